@@ -1,0 +1,12 @@
+# Build configuration, written into one generated header (BuildConfig.h).
+set(RHYMES_BUNDLE_DIR "${CMAKE_BINARY_DIR}/bundle" CACHE PATH "Where the resource bundle is generated and read from")
+set(RHYMES_SAMPLE_CDN_ROOT "file://${RHYMES_BUNDLE_DIR}/samplecdn" CACHE STRING "Root URL of the bundled sample CDN")
+set(RHYMES_CDN_BASE_URL "${RHYMES_SAMPLE_CDN_ROOT}/qb/rhymes/android/" CACHE STRING "Content CDN base URL (ends in /qb/rhymes/android/)")
+set(RHYMES_PROMO_ROOT "${RHYMES_SAMPLE_CDN_ROOT}" CACHE STRING "Scheme and host of the promo catalogue")
+set(RHYMES_SUPPORT_EMAIL "support@tamblo.example" CACHE STRING "Support e-mail address for feedback")
+set(RHYMES_PACKAGE_ID "com.tamblo.kids_plumwood" CACHE STRING "Package identifier")
+set(RHYMES_PRODUCT_NAME "Rhymes" CACHE STRING "Product name")
+set(RHYMES_VERSION_TEXT "${PROJECT_VERSION}" CACHE STRING "Version text")
+set(RHYMES_PRIVACY_URL "https://tamblo.example/privacy" CACHE STRING "Privacy policy page")
+set(RHYMES_TERMS_URL "https://tamblo.example/terms" CACHE STRING "Terms of use page")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/BuildConfig.h @ONLY)

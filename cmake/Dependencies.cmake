@@ -1,0 +1,21 @@
+# Every library the project links, found once here.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(MOSQUITTO REQUIRED IMPORTED_TARGET libmosquitto)
+
+# Backend folder name -> the libraries it links.
+set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2)
+set(RHYMES_BACKEND_LIBS_mpv PkgConfig::MPV)
+set(RHYMES_BACKEND_LIBS_curl PkgConfig::CURL)
+set(RHYMES_BACKEND_LIBS_sqlite PkgConfig::SQLITE)
+set(RHYMES_BACKEND_LIBS_mosquitto PkgConfig::MOSQUITTO)
+set(RHYMES_BACKEND_LIBS_system "")

@@ -1,0 +1,49 @@
+#include "platform/services/ResourceBundle.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace services {
+
+namespace fs = std::filesystem;
+
+ResourceBundle::ResourceBundle(fs::path root) : _root(std::move(root)) {}
+
+std::optional<fs::path> ResourceBundle::Find(const std::string& path,
+                                             const std::vector<std::string>& extensions) const {
+    if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
+    std::error_code error;
+    for (const auto& extension : extensions) {
+        fs::path candidate = _root / (path + extension);
+        if (fs::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::vector<fs::path> ResourceBundle::FindAll(const std::string& path,
+                                              const std::vector<std::string>& extensions) const {
+    std::vector<fs::path> files;
+    if (path.find("..") != std::string::npos) return files;
+    std::error_code error;
+    for (fs::directory_iterator it(_root / path, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        auto extension = it->path().extension().string();
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::optional<std::string> ResourceBundle::LoadText(const std::string& path) const {
+    auto file = Find(path, {".json", ".txt", ""});
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace services
