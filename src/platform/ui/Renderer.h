@@ -1,0 +1,75 @@
+// The drawing interface the widgets use. One backend draws with SDL_Renderer, into a
+// window or an offscreen software surface. All coordinates are in reference-canvas
+// pixels (1280x720); the backend scales them to the output without stretching.
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Math.h"
+
+namespace gui {
+
+// Decoded pixels in memory: 8-bit RGBA, rows top to bottom, no padding.
+struct ImageData {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<uint8_t[]> pixels;
+};
+
+// A texture the backend owns. Sprites hold one lazily; text keeps one per string.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+// A texture whose pixels are rewritten every frame (video). Lock hands out memory laid
+// out as bytes R, G, B, X in that order, whatever the machine's byte order.
+class StreamingTexture : public Texture {
+public:
+    virtual bool Lock(uint8_t** pixels, size_t* stride) = 0;
+    virtual void Unlock() = 0;
+};
+
+struct TextStyle {
+    std::string font;  // bundle path of the font, empty for the default
+    int size = 32;     // in reference pixels
+    engine::Color color;
+    bool bold = false;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual std::unique_ptr<Texture> CreateTexture(const ImageData& image) = 0;
+    virtual std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height) = 0;
+    // Renders `text` once; the widget keeps the result until its text changes.
+    // `wrapWidth` > 0 wraps lines at that width (reference pixels).
+    virtual std::unique_ptr<Texture> RenderText(const std::string& text, const TextStyle& style,
+                                                int wrapWidth) = 0;
+
+    virtual void Clear(engine::Color color) = 0;
+    // Draws `source` (a part of the texture, in its pixels; empty means all) into `target`,
+    // tinted, rotated around the target's centre by `degrees`.
+    virtual void DrawTexture(const Texture& texture, engine::Rect source, engine::Rect target,
+                             engine::Color tint, float degrees = 0) = 0;
+    // Draws only the part of the texture swept clockwise from the top by `fill` (0..1).
+    virtual void DrawTextureRadial(const Texture& texture, engine::Rect target, engine::Color tint,
+                                   float fill) = 0;
+    virtual void FillRect(engine::Rect rect, engine::Color color, float cornerRadius = 0) = 0;
+    // Clips drawing to `rect` until the matching PopClip.
+    virtual void PushClip(engine::Rect rect) = 0;
+    virtual void PopClip() = 0;
+    virtual void Present() = 0;
+    // Writes what was last drawn as a PNG file; false on failure.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Converts a point in output pixels (the window) to reference-canvas pixels.
+    virtual engine::Vec2 ToReference(engine::Vec2 outputPoint) const = 0;
+};
+
+}  // namespace gui
