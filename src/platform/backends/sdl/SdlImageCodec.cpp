@@ -1,0 +1,105 @@
+// The image codec over SDL2_image: the header is checked first, then the library
+// decodes with the type the header named, so a file is never guessed at.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "platform/backends/sdl/ImageHeader.h"
+#include "platform/ui/ImageCodec.h"
+
+namespace gui {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::optional<ImageData> CopyPixels(SDL_Surface* decoded) {
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba || SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
+    ImageData image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    size_t rowBytes = size_t(rgba->w) * 4;
+    image.pixels = std::make_unique<uint8_t[]>(rowBytes * size_t(rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.pixels.get() + rowBytes * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), rowBytes);
+    }
+    SDL_UnlockSurface(rgba.get());
+    return image;
+}
+
+// An SDL_RWops that appends everything written to a vector.
+struct VectorWriter {
+    static SDL_RWops* Open(std::vector<uint8_t>* out) {
+        SDL_RWops* ops = SDL_AllocRW();
+        if (!ops) return nullptr;
+        ops->type = SDL_RWOPS_UNKNOWN;
+        ops->hidden.unknown.data1 = out;
+        ops->hidden.unknown.data2 = nullptr;
+        ops->size = [](SDL_RWops* rw) -> Sint64 { return Sint64(Buffer(rw)->size()); };
+        ops->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+            Sint64 size = Sint64(Buffer(rw)->size());
+            Sint64 base = whence == RW_SEEK_SET ? 0 : size;  // writes always append
+            Sint64 target = base + offset;
+            return target == size ? size : SDL_SetError("seek unsupported");
+        };
+        ops->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        ops->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            Buffer(rw)->insert(Buffer(rw)->end(), bytes, bytes + size * count);
+            return count;
+        };
+        ops->close = [](SDL_RWops* rw) -> int {
+            SDL_FreeRW(rw);
+            return 0;
+        };
+        return ops;
+    }
+    static std::vector<uint8_t>* Buffer(SDL_RWops* rw) {
+        return static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    }
+};
+
+}  // namespace
+
+std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes) {
+    auto header = backends::ReadImageHeader(bytes.data(), bytes.size());
+    if (!header || header->width > MAX_IMAGE_SIDE || header->height > MAX_IMAGE_SIDE) return std::nullopt;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!source) return std::nullopt;
+    const char* type = header->format == backends::ImageFormat::Png ? "PNG" : "JPG";
+    SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, type));
+    if (!decoded || decoded->w != header->width || decoded->h != header->height) return std::nullopt;
+    return CopyPixels(decoded.get());
+}
+
+std::optional<ImageData> DecodeImageFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    // An encoded image of the largest accepted size is far below this.
+    if (error || size > (size_t(1) << 30)) return std::nullopt;
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
+    return DecodeImage(bytes);
+}
+
+std::vector<uint8_t> EncodePng(const ImageData& image) {
+    if (image.width <= 0 || image.height <= 0 || !image.pixels) return {};
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.get(), image.width, image.height, 32,
+                                                          image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return {};
+    std::vector<uint8_t> out;
+    SDL_RWops* sink = VectorWriter::Open(&out);
+    if (!sink || IMG_SavePNG_RW(surface.get(), sink, 1) != 0) return {};
+    return out;
+}
+
+}  // namespace gui

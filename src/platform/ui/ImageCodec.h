@@ -1,0 +1,24 @@
+// Decoding PNG and JPEG bytes into ImageData and encoding ImageData as PNG. Bytes that
+// are not a PNG or JPEG image, are damaged, or announce more than MAX_IMAGE_SIDE pixels
+// on a side yield no image; nothing here crashes on hostile input. The image backend
+// implements these functions. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Renderer.h"
+
+namespace gui {
+
+// Larger images are refused before any pixel is decoded.
+constexpr int MAX_IMAGE_SIDE = 8192;
+
+std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes);
+std::optional<ImageData> DecodeImageFile(const std::filesystem::path& path);
+// Empty when the image is empty or cannot be encoded.
+std::vector<uint8_t> EncodePng(const ImageData& image);
+
+}  // namespace gui
