@@ -1,0 +1,74 @@
+// Video playback: one playback per player view opens a local video file, plays it with
+// sound, and hands out its picture frame by frame.
+//
+// Threading: every operation is called on the main thread. A backend that decodes on its
+// own threads keeps what they report until PollEvents, which the frame loop's owner calls
+// once per frame, so events reach the app on the main thread in frame order. Frames are
+// pulled the same way: RenderFrame copies the latest picture when one is ready.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace services {
+
+enum class VideoEventKind {
+    ReadyToPlay,      // the file is open; duration and size are known
+    Started,          // playback began after an open
+    FirstFrameReady,  // the first picture of the opened file can be drawn
+    FinishedPlaying,  // the file played to its end
+    Error,            // the file cannot be played; errorCode says why
+};
+
+struct VideoEvent {
+    VideoEventKind kind = VideoEventKind::Error;
+    int errorCode = 0;  // 0 unless kind is Error
+};
+
+struct VideoSize {
+    int width = 0;
+    int height = 0;
+};
+
+class IVideoPlayback {
+public:
+    virtual ~IVideoPlayback() = default;
+
+    // Opens the file at `absolutePath`, replacing whatever was open. Returns false when the
+    // request was refused outright (a relative path); a file that turns out unplayable is
+    // reported later as an Error event instead.
+    virtual bool Open(const std::string& absolutePath, bool autoPlay) = 0;
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    // Closes the file; nothing plays until the next Open.
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() const = 0;
+    // Moves to `seconds` from the start; playing or paused stays as it was.
+    virtual void Seek(double seconds) = 0;
+    // Position and length in seconds; 0 while nothing is open.
+    virtual double CurrentTime() const = 0;
+    virtual double Duration() const = 0;
+
+    // Everything that happened since the last call, oldest first.
+    virtual std::vector<VideoEvent> PollEvents() = 0;
+
+    // The picture's size in pixels; {0, 0} until the first frame is known.
+    virtual VideoSize FrameSize() const = 0;
+    // When a new picture is ready, draws it into `pixels` (bytes R, G, B, X per pixel,
+    // `stride` bytes per row, `width` x `height`) keeping its aspect ratio, and returns true.
+    // Returns false and leaves the buffer alone when nothing new is ready.
+    virtual bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride) = 0;
+};
+
+// Creates one playback per player view (Platform::video).
+class IVideoPlaybackFactory {
+public:
+    virtual ~IVideoPlaybackFactory() = default;
+    // nullptr when the backend cannot start a player.
+    virtual std::unique_ptr<IVideoPlayback> Create() = 0;
+};
+
+}  // namespace services
