@@ -1,0 +1,45 @@
+// The placement of a scene object inside its parent's rectangle, as in a UI rect
+// transform. Coordinates grow to the right and downward; anchors and pivot are fractions
+// of the parent's and the object's own size, (0,0) being the top-left corner. A root
+// object's parent is the 1280x720 reference canvas.
+#pragma once
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+inline constexpr float REFERENCE_WIDTH = 1280.0f;
+inline constexpr float REFERENCE_HEIGHT = 720.0f;
+
+struct RectTransform {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    // The pivot's offset from the anchor point (between the anchors, weighted by pivot).
+    Vec2 anchoredPosition;
+    // The size beyond the anchors' span; with equal anchors, simply the size.
+    Vec2 sizeDelta{100.0f, 100.0f};
+    Vec3 localScale{1.0f, 1.0f, 1.0f};
+
+    // Stretches over the whole parent.
+    void Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        anchoredPosition = {0, 0};
+        sizeDelta = {0, 0};
+    }
+    // The rectangle in the parent's unscaled space, given the parent's size.
+    Rect LocalRect(Vec2 parentSize) const;
+};
+
+// The object's rectangle on the reference canvas: its own scale applied about its
+// pivot, then every parent's in turn.
+Rect WorldRect(const SceneObject& object);
+// The product of the scales of the object and all its parents.
+Vec2 WorldScale(const SceneObject& object);
+// The object's unscaled size.
+Vec2 RectSize(const SceneObject& object);
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+// The engine: owns the scene objects, the scenes, the clock, the input state and the
+// task scheduler, and runs one frame at a time (RunFrame). One World per app run;
+// World::Current() is the running one. Everything here runs on the main thread.
+//
+// Destroying an object runs OnDisable and OnDestroy at once and makes its handles read
+// as absent at once; its memory is released at the end of the frame, so code still
+// holding a raw pointer during the frame does not crash.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TaskScheduler.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class World {
+public:
+    // The new world becomes the current one if there is none.
+    explicit World(std::unique_ptr<IClock> clock = std::make_unique<RealClock>());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+    static void SetCurrent(World* world);
+
+    // A new active object, last child of `parent` or a root of the active scene.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Clones a template under `parent`; Awake/OnEnable run after the whole tree exists.
+    SceneObject& Instantiate(const Template& objectTemplate, SceneObject& parent);
+    void Destroy(SceneObject& object);
+    void DestroyComponent(Component& component);
+    // Marks the object's root to survive scene loads.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return _sceneBuilders.contains(name); }
+    // Destroys every non-persistent object, builds the named scene, runs Awake/OnEnable
+    // over it, then raises sceneLoaded. False (and nothing changes) for an unknown name
+    // or while another scene is being built.
+    bool LoadScene(const std::string& name);
+    Scene* ActiveScene() const { return _activeScene.get(); }
+    Event<Scene&> sceneLoaded;
+
+    // A path of names from a root joined by "/"; "Name[i]" picks the i-th (from 0) of
+    // the siblings called Name. Inactive objects are found too.
+    SceneObject* Find(std::string_view path) const;
+    std::vector<SceneObject*> Roots() const;
+    // The tree (or the subtree at `root`): name, active, activeInHierarchy, rect in
+    // reference pixels, components with their Describe() fields, children.
+    nlohmann::json Dump(const SceneObject* root = nullptr) const;
+
+    Time& time() { return _time; }
+    const Time& time() const { return _time; }
+    Input& input() { return _input; }
+    const Input& input() const { return _input; }
+    TaskScheduler& scheduler() { return _scheduler; }
+
+    // One frame. The order of work, in full:
+    //   1. time advances; input was already fed for this frame,
+    //   2. Start for components in their first active frame,
+    //   3. Update for every active and enabled component,
+    //   4. tasks and invokes that are due,
+    //   5. tasks waiting for the end of the frame,
+    //   6. the render hook,
+    //   7. release of objects destroyed during the frame, and the input frame ends.
+    void RunFrame();
+    std::function<void()> renderHook;
+
+    // Tells every active component, then applicationPause's handlers.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return _paused; }
+    // Raises applicationQuit once; the frame loop ends after the current frame.
+    void Quit();
+    bool quitRequested() const { return _quitRequested; }
+    Event<bool> applicationPause;
+    Event<> applicationQuit;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Attach(SceneObject& object, Component& component);
+    void Awaken(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    // Hooks for objects whose activeInHierarchy changed to `active`.
+    void PropagateActive(SceneObject& object, bool active);
+    void DestroyTree(SceneObject& object);
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void FlushPendingAwake();
+    void CollectComponents(SceneObject& object, std::vector<Component*>& out) const;
+
+    std::unique_ptr<IClock> _clock;
+    Time _time;
+    Input _input;
+    TaskScheduler _scheduler;
+
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::vector<std::unique_ptr<SceneObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+    std::vector<std::unique_ptr<Scene>> _deadScenes;
+
+    std::map<std::string, SceneBuilder> _sceneBuilders;
+    std::unique_ptr<Scene> _activeScene;
+    bool _buildingScene = false;
+
+    // While a scene or template is built, Awake waits for the whole tree.
+    int _deferAwake = 0;
+    std::vector<Handle<Component>> _pendingAwake;
+
+    bool _paused = false;
+    bool _quitRequested = false;
+};
+
+}  // namespace engine
