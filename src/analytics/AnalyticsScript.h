@@ -33,14 +33,15 @@ public:
     AnalyticsScript();
     ~AnalyticsScript() override;
 
-    void Awake() override;
-    // Enables collection, then sends the start test event on the worker.
-    void Start() override;
-
     void LogEvent(const std::string& name, const std::string& parameterName, const ParameterValue& parameterValue);
     SendTask SendEvent(std::string name, std::string parameterName, ParameterValue parameterValue);
     void SetUserProperty(const std::string& name, const std::string& value);
     void SetAnalyticsCollectionEnabled(bool enabled);
+
+protected:
+    void Awake() override;
+    // Enables collection, then sends the start test event on the worker.
+    void Start() override;
 
 private:
     std::unique_ptr<AnalyticsWorker> _worker;
