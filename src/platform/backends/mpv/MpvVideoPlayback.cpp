@@ -1,0 +1,248 @@
+#include "platform/backends/mpv/MpvVideoPlayback.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <charconv>
+#include <clocale>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+namespace backends {
+
+using services::VideoEvent;
+using services::VideoEventKind;
+
+namespace {
+
+// Only the opened file is played: nothing beside it is loaded, no user configuration,
+// scripts or network helpers, no window of mpv's own.
+const char* const kFixedOptions[][2] = {
+    {"config", "no"},
+    {"terminal", "no"},
+    {"idle", "yes"},
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"keep-open", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"sub-auto", "no"},
+    {"audio-file-auto", "no"},
+    {"autoload-files", "no"},
+    {"ordered-chapters", "no"},
+    {"load-unsafe-playlists", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"osd-level", "0"},
+};
+
+}  // namespace
+
+std::unique_ptr<MpvVideoPlayback> MpvVideoPlayback::Create(const MpvSettings& settings) {
+    // mpv parses numbers with the C library and refuses to start under another numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* mpv = mpv_create();
+    if (!mpv) return nullptr;
+    std::unique_ptr<MpvVideoPlayback> playback(new MpvVideoPlayback(mpv));
+    for (const auto& option : kFixedOptions) mpv_set_option_string(mpv, option[0], option[1]);
+    mpv_set_option_string(mpv, "ao", settings.audioOutput.c_str());
+    if (mpv_initialize(mpv) < 0 || !playback->CreateRenderContext()) return nullptr;
+    mpv_set_wakeup_callback(mpv, &MpvVideoPlayback::OnWakeup, playback.get());
+    return playback;
+}
+
+MpvVideoPlayback::MpvVideoPlayback(mpv_handle* mpv) : _mpv(mpv) {}
+
+MpvVideoPlayback::~MpvVideoPlayback() {
+    // The render context must go before the core it belongs to.
+    if (_render) mpv_render_context_free(_render);
+    mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(_mpv);
+}
+
+bool MpvVideoPlayback::CreateRenderContext() {
+    char apiType[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_create(&_render, _mpv, params) < 0) {
+        _render = nullptr;
+        return false;
+    }
+    mpv_render_context_set_update_callback(_render, &MpvVideoPlayback::OnRenderUpdate, this);
+    return true;
+}
+
+void MpvVideoPlayback::OnWakeup(void* self) {
+    static_cast<MpvVideoPlayback*>(self)->_wakeup.store(true, std::memory_order_release);
+}
+
+void MpvVideoPlayback::OnRenderUpdate(void* self) {
+    static_cast<MpvVideoPlayback*>(self)->_renderUpdate.store(true, std::memory_order_release);
+}
+
+bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
+    // A relative name could be taken for a URL or a protocol; only local files are played.
+    if (absolutePath.empty() || !std::filesystem::path(absolutePath).is_absolute()) {
+        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED});
+        return false;
+    }
+    SetPaused(!autoPlay);
+    _loaded = false;
+    _entryStarted = false;
+    _startedSent = false;
+    _firstFrameSent = false;
+    _framePending = false;
+    _size = {};
+    const char* command[] = {"loadfile", absolutePath.c_str(), "replace", nullptr};
+    mpv_node result{};
+    if (mpv_command_ret(_mpv, command, &result) < 0) {
+        _entryId = -1;
+        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED});
+        return false;
+    }
+    _entryId = -1;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id" &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64) {
+                _entryId = result.u.list->values[i].u.int64;
+            }
+        }
+    }
+    mpv_free_node_contents(&result);
+    return true;
+}
+
+void MpvVideoPlayback::SetPaused(bool paused) {
+    _paused = paused;
+    int flag = paused ? 1 : 0;
+    mpv_set_property(_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvVideoPlayback::Play() {
+    SetPaused(false);
+    if (_loaded && !_startedSent) {
+        _startedSent = true;
+        _events.push_back({VideoEventKind::Started, 0});
+    }
+}
+
+void MpvVideoPlayback::Pause() { SetPaused(true); }
+
+void MpvVideoPlayback::Stop() {
+    const char* command[] = {"stop", nullptr};
+    mpv_command(_mpv, command);
+    _entryId = -1;
+    _entryStarted = false;
+    _loaded = false;
+    _framePending = false;
+}
+
+bool MpvVideoPlayback::IsPlaying() const { return _loaded && !_paused; }
+
+void MpvVideoPlayback::Seek(double seconds) {
+    if (!_loaded) return;
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, seconds < 0 ? 0.0 : seconds);
+    if (ec != std::errc()) return;
+    *end = '\0';
+    const char* command[] = {"seek", text, "absolute", nullptr};
+    mpv_command(_mpv, command);
+}
+
+double MpvVideoPlayback::DoubleProperty(const char* name) const {
+    double value = 0;
+    if (!_loaded || mpv_get_property(_mpv, name, MPV_FORMAT_DOUBLE, &value) < 0) return 0;
+    return value;
+}
+
+double MpvVideoPlayback::CurrentTime() const { return DoubleProperty("time-pos"); }
+
+double MpvVideoPlayback::Duration() const { return DoubleProperty("duration"); }
+
+std::vector<VideoEvent> MpvVideoPlayback::PollEvents() {
+    if (_wakeup.exchange(false, std::memory_order_acquire)) {
+        for (;;) {
+            mpv_event* event = mpv_wait_event(_mpv, 0);
+            if (event->event_id == MPV_EVENT_NONE) break;
+            HandleEvent(*event);
+        }
+    }
+    return std::exchange(_events, {});
+}
+
+void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+        case MPV_EVENT_START_FILE: {
+            auto* start = static_cast<const mpv_event_start_file*>(event.data);
+            _entryStarted = _entryId >= 0 && start->playlist_entry_id == _entryId;
+            break;
+        }
+        case MPV_EVENT_FILE_LOADED:
+            if (!_entryStarted || _loaded) break;
+            _loaded = true;
+            _events.push_back({VideoEventKind::ReadyToPlay, 0});
+            if (!_paused) {
+                _startedSent = true;
+                _events.push_back({VideoEventKind::Started, 0});
+            }
+            break;
+        case MPV_EVENT_VIDEO_RECONFIG:
+            if (_loaded) {
+                // The last size stays when the video output goes away at the end of the file.
+                int64_t width = 0, height = 0;
+                if (mpv_get_property(_mpv, "dwidth", MPV_FORMAT_INT64, &width) >= 0 &&
+                    mpv_get_property(_mpv, "dheight", MPV_FORMAT_INT64, &height) >= 0 && width > 0 &&
+                    height > 0) {
+                    _size = {static_cast<int>(width), static_cast<int>(height)};
+                }
+            }
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            if (_loaded && !_firstFrameSent) {
+                _firstFrameSent = true;
+                _events.push_back({VideoEventKind::FirstFrameReady, 0});
+            }
+            break;
+        case MPV_EVENT_END_FILE: {
+            auto* end = static_cast<const mpv_event_end_file*>(event.data);
+            if (_entryId < 0 || end->playlist_entry_id != _entryId) break;
+            _entryId = -1;
+            _entryStarted = false;
+            _loaded = false;
+            if (end->reason == MPV_END_FILE_REASON_EOF) {
+                _events.push_back({VideoEventKind::FinishedPlaying, 0});
+            } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                _events.push_back({VideoEventKind::Error, end->error});
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+services::VideoSize MpvVideoPlayback::FrameSize() const { return _size; }
+
+bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_t stride) {
+    if (_renderUpdate.exchange(false, std::memory_order_acquire) &&
+        (mpv_render_context_update(_render) & MPV_RENDER_UPDATE_FRAME)) {
+        _framePending = true;
+    }
+    if (!_framePending || !pixels || width <= 0 || height <= 0) return false;
+    _framePending = false;
+    int size[2] = {width, height};
+    char format[] = "rgb0";
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    return mpv_render_context_render(_render, params) >= 0;
+}
+
+}  // namespace backends
