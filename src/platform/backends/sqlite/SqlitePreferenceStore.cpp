@@ -1,0 +1,211 @@
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+
+#include "platform/services/Log.h"
+
+namespace backends {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum Kind : int { KIND_INT = 0, KIND_FLOAT = 1, KIND_TEXT = 2 };
+
+bool IsDamaged(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    int code = SQLITE_OK;
+    std::string message;
+};
+
+// Opens the file, sets the journal up and checks that the file is a sound database.
+Attempt OpenDatabase(const fs::path& file) {
+    Attempt attempt;
+    attempt.code = sqlite3_open_v2(file.c_str(), &attempt.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&attempt](int code) {
+        attempt.code = code;
+        attempt.message = attempt.db ? sqlite3_errmsg(attempt.db) : sqlite3_errstr(code);
+        sqlite3_close_v2(attempt.db);
+        attempt.db = nullptr;
+        return attempt;
+    };
+    if (attempt.code != SQLITE_OK) return fail(attempt.code);
+    sqlite3_extended_result_codes(attempt.db, 1);
+    sqlite3_busy_timeout(attempt.db, 1000);
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
+    if (int code = sqlite3_exec(attempt.db, setup, nullptr, nullptr, nullptr); code != SQLITE_OK) return fail(code);
+
+    bool healthy = false;
+    auto onRow = [](void* out, int, char** values, char**) {
+        *static_cast<bool*>(out) = values[0] && std::string(values[0]) == "ok";
+        return 0;
+    };
+    if (int code = sqlite3_exec(attempt.db, "PRAGMA quick_check;", onRow, &healthy, nullptr); code != SQLITE_OK)
+        return fail(code);
+    if (!healthy) return fail(SQLITE_CORRUPT);
+    return attempt;
+}
+
+std::string TimeSuffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// Renames the damaged file (and its log) out of the way, keeping it for inspection.
+bool MoveAside(const fs::path& file, fs::path& movedTo) {
+    std::error_code error;
+    std::string base = file.string() + ".corrupt-" + TimeSuffix();
+    movedTo = base;
+    for (int n = 2; fs::exists(movedTo, error); ++n) movedTo = base + "-" + std::to_string(n);
+    fs::rename(file, movedTo, error);
+    if (error) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path companion = file.string() + suffix;
+        std::error_code ignored;
+        if (fs::exists(companion, ignored)) fs::rename(companion, movedTo.string() + suffix, ignored);
+    }
+    return true;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& dataFolder) {
+    std::error_code error;
+    fs::create_directories(dataFolder, error);
+    if (error || !fs::is_directory(dataFolder, error))
+        return {nullptr, "cannot create the data folder " + dataFolder.string() + ": " +
+                             (error ? error.message() : std::string("not a folder"))};
+
+    const fs::path file = dataFolder / FILE_NAME;
+    Attempt attempt = OpenDatabase(file);
+    if (!attempt.db && IsDamaged(attempt.code)) {
+        fs::path movedTo;
+        if (!MoveAside(file, movedTo))
+            return {nullptr, "cannot move the damaged preference file " + file.string() + " aside"};
+        services::Log::Error("preferences: " + file.string() + " was damaged (" + attempt.message +
+                             "), moved to " + movedTo.string() + "; starting empty");
+        attempt = OpenDatabase(file);
+    }
+    if (!attempt.db) return {nullptr, "cannot open the preference file " + file.string() + ": " + attempt.message};
+
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore());
+    store->_db = attempt.db;
+    sqlite3_prepare_v2(store->_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                       &store->_upsert, nullptr);
+    sqlite3_prepare_v2(store->_db, "DELETE FROM prefs WHERE key = ?1", -1, &store->_delete, nullptr);
+
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(store->_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    int code;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+        auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", sqlite3_column_bytes(select, 0));
+        switch (sqlite3_column_int(select, 1)) {
+            case KIND_INT:
+                store->_values[key] = static_cast<int32_t>(sqlite3_column_int(select, 2));
+                break;
+            case KIND_FLOAT:
+                store->_values[key] = sqlite3_column_type(select, 2) == SQLITE_NULL
+                                          ? std::numeric_limits<float>::quiet_NaN()
+                                          : static_cast<float>(sqlite3_column_double(select, 2));
+                break;
+            case KIND_TEXT: {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+                store->_values[key] = std::string(text ? text : "", sqlite3_column_bytes(select, 2));
+                break;
+            }
+            default:
+                break;  // a row this version does not know; left untouched
+        }
+    }
+    sqlite3_finalize(select);
+    if (code != SQLITE_DONE || !store->_upsert || !store->_delete)
+        return {nullptr, "cannot read the preference file " + file.string() + ": " + sqlite3_errmsg(store->_db)};
+    return {std::move(store), {}};
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    sqlite3_close_v2(_db);
+}
+
+int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* value = std::get_if<int32_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) { Write(key, value); }
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) { Write(key, value); }
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) { return _values.contains(key); }
+
+void SqlitePreferenceStore::Write(const std::string& key, const services::PreferenceValue& value) {
+    _values[key] = value;
+    sqlite3_reset(_upsert);
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(_upsert, 2, static_cast<int>(value.index()));
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(_upsert, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(_upsert, 3, *f);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text(_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(_upsert) != SQLITE_DONE)
+        services::Log::Error("preferences: cannot store " + key + ": " + sqlite3_errmsg(_db));
+    sqlite3_reset(_upsert);
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    _values.erase(key);
+    sqlite3_reset(_delete);
+    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(_delete) != SQLITE_DONE)
+        services::Log::Error("preferences: cannot delete " + key + ": " + sqlite3_errmsg(_db));
+    sqlite3_reset(_delete);
+}
+
+void SqlitePreferenceStore::Save() {
+    // Each write is committed already; the checkpoint syncs the log and the database file.
+    int code = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (code != SQLITE_OK) services::Log::Error(std::string("preferences: save failed: ") + sqlite3_errmsg(_db));
+}
+
+std::map<std::string, services::PreferenceValue> SqlitePreferenceStore::All() { return _values; }
+
+}  // namespace backends

@@ -1,0 +1,54 @@
+// The preference store on an SQLite file ("prefs.sqlite" in the data folder), one typed row
+// per key. Every write commits at once in WAL mode with synchronous=NORMAL, so a write
+// survives the process being killed right after it; Save() checkpoints the log, which also
+// syncs it, so saved values survive a power loss too. Reads come from an in-memory copy
+// loaded at open. A file that is not a readable database is moved aside and the store
+// starts empty. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/services/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace backends {
+
+class SqlitePreferenceStore final : public services::IPreferenceStore {
+public:
+    static constexpr const char* FILE_NAME = "prefs.sqlite";
+
+    // Either a store, or the reason none could be opened (an unwritable data folder).
+    struct OpenResult {
+        std::unique_ptr<SqlitePreferenceStore> store;
+        std::string error;
+    };
+    static OpenResult Open(const std::filesystem::path& dataFolder);
+
+    ~SqlitePreferenceStore() override;
+
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) override;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") override;
+    void SetInt(const std::string& key, int32_t value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) override;
+    void DeleteKey(const std::string& key) override;
+    void Save() override;
+    std::map<std::string, services::PreferenceValue> All() override;
+
+private:
+    SqlitePreferenceStore() = default;
+    void Write(const std::string& key, const services::PreferenceValue& value);
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    std::map<std::string, services::PreferenceValue> _values;
+};
+
+}  // namespace backends

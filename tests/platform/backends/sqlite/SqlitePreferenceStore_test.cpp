@@ -1,0 +1,154 @@
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using backends::SqlitePreferenceStore;
+
+std::unique_ptr<SqlitePreferenceStore> OpenIn(const fs::path& folder) {
+    auto result = SqlitePreferenceStore::Open(folder);
+    EXPECT_TRUE(result.store) << result.error;
+    return std::move(result.store);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<fs::path> MovedAside(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-") &&
+            entry.path().extension() != ".sqlite-wal")
+            found.push_back(entry.path());
+    return found;
+}
+
+TEST(SqlitePreferenceStore, ValuesKeepTheirTypeAndKeyAcrossReopen) {
+    support::TempFolder folder;
+    const std::string hostileKey = "k'); DROP TABLE prefs; --";
+    const std::string binaryText("a\0b\xff", 4);
+    {
+        auto store = OpenIn(folder.path() / "nested" / "data");
+        store->SetInt("AppSessionCount", 7);
+        store->SetInt("min", INT32_MIN);
+        store->SetFloat("PromoUserVersion", 2.5f);
+        store->SetString("cdn_path", "https://cdn.example/qb/rhymes/android/");
+        store->SetString(hostileKey, binaryText);
+        store->SetString("", "empty key");
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+        store->SetInt("replaced", 1);
+        store->SetString("replaced", "now text");
+    }
+    auto store = OpenIn(folder.path() / "nested" / "data");
+    EXPECT_EQ(store->GetInt("AppSessionCount"), 7);
+    EXPECT_EQ(store->GetInt("min"), INT32_MIN);
+    EXPECT_EQ(store->GetFloat("PromoUserVersion", 1.0f), 2.5f);
+    EXPECT_EQ(store->GetString("cdn_path"), "https://cdn.example/qb/rhymes/android/");
+    EXPECT_EQ(store->GetString(hostileKey), binaryText);
+    EXPECT_EQ(store->GetString(""), "empty key");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetString("replaced"), "now text");
+    EXPECT_EQ(store->All().size(), 7u);
+
+    // Absent keys and keys of another type read as the caller's default.
+    EXPECT_EQ(store->GetInt("absent"), 0);
+    EXPECT_EQ(store->GetInt("absent", 3), 3);
+    EXPECT_EQ(store->GetInt("cdn_path", -1), -1);
+    EXPECT_EQ(store->GetFloat("AppSessionCount", 1.0f), 1.0f);
+    EXPECT_EQ(store->GetString("AppSessionCount", "d"), "d");
+    EXPECT_TRUE(store->HasKey("AppSessionCount"));
+    EXPECT_FALSE(store->HasKey("appsessioncount"));
+}
+
+TEST(SqlitePreferenceStore, WritesSurviveTheProcessBeingKilled) {
+    support::TempFolder folder;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto result = SqlitePreferenceStore::Open(folder.path());
+        if (!result.store) _exit(1);
+        result.store->SetInt("saved", 42);
+        result.store->SetString("text", "kept");
+        result.store->Save();
+        result.store->SetInt("unsaved", 5);
+        kill(getpid(), SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    auto store = OpenIn(folder.path());
+    EXPECT_EQ(store->GetInt("saved"), 42);
+    EXPECT_EQ(store->GetString("text"), "kept");
+    EXPECT_EQ(store->GetInt("unsaved"), 5);
+}
+
+std::string DamagedDatabase(const fs::path& folder) {
+    {
+        auto store = OpenIn(folder);
+        for (int i = 0; i < 50; ++i) store->SetInt("key" + std::to_string(i), i);
+        store->Save();
+    }
+    std::string bytes = ReadFile(folder / "prefs.sqlite");
+    // Keep the header, wreck the schema page.
+    for (size_t i = 100; i < std::min<size_t>(bytes.size(), 4096); ++i) bytes[i] = static_cast<char>(0xA5);
+    return bytes;
+}
+
+TEST(SqlitePreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path&)> contents;
+    };
+    const Case cases[] = {
+        {"text", [](const fs::path&) { return std::string("bgmusic=1\nsound=1\n"); }},
+        {"random bytes", [](const fs::path&) { return std::string(8192, '\x7f'); }},
+        {"damaged database", DamagedDatabase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempFolder folder;
+        std::string bytes = c.contents(folder.path());
+        WriteFile(folder.path() / "prefs.sqlite", bytes);
+
+        auto store = OpenIn(folder.path());
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->All().empty());
+        auto aside = MovedAside(folder.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), bytes);
+
+        // The fresh store works and persists.
+        store->SetInt("sound", 1);
+        store.reset();
+        EXPECT_EQ(OpenIn(folder.path())->GetInt("sound"), 1);
+    }
+}
+
+TEST(SqlitePreferenceStore, AFolderThatCannotBeCreatedIsAnError) {
+    support::TempFolder folder;
+    WriteFile(folder.path() / "file", "not a folder");
+    auto result = SqlitePreferenceStore::Open(folder.path() / "file" / "data");
+    EXPECT_FALSE(result.store);
+    EXPECT_NE(result.error.find("data"), std::string::npos) << result.error;
+}
+
+}  // namespace
