@@ -1,0 +1,52 @@
+#include "support/PlatformFixture.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "BuildConfig.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
+
+namespace support {
+
+PlatformFixture::PlatformFixture() : _bundle(std::make_unique<services::ResourceBundle>(build_config::BUNDLE_DIR)) {
+    ReopenPreferences();
+    platform.remoteSettings = &remote;
+    platform.bundle = _bundle.get();
+    platform.dataFolder = _folder.path();
+    services::Platform::Install(&platform);
+    RestartWorld();
+}
+
+PlatformFixture::~PlatformFixture() {
+    if (engine::World::HasCurrent() && &engine::World::Current() == _world.get()) engine::World::SetCurrent(nullptr);
+    _world.reset();
+    services::Platform::Install(nullptr);
+}
+
+void PlatformFixture::ReopenPreferences() {
+    _preferences.reset();
+    auto opened = backends::SqlitePreferenceStore::Open(_folder.path());
+    if (!opened.store) throw std::runtime_error(opened.error);
+    _preferences = std::move(opened.store);
+    platform.preferences = _preferences.get();
+}
+
+void PlatformFixture::RestartWorld() {
+    if (_world && engine::World::HasCurrent() && &engine::World::Current() == _world.get())
+        engine::World::SetCurrent(nullptr);
+    _world.reset();
+    auto clock = std::make_unique<engine::SimulatedClock>();
+    _clock = clock.get();
+    _world = std::make_unique<engine::World>(std::move(clock));
+    engine::World::SetCurrent(_world.get());
+}
+
+void PlatformFixture::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) _world->RunFrame();
+}
+
+void PlatformFixture::RunFor(double seconds) {
+    RunFrames(static_cast<int>(std::ceil(seconds / _clock->step() - 1e-9)));
+}
+
+}  // namespace support
