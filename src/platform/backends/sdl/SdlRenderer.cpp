@@ -1,0 +1,194 @@
+#include "platform/backends/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backends/sdl/SdlTexture.h"
+
+namespace backends {
+namespace {
+
+// Bytes R, G, B, X in memory on either byte order.
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+constexpr Uint32 RGBX_BYTES = SDL_PIXELFORMAT_RGBX8888;
+#else
+constexpr Uint32 RGBX_BYTES = SDL_PIXELFORMAT_XBGR8888;
+#endif
+
+Uint8 ToByte(float component) { return Uint8(std::lround(std::clamp(component, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(engine::Color color) {
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+SDL_FRect ToSdl(engine::Rect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// The smallest whole-pixel rectangle covering `rect`.
+SDL_Rect Covering(engine::Rect rect) {
+    int left = int(std::floor(rect.x)), top = int(std::floor(rect.y));
+    int right = int(std::ceil(rect.x + rect.width)), bottom = int(std::ceil(rect.y + rect.height));
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect result{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &result)) return {a.x, a.y, 0, 0};
+    return result;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle)
+    : _renderer(renderer), _token(std::make_shared<int>(0)), _fonts(bundle) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    _token.reset();
+    SDL_DestroyRenderer(_renderer);
+}
+
+CanvasScaling SdlRenderer::Scaling() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    return CanvasScaling(width, height);
+}
+
+std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& image) {
+    if (image.width <= 0 || image.height <= 0 || !image.pixels) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image.pixels.get(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_unique<SdlTexture>(texture, _token, image.width, image.height);
+}
+
+std::unique_ptr<gui::StreamingTexture> SdlRenderer::CreateStreamingTexture(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, RGBX_BYTES, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_unique<SdlStreamingTexture>(texture, _token, width, height);
+}
+
+std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, const gui::TextStyle& style,
+                                                      int wrapWidth) {
+    // Glyphs are rasterised at output size so that text stays sharp in a large window;
+    // the texture still measures in reference pixels.
+    float scale = Scaling().Scale();
+    TTF_Font* font = _fonts.Get(style.font, int(std::lround(style.size * scale)), style.bold);
+    if (!font) return std::make_unique<SdlTexture>(nullptr, _token, 0, style.size);
+    int lineHeight = int(std::lround(TTF_FontHeight(font) / scale));
+    if (text.empty()) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
+    Uint32 wrapPixels = wrapWidth > 0 ? Uint32(std::lround(wrapWidth * scale)) : 0;  // 0: only at newlines
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ToSdl(style.color), wrapPixels);
+    if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    int width = int(std::lround(surface->w / scale)), height = int(std::lround(surface->h / scale));
+    SDL_FreeSurface(surface);
+    if (!texture) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_unique<SdlTexture>(texture, _token, width, height);
+}
+
+void SdlRenderer::Clear(engine::Color color) {
+    _clips.clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_Color clear = ToSdl(color);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    ApplyClip();
+}
+
+void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
+                              engine::Color tint, float degrees) {
+    const SdlTexture* sdl = AsSdlTexture(texture);
+    SDL_Texture* handle = sdl ? sdl->Get() : nullptr;
+    if (!handle || (!_clips.empty() && SDL_RectEmpty(&_clips.back()))) return;
+    SDL_Color color = ToSdl(tint);
+    SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(handle, color.a);
+    SDL_FRect destination = ToSdl(Scaling().ToOutput(target));
+    if (source.width <= 0 || source.height <= 0) {
+        SDL_RenderCopyExF(_renderer, handle, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    float sx = sdl->PixelsPerUnitX(), sy = sdl->PixelsPerUnitY();
+    SDL_Rect part = Covering({source.x * sx, source.y * sy, source.width * sx, source.height * sy});
+    SDL_RenderCopyExF(_renderer, handle, &part, &destination, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawTextureRadial(const gui::Texture& texture, engine::Rect target, engine::Color tint,
+                                    float fill) {
+    const SdlTexture* sdl = AsSdlTexture(texture);
+    if (!sdl || !sdl->Get()) return;
+    DrawGeometry(sdl->Get(), RadialFillTriangles(target, fill), tint);
+}
+
+void SdlRenderer::FillRect(engine::Rect rect, engine::Color color, float cornerRadius) {
+    if (cornerRadius > 0) {
+        // Enough arc pieces that the steps stay below a couple of output pixels.
+        float outputRadius = cornerRadius * Scaling().Scale();
+        int segments = std::clamp(int(outputRadius / 2), 2, 24);
+        DrawGeometry(nullptr, RoundedRectTriangles(rect, cornerRadius, segments), color);
+        return;
+    }
+    SDL_Color fill = ToSdl(color);
+    SDL_SetRenderDrawColor(_renderer, fill.r, fill.g, fill.b, fill.a);
+    SDL_FRect area = ToSdl(Scaling().ToOutput(rect));
+    SDL_RenderFillRectF(_renderer, &area);
+}
+
+void SdlRenderer::DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles,
+                               engine::Color color) {
+    if (triangles.empty() || (!_clips.empty() && SDL_RectEmpty(&_clips.back()))) return;
+    CanvasScaling scaling = Scaling();
+    SDL_Color vertexColor = ToSdl(color);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(triangles.size());
+    for (const GeometryPoint& point : triangles) {
+        engine::Vec2 position = scaling.ToOutput(point.position);
+        vertices.push_back({{position.x, position.y}, vertexColor, {point.uv.x, point.uv.y}});
+    }
+    if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
+}
+
+void SdlRenderer::PushClip(engine::Rect rect) {
+    SDL_Rect area = Covering(Scaling().ToOutput(rect));
+    SDL_Rect outer = _clips.empty() ? Covering(Scaling().CanvasArea()) : _clips.back();
+    _clips.push_back(Intersect(area, outer));
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (!_clips.empty()) _clips.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+    SDL_Rect area = _clips.empty() ? Covering(Scaling().CanvasArea()) : _clips.back();
+    SDL_RenderSetClipRect(_renderer, &area);
+}
+
+void SdlRenderer::Present() { SDL_RenderPresent(_renderer); }
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool saved = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+                 IMG_SavePNG(shot, path.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return saved;
+}
+
+engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const { return Scaling().ToReference(outputPoint); }
+
+}  // namespace backends

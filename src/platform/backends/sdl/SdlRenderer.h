@@ -1,0 +1,59 @@
+// gui::Renderer over an SDL_Renderer: a window's accelerated renderer or a software
+// renderer on an offscreen surface. Reference-canvas coordinates are scaled uniformly
+// into the output and centred (CanvasScaling); nothing is drawn outside the canvas.
+// Owns the SDL_Renderer. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/backends/sdl/CanvasScaling.h"
+#include "platform/backends/sdl/FontCache.h"
+#include "platform/backends/sdl/ShapeGeometry.h"
+#include "platform/ui/Renderer.h"
+
+namespace backends {
+
+class SdlRenderer : public gui::Renderer {
+public:
+    // Takes ownership of `renderer`. `bundle` resolves font paths and may be null.
+    SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override;
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height) override;
+    std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,
+                                             int wrapWidth) override;
+
+    void Clear(engine::Color color) override;
+    // Positive `degrees` turn clockwise on screen.
+    void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
+                     engine::Color tint, float degrees = 0) override;
+    void DrawTextureRadial(const gui::Texture& texture, engine::Rect target, engine::Color tint,
+                           float fill) override;
+    void FillRect(engine::Rect rect, engine::Color color, float cornerRadius = 0) override;
+    void PushClip(engine::Rect rect) override;
+    void PopClip() override;
+    void Present() override;
+    bool SaveScreenshot(const std::string& path) override;
+    engine::Vec2 ToReference(engine::Vec2 outputPoint) const override;
+
+    CanvasScaling Scaling() const;
+    SDL_Renderer* Get() const { return _renderer; }
+
+private:
+    void ApplyClip();
+    void DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles, engine::Color color);
+
+    SDL_Renderer* _renderer;
+    // Textures hold this weakly, so that they know when SDL has already freed them.
+    std::shared_ptr<const void> _token;
+    FontCache _fonts;
+    std::vector<SDL_Rect> _clips;  // output pixels, each inside the one below it
+};
+
+}  // namespace backends

@@ -1,0 +1,57 @@
+// Textures of SdlRenderer. Each holds a weak token of its renderer: SDL frees every
+// texture with the renderer, so a texture that outlives it (a cached sprite) must not
+// free its SDL_Texture again.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/ui/Renderer.h"
+
+namespace backends {
+
+using RendererToken = std::weak_ptr<const void>;
+
+class SdlTexture : public gui::Texture {
+public:
+    // `texture` may be null for an empty texture (empty text). Width and height are in the
+    // units callers lay out with; the pixels may be denser (text rendered at output scale).
+    SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height);
+    ~SdlTexture() override;
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    // Null when empty or when the renderer is gone.
+    SDL_Texture* Get() const { return _owner.expired() ? nullptr : _texture; }
+    // Pixels per layout unit, horizontally and vertically.
+    float PixelsPerUnitX() const;
+    float PixelsPerUnitY() const;
+
+protected:
+    SDL_Texture* _texture;
+    RendererToken _owner;
+    int _width;
+    int _height;
+};
+
+class SdlStreamingTexture : public gui::StreamingTexture {
+public:
+    SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height);
+    int Width() const override { return _texture.Width(); }
+    int Height() const override { return _texture.Height(); }
+    bool Lock(uint8_t** pixels, size_t* stride) override;
+    void Unlock() override;
+    const SdlTexture& Texture() const { return _texture; }
+
+private:
+    SdlTexture _texture;
+    bool _locked = false;
+};
+
+// The SDL side of any texture this backend made; null for a foreign one.
+const SdlTexture* AsSdlTexture(const gui::Texture& texture);
+
+}  // namespace backends

@@ -1,0 +1,95 @@
+#include "platform/backends/sdl/SdlWindow.h"
+
+namespace backends {
+namespace {
+
+bool InitHeadlessVideo() {
+    // The two drivers that need no display, best first. The hint outranks SDL_VIDEODRIVER
+    // so that a headless run never tries to reach a display.
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+    return false;
+}
+
+std::string Failure(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+}  // namespace
+
+WindowOrError SdlWindow::Create(const WindowOptions& options) {
+    // Windows and surfaces get minimised to zero sometimes; never start at zero.
+    int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    if (options.headless) {
+        if (!InitHeadlessVideo()) return {nullptr, Failure("cannot start the offscreen video driver")};
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) {
+            std::string error = Failure("cannot create the offscreen renderer");
+            SDL_FreeSurface(surface);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return {nullptr, error};
+        }
+        auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle);
+        return {std::unique_ptr<SdlWindow>(new SdlWindow(nullptr, surface, std::move(sdlRenderer))), {}};
+    }
+
+    const std::string hint = "; on a machine without a display run `rhymes --headless`";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, Failure("cannot open a window") + hint};
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = nullptr;
+    if (window) {
+        // No vsync: the frame loop paces itself.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        std::string error = Failure("cannot open a window") + hint;
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {nullptr, error};
+    }
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle);
+    return {std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer))), {}};
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Surface* surface, std::unique_ptr<SdlRenderer> renderer)
+    : _window(window), _surface(surface), _renderer(std::move(renderer)) {}
+
+SdlWindow::~SdlWindow() {
+    _renderer.reset();  // before the window or surface it draws to
+    if (_window) SDL_DestroyWindow(_window);
+    if (_surface) SDL_FreeSurface(_surface);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Uint32 SdlWindow::WindowId() const { return _window ? SDL_GetWindowID(_window) : 0; }
+
+void SdlWindow::ToggleFullscreen() {
+    if (!_window) return;
+    bool fullscreen = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::Minimise() {
+    if (_window) SDL_MinimizeWindow(_window);
+}
+
+engine::Vec2 SdlWindow::ToOutputPixels(engine::Vec2 windowPoint) const {
+    if (!_window) return windowPoint;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    engine::Vec2 output = OutputSize();
+    if (windowWidth <= 0 || windowHeight <= 0) return windowPoint;
+    return {windowPoint.x * output.x / float(windowWidth), windowPoint.y * output.y / float(windowHeight)};
+}
+
+engine::Vec2 SdlWindow::OutputSize() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer->Get(), &width, &height);
+    return {float(width), float(height)};
+}
+
+}  // namespace backends

@@ -1,0 +1,288 @@
+#include "platform/backends/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/services/ResourceBundle.h"
+#include "platform/ui/ImageCodec.h"
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+const Color BLACK{0, 0, 0, 1};
+const Color BLUE{0, 0, 1, 1};
+const Color WHITE{1, 1, 1, 1};
+
+struct Pixel {
+    int r, g, b;
+    friend bool operator==(Pixel, Pixel) = default;
+    friend std::ostream& operator<<(std::ostream& out, Pixel p) {
+        return out << "(" << p.r << "," << p.g << "," << p.b << ")";
+    }
+};
+
+// An image whose four quadrants are red, green, blue and white.
+gui::ImageData Quadrants(int size) {
+    gui::ImageData image;
+    image.width = image.height = size;
+    image.pixels = std::make_unique<uint8_t[]>(size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = image.pixels.get() + (y * size + x) * 4;
+            bool right = x >= size / 2, bottom = y >= size / 2;
+            p[0] = (!right && !bottom) || (right && bottom) ? 255 : 0;
+            p[1] = right ? 255 : 0;
+            p[2] = bottom ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+gui::ImageData Solid(int size) {
+    gui::ImageData image;
+    image.width = image.height = size;
+    image.pixels = std::make_unique<uint8_t[]>(size_t(size) * size * 4);
+    std::fill_n(image.pixels.get(), size * size * 4, uint8_t(255));
+    return image;
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void Open(int width, int height, const services::ResourceBundle* bundle = nullptr) {
+        auto created = backends::SdlWindow::Create({"test", true, width, height, bundle});
+        ASSERT_TRUE(created.window) << created.error;
+        window = std::move(created.window);
+    }
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("rhymes_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        window.reset();
+        std::filesystem::remove_all(folder);
+    }
+    gui::Renderer& renderer() { return window->renderer(); }
+
+    // Presents the frame, saves it as a PNG and reads it back.
+    gui::ImageData Shot() {
+        renderer().Present();
+        auto path = folder / "shot.png";
+        EXPECT_TRUE(renderer().SaveScreenshot(path.string()));
+        auto image = gui::DecodeImageFile(path);
+        EXPECT_TRUE(image);
+        return image ? std::move(*image) : gui::ImageData{};
+    }
+    static Pixel At(const gui::ImageData& image, int x, int y) {
+        const uint8_t* p = image.pixels.get() + (size_t(y) * image.width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<backends::SdlWindow> window;
+};
+
+TEST_F(SdlRendererTest, SpriteLandsWhereDrawnTintedAndCropped) {
+    Open(1280, 720);
+    auto texture = renderer().CreateTexture(Quadrants(8));
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), 8);
+    renderer().Clear(BLACK);
+    renderer().DrawTexture(*texture, {}, {100, 100, 200, 200}, WHITE);
+    // Only the bottom-right (white) quadrant, tinted to half red.
+    renderer().DrawTexture(*texture, {4, 4, 4, 4}, {400, 100, 100, 100}, {1, 0, 0, 0.5f});
+    auto shot = Shot();
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_EQ(At(shot, 130, 130), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(shot, 270, 130), (Pixel{0, 255, 0}));
+    EXPECT_EQ(At(shot, 130, 270), (Pixel{0, 0, 255}));
+    EXPECT_EQ(At(shot, 270, 270), (Pixel{255, 255, 255}));
+    EXPECT_EQ(At(shot, 90, 90), (Pixel{0, 0, 0}));
+    EXPECT_NEAR(At(shot, 450, 150).r, 128, 2);
+    EXPECT_EQ(At(shot, 450, 150).g, 0);
+}
+
+TEST_F(SdlRendererTest, RotationTurnsClockwise) {
+    Open(1280, 720);
+    auto texture = renderer().CreateTexture(Quadrants(8));
+    renderer().Clear(BLACK);
+    renderer().DrawTexture(*texture, {}, {100, 100, 200, 200}, WHITE, 90);
+    auto shot = Shot();
+    // A quarter turn clockwise brings the top-left (red) quadrant to the top right.
+    EXPECT_EQ(At(shot, 270, 130), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(shot, 130, 130), (Pixel{0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, RadialFillSweepsClockwiseFromTheTop) {
+    Open(1280, 720);
+    auto texture = renderer().CreateTexture(Solid(8));
+    struct Case {
+        float fill;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+        bool justRightOfTop;  // about 6 degrees
+        bool justLeftOfTop;   // about 354 degrees
+    };
+    const Case cases[] = {
+        {0, false, false, false, false, false, false},     {0.05f, false, false, false, false, true, false},
+        {0.25f, true, false, false, false, true, false},   {0.5f, true, true, false, false, true, false},
+        {0.75f, true, true, true, false, true, false},     {0.97f, true, true, true, true, true, false},
+        {1, true, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        renderer().Clear(BLACK);
+        renderer().DrawTextureRadial(*texture, {100, 100, 200, 200}, WHITE, c.fill);
+        auto shot = Shot();
+        auto lit = [&](int x, int y) { return At(shot, x, y) == (Pixel{255, 255, 255}); };
+        EXPECT_EQ(lit(250, 150), c.topRight) << c.fill;
+        EXPECT_EQ(lit(250, 250), c.bottomRight) << c.fill;
+        EXPECT_EQ(lit(150, 250), c.bottomLeft) << c.fill;
+        EXPECT_EQ(lit(150, 150), c.topLeft) << c.fill;
+        EXPECT_EQ(lit(210, 110), c.justRightOfTop) << c.fill;
+        EXPECT_EQ(lit(190, 110), c.justLeftOfTop) << c.fill;
+        EXPECT_FALSE(lit(95, 200)) << c.fill;  // never outside the rectangle
+    }
+}
+
+TEST_F(SdlRendererTest, CanvasScalesUniformlyIntoASquareOutput) {
+    Open(800, 800);
+    renderer().Clear(BLUE);
+    renderer().FillRect({0, 0, 1280, 720}, {1, 0, 0, 1});
+    // Drawing beyond the canvas stays inside it.
+    renderer().FillRect({-100, -100, 50, 2000}, WHITE);
+    auto shot = Shot();
+    // 800/1280 = 0.625: the canvas is 800x450, centred with 175 rows above and below.
+    EXPECT_EQ(At(shot, 400, 170), (Pixel{0, 0, 255}));
+    EXPECT_EQ(At(shot, 400, 180), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(shot, 400, 620), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(shot, 400, 630), (Pixel{0, 0, 255}));
+    EXPECT_EQ(At(shot, 0, 400), (Pixel{255, 0, 0}));
+    engine::Vec2 corner = renderer().ToReference({400, 175});
+    EXPECT_FLOAT_EQ(corner.x, 640);
+    EXPECT_FLOAT_EQ(corner.y, 0);
+}
+
+TEST_F(SdlRendererTest, WideOutputIsPillarboxed) {
+    Open(1000, 300);
+    renderer().Clear(BLUE);
+    renderer().FillRect({0, 0, 1280, 720}, {1, 0, 0, 1});
+    auto shot = Shot();
+    // 300/720: the canvas is 533x300, centred with 233 columns each side.
+    EXPECT_EQ(At(shot, 228, 150), (Pixel{0, 0, 255}));
+    EXPECT_EQ(At(shot, 240, 150), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(shot, 760, 150), (Pixel{255, 0, 0}));
+    EXPECT_EQ(At(shot, 772, 150), (Pixel{0, 0, 255}));
+    engine::Vec2 middle = renderer().ToReference({500, 150});
+    EXPECT_NEAR(middle.x, 640, 0.01);
+    EXPECT_NEAR(middle.y, 360, 0.01);
+}
+
+TEST_F(SdlRendererTest, ClipsNestAndPop) {
+    Open(1280, 720);
+    renderer().Clear(BLACK);
+    renderer().PushClip({100, 100, 200, 200});
+    renderer().PushClip({200, 0, 500, 500});  // the intersection: 200..300 x 100..300
+    renderer().FillRect({0, 0, 1280, 720}, WHITE);
+    renderer().PopClip();
+    renderer().FillRect({0, 0, 1280, 720}, {1, 0, 0, 0.5f});
+    renderer().PopClip();
+    renderer().FillRect({600, 600, 10, 10}, {0, 1, 0, 1});
+    auto shot = Shot();
+    // Half red over white and over black, to within rounding.
+    EXPECT_EQ(At(shot, 250, 200).r, 255);
+    EXPECT_NEAR(At(shot, 250, 200).g, 128, 1);
+    EXPECT_NEAR(At(shot, 150, 200).r, 128, 1);
+    EXPECT_EQ(At(shot, 150, 200).g, 0);
+    EXPECT_EQ(At(shot, 350, 200), (Pixel{0, 0, 0}));
+    EXPECT_EQ(At(shot, 605, 605), (Pixel{0, 255, 0}));
+}
+
+TEST_F(SdlRendererTest, RoundedRectLeavesCornersOut) {
+    Open(1280, 720);
+    renderer().Clear(BLACK);
+    renderer().FillRect({100, 100, 200, 100}, WHITE, 40);
+    auto shot = Shot();
+    EXPECT_EQ(At(shot, 102, 102), (Pixel{0, 0, 0}));
+    EXPECT_EQ(At(shot, 297, 197), (Pixel{0, 0, 0}));
+    EXPECT_EQ(At(shot, 200, 150), (Pixel{255, 255, 255}));
+    EXPECT_EQ(At(shot, 200, 101), (Pixel{255, 255, 255}));  // straight edges stay full
+    EXPECT_EQ(At(shot, 101, 150), (Pixel{255, 255, 255}));
+}
+
+TEST_F(SdlRendererTest, StreamingTextureTakesBytesInRgbxOrder) {
+    Open(1280, 720);
+    auto texture = renderer().CreateStreamingTexture(4, 2);
+    ASSERT_TRUE(texture);
+    uint8_t* pixels = nullptr;
+    size_t stride = 0;
+    ASSERT_TRUE(texture->Lock(&pixels, &stride));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = pixels + y * stride + x * 4;
+            p[0] = 200, p[1] = 100, p[2] = 50, p[3] = 0;  // X is ignored: still opaque
+        }
+    }
+    texture->Unlock();
+    renderer().Clear(BLACK);
+    renderer().DrawTexture(*texture, {}, {0, 0, 40, 20}, WHITE);
+    EXPECT_EQ(At(Shot(), 20, 10), (Pixel{200, 100, 50}));
+}
+
+TEST_F(SdlRendererTest, TextRendersWrapsAndFallsBack) {
+    auto bundleRoot = folder / "bundle";
+    std::filesystem::create_directories(bundleRoot);
+    services::ResourceBundle bundle(bundleRoot);
+    Open(1280, 720, &bundle);
+    gui::TextStyle style;
+    style.size = 40;
+    style.color = WHITE;
+    auto line = renderer().RenderText("Hello", style, 0);
+    ASSERT_TRUE(line);
+    EXPECT_GT(line->Width(), 40);
+    EXPECT_GT(line->Height(), 30);
+
+    auto wrapped = renderer().RenderText("one two three four five six", style, 150);
+    EXPECT_LE(wrapped->Width(), 150);
+    EXPECT_GE(wrapped->Height(), 2 * line->Height());
+    EXPECT_EQ(renderer().RenderText("", style, 0)->Width(), 0);
+
+    style.font = "fonts/missing";  // not in the bundle: the default font draws it
+    style.bold = true;
+    auto fallback = renderer().RenderText("Hello", style, 0);
+    EXPECT_GT(fallback->Width(), 40);
+
+    renderer().Clear(BLACK);
+    renderer().DrawTexture(*line, {}, {100, 100, float(line->Width()), float(line->Height())}, WHITE);
+    auto shot = Shot();
+    int inside = 0, outside = 0;
+    for (int y = 90; y < 100 + line->Height() + 10; ++y) {
+        for (int x = 90; x < 100 + line->Width() + 10; ++x) {
+            bool lit = At(shot, x, y).r > 128;
+            bool within = x >= 100 && y >= 100 && x < 100 + line->Width() && y < 100 + line->Height();
+            (within ? inside : outside) += lit;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {
+    Open(64, 64);
+    auto texture = renderer().CreateTexture(Solid(4));
+    window.reset();
+    texture.reset();  // must not free what SDL already freed
+    SUCCEED();
+}
+
+TEST_F(SdlRendererTest, RefusesEmptyImagesAndUnwritableScreenshots) {
+    Open(64, 64);
+    EXPECT_FALSE(renderer().CreateTexture(gui::ImageData{}));
+    EXPECT_FALSE(renderer().CreateStreamingTexture(0, 10));
+    EXPECT_FALSE(renderer().SaveScreenshot((folder / "no/such/folder/shot.png").string()));
+}
+
+}  // namespace
