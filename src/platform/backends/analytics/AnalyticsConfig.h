@@ -1,0 +1,36 @@
+// Settings of the local analytics service, read from "analytics.json" in the data
+// folder. Every field is optional; a missing or unreadable file gives the defaults.
+//
+//   { "collection": false,                        // a parent switched collection off
+//     "collectorUrl": "https://collector.example/v1/events",
+//     "maxFileBytes": 1048576, "keepFiles": 3,
+//     "batchSize": 50, "maxQueuedLines": 5000, "flushSeconds": 30 }
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace backends {
+
+struct AnalyticsConfig {
+    // False keeps collection off whatever the app asks for.
+    bool collectionAllowed = true;
+    // Where the event log lives: events.jsonl, its rotated copies and the collector outbox.
+    std::filesystem::path folder;
+    std::uintmax_t maxFileBytes = 1024 * 1024;
+    // The live file plus this many minus one rotated copies.
+    int keepFiles = 3;
+    // Empty: nothing is forwarded. Only http and https are used.
+    std::string collectorUrl;
+    std::size_t batchSize = 50;
+    std::size_t maxQueuedLines = 5000;
+    std::chrono::milliseconds flushInterval{30000};
+};
+
+// Defaults with folder = dataFolder / "analytics", overridden by dataFolder / "analytics.json".
+AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& dataFolder);
+
+}  // namespace backends

@@ -1,0 +1,71 @@
+#include "platform/backends/analytics/CollectorOutbox.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace backends {
+
+namespace fs = std::filesystem;
+
+CollectorOutbox::CollectorOutbox(fs::path path, std::size_t maxLines)
+    : _path(std::move(path)), _maxLines(std::max<std::size_t>(1, maxLines)) {
+    std::ifstream in(_path, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) _lines.push_back(std::move(line));
+    if (_lines.size() > _maxLines) {
+        _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(_lines.size() - _maxLines));
+        RewriteLocked();
+    }
+}
+
+std::size_t CollectorOutbox::Push(std::string line) {
+    std::lock_guard lock(_mutex);
+    if (_lines.size() >= _maxLines) {
+        // Drop a tenth at once so that a long time offline rewrites the file rarely.
+        std::size_t drop = std::max<std::size_t>(1, _maxLines / 10);
+        _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(std::min(drop, _lines.size())));
+        _lines.push_back(std::move(line));
+        RewriteLocked();
+        return _lines.size();
+    }
+    std::error_code error;
+    fs::create_directories(_path.parent_path(), error);
+    std::ofstream out(_path, std::ios::binary | std::ios::app);
+    out << line << '\n';
+    _lines.push_back(std::move(line));
+    return _lines.size();
+}
+
+std::size_t CollectorOutbox::Size() {
+    std::lock_guard lock(_mutex);
+    return _lines.size();
+}
+
+std::vector<std::string> CollectorOutbox::Peek(std::size_t count) {
+    std::lock_guard lock(_mutex);
+    count = std::min(count, _lines.size());
+    return {_lines.begin(), _lines.begin() + static_cast<long>(count)};
+}
+
+void CollectorOutbox::Remove(std::size_t count) {
+    std::lock_guard lock(_mutex);
+    count = std::min(count, _lines.size());
+    _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(count));
+    RewriteLocked();
+}
+
+// Written beside the target and renamed over it, so a crash leaves the old or the new list.
+void CollectorOutbox::RewriteLocked() {
+    std::error_code error;
+    fs::create_directories(_path.parent_path(), error);
+    fs::path temporary = _path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        for (const auto& line : _lines) out << line << '\n';
+        out.flush();
+        if (!out) return;
+    }
+    fs::rename(temporary, _path, error);
+}
+
+}  // namespace backends

@@ -1,0 +1,59 @@
+#include "platform/backends/analytics/LocalAnalyticsService.h"
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+
+namespace backends {
+
+namespace {
+
+std::string UtcNow() {
+    auto now = std::chrono::system_clock::now();
+    auto seconds = std::chrono::system_clock::to_time_t(now);
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    return text;
+}
+
+}  // namespace
+
+LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config)
+    : _config(std::move(config)), _file(_config.folder / "events.jsonl", _config.maxFileBytes, _config.keepFiles) {
+    if (_config.collectionAllowed && !_config.collectorUrl.empty()) {
+        _outbox = std::make_unique<CollectorOutbox>(_config.folder / "outbox.jsonl", _config.maxQueuedLines);
+        _uploader = std::make_unique<CollectorUploader>(*_outbox, _config.collectorUrl, _config.batchSize,
+                                                        _config.flushInterval);
+    }
+}
+
+LocalAnalyticsService::~LocalAnalyticsService() = default;
+
+void LocalAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) { _requested = enabled; }
+
+void LocalAnalyticsService::LogEvent(const std::string& name, const std::string& parameterName,
+                                     const std::optional<std::string>& parameterValue) {
+    Record({{"time", UtcNow()},
+            {"kind", "event"},
+            {"name", name},
+            {"parameterName", parameterName},
+            {"parameterValue", parameterValue ? nlohmann::json(*parameterValue) : nlohmann::json(nullptr)}});
+}
+
+void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
+    Record({{"time", UtcNow()}, {"kind", "user_property"}, {"name", name}, {"value", value}});
+}
+
+void LocalAnalyticsService::Record(nlohmann::json line) {
+    if (!_config.collectionAllowed || !_requested) return;
+    // Media names come from outside; bytes that are not UTF-8 are replaced, not refused.
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    _file.Append(text);
+    if (_outbox) _uploader->Notify(_outbox->Push(std::move(text)));
+}
+
+}  // namespace backends

@@ -1,0 +1,48 @@
+// Our analytics service: every event and user property becomes one JSON line
+//   {"time":"2024-05-01T09:30:00.125Z","kind":"event","name":..,"parameterName":..,"parameterValue":..}
+//   {"time":..,"kind":"user_property","name":..,"value":..}
+// appended to folder/events.jsonl (size-bounded, rotated), and, when a collector URL is
+// configured, queued in folder/outbox.jsonl and forwarded in batches.
+//
+// Collection runs while the configuration allows it and the app has not switched it
+// off; the app's request to enable it cannot override a configuration that says no.
+// Every operation is safe from any thread and never blocks on the network.
+#pragma once
+
+#include "platform/backends/analytics/AnalyticsConfig.h"
+#include "platform/backends/analytics/CollectorOutbox.h"
+#include "platform/backends/analytics/CollectorUploader.h"
+#include "platform/backends/analytics/JsonLinesFile.h"
+#include "platform/services/Analytics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <memory>
+
+namespace backends {
+
+class LocalAnalyticsService : public services::IAnalyticsService {
+public:
+    static constexpr const char* NAME = "rhymes_analytics";
+
+    explicit LocalAnalyticsService(AnalyticsConfig config);
+    ~LocalAnalyticsService() override;
+
+    std::string Name() const override { return NAME; }
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void LogEvent(const std::string& name, const std::string& parameterName,
+                  const std::optional<std::string>& parameterValue) override;
+    void SetUserProperty(const std::string& name, const std::string& value) override;
+
+private:
+    void Record(nlohmann::json line);
+
+    const AnalyticsConfig _config;
+    std::atomic<bool> _requested{true};
+    JsonLinesFile _file;
+    std::unique_ptr<CollectorOutbox> _outbox;
+    std::unique_ptr<CollectorUploader> _uploader;
+};
+
+}  // namespace backends

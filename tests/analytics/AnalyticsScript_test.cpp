@@ -1,0 +1,129 @@
+#include "analytics/AnalyticsScript.h"
+
+#include "analytics/AnalyticsWorker.h"
+#include "platform/engine/World.h"
+#include "platform/services/Platform.h"
+#include "support/RecordingAnalytics.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using Event = support::RecordingAnalytics::Event;
+using namespace std::chrono_literals;
+
+class AnalyticsScriptTest : public ::testing::Test {
+protected:
+    AnalyticsScriptTest() {
+        platform.analytics = &service;
+        services::Platform::Install(&platform);
+    }
+    ~AnalyticsScriptTest() override { services::Platform::Install(nullptr); }
+
+    support::RecordingAnalytics service{"test_analytics"};
+    services::Platform platform;
+};
+
+TEST_F(AnalyticsScriptTest, SceneObjectRegistersAndSendsTheStartEventOncePerCreation) {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    for (int creation = 1; creation <= 2; ++creation) {
+        auto& object = world.CreateObject("Analytics");
+        auto& facade = object.AddComponent<AnalyticsScript>();
+        EXPECT_EQ(AnalyticsScript::Instance, &facade);
+        world.RunFrame();
+        world.RunFrame();
+        // Sent from the worker: destroying the object joins it, so the event is in.
+        world.Destroy(object);
+        world.RunFrame();
+        EXPECT_EQ(AnalyticsScript::Instance, nullptr);
+        EXPECT_EQ(service.events(), std::vector<Event>(creation, Event{"test_analytics", "Test", "Custom"}));
+    }
+    EXPECT_EQ(service.collectionRequests(), (std::vector<bool>{true, true}));
+}
+
+TEST_F(AnalyticsScriptTest, DirectAndWorkerEventsReachTheServiceAsGiven) {
+    AnalyticsScript facade;
+    facade.LogEvent("video_end", "Ended", std::nullopt);
+    facade.LogEvent("Baa Baa", "", "");
+    facade.SendEvent("video_start", "Playing", "Baa Baa").wait();
+    facade.SetUserProperty("video_count", "3");
+    EXPECT_EQ(service.events(), (std::vector<Event>{{"video_end", "Ended", std::nullopt},
+                                                    {"Baa Baa", "", ""},
+                                                    {"video_start", "Playing", "Baa Baa"}}));
+    EXPECT_EQ(service.properties(), (std::vector<support::RecordingAnalytics::Property>{{"video_count", "3"}}));
+}
+
+TEST_F(AnalyticsScriptTest, AServiceThatThrowsOnEveryCallIsInvisibleToCallers) {
+    service.SetThrowing(true);
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    auto& object = world.CreateObject("Analytics");
+    auto& facade = object.AddComponent<AnalyticsScript>();
+    EXPECT_NO_THROW(world.RunFrame());
+    EXPECT_NO_THROW(facade.LogEvent("a", "b", "c"));
+    EXPECT_NO_THROW(facade.SetUserProperty("a", "b"));
+    auto task = facade.SendEvent("a", "b", "c");
+    EXPECT_NO_THROW(task.get());
+    service.SetThrowing(false);
+    facade.LogEvent("after", "", "");
+    EXPECT_EQ(service.events(), std::vector<Event>{{"after", "", ""}});
+}
+
+TEST_F(AnalyticsScriptTest, ConcurrentSendsFromManyThreadsAllArrive) {
+    constexpr int kThreads = 8, kEach = 40;
+    {
+        AnalyticsScript facade;
+        std::vector<std::thread> senders;
+        for (int t = 0; t < kThreads; ++t)
+            senders.emplace_back([&facade, t] {
+                for (int i = 0; i < kEach; ++i) facade.SendEvent("e", std::to_string(t), std::to_string(i));
+            });
+        for (auto& sender : senders) sender.join();
+    }
+    auto events = service.events();
+    ASSERT_EQ(events.size(), static_cast<size_t>(kThreads * kEach));
+    // One worker: each sender's events keep their order.
+    std::vector<int> next(kThreads, 0);
+    for (const auto& event : events) {
+        int t = std::stoi(event.parameterName);
+        EXPECT_EQ(event.parameterValue, std::to_string(next[t]++));
+    }
+}
+
+TEST_F(AnalyticsScriptTest, NoServiceInstalledSendsNothingAndDoesNotFail) {
+    platform.analytics = nullptr;
+    AnalyticsScript facade;
+    facade.LogEvent("a", "b", "c");
+    EXPECT_NO_THROW(facade.SendEvent("a", "b", "c").get());
+    EXPECT_TRUE(service.events().empty());
+}
+
+TEST(AnalyticsWorkerTest, AFullQueueRefusesAndShutdownDropsWhatIsLeftPastTheGrace) {
+    std::atomic<int> ran{0};
+    auto slowService = [&] {
+        std::this_thread::sleep_for(50ms);
+        ++ran;
+    };
+    auto worker = std::make_unique<AnalyticsWorker>(3, 0ms);
+    EXPECT_TRUE(worker->Post(slowService));
+    EXPECT_TRUE(worker->Post(slowService));
+    EXPECT_TRUE(worker->Post(slowService));
+    // The first job may already be running; the queue holds at most two more.
+    worker->Post(slowService);
+    worker->Post(slowService);
+    EXPECT_FALSE(worker->Post(slowService));
+    worker.reset();  // returns after the job in progress, whatever is still queued
+    EXPECT_LE(ran.load(), 1);
+}
+
+TEST(AnalyticsWorkerTest, ShutdownWithinTheGraceFinishesTheQueue) {
+    std::atomic<int> ran{0};
+    {
+        AnalyticsWorker worker(100, 10s);
+        for (int i = 0; i < 50; ++i) worker.Post([&] { ++ran; });
+    }
+    EXPECT_EQ(ran.load(), 50);
+}
+
+}  // namespace
