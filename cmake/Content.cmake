@@ -1,2 +1,21 @@
-# The resource bundle and the sample CDN are generated from tools/ into the build tree.
-add_custom_target(rhymes_content)
+# The resource bundle and the sample CDN are generated from tools/content into
+# RHYMES_BUNDLE_DIR. The generator runs again only when the script or an asset source
+# changes; the stamp file records the last successful run.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+file(GLOB rhymes_content_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/content/*.py)
+file(GLOB_RECURSE rhymes_content_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(rhymes_content_stamp ${CMAKE_BINARY_DIR}/content.stamp)
+
+cmake_host_system_information(RESULT rhymes_content_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+add_custom_command(
+  OUTPUT ${rhymes_content_stamp}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/content/generate.py
+          --assets ${CMAKE_SOURCE_DIR}/assets --out ${RHYMES_BUNDLE_DIR}
+          --promo-root ${RHYMES_PROMO_ROOT} --jobs ${rhymes_content_jobs}
+  COMMAND ${CMAKE_COMMAND} -E touch ${rhymes_content_stamp}
+  DEPENDS ${rhymes_content_scripts} ${rhymes_content_sources}
+  COMMENT "Generating the resource bundle and the sample CDN"
+  USES_TERMINAL
+  VERBATIM)
+add_custom_target(rhymes_content DEPENDS ${rhymes_content_stamp})
