@@ -57,6 +57,9 @@ public:
 
     // The picture's size in pixels; {0, 0} until the first frame is known.
     virtual VideoSize FrameSize() const = 0;
+    // Whether a picture newer than the last one rendered is ready. Ask before locking a
+    // texture whose old contents are lost on lock.
+    virtual bool HasNewFrame() = 0;
     // When a new picture is ready, draws it into `pixels` (bytes R, G, B, X per pixel,
     // `stride` bytes per row, `width` x `height`) keeping its aspect ratio, and returns true.
     // Returns false and leaves the buffer alone when nothing new is ready.

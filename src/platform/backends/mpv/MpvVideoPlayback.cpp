@@ -228,12 +228,17 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
 
 services::VideoSize MpvVideoPlayback::FrameSize() const { return _size; }
 
-bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_t stride) {
+bool MpvVideoPlayback::HasNewFrame() {
+    // mpv asks for an update call after each of its render-update callbacks.
     if (_renderUpdate.exchange(false, std::memory_order_acquire) &&
         (mpv_render_context_update(_render) & MPV_RENDER_UPDATE_FRAME)) {
         _framePending = true;
     }
-    if (!_framePending || !pixels || width <= 0 || height <= 0) return false;
+    return _framePending;
+}
+
+bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_t stride) {
+    if (!HasNewFrame() || !pixels || width <= 0 || height <= 0) return false;
     _framePending = false;
     int size[2] = {width, height};
     char format[] = "rgb0";

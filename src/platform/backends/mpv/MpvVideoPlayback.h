@@ -43,6 +43,7 @@ public:
     double Duration() const override;
     std::vector<services::VideoEvent> PollEvents() override;
     services::VideoSize FrameSize() const override;
+    bool HasNewFrame() override;
     bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride) override;
 
 private:

@@ -1,0 +1,60 @@
+#include "platform/ui/VideoImage.h"
+
+#include <algorithm>
+
+#include "platform/services/Platform.h"
+
+namespace gui {
+
+VideoImage::VideoImage() { raycastTarget = false; }
+
+VideoImage::~VideoImage() = default;
+
+void VideoImage::Awake() {
+    if (services::IVideoPlaybackFactory* factory = services::Platform::Current().video)
+        _playback = factory->Create();
+}
+
+void VideoImage::Update() {
+    if (!_playback) return;
+    for (const services::VideoEvent& event : _playback->PollEvents()) events.Invoke(event);
+}
+
+void VideoImage::Draw(const DrawContext& context) {
+    const engine::Rect rect = context.placement.CanvasRect();
+    context.renderer.FillRect(rect, Faded({0, 0, 0, 1}, context.alpha));
+    if (!_playback) return;
+    const services::VideoSize size = _playback->FrameSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    if (!_texture || _texture->Width() != size.width || _texture->Height() != size.height) {
+        _texture = context.renderer.CreateStreamingTexture(size.width, size.height);
+        _hasPicture = false;
+        if (!_texture) return;
+    }
+    // Locking discards the texture's pixels, so lock only when a new picture replaces them.
+    if (_playback->HasNewFrame()) {
+        uint8_t* pixels = nullptr;
+        size_t stride = 0;
+        if (_texture->Lock(&pixels, &stride)) {
+            _hasPicture = _playback->RenderFrame(pixels, size.width, size.height, stride);
+            if (_hasPicture) ++_framesShown;
+            _texture->Unlock();
+        }
+    }
+    if (!_hasPicture) return;
+    const float fit = std::min(rect.width / size.width, rect.height / size.height);
+    const float w = size.width * fit, h = size.height * fit;
+    const engine::Rect target{rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+    context.renderer.DrawTexture(*_texture, {}, target, Faded(color, context.alpha));
+}
+
+void VideoImage::Describe(nlohmann::json& out) const {
+    out["hasPlayback"] = _playback != nullptr;
+    out["framesShown"] = _framesShown;
+    if (!_playback) return;
+    out["playing"] = _playback->IsPlaying();
+    out["time"] = _playback->CurrentTime();
+    out["duration"] = _playback->Duration();
+}
+
+}  // namespace gui
