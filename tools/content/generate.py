@@ -90,8 +90,8 @@ def ui_art(jobs, out):
     icons, player, ui = out / "icons", out / "videoplayerui", out / "ui"
     for d in (icons, player, ui):
         d.mkdir(parents=True, exist_ok=True)
-    arrow = draw.shapes("polygon 128,196 66,124 102,124 102,58 154,58 154,124 190,124",
-                        "roundrectangle 70,204 186,222 8,8")
+    arrow = draw.shapes("polygon 128,180 70,114 104,114 104,56 152,56 152,114 186,114",
+                        "roundrectangle 74,190 182,206 8,8")
     triangle = draw.shapes("polygon 100,70 100,186 192,128", width=14)
     pause = draw.shapes("roundrectangle 84,72 118,184 10,10", "roundrectangle 138,72 172,184 10,10")
     cross = draw.shapes("line 88,88 168,168", "line 168,88 88,168", width=30)
