@@ -1,7 +1,13 @@
 // HTTP GET (http, https with verified certificates, and file://) running in the
 // background. The main thread polls each request once per frame; nothing calls back.
+//
+// Threading: IHttpClient::Get and every IHttpRequest operation may be called from any
+// thread, but the results (flags, error text, body) are meaningful only once IsDone()
+// reads true; before that they read as empty. A request stays valid after its client is
+// destroyed: destroying the client aborts what is still in flight.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,13 +15,20 @@
 
 namespace services {
 
+struct HttpRequestOptions {
+    // A body larger than this fails the request; 0 means no limit.
+    std::size_t maxBodyBytes = 0;
+};
+
 class IHttpRequest {
 public:
     virtual ~IHttpRequest() = default;
     virtual bool IsDone() const = 0;
     // 0..1 from the announced length; 0 while the length is unknown.
     virtual float DownloadProgress() const = 0;
+    // Connection, protocol, truncated body, size limit, abort: anything but a status.
     virtual bool IsNetworkError() const = 0;
+    // The final response carried a status of 400 or more.
     virtual bool IsHttpError() const = 0;
     virtual std::string Error() const = 0;
     // 0 for file:// URLs.
@@ -33,6 +46,11 @@ public:
     virtual ~IHttpClient() = default;
     // Starts the request at once.
     virtual std::shared_ptr<IHttpRequest> Get(const std::string& url) = 0;
+    // As Get(url), with per-request limits. A client without limits of its own may ignore them.
+    virtual std::shared_ptr<IHttpRequest> Get(const std::string& url, const HttpRequestOptions& options) {
+        (void)options;
+        return Get(url);
+    }
 };
 
 }  // namespace services

@@ -1,0 +1,228 @@
+#include "platform/backends/curl/CurlHttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "support/TempFolder.h"
+#include "support/TestServers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using services::IHttpRequest;
+
+// Waits for a transfer on a real server; the bound only keeps a broken build from hanging.
+bool WaitDone(const IHttpRequest& request, std::chrono::seconds bound = 20s) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!request.IsDone() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    return request.IsDone();
+}
+
+template <class Pred>
+bool WaitFor(Pred pred, std::chrono::seconds bound = 20s) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!pred() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    return pred();
+}
+
+bool IsPattern(const std::vector<uint8_t>& body) {
+    for (std::size_t i = 0; i < body.size(); ++i)
+        if (body[i] != static_cast<uint8_t>(support::FaultServerByte(i))) return false;
+    return true;
+}
+
+class CurlHttpClientTest : public ::testing::Test {
+protected:
+    support::FaultServer server;
+    backends::CurlHttpClient client{{.stallSeconds = 1, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
+};
+
+TEST_F(CurlHttpClientTest, CompleteBodiesArriveWhole) {
+    struct Case {
+        const char* path;
+        std::size_t size;
+    } cases[] = {
+        {"/bytes?n=1", 1}, {"/bytes?n=3000000", 3000000}, {"/chunked?n=200000", 200000},
+        {"/empty", 0},     {"/redirect/3", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = client.Get(server.Url(c.path));
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_FALSE(request->IsNetworkError()) << request->Error();
+        EXPECT_FALSE(request->IsHttpError());
+        EXPECT_EQ(request->ResponseCode(), 200);
+        EXPECT_EQ(request->Error(), "");
+        EXPECT_EQ(request->DownloadProgress(), 1.0f);
+        ASSERT_EQ(request->Body().size(), c.size);
+        EXPECT_TRUE(IsPattern(request->Body()));
+    }
+}
+
+TEST_F(CurlHttpClientTest, FaultsEndAsErrorsWithoutABody) {
+    struct Case {
+        std::string url;
+        bool networkError;
+        long code;
+    } cases[] = {
+        {server.Url("/status/404"), false, 404},
+        {server.Url("/status/500"), false, 500},
+        {server.Url("/status/403"), false, 403},
+        {"http://127.0.0.1:1/refused", true, 0},
+        {server.Url("/reset?n=400000"), true, 200},
+        {server.Url("/short?n=1000"), true, 200},
+        {server.Url("/chunkedcut?n=400000"), true, 200},
+        {server.Url("/oversize?n=1000&real=5000000"), true, 200},
+        {server.Url("/stall?n=100000&after=1000"), true, 200},
+        {server.Url("/stall?after=1000&chunked=1"), true, 200},
+        {server.Url("/loop"), true, 302},
+        {server.Url("/redirect/6"), true, 302},
+        {"file:///nonexistent/rhymes/video.webm", true, 0},
+        {"ftp://127.0.0.1:1/video.webm", true, 0},
+        {"dict://127.0.0.1:1/word", true, 0},
+        {"not a url", true, 0},
+    };
+    // All at once: the two stalls take the longest, everything else finishes meanwhile.
+    std::vector<std::shared_ptr<IHttpRequest>> requests;
+    for (const auto& c : cases) requests.push_back(client.Get(c.url));
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& c = cases[i];
+        const auto& request = requests[i];
+        SCOPED_TRACE(c.url);
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_EQ(request->IsNetworkError(), c.networkError);
+        EXPECT_EQ(request->IsHttpError(), !c.networkError);
+        EXPECT_NE(request->Error(), "");
+        if (c.networkError) {
+            EXPECT_TRUE(request->Body().empty());
+            EXPECT_LT(request->DownloadProgress(), 1.0f);
+        } else {
+            EXPECT_EQ(request->ResponseCode(), c.code);
+        }
+    }
+}
+
+TEST_F(CurlHttpClientTest, FileUrlsReadLocallyButNoRedirectLeadsThere) {
+    support::TempFolder folder;
+    const std::string fileUrl = "file://" + (folder.path() / "secret").string();
+    std::ofstream(folder.path() / "secret") << "local";
+
+    auto local = client.Get(fileUrl);
+    ASSERT_TRUE(WaitDone(*local));
+    EXPECT_EQ(local->Text(), "local");
+    EXPECT_EQ(local->ResponseCode(), 0);
+    EXPECT_FALSE(local->IsHttpError());
+    EXPECT_EQ(local->DownloadProgress(), 1.0f);
+
+    auto redirected = client.Get(server.Url("/to?url=" + fileUrl));
+    ASSERT_TRUE(WaitDone(*redirected));
+    EXPECT_TRUE(redirected->IsNetworkError());
+    EXPECT_TRUE(redirected->Body().empty());
+}
+
+TEST_F(CurlHttpClientTest, SlowButMovingTransferOutlivesTheStallTime) {
+    // 25 bytes 100 ms apart take 2.5 s against a 1 s stall limit.
+    auto request = client.Get(server.Url("/trickle?n=25&every=100"));
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_FALSE(request->IsNetworkError()) << request->Error();
+    EXPECT_EQ(request->Body().size(), 25u);
+}
+
+TEST_F(CurlHttpClientTest, ProgressFollowsTheAnnouncedLengthAndAbortEndsTheRequest) {
+    auto known = client.Get(server.Url("/stall?n=4000&after=1000"));
+    auto unknown = client.Get(server.Url("/stall?after=1000&chunked=1"));
+    ASSERT_TRUE(WaitFor([&] { return known->DownloadProgress() == 0.25f; }));
+    EXPECT_FALSE(known->IsDone());
+    EXPECT_TRUE(known->Body().empty());
+    EXPECT_EQ(unknown->DownloadProgress(), 0.0f);
+
+    known->Abort();
+    ASSERT_TRUE(WaitDone(*known, 2s));
+    EXPECT_TRUE(known->IsNetworkError());
+    EXPECT_FALSE(unknown->IsDone());
+}
+
+TEST_F(CurlHttpClientTest, MaximumBodySizeFailsLargerBodies) {
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        bool fails;
+    } cases[] = {
+        {"/bytes?n=1000", 1000, false},  {"/bytes?n=1001", 1000, true},
+        {"/chunked?n=1001", 1000, true}, {"/chunked?n=5000000", 1000000, true},
+        {"/bytes?n=5000000", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = client.Get(server.Url(c.path), {.maxBodyBytes = c.limit});
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_EQ(request->IsNetworkError(), c.fails) << request->Error();
+        EXPECT_EQ(request->Body().empty(), c.fails);
+    }
+}
+
+TEST_F(CurlHttpClientTest, RequestsRunIndependently) {
+    auto stalled = client.Get(server.Url("/stall?n=100000&after=10"));
+    auto failing = client.Get(server.Url("/status/404"));
+    std::vector<std::shared_ptr<IHttpRequest>> quick;
+    for (int i = 0; i < 8; ++i)
+        quick.push_back(client.Get(server.Url("/bytes?n=" + std::to_string(1000 * (i + 1)))));
+    for (std::size_t i = 0; i < quick.size(); ++i) {
+        ASSERT_TRUE(WaitDone(*quick[i]));
+        EXPECT_EQ(quick[i]->Body().size(), 1000 * (i + 1));
+    }
+    ASSERT_TRUE(WaitDone(*failing));
+    EXPECT_TRUE(failing->IsHttpError());
+    EXPECT_FALSE(stalled->IsDone());
+}
+
+TEST_F(CurlHttpClientTest, TakeBodyMovesTheBodyOut) {
+    auto request = client.Get(server.Url("/bytes?n=5000"));
+    ASSERT_TRUE(WaitDone(*request));
+    const auto body = request->TakeBody();
+    EXPECT_EQ(body.size(), 5000u);
+    EXPECT_TRUE(IsPattern(body));
+    EXPECT_TRUE(request->Body().empty());
+}
+
+TEST(CurlHttpClientLifetime, DestroyingTheClientAbortsTransfersInFlight) {
+    support::FaultServer server;
+    std::shared_ptr<IHttpRequest> stalled, waiting;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        backends::CurlHttpClient client;  // default 30 s stall time
+        stalled = client.Get(server.Url("/stall?n=100000&after=10"));
+        waiting = client.Get(server.Url("/delay?ms=60000"));
+        ASSERT_TRUE(WaitFor([&] { return stalled->DownloadProgress() > 0.0f; }));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    for (const auto& request : {stalled, waiting}) {
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_TRUE(request->IsNetworkError());
+        request->Abort();  // harmless once the client is gone
+    }
+}
+
+TEST(CurlHttpClientNginx, ServesAFolderByteForByte) {
+    support::TempFolder folder;
+    std::vector<uint8_t> bytes(3 * 1024 * 1024 + 7);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * 7919) >> 3);
+    std::ofstream(folder.path() / "clip.webm", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    support::NginxServer nginx(folder.path());
+    backends::CurlHttpClient client;
+
+    auto found = client.Get(nginx.Url("/clip.webm"));
+    auto missing = client.Get(nginx.Url("/missing.webm"));
+    ASSERT_TRUE(WaitDone(*found));
+    ASSERT_TRUE(WaitDone(*missing));
+    EXPECT_FALSE(found->IsNetworkError()) << found->Error();
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), found->Body().begin(), found->Body().end()));
+    EXPECT_TRUE(missing->IsHttpError());
+    EXPECT_EQ(missing->ResponseCode(), 404);
+}
+
+}  // namespace
