@@ -39,8 +39,8 @@ public:
     Handle(T* target) : _target(target), _life(target ? target->lifeToken() : nullptr) {}
     Handle(T& target) : Handle(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : _target(other._target), _life(other._life) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : _target(other._target), _life(other._life) {}
 
     // The object, or nullptr once it was destroyed.
     T* Get() const { return _life && _life->alive ? _target : nullptr; }

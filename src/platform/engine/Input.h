@@ -79,8 +79,7 @@ private:
 
     struct TouchExtra {
         int fingerId;
-        bool moved = false;      // moved this frame
-        bool endPending = false; // lifted in the frame it began
+        bool endPending = false;  // lifted in the frame it began
         bool canceled = false;
     };
     TouchExtra& Extra(int fingerId);

@@ -36,7 +36,9 @@ public:
     SceneObject* parent() const { return _parent; }
     std::vector<SceneObject*> children() const;
     size_t childCount() const { return _children.size(); }
-    SceneObject* child(size_t index) const { return index < _children.size() ? _children[index].get() : nullptr; }
+    SceneObject* child(size_t index) const {
+        return index < _children.size() ? _children[index].get() : nullptr;
+    }
     // Moves the object under `parent` (nullptr: a root), as the last child, keeping its
     // transform values. Refused if `parent` is the object itself or one of its children.
     void SetParent(SceneObject* parent);
@@ -121,8 +123,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
-    Scene* _scene = nullptr;  // set on roots
-    bool _persistent = false; // set on roots
+    Scene* _scene = nullptr;   // set on roots
+    bool _persistent = false;  // set on roots
 };
 
 template <class T>

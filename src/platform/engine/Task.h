@@ -71,7 +71,9 @@ concept AsyncOperation = requires(const T& op) {
 };
 
 template <class T>
-concept TaskAwaiter = requires(T& awaiter) { awaiter.await_ready(); };
+concept TaskAwaiter = requires(T& awaiter) {
+    awaiter.await_ready();
+};
 
 // Resumes at the first frame whose game time reaches now + seconds (at least one frame).
 struct WaitForSeconds {
@@ -122,8 +124,8 @@ WaitUntil WaitFor(std::shared_ptr<Op> op) {
 }
 
 struct Task::promise_type {
-    TaskState* state = nullptr;           // the running root task this frame belongs to
-    std::coroutine_handle<> continuation; // the awaiting task, if this one is a subroutine
+    TaskState* state = nullptr;            // the running root task this frame belongs to
+    std::coroutine_handle<> continuation;  // the awaiting task, if this one is a subroutine
     std::exception_ptr error;
 
     Task get_return_object() { return Task(Handle::from_promise(*this)); }

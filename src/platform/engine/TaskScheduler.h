@@ -57,7 +57,8 @@ public:
     size_t taskCount() const { return _tasks.size(); }
 
     // `rate` < 0 runs once.
-    void Invoke(const Component* owner, std::string name, double delay, double rate, std::function<void()> fn);
+    void Invoke(const Component* owner, std::string name, double delay, double rate,
+                std::function<void()> fn);
     void CancelInvokes(const Component* owner);
     void CancelInvoke(const Component* owner, std::string_view name);
     bool IsInvoking(const Component* owner, std::string_view name) const;
@@ -79,6 +80,11 @@ private:
     struct Waiting {
         uint64_t task;
         uint64_t seq;
+        int64_t frame;  // frame of registration
+    };
+    struct Polled {
+        Waiting waiting;
+        std::function<bool()> predicate;
     };
     struct InvokeRecord {
         const Component* owner;
@@ -89,8 +95,10 @@ private:
 
     void Resume(uint64_t id, uint64_t seq);
     void Destroy(uint64_t id);
-    uint64_t Park(TaskState& task);
+    Waiting Park(TaskState& task);
+    void Sleep(TaskState& task, std::map<TimerKey, uint64_t>& timers, double wake);
     void RunTimers(std::map<TimerKey, uint64_t>& timers, double now);
+    void RunList(std::vector<Waiting>& list);
     void RunInvokes();
 
     const Time& _time;
@@ -100,7 +108,7 @@ private:
     std::unordered_map<const Component*, std::vector<uint64_t>> _byOwner;
     std::map<TimerKey, uint64_t> _gameTimers, _realTimers;
     std::vector<Waiting> _nextFrame, _endOfFrame;
-    std::vector<std::pair<Waiting, std::function<bool()>>> _polled;
+    std::vector<Polled> _polled;
     std::map<TimerKey, InvokeRecord> _invokes;
 };
 
