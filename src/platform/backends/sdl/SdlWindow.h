@@ -39,6 +39,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SdlRenderer& renderer() { return *_renderer; }
+    const SdlRenderer& renderer() const { return *_renderer; }
     bool headless() const { return _window == nullptr; }
     // 0 when headless.
     Uint32 WindowId() const;

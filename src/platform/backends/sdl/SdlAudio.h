@@ -1,0 +1,56 @@
+// services::IAudio over SDL2_mixer: the music is SDL_mixer's one music stream, effects
+// play on a single mixer channel. When no audio device can be opened the service runs
+// silent: it keeps its state but loads and plays nothing. Main thread only.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/services/Audio.h"
+
+namespace backends {
+
+class SdlAudio : public services::IAudio {
+public:
+    // `driver` names the SDL audio driver ("dummy" for a headless run); null lets SDL choose.
+    explicit SdlAudio(const char* driver = nullptr);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // No device could be opened.
+    bool silent() const { return !_open; }
+
+    bool LoadMusic(const std::filesystem::path& file) override;
+    void PlayMusic() override;
+    void PauseMusic() override;
+    void StopMusic() override;
+    bool IsMusicPlaying() const override;
+    void SetMusicVolume(float volume) override;
+    float MusicVolume() const override { return _musicVolume; }
+    void SetMusicLoop(bool loop) override { _musicLoop = loop; }
+    bool MusicLoop() const override { return _musicLoop; }
+
+    bool PlayEffect(const std::filesystem::path& clip) override;
+    void StopEffect() override;
+    std::filesystem::path PlayingEffect() const override;
+    void SetEffectVolume(float volume) override;
+
+private:
+    enum class MusicState { Stopped, Playing, Paused };
+
+    Mix_Chunk* Clip(const std::filesystem::path& file);
+
+    bool _open = false;
+    Mix_Music* _music = nullptr;
+    bool _hasMusic = false;  // silent: a readable file was loaded
+    MusicState _musicState = MusicState::Stopped;
+    float _musicVolume = 1;
+    bool _musicLoop = false;
+    std::map<std::filesystem::path, Mix_Chunk*> _clips;
+};
+
+}  // namespace backends

@@ -1,0 +1,109 @@
+#include "platform/backends/sdl/SdlAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// A mono 16-bit WAV tone, long enough to still sound while a test runs.
+void WriteTone(const std::filesystem::path& file, float frequency, int seconds) {
+    const int rate = 8000, samples = rate * seconds;
+    auto put32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4), put32(out, 36 + samples * 2), out.write("WAVEfmt ", 8);
+    put32(out, 16), put16(out, 1), put16(out, 1), put32(out, rate), put32(out, rate * 2), put16(out, 2);
+    put16(out, 16), out.write("data", 4), put32(out, samples * 2);
+    for (int i = 0; i < samples; ++i) put16(out, uint16_t(int16_t(8000 * std::sin(i * frequency * 6.2832f / rate))));
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / "rhymes_sdl_audio_test";
+        std::filesystem::create_directories(folder);
+        WriteTone(folder / "BG.wav", 220, 20);
+        WriteTone(folder / "PLOP.wav", 880, 20);
+        WriteTone(folder / "CALLGROWNUPS.wav", 440, 20);
+        std::ofstream(folder / "broken.wav") << "not a sound";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+TEST_F(SdlAudioTest, MusicPlaysPausesResumesAndStops) {
+    backends::SdlAudio audio("dummy");
+    ASSERT_FALSE(audio.silent());
+    audio.SetMusicLoop(true);
+    ASSERT_TRUE(audio.LoadMusic(folder / "BG.wav"));
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    audio.PlayMusic();
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    audio.PauseMusic();
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    EXPECT_TRUE(Mix_PausedMusic());
+    audio.PlayMusic();
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    EXPECT_FALSE(Mix_PausedMusic());
+    audio.StopMusic();
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    EXPECT_FALSE(Mix_PlayingMusic());
+
+    audio.SetMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    audio.SetMusicVolume(3);
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 1);
+}
+
+TEST_F(SdlAudioTest, MusicThatCannotLoadStaysSilent) {
+    backends::SdlAudio audio("dummy");
+    ASSERT_TRUE(audio.LoadMusic(folder / "BG.wav"));
+    audio.PlayMusic();
+    // Loading replaces (and stops) what played before, even when the new file fails.
+    EXPECT_FALSE(audio.LoadMusic(folder / "missing.ogg"));
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    audio.PlayMusic();
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(SdlAudioTest, EachEffectCutsOffThePreviousOne) {
+    backends::SdlAudio audio("dummy");
+    ASSERT_TRUE(audio.PlayEffect(folder / "PLOP.wav"));
+    EXPECT_EQ(audio.PlayingEffect(), folder / "PLOP.wav");
+    ASSERT_TRUE(audio.PlayEffect(folder / "CALLGROWNUPS.wav"));
+    EXPECT_EQ(audio.PlayingEffect(), folder / "CALLGROWNUPS.wav");
+    EXPECT_EQ(Mix_Playing(-1), 1);  // one effect sounds, not two
+    // A clip that cannot play leaves the current one alone.
+    EXPECT_FALSE(audio.PlayEffect(folder / "broken.wav"));
+    EXPECT_FALSE(audio.PlayEffect(folder / "missing.wav"));
+    EXPECT_EQ(audio.PlayingEffect(), folder / "CALLGROWNUPS.wav");
+    // Cached clips play again.
+    ASSERT_TRUE(audio.PlayEffect(folder / "PLOP.wav"));
+    EXPECT_EQ(audio.PlayingEffect(), folder / "PLOP.wav");
+    audio.StopEffect();
+    EXPECT_EQ(audio.PlayingEffect(), std::filesystem::path());
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceStateIsKeptSilently) {
+    backends::SdlAudio audio("no-such-driver");
+    ASSERT_TRUE(audio.silent());
+    EXPECT_TRUE(audio.LoadMusic(folder / "BG.wav"));
+    audio.PlayMusic();
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    audio.PauseMusic();
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    audio.SetMusicVolume(-1);
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 0);
+    EXPECT_TRUE(audio.PlayEffect(folder / "PLOP.wav"));
+    EXPECT_FALSE(audio.PlayEffect(folder / "missing.wav"));
+    EXPECT_EQ(audio.PlayingEffect(), std::filesystem::path());
+    EXPECT_FALSE(audio.LoadMusic(folder / "missing.ogg"));
+    audio.PlayMusic();
+    EXPECT_FALSE(audio.IsMusicPlaying());
+}
+
+}  // namespace
