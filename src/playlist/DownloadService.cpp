@@ -1,0 +1,45 @@
+#include "playlist/DownloadService.h"
+
+#include <memory>
+
+#include "platform/services/HttpClient.h"
+#include "platform/services/Platform.h"
+
+namespace {
+
+// A task stopped mid-download (its runner destroyed) must not leave the transfer running.
+struct AbortUnlessDone {
+    std::shared_ptr<services::IHttpRequest> request;
+    ~AbortUnlessDone() {
+        if (request && !request->IsDone()) request->Abort();
+    }
+};
+
+}  // namespace
+
+DownloadService::DownloadService(ICoroutineService& runner) : _runner(runner) {}
+
+void DownloadService::DownloadVideo(const std::string& url, SuccessCallback OnSuccess, FailCallback OnFail,
+                                    ProgressCallback OnDownloading) {
+    _runner.StartCoroutine(Download(url, std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading)));
+}
+
+engine::Task DownloadService::Download(std::string url, SuccessCallback OnSuccess, FailCallback OnFail,
+                                       ProgressCallback OnDownloading) {
+    services::IHttpClient* http = services::Platform::Current().http;
+    if (!http) {
+        if (OnFail) OnFail("no HTTP client");
+        co_return;
+    }
+    AbortUnlessDone guard{http->Get(url)};
+    const auto& request = guard.request;
+    while (!request->IsDone()) {
+        co_await engine::NextFrame{};
+        if (OnDownloading) OnDownloading(request->DownloadProgress());
+    }
+    if (request->IsNetworkError() || request->IsHttpError()) {
+        if (OnFail) OnFail(request->Error());
+    } else if (OnSuccess) {
+        OnSuccess(request->TakeBody());
+    }
+}
