@@ -21,7 +21,9 @@ bool Readable(const std::filesystem::path& file) {
 
 SdlAudio::SdlAudio(const char* driver) {
     if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (started != 0) {
         services::Log::Error(std::string("no audio, running silent: ") + SDL_GetError());
         return;
     }

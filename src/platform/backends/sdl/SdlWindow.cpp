@@ -6,11 +6,15 @@ namespace {
 bool InitHeadlessVideo() {
     // The two drivers that need no display, best first. The hint outranks SDL_VIDEODRIVER
     // so that a headless run never tries to reach a display.
+    bool started = false;
     for (const char* driver : {"offscreen", "dummy"}) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (started) break;
     }
-    return false;
+    // The driver is chosen at start only; a later window must not inherit the choice.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
 }
 
 std::string Failure(const std::string& what) { return what + ": " + SDL_GetError(); }
