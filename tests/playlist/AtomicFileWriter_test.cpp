@@ -1,0 +1,165 @@
+#include "playlist/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "support/TempFolder.h"
+#include "support/TestServers.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicFileWriter, LeftoverStatesEndWithTheNewFileOrNothing) {
+    // What a killed earlier run may have left beside the target, and what must remain
+    // after a write and after the clean-up of unfinished writes.
+    struct Case {
+        const char* name;
+        bool finalPresent;
+        bool tempPresent;
+    } cases[] = {
+        {"fresh", false, false},
+        {"replace", true, false},
+        {"stray temp only", false, true},
+        {"old file and stray temp", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempFolder folder;
+        const fs::path target = folder.path() / "twinkle.webm";
+        const fs::path stray = folder.path() / "twinkle.webm.part-Ab12Cd";
+        if (c.finalPresent) Put(target, "old");
+        if (c.tempPresent) Put(stray, "half");
+
+        AtomicFileWriter::RemoveStrayTemporaries(folder.path());
+        EXPECT_EQ(Names(folder.path()),
+                  c.finalPresent ? std::vector<std::string>{"twinkle.webm"} : std::vector<std::string>{});
+        if (c.finalPresent) {
+            EXPECT_EQ(Read(target), "old");
+        }
+
+        ASSERT_EQ(AtomicFileWriter::Write(target, Bytes("new video")), "");
+        EXPECT_EQ(Read(target), "new video");
+        EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"twinkle.webm"});
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::others_read);
+    }
+}
+
+TEST(AtomicFileWriter, CleanUpReachesVideoFoldersAndSparesOtherFiles) {
+    support::TempFolder folder;
+    fs::create_directories(folder.path() / "twinkle");
+    Put(folder.path() / "twinkle" / "twinkle.webm.part-x1Y2z3", "half");
+    Put(folder.path() / "twinkle" / "twinkle.mp4", "whole");
+    Put(folder.path() / "notes.part-1", "not ours: suffix too short");
+    AtomicFileWriter::RemoveStrayTemporaries(folder.path());
+    EXPECT_EQ(Names(folder.path() / "twinkle"), std::vector<std::string>{"twinkle.mp4"});
+    EXPECT_TRUE(fs::exists(folder.path() / "notes.part-1"));
+    AtomicFileWriter::RemoveStrayTemporaries(folder.path() / "missing");  // no folder: nothing to do
+}
+
+TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    support::TempFolder folder;
+    // The target is a folder: everything succeeds up to the rename.
+    fs::create_directories(folder.path() / "clip.webm" / "inside");
+    const std::string renameError = AtomicFileWriter::Write(folder.path() / "clip.webm", Bytes("x"));
+    EXPECT_NE(renameError, "");
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"clip.webm"});
+    // The folder is a file: no temporary can even be created.
+    Put(folder.path() / "file", "keep");
+    EXPECT_NE(AtomicFileWriter::Write(folder.path() / "file" / "clip.webm", Bytes("x")), "");
+    EXPECT_EQ(Read(folder.path() / "file"), "keep");
+}
+
+pid_t SpawnFetch(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// A downloader killed at any point leaves every video under its final name byte-identical
+// to the source: killed mid-transfer, mid-write, mid-rename, or while replacing a file.
+TEST(AtomicFileWriter, KilledDownloadsNeverLeaveAPartialFileUnderItsName) {
+    support::TempFolder source;
+    std::mt19937 random(20261223);
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "rhyme" + std::to_string(i);
+        std::string bytes(1'000'000 * (i + 1) + 17, '\0');
+        for (auto& b : bytes) b = static_cast<char>(random());
+        Put(source.path() / (name + ".webm"), bytes);
+        names.push_back(name);
+    }
+    support::NginxServer nginx(source.path());
+    support::TempFolder cache;
+
+    std::vector<std::string> args{std::string(RHYMES_BINARY_DIR) + "/tools/testservers/rhymes_fetch",
+                                  "--repeat", "3"};
+    for (const auto& name : names) {
+        args.push_back(nginx.Url("/" + name + ".webm"));
+        args.push_back((cache.path() / name / (name + ".webm")).string());
+    }
+    std::uniform_int_distribution<int> killAfterMs(0, 250);
+    int finishedBeforeKill = 0;
+    for (int run = 0; run < 20; ++run) {
+        const int delay = killAfterMs(random);
+        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+        const pid_t child = SpawnFetch(args);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status)) ++finishedBeforeKill;
+
+        for (const auto& name : names) {
+            const fs::path cached = cache.path() / name / (name + ".webm");
+            if (fs::exists(cached)) {
+                EXPECT_EQ(Read(cached), Read(source.path() / (name + ".webm"))) << name;
+            }
+        }
+    }
+    AtomicFileWriter::RemoveStrayTemporaries(cache.path());
+    for (const auto& entry : fs::recursive_directory_iterator(cache.path()))
+        EXPECT_FALSE(AtomicFileWriter::IsTemporaryName(entry.path().filename().string())) << entry.path();
+    // The kills must have landed inside the work, not after it.
+    EXPECT_LT(finishedBeforeKill, 20);
+}
+
+}  // namespace
