@@ -1,0 +1,110 @@
+#include "platform/ui/Animator.h"
+
+#include <cmath>
+
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+
+namespace gui {
+
+void Animator::SetController(AnimatorControllerPtr controller) {
+    _controller = std::move(controller);
+    _state = _controller ? _controller->defaultState : "";
+    _time = 0;
+    _restPosition = gameObject().transform.anchoredPosition;
+    ApplyPose();
+}
+
+void Animator::Play(const std::string& state) {
+    if (!_controller || !_controller->Clip(state)) return;
+    _state = state;
+    _time = 0;
+    ApplyPose();
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    auto it = _values.find(name);
+    return it == _values.end() ? 0 : it->second;
+}
+
+bool Animator::Holds(const Condition& c) const {
+    auto trigger = _triggers.find(c.parameter);
+    if (trigger != _triggers.end() && trigger->second) return c.mode == Condition::Mode::If;
+    int value = GetInteger(c.parameter);
+    switch (c.mode) {
+        case Condition::Mode::If:
+            return value != 0;
+        case Condition::Mode::IfNot:
+            return value == 0;
+        case Condition::Mode::Equals:
+            return value == c.threshold;
+        case Condition::Mode::NotEqual:
+            return value != c.threshold;
+        case Condition::Mode::Greater:
+            return value > c.threshold;
+        case Condition::Mode::Less:
+            return value < c.threshold;
+    }
+    return false;
+}
+
+void Animator::TakeTransitions() {
+    const AnimationClip* clip = _controller->Clip(_state);
+    for (const Transition& transition : _controller->transitions) {
+        if (!transition.from.empty() ? transition.from != _state : transition.to == _state) continue;
+        if (transition.hasExitTime && clip && _time < clip->length) continue;
+        bool all = true;
+        for (const Condition& condition : transition.conditions) all = all && Holds(condition);
+        if (!all) continue;
+        for (const Condition& condition : transition.conditions) _triggers.erase(condition.parameter);
+        _state = transition.to;
+        _time = 0;
+        return;
+    }
+}
+
+void Animator::Update() {
+    if (!_controller) return;
+    TakeTransitions();
+    _time += world().time().deltaTime();
+    ApplyPose();
+}
+
+void Animator::ApplyPose() {
+    if (!_controller) return;
+    const AnimationClip* clip = _controller->Clip(_state);
+    if (!clip) return;
+    float t = _time;
+    if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
+    engine::SceneObject& self = gameObject();
+    for (const Track& track : clip->tracks) {
+        float value = track.Sample(t);
+        switch (track.property) {
+            case AnimatedProperty::Scale:
+                self.transform.localScale = {value, value, 1};
+                break;
+            case AnimatedProperty::Alpha: {
+                auto* group = self.GetComponent<CanvasGroup>();
+                if (!group) group = &self.AddComponent<CanvasGroup>();
+                group->alpha = value;
+                break;
+            }
+            case AnimatedProperty::PositionX:
+                self.transform.anchoredPosition.x = _restPosition.x + value;
+                break;
+            case AnimatedProperty::PositionY:
+                self.transform.anchoredPosition.y = _restPosition.y + value;
+                break;
+        }
+    }
+}
+
+void Animator::Describe(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["clip"] = _state;
+    nlohmann::json parameters = nlohmann::json::object();
+    for (const auto& [name, value] : _values) parameters[name] = value;
+    out["parameters"] = parameters;
+}
+
+}  // namespace gui

@@ -1,0 +1,35 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+
+namespace gui {
+
+void Image::Draw(const DrawContext& context) {
+    engine::Rect rect = context.placement.CanvasRect();
+    if (panelColor) {
+        float radius = cornerRadius * std::min(context.placement.scale.x, context.placement.scale.y);
+        context.renderer.FillRect(rect, Faded(*panelColor, context.alpha), std::max(0.0f, radius));
+    }
+    if (!sprite) return;
+    const Texture* texture = sprite->GetTexture(context.renderer);
+    if (!texture) return;
+    if (preserveAspect && sprite->Width() > 0 && sprite->Height() > 0) {
+        float fit = std::min(rect.width / sprite->Width(), rect.height / sprite->Height());
+        float w = sprite->Width() * fit, h = sprite->Height() * fit;
+        rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+    }
+    engine::Color tint = Faded(color, context.alpha);
+    if (radialFill)
+        context.renderer.DrawTextureRadial(*texture, rect, tint, std::clamp(fillAmount, 0.0f, 1.0f));
+    else
+        context.renderer.DrawTexture(*texture, {}, rect, tint);
+}
+
+void Image::Describe(nlohmann::json& out) const {
+    out["sprite"] = sprite ? sprite->Name() : "";
+    out["enabled"] = enabled();
+    out["color"] = {color.r, color.g, color.b, color.a};
+    if (radialFill) out["fillAmount"] = fillAmount;
+}
+
+}  // namespace gui

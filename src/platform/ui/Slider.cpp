@@ -1,0 +1,52 @@
+#include "platform/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Placement.h"
+
+namespace gui {
+
+void Slider::SetValue(float value) {
+    float clamped = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
+    if (clamped == _value) return;
+    SetValueWithoutNotify(clamped);
+    onValueChanged.Invoke(_value);
+}
+
+void Slider::SetValueWithoutNotify(float value) {
+    _value = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
+    ShowValue();
+}
+
+void Slider::OnPointerDown(const PointerEvent& event) {
+    onPointerDown.Invoke();
+    SetValueFromPointer(event.position);
+}
+
+void Slider::OnPointerUp(const PointerEvent&) { onPointerUp.Invoke(); }
+
+void Slider::SetValueFromPointer(engine::Vec2 position) {
+    engine::Rect rect = PlacementOf(gameObject()).CanvasRect();
+    if (rect.width <= 0) return;
+    SetValue((position.x - rect.x) / rect.width);
+}
+
+void Slider::ShowValue() {
+    if (auto* f = fill.Get()) {
+        f->transform.anchorMin = {0, 0};
+        f->transform.anchorMax = {_value, 1};
+        f->transform.sizeDelta = {0, 0};
+        f->transform.anchoredPosition = {0, 0};
+    }
+    if (auto* h = handle.Get()) {
+        h->transform.anchorMin = {_value, 0.5f};
+        h->transform.anchorMax = {_value, 0.5f};
+        h->transform.anchoredPosition = {0, 0};
+    }
+}
+
+void Slider::Describe(nlohmann::json& out) const { out["value"] = _value; }
+
+}  // namespace gui

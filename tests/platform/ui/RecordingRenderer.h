@@ -1,0 +1,73 @@
+// A renderer that draws nothing and remembers every call, for checking what the draw
+// pass asked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Renderer.h"
+
+namespace testing_ui {
+
+struct DrawCall {
+    std::string kind;  // "texture", "radial", "fill", "push", "pop", "text"
+    engine::Rect rect;
+    engine::Color color;
+    float value = 0;  // fill amount, corner radius or rotation
+    std::string text;
+};
+
+class FakeTexture : public gui::Texture {
+public:
+    FakeTexture(int w, int h, std::string label = {}) : w(w), h(h), label(std::move(label)) {}
+    int Width() const override { return w; }
+    int Height() const override { return h; }
+    int w, h;
+    std::string label;
+};
+
+class RecordingRenderer : public gui::Renderer {
+public:
+    std::vector<DrawCall> calls;
+    int texturesCreated = 0;
+    int textsRendered = 0;
+
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
+        ++texturesCreated;
+        return std::make_unique<FakeTexture>(image.width, image.height);
+    }
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int, int) override { return nullptr; }
+    std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,
+                                             int) override {
+        ++textsRendered;
+        return std::make_unique<FakeTexture>(static_cast<int>(text.size()) * style.size / 2, style.size,
+                                             text);
+    }
+    void Clear(engine::Color) override {}
+    void DrawTexture(const gui::Texture& texture, engine::Rect, engine::Rect target, engine::Color tint,
+                     float degrees) override {
+        auto* fake = dynamic_cast<const FakeTexture*>(&texture);
+        calls.push_back({fake && !fake->label.empty() ? "text" : "texture", target, tint, degrees,
+                         fake ? fake->label : ""});
+    }
+    void DrawTextureRadial(const gui::Texture&, engine::Rect target, engine::Color tint,
+                           float fill) override {
+        calls.push_back({"radial", target, tint, fill, ""});
+    }
+    void FillRect(engine::Rect rect, engine::Color color, float radius) override {
+        calls.push_back({"fill", rect, color, radius, ""});
+    }
+    void PushClip(engine::Rect rect) override { calls.push_back({"push", rect, {}, 0, ""}); }
+    void PopClip() override { calls.push_back({"pop", {}, {}, 0, ""}); }
+    void Present() override {}
+    bool SaveScreenshot(const std::string&) override { return false; }
+    engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }
+
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> kinds;
+        for (auto& c : calls) kinds.push_back(c.kind);
+        return kinds;
+    }
+};
+
+}  // namespace testing_ui

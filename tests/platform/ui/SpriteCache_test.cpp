@@ -1,0 +1,64 @@
+#include "platform/ui/SpriteCache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/ui/ImageCodec.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+void WritePng(const std::filesystem::path& path, int width, int height) {
+    gui::ImageData image;
+    image.width = width;
+    image.height = height;
+    image.pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * height * 4);
+    auto bytes = gui::EncodePng(image);
+    ASSERT_FALSE(bytes.empty());
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class SpriteCacheTest : public ::testing::Test {
+protected:
+    support::TempFolder folder;
+    services::ResourceBundle bundle{folder.path()};
+    gui::SpriteCache cache{bundle};
+};
+
+TEST_F(SpriteCacheTest, SamePathSharesOneCopyWhileHeld) {
+    WritePng(folder.path() / "thumbs/star.png", 4, 3);
+    auto first = cache.Load("thumbs/star");
+    auto second = cache.Load("thumbs/star");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(first->Width(), 4);
+    EXPECT_EQ(first->Name(), "star");
+}
+
+TEST_F(SpriteCacheTest, LoadAllKeepsNameOrderAndSkipsOtherFiles) {
+    WritePng(folder.path() / "anim/b.png", 1, 1);
+    WritePng(folder.path() / "anim/a.png", 1, 1);
+    std::ofstream(folder.path() / "anim/notes.txt") << "x";
+    auto frames = cache.LoadAll("anim");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->Name(), "a");
+    EXPECT_EQ(frames[1]->Name(), "b");
+    EXPECT_TRUE(cache.LoadAll("missing").empty());
+}
+
+TEST_F(SpriteCacheTest, MissingAndUndecodableSpritesAreNullAndLoggedOnce) {
+    std::ofstream(folder.path() / "broken.png") << "not a png";
+    support::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache.Load("nowhere"), nullptr);
+        EXPECT_EQ(cache.Load("broken"), nullptr);
+        EXPECT_EQ(cache.Load("../escape"), nullptr);
+    }
+    EXPECT_EQ(log.lines().size(), 3u);
+}
+
+}  // namespace

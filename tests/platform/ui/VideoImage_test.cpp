@@ -1,0 +1,127 @@
+#include "platform/ui/VideoImage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/DrawPass.h"
+#include "support/PlatformFixture.h"
+#include "support/ScriptedVideoPlayback.h"
+
+namespace {
+
+// Records draws; its streaming textures keep their pixels in memory and forget them on
+// every lock, as SDL's may.
+class RecordingRenderer : public gui::Renderer {
+public:
+    struct Texture : gui::StreamingTexture {
+        int w, h;
+        std::vector<uint8_t> pixels;
+        int locks = 0;
+        Texture(int w, int h) : w(w), h(h), pixels(static_cast<size_t>(w * h * 4)) {}
+        int Width() const override { return w; }
+        int Height() const override { return h; }
+        bool Lock(uint8_t** out, size_t* stride) override {
+            ++locks;
+            std::fill(pixels.begin(), pixels.end(), 0xEE);
+            *out = pixels.data();
+            *stride = static_cast<size_t>(w * 4);
+            return true;
+        }
+        void Unlock() override {}
+    };
+    std::vector<engine::Rect> textureDraws, fills;
+    Texture* lastTexture = nullptr;
+
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData&) override { return nullptr; }
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height) override {
+        auto texture = std::make_unique<Texture>(width, height);
+        lastTexture = texture.get();
+        return texture;
+    }
+    std::unique_ptr<gui::Texture> RenderText(const std::string&, const gui::TextStyle&, int) override { return nullptr; }
+    void Clear(engine::Color) override {}
+    void DrawTexture(const gui::Texture&, engine::Rect, engine::Rect target, engine::Color, float) override {
+        textureDraws.push_back(target);
+    }
+    void DrawTextureRadial(const gui::Texture&, engine::Rect, engine::Color, float) override {}
+    void FillRect(engine::Rect rect, engine::Color, float) override { fills.push_back(rect); }
+    void PushClip(engine::Rect) override {}
+    void PopClip() override {}
+    void Present() override {}
+    bool SaveScreenshot(const std::string&) override { return false; }
+    engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }
+};
+
+class VideoImageTest : public support::PlatformTest {
+protected:
+    void SetUp() override {
+        platform.video = &factory;
+        engine::SceneObject& object = world().CreateObject("Video");
+        object.transform.anchorMin = {0, 0};
+        object.transform.anchorMax = {1, 1};
+        image = &object.AddComponent<gui::VideoImage>();
+        RunFrames(1);
+        video = factory.last;
+    }
+    void Frame() {
+        RunFrames(1);
+        renderer.textureDraws.clear();
+        renderer.fills.clear();
+        gui::DrawWorld(world(), renderer);
+    }
+
+    support::ScriptedVideoPlaybackFactory factory;
+    support::ScriptedVideoPlayback* video = nullptr;
+    gui::VideoImage* image = nullptr;
+    RecordingRenderer renderer;
+};
+
+TEST_F(VideoImageTest, DrawsThePictureLetterboxedAndLocksOnlyForNewFrames) {
+    ASSERT_NE(video, nullptr);
+    Frame();
+    EXPECT_TRUE(renderer.textureDraws.empty());  // nothing decoded yet: black only
+    ASSERT_EQ(renderer.fills.size(), 1u);
+
+    video->size = {64, 48};  // 4:3 inside the 16:9 canvas
+    video->QueueFrame(10, 20, 30);
+    Frame();
+    ASSERT_NE(renderer.lastTexture, nullptr);
+    EXPECT_EQ(renderer.lastTexture->w, 64);
+    EXPECT_EQ(renderer.lastTexture->pixels[0], 10);
+    EXPECT_EQ(renderer.lastTexture->pixels[2], 30);
+    ASSERT_EQ(renderer.textureDraws.size(), 1u);
+    EXPECT_EQ(renderer.textureDraws[0], (engine::Rect{160, 0, 960, 720}));
+    EXPECT_EQ(renderer.fills.size(), 2u);  // the bars left and right
+
+    // No new frame: the kept picture is drawn again without locking (a lock loses it).
+    Frame();
+    Frame();
+    EXPECT_EQ(renderer.lastTexture->locks, 1);
+    EXPECT_EQ(renderer.lastTexture->pixels[0], 10);
+    EXPECT_EQ(renderer.textureDraws.size(), 1u);
+    EXPECT_EQ(image->framesShown(), 1u);
+}
+
+TEST_F(VideoImageTest, RelaysEventsInOrderFromUpdate) {
+    std::vector<services::VideoEventKind> seen;
+    image->events.Add([&](const services::VideoEvent& e) { seen.push_back(e.kind); });
+    video->Push(services::VideoEventKind::Started);
+    video->Push(services::VideoEventKind::FirstFrameReady);
+    EXPECT_TRUE(seen.empty());
+    RunFrames(1);
+    EXPECT_EQ(seen, (std::vector{services::VideoEventKind::Started, services::VideoEventKind::FirstFrameReady}));
+}
+
+TEST(VideoImageWithoutBackend, DrawsBlackAndDoesNothingElse) {
+    support::PlatformFixture fixture;  // no video factory installed
+    engine::SceneObject& object = fixture.world().CreateObject("Video");
+    auto& image = object.AddComponent<gui::VideoImage>();
+    fixture.RunFrames(2);
+    EXPECT_EQ(image.playback(), nullptr);
+    RecordingRenderer renderer;
+    gui::DrawWorld(fixture.world(), renderer);
+    EXPECT_TRUE(renderer.textureDraws.empty());
+}
+
+}  // namespace
