@@ -267,6 +267,7 @@ void World::CollectComponents(SceneObject& object, std::vector<Component*>& out)
 void World::RunFrame() {
     currentWorld = this;
     _time.BeginFrame();
+    frameStarted.Invoke();
 
     // Components added during Start or Update wait for the next frame.
     std::vector<Component*> components;

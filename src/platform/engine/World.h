@@ -72,7 +72,8 @@ public:
     TaskScheduler& scheduler() { return _scheduler; }
 
     // One frame. The order of work, in full:
-    //   1. time advances; input was already fed for this frame,
+    //   1. time advances; input was already fed for this frame; frameStarted's handlers
+    //      run (services that hand results to the main thread drain their queues here),
     //   2. Start for components in their first active frame,
     //   3. Update for every active and enabled component,
     //   4. tasks and invokes that are due,
@@ -80,6 +81,7 @@ public:
     //   6. the render hook,
     //   7. release of objects destroyed during the frame, and the input frame ends.
     void RunFrame();
+    Event<> frameStarted;
     std::function<void()> renderHook;
 
     // Tells every active component, then applicationPause's handlers.

@@ -180,9 +180,13 @@ private:
 
 TEST_F(EngineTest, WaitsResumeInTheirStepOfTheFrame) {
     world.CreateObject("O").AddComponent<Stepper>(log);
+    world.frameStarted += [&] { log.push_back("frame"); };
+    world.renderHook = [&] { log.push_back("render"); };
     Frames(4);
-    EXPECT_EQ(log, (Log{"started 1", "update 1", "update 2", "next frame 2", "end of frame 2", "update 3",
-                        "end of frame 3", "update 4", "zero seconds 4"}));
+    EXPECT_EQ(log, (Log{"frame", "started 1", "update 1", "render",                       //
+                        "frame", "update 2", "next frame 2", "end of frame 2", "render",  //
+                        "frame", "update 3", "end of frame 3", "render",                  //
+                        "frame", "update 4", "zero seconds 4", "render"}));
 }
 
 struct FakeOperation {
