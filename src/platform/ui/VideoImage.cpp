@@ -22,10 +22,12 @@ void VideoImage::Update() {
 
 void VideoImage::Draw(const DrawContext& context) {
     const engine::Rect rect = context.placement.CanvasRect();
-    context.renderer.FillRect(rect, Faded({0, 0, 0, 1}, context.alpha));
-    if (!_playback) return;
-    const services::VideoSize size = _playback->FrameSize();
-    if (size.width <= 0 || size.height <= 0) return;
+    const engine::Color black = Faded({0, 0, 0, 1}, context.alpha);
+    const services::VideoSize size = _playback ? _playback->FrameSize() : services::VideoSize{};
+    if (size.width <= 0 || size.height <= 0) {
+        context.renderer.FillRect(rect, black);
+        return;
+    }
     if (!_texture || _texture->Width() != size.width || _texture->Height() != size.height) {
         _texture = context.renderer.CreateStreamingTexture(size.width, size.height);
         _hasPicture = false;
@@ -41,10 +43,24 @@ void VideoImage::Draw(const DrawContext& context) {
             _texture->Unlock();
         }
     }
-    if (!_hasPicture) return;
+    if (!_hasPicture) {
+        context.renderer.FillRect(rect, black);
+        return;
+    }
     const float fit = std::min(rect.width / size.width, rect.height / size.height);
     const float w = size.width * fit, h = size.height * fit;
     const engine::Rect target{rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
+    // Only the bars beside the picture are filled: a full-rect fill under it would cost a
+    // second pass over every pixel each frame.
+    if (w < rect.width) {
+        context.renderer.FillRect({rect.x, rect.y, target.x - rect.x, rect.height}, black);
+        context.renderer.FillRect({target.x + w, rect.y, rect.x + rect.width - target.x - w, rect.height},
+                                  black);
+    } else if (h < rect.height) {
+        context.renderer.FillRect({rect.x, rect.y, rect.width, target.y - rect.y}, black);
+        context.renderer.FillRect({rect.x, target.y + h, rect.width, rect.y + rect.height - target.y - h},
+                                  black);
+    }
     context.renderer.DrawTexture(*_texture, {}, target, Faded(color, context.alpha));
 }
 

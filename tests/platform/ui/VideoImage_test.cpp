@@ -39,7 +39,9 @@ public:
         lastTexture = texture.get();
         return texture;
     }
-    std::unique_ptr<gui::Texture> RenderText(const std::string&, const gui::TextStyle&, int) override { return nullptr; }
+    std::unique_ptr<gui::Texture> RenderText(const std::string&, const gui::TextStyle&, int) override {
+        return nullptr;
+    }
     void Clear(engine::Color) override {}
     void DrawTexture(const gui::Texture&, engine::Rect, engine::Rect target, engine::Color, float) override {
         textureDraws.push_back(target);
@@ -58,8 +60,7 @@ protected:
     void SetUp() override {
         platform.video = &factory;
         engine::SceneObject& object = world().CreateObject("Video");
-        object.transform.anchorMin = {0, 0};
-        object.transform.anchorMax = {1, 1};
+        object.transform.Stretch();
         image = &object.AddComponent<gui::VideoImage>();
         RunFrames(1);
         video = factory.last;
@@ -110,7 +111,8 @@ TEST_F(VideoImageTest, RelaysEventsInOrderFromUpdate) {
     video->Push(services::VideoEventKind::FirstFrameReady);
     EXPECT_TRUE(seen.empty());
     RunFrames(1);
-    EXPECT_EQ(seen, (std::vector{services::VideoEventKind::Started, services::VideoEventKind::FirstFrameReady}));
+    EXPECT_EQ(seen,
+              (std::vector{services::VideoEventKind::Started, services::VideoEventKind::FirstFrameReady}));
 }
 
 TEST(VideoImageWithoutBackend, DrawsBlackAndDoesNothingElse) {

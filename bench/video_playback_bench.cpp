@@ -1,0 +1,205 @@
+// Cost of showing a video through the app's player path, against libmpv alone.
+//
+// One 10 s 1280x720 30 fps clip (generated with ffmpeg) is played to its end three ways,
+// all headless with no sound device and mpv's software renderer:
+//   ours      - the frame loop at 60 Hz: World frame, draw pass into an offscreen SDL
+//               software renderer, the video widget pulling frames into its streaming texture;
+//   sw_loop   - a bare libmpv client rendering each frame into a buffer as soon as mpv
+//               signals it (the least work mpv's render API allows);
+//   vo_null   - the mpv program with --vo=null (decoding only, no conversion), for scale.
+// Counters: CPU seconds of the whole process (all threads) or child, frames shown, frames
+// dropped (300 expected), and ours / sw_loop ratios.
+#include <benchmark/benchmark.h>
+#include <mpv/client.h>
+#include <mpv/render.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/backends/mpv/MpvVideoPlaybackFactory.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/engine/World.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/DrawPass.h"
+#include "platform/ui/VideoImage.h"
+#include "player/VideoPlayerManager.h"
+#include "support/TestClips.h"
+
+namespace {
+
+constexpr int kExpectedFrames = 300;
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+const std::filesystem::path& Clip() {
+    static const std::filesystem::path path = [] {
+        std::filesystem::path folder = support::clips::MakeTempFolder("rhymes-bench-");
+        std::filesystem::path clip = folder / "clip720.mp4";
+        if (!support::clips::Make(clip, {.width = 1280, .height = 720, .fps = 30, .seconds = 10}))
+            return std::filesystem::path();
+        return clip;
+    }();
+    return path;
+}
+
+struct Run {
+    double cpuSeconds = 0;
+    int framesShown = 0;
+    bool finished = false;
+};
+
+Run PlayThroughPlayerPath() {
+    auto window = backends::SdlWindow::Create({.title = "bench", .headless = true});
+    if (!window.window) return {};
+    backends::MpvVideoPlaybackFactory factory({.audioOutput = "null"});
+    services::Platform platform;
+    platform.video = &factory;
+    services::Platform::Install(&platform);
+    Run run;
+    {
+        engine::World world;
+        engine::World::SetCurrent(&world);
+        engine::SceneObject& object = world.CreateObject("VideoPlayer");
+        object.transform.Stretch();
+        auto& image = object.AddComponent<gui::VideoImage>();
+        auto& manager = object.AddComponent<VideoPlayerManager>();
+        manager.SetMediaEndReached([&] { run.finished = true; });
+        world.RunFrame();
+        gui::Renderer& renderer = window.window->renderer();
+        const double cpuStart = ProcessCpuSeconds();
+        manager.SetVideoPath(Clip().string());
+        auto next = std::chrono::steady_clock::now();
+        const auto deadline = next + std::chrono::seconds(30);
+        while (!run.finished && next < deadline) {
+            world.RunFrame();
+            renderer.Clear({0, 0, 0, 1});
+            gui::DrawWorld(world, renderer);
+            renderer.Present();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+        run.framesShown = static_cast<int>(image.framesShown());
+        engine::World::SetCurrent(nullptr);
+    }
+    services::Platform::Install(nullptr);
+    return run;
+}
+
+Run PlayThroughBareLibmpv() {
+    struct Signals {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool wakeup = false, render = false;
+        void Set(bool Signals::*flag) {
+            std::lock_guard lock(mutex);
+            this->*flag = true;
+            changed.notify_one();
+        }
+    } signals;
+    mpv_handle* mpv = mpv_create();
+    for (auto [name, value] : {std::pair{"config", "no"},
+                               {"terminal", "no"},
+                               {"vo", "libmpv"},
+                               {"ao", "null"},
+                               {"hwdec", "no"},
+                               {"load-scripts", "no"},
+                               {"osc", "no"},
+                               {"ytdl", "no"}})
+        mpv_set_option_string(mpv, name, value);
+    mpv_initialize(mpv);
+    char apiType[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param create[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context* render = nullptr;
+    mpv_render_context_create(&render, mpv, create);
+    mpv_set_wakeup_callback(
+        mpv, [](void* s) { static_cast<Signals*>(s)->Set(&Signals::wakeup); }, &signals);
+    mpv_render_context_set_update_callback(
+        render, [](void* s) { static_cast<Signals*>(s)->Set(&Signals::render); }, &signals);
+    std::vector<uint8_t> pixels(1280 * 720 * 4);
+    int size[2] = {1280, 720};
+    size_t stride = 1280 * 4;
+    char format[] = "rgb0";
+    mpv_render_param target[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    Run run;
+    const double cpuStart = ProcessCpuSeconds();
+    const std::string path = Clip().string();
+    const char* load[] = {"loadfile", path.c_str(), nullptr};
+    mpv_command(mpv, load);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!run.finished && std::chrono::steady_clock::now() < deadline) {
+        bool wakeup, redraw;
+        {
+            std::unique_lock lock(signals.mutex);
+            signals.changed.wait_until(lock, deadline, [&] { return signals.wakeup || signals.render; });
+            wakeup = std::exchange(signals.wakeup, false);
+            redraw = std::exchange(signals.render, false);
+        }
+        if (redraw && (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME)) {
+            mpv_render_context_render(render, target);
+            ++run.framesShown;
+        }
+        while (wakeup) {
+            mpv_event* event = mpv_wait_event(mpv, 0);
+            if (event->event_id == MPV_EVENT_NONE) break;
+            if (event->event_id == MPV_EVENT_END_FILE) run.finished = true;
+        }
+    }
+    run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+    mpv_render_context_free(render);
+    mpv_terminate_destroy(mpv);
+    return run;
+}
+
+Run PlayWithMpvVoNull() {
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const std::string command =
+        "mpv --no-config --really-quiet --vo=null --ao=null --hwdec=no '" + Clip().string() + "'";
+    Run run;
+    run.finished = std::system(command.c_str()) == 0;
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    run.cpuSeconds = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                     seconds(before.ru_stime);
+    return run;
+}
+
+void BM_PlayerPathAgainstMpv(benchmark::State& state) {
+    if (Clip().empty()) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    Run ours, bare, voNull;
+    for (auto _ : state) {
+        ours = PlayThroughPlayerPath();
+        bare = PlayThroughBareLibmpv();
+        voNull = PlayWithMpvVoNull();
+    }
+    if (!ours.finished || !bare.finished) state.SkipWithError("a run did not reach the end of the clip");
+    state.counters["ours_cpu_s"] = ours.cpuSeconds;
+    state.counters["sw_loop_cpu_s"] = bare.cpuSeconds;
+    state.counters["vo_null_cpu_s"] = voNull.cpuSeconds;
+    state.counters["cpu_ratio"] = bare.cpuSeconds > 0 ? ours.cpuSeconds / bare.cpuSeconds : 0;
+    state.counters["ours_dropped"] = std::max(0, kExpectedFrames - ours.framesShown);
+    state.counters["sw_loop_dropped"] = std::max(0, kExpectedFrames - bare.framesShown);
+}
+BENCHMARK(BM_PlayerPathAgainstMpv)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
