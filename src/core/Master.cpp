@@ -1,0 +1,109 @@
+#include "core/Master.h"
+
+#include "analytics/AnalyticsScript.h"
+#include "analytics/CloudMessaging.h"
+#include "core/SceneDelegates.h"
+#include "playlist/DownloadService.h"
+#include "platform/services/Log.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/services/Review.h"
+#include "platform/services/System.h"
+#include "settings/AppGlobalConst.h"
+#include "settings/LocalStorage.h"
+#include "settings/RemoteService.h"
+#include "settings/UserSetting.h"
+
+namespace {
+
+constexpr const char* SHOW_RATING = "show_rating";
+
+void ScreenSettings() {
+    if (auto* system = services::Platform::Current().system) {
+        system->SetTargetFrameRate(60);
+        system->SetScreenNeverSleeps(true);
+    }
+}
+
+}  // namespace
+
+Master::Master() = default;
+Master::~Master() = default;
+
+AnalyticsScript* Master::analytics() {
+    if (!_analytics) _analytics = std::make_unique<AnalyticsScript>();
+    return _analytics.get();
+}
+
+CloudMessaging* Master::messaging() {
+    if (!_messaging) _messaging = std::make_unique<CloudMessaging>();
+    return _messaging.get();
+}
+
+IDownloadService* Master::downloader() {
+    if (!_downloader) _downloader = std::make_unique<DownloadService>(*this);
+    return _downloader.get();
+}
+
+UserSetting* Master::usersettings() {
+    if (!_usersettings) _usersettings = std::make_unique<UserSetting>();
+    return _usersettings.get();
+}
+
+void Master::Start() {
+    services::Log::SetEnabled(false);
+    ScreenSettings();
+    Init();
+    world().LoadScene(SceneDelegates::MAIN_SCENE_NAME);
+    Component::StartCoroutine(LateInit(), "LateInit");
+
+    // At most once per installation, whatever the prompt's outcome.
+    auto& preferences = *services::Platform::Current().preferences;
+    if (LocalStorage::GetDaysSinceInstalled() >= nuv::remote::RemoteService::NATIVE_REVIEW_PERIOD() &&
+        preferences.GetInt(SHOW_RATING, 0) == 0) {
+        Component::StartCoroutine(ShowInAppRatus(), "ShowInAppRatus");
+        preferences.SetInt(SHOW_RATING, 1);
+    }
+}
+
+void Master::Init() {
+    InitializeManagers();
+    LocalStorage::UpdateSessionCount();
+    LocalStorage::UpdateDaysSinceInstalled();
+    ScreenSettings();
+    AppGlobalConst::Initialize();
+}
+
+void Master::InitializeManagers() {
+    usersettings()->Initialize();
+    usersettings()->UpdateDaysSinceInstalled();
+    AppGlobalConst::Initialize();
+
+    SceneDelegates::Initialize();
+    auto self = handle<Master>();
+    SceneDelegates::onMainSceneLoaded += [self] {
+        if (auto* hub = self.Get()) hub->messaging()->Initialize();
+    };
+}
+
+engine::Task Master::LateInit() {
+    co_await engine::WaitForSeconds{1.0};
+    if (AppGlobalConst::PROMO_VERSION > usersettings()->promoVersion()) {
+        // The promo catalogue's CheckForUpdate() goes here once the catalogue exists.
+    }
+}
+
+engine::Task Master::ShowInAppRatus() {
+    reviewManager = services::Platform::Current().review;
+    if (!reviewManager) co_return;
+    auto request = reviewManager->RequestReviewFlow();
+    if (!request) co_return;
+    co_await engine::WaitFor(request);
+    if (request->ErrorCode() != 0) co_return;
+    auto launch = reviewManager->LaunchReviewFlow(*request);
+    if (launch) co_await engine::WaitFor(launch);
+}
+
+engine::TaskHandle Master::StartCoroutine(engine::Task routine) { return Component::StartCoroutine(std::move(routine)); }
+
+void Master::StopCoroutine(engine::TaskHandle routine) { Component::StopCoroutine(routine); }

@@ -1,0 +1,60 @@
+// The hub: the one persistent object that starts the app and through which every part
+// reaches the shared services (user settings, sound effects, analytics, push messaging,
+// the downloader). It lives in the start scene; on its first active frame it runs the
+// start sequence, loads the main scene "Rhyme" and then survives every scene load.
+// Services are created on first use and kept for the life of the app.
+// Main thread only; the frame tasks run on the hub's own object.
+#pragma once
+
+#include <memory>
+
+#include "core/ICoroutineService.h"
+#include "core/MBSingleton.h"
+#include "platform/engine/Task.h"
+
+class AnalyticsScript;
+class CloudMessaging;
+class IDownloadService;
+class UserSetting;
+
+namespace services {
+class IReviewService;
+}
+
+class Master : public MBSingleton<Master>, public ICoroutineService {
+public:
+    Master();
+    ~Master() override;
+
+    AnalyticsScript* analytics();
+    CloudMessaging* messaging();
+    // Downloads run as frame tasks on the hub.
+    IDownloadService* downloader();
+    UserSetting* usersettings();
+
+    // Initialises the services; the steps and their order are in the definition.
+    void Init();
+    // The first half of Init: settings, remote constants, the main-scene handlers.
+    void InitializeManagers();
+    // One second after start: asks the promo catalogue for a newer list if the remote
+    // promo version is above the user's.
+    engine::Task LateInit();
+    // The store review prompt; its outcome changes nothing.
+    engine::Task ShowInAppRatus();
+
+    // Frame tasks on the hub's object, which outlives scene loads.
+    engine::TaskHandle StartCoroutine(engine::Task routine) override;
+    void StopCoroutine(engine::TaskHandle routine) override;
+
+    services::IReviewService* reviewManager = nullptr;
+
+protected:
+    // The start sequence, once, on the first active frame.
+    void Start() override;
+
+private:
+    std::unique_ptr<AnalyticsScript> _analytics;
+    std::unique_ptr<CloudMessaging> _messaging;
+    std::unique_ptr<IDownloadService> _downloader;
+    std::unique_ptr<UserSetting> _usersettings;
+};

@@ -1,0 +1,77 @@
+#include "settings/DateUtils.h"
+
+#include <ctime>
+#include <limits>
+
+#include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
+
+namespace {
+
+using namespace std::chrono;
+
+DateUtils::Clock& CurrentClock() {
+    static DateUtils::Clock clock;
+    return clock;
+}
+
+services::IPreferenceStore& Store() { return *services::Platform::Current().preferences; }
+
+}  // namespace
+
+void DateUtils::SaveDateTime(const std::string& prefix, DateTime time) {
+    auto seconds = floor<std::chrono::seconds>(time);
+    auto day = floor<days>(seconds);
+    year_month_day date{day};
+    hh_mm_ss clock{seconds - day};
+    auto& store = Store();
+    store.SetInt(prefix + "year", static_cast<int>(date.year()));
+    store.SetInt(prefix + "month", static_cast<int>(static_cast<unsigned>(date.month())));
+    store.SetInt(prefix + "day", static_cast<int>(static_cast<unsigned>(date.day())));
+    store.SetInt(prefix + "hour", static_cast<int>(clock.hours().count()));
+    store.SetInt(prefix + "minute", static_cast<int>(clock.minutes().count()));
+    store.SetInt(prefix + "second", static_cast<int>(clock.seconds().count()));
+    store.Save();
+}
+
+DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix) {
+    auto& store = Store();
+    int y = store.GetInt(prefix + "year");
+    int mo = store.GetInt(prefix + "month");
+    int d = store.GetInt(prefix + "day");
+    int h = store.GetInt(prefix + "hour");
+    int mi = store.GetInt(prefix + "minute");
+    int s = store.GetInt(prefix + "second");
+    bool inRange = y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 &&
+                   mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
+    if (!inRange) return UtcNow();
+    year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok()) return UtcNow();  // 31 April, 29 February of a common year
+    return sys_days{date} + hours{h} + minutes{mi} + seconds{s};
+}
+
+int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix) {
+    DateTime now = UtcNow();
+    DateTime stored = GetDateTime(prefix);
+    auto difference = duration_cast<seconds>(now - stored).count();
+    // Years apart would not fit; the far ends of the range say the same thing.
+    if (difference > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (difference < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(difference);
+}
+
+DateUtils::DateTime DateUtils::UtcNow() {
+    const auto& clock = CurrentClock();
+    return clock ? clock() : system_clock::now();
+}
+
+std::string DateUtils::LocalNowText() {
+    std::time_t now = system_clock::to_time_t(UtcNow());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+    return text;
+}
+
+void DateUtils::SetClock(Clock clock) { CurrentClock() = std::move(clock); }

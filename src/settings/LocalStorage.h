@@ -1,0 +1,16 @@
+// The second session counter and the days since install, kept in the preference store.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+class LocalStorage {
+public:
+    static void UpdateSessionCount();
+    static int GetSessionCount();
+    static void UpdateDaysSinceInstalled();
+    static int GetDaysSinceInstalled();
+    // Both ignore an empty key; otherwise they write and save the store.
+    static void IncreaseCounter(const std::string& key, int val);
+    static void SetCounter(const std::string& key, int val);
+};

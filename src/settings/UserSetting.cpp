@@ -1,0 +1,103 @@
+#include "settings/UserSetting.h"
+
+#include "analytics/AnalyticsScript.h"
+#include "core/Master.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
+#include "settings/Const.h"
+#include "settings/DateUtils.h"
+#include "settings/InstallDays.h"
+
+namespace {
+
+constexpr const char* APP_SESSION_COUNT = "AppSessionCount";
+constexpr const char* USER_SESSION_COUNT = "user_session_count";
+constexpr const char* USER_DAY_COUNT = "user_day_count";
+constexpr const char* PROMO_USER_VERSION = "PromoUserVersion";
+constexpr const char* BGMUSIC = "bgmusic";
+constexpr const char* SOUND = "sound";
+constexpr const char* AUTOPLAY = "autoplay";
+
+services::IPreferenceStore& Store() { return *services::Platform::Current().preferences; }
+
+}  // namespace
+
+int UserSetting::appSessionCount() const { return Store().GetInt(APP_SESSION_COUNT, 0); }
+void UserSetting::SetAppSessionCount(int count) { Store().SetInt(APP_SESSION_COUNT, count); }
+float UserSetting::promoVersion() const { return Store().GetFloat(PROMO_USER_VERSION, 1.0f); }
+
+void UserSetting::Initialize() {
+    IncrementSession();
+    if (IfValuesNull()) Init();
+}
+
+void UserSetting::IncrementSession() {
+    SetAppSessionCount(appSessionCount() + 1);
+    int userSessions = Store().GetInt(USER_SESSION_COUNT, 0) + 1;
+    Store().SetInt(USER_SESSION_COUNT, userSessions);
+    auto* analytics = Master::instance()->analytics();
+    analytics->SetUserProperty(USER_SESSION_COUNT, std::to_string(userSessions));
+    // Despite its name this property carries the start time.
+    analytics->SetUserProperty(USER_DAY_COUNT, DateUtils::LocalNowText());
+}
+
+int UserSetting::GetSessionCount() const { return appSessionCount(); }
+float UserSetting::GetPromoVersion() const { return promoVersion(); }
+void UserSetting::SetPromoVersion(float version) { Store().SetFloat(PROMO_USER_VERSION, version); }
+
+bool UserSetting::IfValuesNull() const {
+    auto& store = Store();
+    return !store.HasKey(BGMUSIC) && !store.HasKey(SOUND) && !store.HasKey(AUTOPLAY);
+}
+
+void UserSetting::Init() {
+    BGMusic = Sound = Autoplay = 1;
+    isBGMuiscOn = isSoundsOn = isAutoPlayOn = true;
+    auto& store = Store();
+    store.SetInt(BGMUSIC, 1);
+    store.SetInt(AUTOPLAY, 1);
+    store.SetInt(SOUND, 1);
+}
+
+bool UserSetting::GetBGMusicVal() {
+    BGMusic = Store().GetInt(BGMUSIC, 0);
+    return isBGMuiscOn = BGMusic == 1;
+}
+
+bool UserSetting::GetSoundsVal() {
+    Sound = Store().GetInt(SOUND, 0);
+    return isSoundsOn = Sound == 1;
+}
+
+bool UserSetting::GetAutoPlayVal() {
+    Autoplay = Store().GetInt(AUTOPLAY, 0);
+    return isAutoPlayOn = Autoplay == 1;
+}
+
+void UserSetting::SetBGMusicVal(bool on) {
+    isBGMuiscOn = on;
+    BGMusic = on ? 1 : 0;
+    Store().SetInt(BGMUSIC, BGMusic);
+}
+
+void UserSetting::SetSoundsVal(bool on) {
+    isSoundsOn = on;
+    Sound = on ? 1 : 0;
+    Store().SetInt(SOUND, Sound);
+}
+
+void UserSetting::SetAutoPlayVal(bool on) {
+    isAutoPlayOn = on;
+    Autoplay = on ? 1 : 0;
+    Store().SetInt(AUTOPLAY, Autoplay);
+}
+
+void UserSetting::UpdateDaysSinceInstalled() {
+    settings_detail::UpdateDaysSinceInstalled(appSessionCount(), Const::daysSinceInstalled, Const::secondsInDay);
+}
+
+void UserSetting::SetCounter(const std::string& key, int val) {
+    if (key.empty()) return;
+    Store().SetInt(key, val);
+    Store().Save();
+}

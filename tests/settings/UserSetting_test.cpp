@@ -1,0 +1,101 @@
+#include "settings/UserSetting.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/DateUtils.h"
+#include "settings/LocalStorage.h"
+#include "support/AppStartFixture.h"
+
+namespace {
+
+using namespace std::chrono;
+
+class UserSettingTest : public support::AppStartTest {
+protected:
+    UserSetting settings;
+};
+
+TEST_F(UserSettingTest, OnlyAStoredOneReadsAsOn) {
+    struct Case {
+        int stored;
+        bool on;
+    };
+    const Case cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        preferences().SetInt("bgmusic", c.stored);
+        preferences().SetInt("sound", c.stored);
+        preferences().SetInt("autoplay", c.stored);
+        EXPECT_EQ(settings.GetBGMusicVal(), c.on);
+        EXPECT_EQ(settings.GetSoundsVal(), c.on);
+        EXPECT_EQ(settings.GetAutoPlayVal(), c.on);
+        EXPECT_EQ(settings.BGMusic, c.stored);
+        EXPECT_EQ(settings.isSoundsOn, c.on);
+    }
+    // A switch of another type than an integer is off too.
+    preferences().SetString("sound", "1");
+    EXPECT_FALSE(settings.GetSoundsVal());
+}
+
+TEST_F(UserSettingTest, SwitchesAreStoredAsOneOrZeroAndSurviveARestart) {
+    settings.SetSoundsVal(false);
+    settings.SetAutoPlayVal(true);
+    settings.SetPromoVersion(2.5f);
+    ReopenPreferences();
+    EXPECT_EQ(preferences().GetInt("sound", -1), 0);
+    EXPECT_EQ(preferences().GetInt("autoplay", -1), 1);
+    EXPECT_FALSE(settings.GetSoundsVal());
+    EXPECT_TRUE(settings.GetAutoPlayVal());
+    EXPECT_EQ(settings.GetPromoVersion(), 2.5f);
+    EXPECT_EQ(UserSetting().promoVersion(), 2.5f);
+}
+
+TEST_F(UserSettingTest, DefaultsWhileNothingIsStored) {
+    EXPECT_EQ(settings.appSessionCount(), 0);
+    EXPECT_EQ(settings.GetPromoVersion(), 1.0f);
+    EXPECT_TRUE(settings.IfValuesNull());
+    settings.Init();
+    EXPECT_FALSE(settings.IfValuesNull());
+    EXPECT_TRUE(settings.GetBGMusicVal() && settings.GetSoundsVal() && settings.GetAutoPlayVal());
+}
+
+TEST_F(UserSettingTest, CountersIgnoreAnEmptyKey) {
+    auto before = preferences().All();
+    settings.SetCounter("", 5);
+    LocalStorage::SetCounter("", 5);
+    LocalStorage::IncreaseCounter("", 5);
+    EXPECT_EQ(preferences().All(), before);
+
+    LocalStorage::IncreaseCounter("SessionCounter", 2);
+    LocalStorage::IncreaseCounter("SessionCounter", 3);
+    EXPECT_EQ(LocalStorage::GetSessionCount(), 5);
+    LocalStorage::SetCounter("DaysSinceInstalled", 4);
+    EXPECT_EQ(LocalStorage::GetDaysSinceInstalled(), 4);
+    settings.SetCounter("video_count", 9);
+    EXPECT_EQ(preferences().GetInt("video_count"), 9);
+
+    preferences().SetInt("SessionCounter", INT32_MAX);
+    LocalStorage::UpdateSessionCount();
+    EXPECT_EQ(LocalStorage::GetSessionCount(), INT32_MAX);
+}
+
+TEST_F(UserSettingTest, StoredDatesRoundTripAndInvalidOnesReadAsNow) {
+    const sys_seconds leapDay = sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{59};
+    DateUtils::SaveDateTime("T_", leapDay + milliseconds{900});
+    EXPECT_EQ(DateUtils::GetDateTime("T_"), leapDay);
+    EXPECT_EQ(preferences().GetInt("T_second"), 59);
+
+    utcNow = leapDay + days{1};
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_"), 86400);
+
+    preferences().SetInt("T_year", 2023);  // 29 February of a common year
+    EXPECT_EQ(DateUtils::GetDateTime("T_"), utcNow);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_"), 0);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("nothing stored_"), 0);
+
+    // Centuries apart do not fit an int; the result saturates instead of wrapping.
+    DateUtils::SaveDateTime("Old_", sys_days{year{1} / 1 / 1});
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("Old_"), INT32_MAX);
+}
+
+}  // namespace

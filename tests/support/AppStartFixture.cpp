@@ -1,0 +1,47 @@
+#include "support/AppStartFixture.h"
+
+#include "core/Master.h"
+#include "core/SceneDelegates.h"
+#include "platform/services/Log.h"
+#include "settings/AppGlobalConst.h"
+#include "settings/DateUtils.h"
+
+namespace support {
+
+AppStartFixture::AppStartFixture() {
+    platform.analytics = &analytics;
+    platform.system = &system;
+    DateUtils::SetClock([this] { return DateUtils::DateTime(utcNow); });
+    ResetAppState();
+}
+
+AppStartFixture::~AppStartFixture() {
+    DateUtils::SetClock({});
+    SceneDelegates::onMainSceneLoaded.Clear();
+    SceneDelegates::MainScene.Clear();
+    services::Log::SetEnabled(true);  // the hub switched it off
+}
+
+void AppStartFixture::ResetAppState() {
+    SceneDelegates::onMainSceneLoaded.Clear();
+    SceneDelegates::MainScene.Clear();
+    SceneDelegates::currentScene = nullptr;
+    AppGlobalConst::PROMO_VERSION = 1.0f;
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = false;
+    world().RegisterScene("Rhyme", [](engine::Scene&) {});
+}
+
+Master& AppStartFixture::StartApp() {
+    Master& hub = *Master::instance();
+    RunFrames(1);
+    return hub;
+}
+
+Master& AppStartFixture::RestartApp() {
+    RestartWorld();
+    ReopenPreferences();
+    ResetAppState();
+    return StartApp();
+}
+
+}  // namespace support

@@ -1,0 +1,39 @@
+// A PlatformFixture ready to start the app's hub: recording analytics and system doubles,
+// a controllable UTC date for DateUtils, an empty "Rhyme" scene (a test may register its
+// own), and the app-wide statics reset. StartApp() creates the hub and runs its first
+// frame; RestartApp() is the next start of the app on the same data folder.
+#pragma once
+
+#include <chrono>
+
+#include "support/PlatformFixture.h"
+#include "support/RecordingAnalytics.h"
+#include "support/RecordingSystem.h"
+
+class Master;
+
+namespace support {
+
+class AppStartFixture : public PlatformFixture {
+public:
+    AppStartFixture();
+    ~AppStartFixture();
+
+    // Creates the hub and runs the frame in which its start sequence runs.
+    Master& StartApp();
+    // A new World and a reopened preference store, as the next start would see them.
+    Master& RestartApp();
+
+    // The current UTC time that DateUtils reads.
+    std::chrono::sys_seconds utcNow{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9}};
+
+    RecordingAnalytics analytics;
+    RecordingSystem system;
+
+private:
+    void ResetAppState();
+};
+
+class AppStartTest : public ::testing::Test, public AppStartFixture {};
+
+}  // namespace support
