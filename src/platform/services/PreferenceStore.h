@@ -1,5 +1,7 @@
-// A persistent map from text keys to 32-bit integers, 32-bit floats or text.
-// Main thread only. Writes are visible at once; Save() makes them durable.
+// A persistent map from text keys to 32-bit integers, 32-bit floats or text, one typed
+// value per key: reading a key as another type than it holds gives the default.
+// Main thread only. Writes are visible at once and persist without a Save() at the
+// latest when the app is paused or quits; Save() makes them durable at once.
 #pragma once
 
 #include <cstdint>
