@@ -10,31 +10,55 @@
 #include "platform/services/PushMessaging.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CloudMessaging {
 public:
     static constexpr const char* TOPIC = "qb_all";
+    static constexpr const char* UPDATE_TITLE = "Info";
+    static constexpr const char* UPDATE_TEXT = "New Update is available.\n Update Now?.";
 
-    CloudMessaging() = default;
-    virtual ~CloudMessaging() = default;
+    // One button of the update dialog: its label and what it does (absent: nothing).
+    using DialogButton = std::pair<std::string, std::function<void()>>;
+    // Shows the generic dialog at once, without the parental gate and without a close
+    // button; every button closes the dialog after running its action.
+    using DialogPresenter =
+        std::function<void(const std::string& head, const std::string& content, std::vector<DialogButton> buttons)>;
 
-    // Does nothing once listening; otherwise requests the subscription and the check.
+    CloudMessaging();
+    virtual ~CloudMessaging();
+
+    // Does nothing once listening; otherwise requests the subscription and the check,
+    // in that order, without waiting for either.
     void Initialize();
     // True only when the operation completed without cancellation or fault; logs the outcome.
     static bool LogTaskCompletion(const services::PushTaskResult& task, const std::string& operation);
 
     virtual void OnMessageReceived(services::IPushService* sender, const services::PushMessage& message);
+    // The token is accepted and not used: not stored, sent or logged.
     virtual void OnTokenReceived(services::IPushService* sender, const std::string& token);
+
+    // Where the update dialog goes.
+    void SetDialogPresenter(DialogPresenter presenter) { _presenter = std::move(presenter); }
 
     services::DependencyStatus dependencyStatus() const { return _dependencyStatus; }
     bool hasBeenInitialized() const { return _hasBeenInitialized; }
 
 private:
-    void OnDependenciesChecked(const services::PushTaskResult& task, services::DependencyStatus status);
+    void OnDependenciesChecked(services::IPushService* push, const services::PushTaskResult& task,
+                               services::DependencyStatus status);
+    void OpenPromoLink(const std::string& url);
+    void OfferUpdate();
 
     std::atomic<services::DependencyStatus> _dependencyStatus{services::DependencyStatus::UnavailableOther};
     std::atomic<bool> _hasBeenInitialized{false};
-    // Set by the first available check, so that overlapping checks register the handlers once.
+    // Claimed by the first available check, so that overlapping checks register once.
     std::atomic<bool> _handlersRegistered{false};
+    DialogPresenter _presenter;
+    // Completions and handlers that outlive this object find it gone and do nothing.
+    std::shared_ptr<CloudMessaging*> _self;
 };

@@ -67,7 +67,7 @@ TEST_F(AnalyticsScriptTest, AServiceThatThrowsOnEveryCallIsInvisibleToCallers) {
     EXPECT_NO_THROW(task.get());
     service.SetThrowing(false);
     facade.LogEvent("after", "", "");
-    EXPECT_EQ(service.events(), std::vector<Event>{{"after", "", ""}});
+    EXPECT_EQ(service.events(), (std::vector<Event>{{"after", "", ""}}));
 }
 
 TEST_F(AnalyticsScriptTest, ConcurrentSendsFromManyThreadsAllArrive) {

@@ -1,10 +1,11 @@
 // Push messages from a broker: a topic subscription, a check that the service can run
 // here, and handlers for delivered messages and registration tokens.
 //
-// Threading: call every operation from the main thread. The completions of
-// SubscribeAsync and CheckDependencies may run on the service's own thread. Message and
-// token handlers run only on the main thread, inside Poll(), which the frame loop calls
-// once per frame; Poll() never blocks.
+// Threading: call every operation from the main thread; handlers may also be added from
+// a CheckDependencies completion. The completions of SubscribeAsync and
+// CheckDependencies may run on the service's own thread. Message and token handlers run
+// only on the main thread, inside Poll(), which the frame loop calls once per frame;
+// Poll() never blocks.
 #pragma once
 
 #include <functional>
