@@ -1,0 +1,73 @@
+#include "device/AudioSource.h"
+
+#include "platform/services/Audio.h"
+#include "platform/services/Platform.h"
+
+namespace {
+services::IAudio* Audio() { return services::Platform::Current().audio; }
+}  // namespace
+
+void AudioSource::SetClip(std::optional<AudioClip> clip) {
+    _clip = std::move(clip);
+    if (_channel != Channel::Music) return;
+    if (auto* audio = Audio()) audio->LoadMusic(_clip ? _clip->file : std::filesystem::path());
+}
+
+void AudioSource::SetLoop(bool loop) {
+    if (_channel != Channel::Music) return;
+    if (auto* audio = Audio()) audio->SetMusicLoop(loop);
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = volume;
+    auto* audio = Audio();
+    if (!audio) return;
+    if (_channel == Channel::Music)
+        audio->SetMusicVolume(volume);
+    else
+        audio->SetEffectVolume(volume);
+}
+
+void AudioSource::Play() {
+    auto* audio = Audio();
+    if (!audio) return;
+    if (_channel == Channel::Music)
+        audio->PlayMusic();
+    else if (_clip)
+        audio->PlayEffect(_clip->file);
+}
+
+void AudioSource::Pause() {
+    auto* audio = Audio();
+    if (!audio) return;
+    if (_channel == Channel::Music)
+        audio->PauseMusic();
+    else
+        audio->StopEffect();
+}
+
+void AudioSource::Stop() {
+    auto* audio = Audio();
+    if (!audio) return;
+    if (_channel == Channel::Music)
+        audio->StopMusic();
+    else
+        audio->StopEffect();
+}
+
+bool AudioSource::isPlaying() const {
+    auto* audio = Audio();
+    if (!audio) return false;
+    return _channel == Channel::Music ? audio->IsMusicPlaying() : !audio->PlayingEffect().empty();
+}
+
+void AudioSource::PlayOneShot(const AudioClip& clip) {
+    if (auto* audio = Audio()) audio->PlayEffect(clip.file);
+}
+
+void AudioSource::Describe(nlohmann::json& out) const {
+    out["channel"] = _channel == Channel::Music ? "music" : "effect";
+    out["clip"] = _clip ? _clip->name : "";
+    out["playing"] = isPlaying();
+    out["volume"] = _volume;
+}

@@ -1,0 +1,43 @@
+#include "device/BackGroundMusic.h"
+
+#include "core/Master.h"
+#include "core/SceneDelegates.h"
+#include "platform/engine/World.h"
+#include "playlist/FileUtils.h"
+#include "settings/UserSetting.h"
+
+void BackGroundMusic::Awake() {
+    instance = handle<BackGroundMusic>();
+    world().DontDestroyOnLoad(gameObject());
+}
+
+void BackGroundMusic::OnDestroy() {
+    if (_mainSceneSubscription) SceneDelegates::MainScene.Remove(_mainSceneSubscription);
+}
+
+void BackGroundMusic::Initialize() {
+    auto* source = bgMusicSource.Get();
+    if (source) {
+        source->SetLoop(true);
+        source->SetClip(FileUtils::GetAsset<std::optional<AudioClip>>(MUSIC_CLIP));
+        if (Master::instance()->usersettings()->GetBGMusicVal()) source->Play();
+    }
+    if (!_mainSceneSubscription) {
+        auto self = handle<BackGroundMusic>();
+        _mainSceneSubscription = SceneDelegates::MainScene.Add([self] {
+            if (auto* music = self.Get()) music->OnMainSceneLoad();
+        });
+    }
+}
+
+void BackGroundMusic::OnMainSceneLoad() {
+    if (auto* source = bgMusicSource.Get()) source->SetVolume(mainSceneVolume);
+}
+
+void BackGroundMusic::PauseBackGroundMusic() {
+    if (auto* source = bgMusicSource.Get()) source->Pause();
+}
+
+void BackGroundMusic::ResumeBackGroundMusic() {
+    if (auto* source = bgMusicSource.Get()) source->Play();
+}

@@ -1,0 +1,36 @@
+// The background music: a persistent component that owns the music source, starts the
+// tune at app start when the music setting is on, and sets the volume on every load of
+// the main scene. Other parts pause and play the music through
+// BackGroundMusic::instance->bgMusicSource. Main thread only.
+#pragma once
+
+#include "device/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Handle.h"
+
+class BackGroundMusic : public engine::Component {
+public:
+    static constexpr const char* MUSIC_CLIP = "audioclips/BG";
+
+    // The one music object; absent before it is created and after it is destroyed.
+    static inline engine::Handle<BackGroundMusic> instance;
+
+    engine::Handle<AudioSource> bgMusicSource;
+    float mainSceneVolume = 0.5f;
+
+    // Once, from the hub's start: loop, load the tune, play it if the music setting is on,
+    // and follow the main-scene loads.
+    void Initialize();
+    void OnMainSceneLoad();
+    void PauseBackGroundMusic();
+    void ResumeBackGroundMusic();
+
+protected:
+    // Registers the instance and makes the object survive scene loads.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Subscription _mainSceneSubscription;
+};

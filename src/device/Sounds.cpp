@@ -1,0 +1,26 @@
+#include "device/Sounds.h"
+
+#include "core/Master.h"
+#include "platform/engine/World.h"
+#include "playlist/FileUtils.h"
+#include "settings/UserSetting.h"
+
+void Sounds::SetAudioSources() {
+    audioClips = FileUtils::GetAllAssets<AudioClip>(CLIP_FOLDER);
+    _clipsLoaded = true;
+    auto& object = engine::World::Current().CreateObject(SOURCE_OBJECT);
+    audioSource = object.AddComponent<AudioSource>(AudioSource::Channel::Effect).handle<AudioSource>();
+}
+
+void Sounds::PlayAudio(SoundClips soundClip) {
+    if (!Master::instance()->usersettings()->GetSoundsVal()) return;
+    if (!_clipsLoaded) return;
+    auto* source = audioSource.Get();
+    if (!source) return;
+    const auto name = SoundClipName(soundClip);
+    for (const AudioClip& clip : audioClips) {
+        if (clip.name != name) continue;
+        source->Stop();
+        source->PlayOneShot(clip);
+    }
+}

@@ -1,0 +1,38 @@
+// The message banner of the main scene. ShowToast sets the text and the animator bool
+// "ShouldNotShow" (true shows the banner, despite its name) and schedules the hide 2.8 s
+// later; earlier schedules are not cancelled, so overlapping toasts hide at the first
+// schedule's time. The stored callback runs at every hide that finds it.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace gui {
+class Animator;
+class Text;
+}  // namespace gui
+
+class Toast : public engine::Component {
+public:
+    using Callback = std::function<void()>;
+    static constexpr float SHOW_SECONDS = 2.8f;
+    static constexpr const char* SHOW_PARAMETER = "ShouldNotShow";
+
+    gui::Animator* toasterAnim = nullptr;
+    gui::Text* toastText = nullptr;
+    Callback onShown;
+
+    void ShowToast(const std::string& message, Callback onCompleted);
+    void StopShowingToast();
+
+    void Describe(nlohmann::json& out) const override;
+
+protected:
+    void Start() override { FindParts(); }
+
+private:
+    void FindParts();
+};

@@ -1,0 +1,118 @@
+#include "playlist/FileUtils.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/services/Log.h"
+#include "platform/services/Platform.h"
+#include "platform/services/ResourceBundle.h"
+#include "platform/ui/SpriteCache.h"
+#include "playlist/AtomicFileWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kAudioExtensions = {".ogg", ".wav", ".mp3", ".flac"};
+
+// Sprites are shared by every caller of the same bundle; a new bundle starts a new cache.
+gui::SpriteCache* Sprites() {
+    static std::unique_ptr<gui::SpriteCache> cache;
+    const services::ResourceBundle* bundle = services::Platform::Current().bundle;
+    if (!bundle) return nullptr;
+    if (!cache || &cache->Bundle() != bundle) cache = std::make_unique<gui::SpriteCache>(*bundle);
+    return cache.get();
+}
+
+}  // namespace
+
+std::string FileUtils::GetCacheRootPath() {
+    return (services::Platform::Current().dataFolder / CACHE_FOLDER).string();
+}
+
+std::string FileUtils::GetVideoFolderPath(const IMedia& media) {
+    return (fs::path(GetCacheRootPath()) / media.GetMediaDownlaodedName()).string();
+}
+
+std::string FileUtils::GetVideoFilePath(const IMedia& media) {
+    return GetVideoFilePath(media, media.GetMediaExtension());
+}
+
+std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& ext) {
+    return (fs::path(GetVideoFolderPath(media)) / (media.GetMediaDownlaodedName() + ext)).string();
+}
+
+std::string FileUtils::WriteFile(const IMedia& media, const std::string& name,
+                                 const std::vector<uint8_t>& bytes) {
+    std::string error;
+    try {
+        fs::path folder = GetVideoFolderPath(media);
+        if (!fs::is_directory(folder)) fs::create_directories(folder);
+        error = AtomicFileWriter::Write(name, bytes);
+    } catch (const std::exception& exception) {
+        error = exception.what();
+    }
+    if (!error.empty()) services::Log::Info(error);
+    return error;
+}
+
+void FileUtils::DeleteFolder(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+        services::Log::Info("Folder Not Found: " + path);
+        return;
+    }
+    fs::remove_all(path, error);
+    if (error) services::Log::Info("Could not delete " + path + ": " + error.message());
+}
+
+bool FileUtils::CheckIfExist(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string FileUtils::GetExtension(const std::string& mediaFileUrl) {
+    auto slash = mediaFileUrl.find_last_of('/');
+    std::string segment = slash == std::string::npos ? mediaFileUrl : mediaFileUrl.substr(slash + 1);
+    auto dot = segment.find_last_of('.');
+    if (dot == std::string::npos || dot + 1 == segment.size()) return "";
+    return segment.substr(dot);
+}
+
+template <>
+gui::SpritePtr FileUtils::GetAsset<gui::SpritePtr>(const std::string& filePath) {
+    auto* sprites = Sprites();
+    return sprites ? sprites->Load(filePath) : nullptr;
+}
+
+template <>
+std::optional<std::string> FileUtils::GetAsset<std::optional<std::string>>(const std::string& filePath) {
+    const auto* bundle = services::Platform::Current().bundle;
+    if (!bundle) return std::nullopt;
+    return bundle->LoadText(filePath);
+}
+
+template <>
+std::vector<gui::SpritePtr> FileUtils::GetAllAssets<gui::SpritePtr>(const std::string& filePath) {
+    auto* sprites = Sprites();
+    return sprites ? sprites->LoadAll(filePath) : std::vector<gui::SpritePtr>{};
+}
+
+template <>
+std::optional<AudioClip> FileUtils::GetAsset<std::optional<AudioClip>>(const std::string& filePath) {
+    const auto* bundle = services::Platform::Current().bundle;
+    if (!bundle) return std::nullopt;
+    auto file = bundle->Find(filePath, kAudioExtensions);
+    if (!file) return std::nullopt;
+    return AudioClip{file->stem().string(), *file};
+}
+
+template <>
+std::vector<AudioClip> FileUtils::GetAllAssets<AudioClip>(const std::string& filePath) {
+    std::vector<AudioClip> clips;
+    const auto* bundle = services::Platform::Current().bundle;
+    if (!bundle) return clips;
+    for (const auto& file : bundle->FindAll(filePath, kAudioExtensions))
+        clips.push_back({file.stem().string(), file});
+    return clips;
+}

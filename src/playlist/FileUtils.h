@@ -1,0 +1,59 @@
+// The video cache layout and the app's route to the resource bundle.
+// Cache: <data folder>/PlayLocalFolder/<name>/<name><extension>, one folder per video
+// holding exactly its file. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/AudioClip.h"
+#include "platform/ui/Sprite.h"
+#include "playlist/IMedia.h"
+
+class FileUtils {
+public:
+    static constexpr const char* CACHE_FOLDER = "PlayLocalFolder";
+
+    // <data folder>/PlayLocalFolder
+    static std::string GetCacheRootPath();
+    static std::string GetVideoFilePath(const IMedia& media);
+    static std::string GetVideoFilePath(const IMedia& media, const std::string& ext);
+    static std::string GetVideoFolderPath(const IMedia& media);
+    // Creates the media's folder if needed and writes `bytes` to `name`, replacing any file
+    // there. The bytes go to a synced temporary file beside it first and are renamed over
+    // it, so a video file is either whole or absent, even if the process dies mid-write.
+    // Empty text on success, else the error (also logged).
+    static std::string WriteFile(const IMedia& media, const std::string& name,
+                                 const std::vector<uint8_t>& bytes);
+    // Deletes the temporaries of writes that never finished (the app was killed mid-write).
+    // Call when no write is under way, e.g. before the grid reads the cache.
+    static void RemoveUnfinishedWrites();
+    static void DeleteFolder(const std::string& path);
+    static bool CheckIfExist(const std::string& path);
+    // The last path segment's text from its last "." on; empty without a dot or when the
+    // dot ends the segment.
+    static std::string GetExtension(const std::string& mediaFileUrl);
+
+    // One asset by bundle path; nothing (null / nullopt) when absent. Defined for
+    // gui::SpritePtr (shared between callers), std::optional<std::string> (text) and
+    // std::optional<AudioClip>.
+    template <class T>
+    static T GetAsset(const std::string& filePath);
+    // Every asset directly under the folder, in the bundle's order. Defined for
+    // gui::SpritePtr and AudioClip.
+    template <class T>
+    static std::vector<T> GetAllAssets(const std::string& filePath);
+};
+
+template <>
+gui::SpritePtr FileUtils::GetAsset<gui::SpritePtr>(const std::string& filePath);
+template <>
+std::optional<std::string> FileUtils::GetAsset<std::optional<std::string>>(const std::string& filePath);
+template <>
+std::vector<gui::SpritePtr> FileUtils::GetAllAssets<gui::SpritePtr>(const std::string& filePath);
+template <>
+std::optional<AudioClip> FileUtils::GetAsset<std::optional<AudioClip>>(const std::string& filePath);
+template <>
+std::vector<AudioClip> FileUtils::GetAllAssets<AudioClip>(const std::string& filePath);

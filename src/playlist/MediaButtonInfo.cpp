@@ -1,0 +1,74 @@
+#include "playlist/MediaButtonInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Log.h"
+
+namespace {
+
+using Field = std::string MediaButtonInfo::*;
+
+struct FieldSpec {
+    const char* key;
+    Field field;
+    bool required;
+};
+
+const FieldSpec kFields[] = {
+    {"mediaDownloadableUrl", &MediaButtonInfo::mediaDownloadableUrl, true},
+    {"mediaName", &MediaButtonInfo::mediaName, true},
+    {"fileDownloadName", &MediaButtonInfo::fileDownloadName, true},
+    {"thumbnailPath", &MediaButtonInfo::thumbnailPath, true},
+    {"thumbnailBGPath", &MediaButtonInfo::thumbnailBGPath, true},
+    {"downloadButtonSpritPath", &MediaButtonInfo::downloadButtonSpritPath, true},
+    {"playButtonSprite", &MediaButtonInfo::playButtonSprite, true},
+    {"colorCodeForThumbBG", &MediaButtonInfo::colorCodeForThumbBG, true},
+    {"mediaAnimationSpritesPath", &MediaButtonInfo::mediaAnimationSpritesPath, false},
+};
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool ReadRow(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
+    auto reject = [index](const std::string& why) {
+        services::Log::Error("thumbnaildata row " + std::to_string(index) + " skipped: " + why);
+        return false;
+    };
+    if (!row.is_object()) return reject("not an object");
+    for (const auto& spec : kFields) {
+        auto it = row.find(spec.key);
+        if (it == row.end() || it->is_null()) {
+            if (spec.required) return reject(std::string("missing ") + spec.key);
+            continue;
+        }
+        if (!it->is_string()) return reject(std::string(spec.key) + " is not a string");
+        info.*spec.field = it->get<std::string>();
+    }
+    if (!IsPlainFileName(info.fileDownloadName)) return reject("fileDownloadName is not a plain file name");
+    return true;
+}
+
+}  // namespace
+
+VideoPlayerData ParseVideoPlayerData(const std::string& text) {
+    VideoPlayerData data;
+    auto root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        services::Log::Error("thumbnaildata is not a JSON object");
+        return data;
+    }
+    if (auto slider = root.find("shouldShowSlider"); slider != root.end() && slider->is_boolean())
+        data.shouldShowSlider = slider->get<bool>();
+    auto rows = root.find("mediaButtonInfo");
+    if (rows == root.end() || !rows->is_array()) {
+        if (rows != root.end()) services::Log::Error("thumbnaildata mediaButtonInfo is not an array");
+        return data;
+    }
+    for (size_t i = 0; i < rows->size(); ++i) {
+        MediaButtonInfo info;
+        if (ReadRow((*rows)[i], i, info)) data.mediaButtonInfo.push_back(std::move(info));
+    }
+    return data;
+}

@@ -1,0 +1,30 @@
+// The playlist catalogue: the bundle text "thumbnaildata", one JSON object whose rows
+// describe the media buttons in grid order. Keys are case-sensitive; unknown keys are
+// ignored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MediaButtonInfo {
+    std::string mediaDownloadableUrl;  // relative to the content CDN base URL
+    std::string mediaName;
+    std::string fileDownloadName;  // names the video's cache folder and file
+    std::string thumbnailPath;
+    std::string thumbnailBGPath;
+    std::string downloadButtonSpritPath;
+    std::string playButtonSprite;
+    std::string colorCodeForThumbBG;
+    std::string mediaAnimationSpritesPath;  // optional; empty means no thumbnail animation
+};
+
+struct VideoPlayerData {
+    std::vector<MediaButtonInfo> mediaButtonInfo;
+    bool shouldShowSlider = false;
+};
+
+// Maps the catalogue text. Text that is not a JSON object gives an empty catalogue; a row
+// that lacks a required field, has a field that is not a string, or whose
+// fileDownloadName is not a plain file name (it becomes a folder under the video cache)
+// is left out. Each problem is logged once.
+VideoPlayerData ParseVideoPlayerData(const std::string& text);

@@ -1,0 +1,187 @@
+#include "playlist/MediaObject.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "analytics/AnalyticsScript.h"
+#include "core/Master.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/services/Log.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
+#include "platform/ui/Placement.h"
+#include "platform/ui/Text.h"
+#include "playlist/FileUtils.h"
+
+namespace {
+
+constexpr const char* ANIMATION_TASK = "StartMediaAnimation";
+constexpr const char* VIDEO_COUNT = "video_count";
+
+void RemoveAll(std::string& text, const std::string& what) {
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+}
+
+std::optional<int> HexByte(const std::string& text, size_t at) {
+    int value = 0;
+    for (size_t i = at; i < at + 2; ++i) {
+        char c = text[i];
+        int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                    : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<engine::Color> MediaObject::GetColor(const std::string& colorCode) {
+    std::string hex = colorCode;
+    RemoveAll(hex, "0x");
+    RemoveAll(hex, "#");
+    if (hex.size() < 6) return std::nullopt;
+    auto r = HexByte(hex, 0), g = HexByte(hex, 2), b = HexByte(hex, 4);
+    if (!r || !g || !b) return std::nullopt;
+    int a = 255;
+    if (hex.size() == 8) {
+        auto alpha = HexByte(hex, 6);
+        if (!alpha) return std::nullopt;
+        a = *alpha;
+    }
+    return engine::Color{*r / 255.0f, *g / 255.0f, *b / 255.0f, a / 255.0f};
+}
+
+void MediaObject::Awake() {
+    if (auto* button = gameObject().GetComponent<gui::Button>()) {
+        auto self = handle<MediaObject>();
+        button->onPointerDown += [self] {
+            if (auto* media = self.Get()) media->OnPointerDown();
+        };
+    }
+}
+
+void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite, IPlaylist* owner,
+                               gui::SpritePtr downloadbutton, gui::SpritePtr playButton, std::string fileUrl,
+                               std::string name, const std::string& colorCode,
+                               std::vector<gui::SpritePtr> thumbnailAnimationSprites,
+                               std::string downloadedName) {
+    mediaFileUrl = std::move(fileUrl);
+    mediaName = std::move(name);
+    thumbnailSprite = std::move(thumbnail);
+    if (auto* image = thumbnailImage.Get()) image->sprite = thumbnailSprite;
+    playlist = owner;
+    downloadSprite = std::move(downloadbutton);
+    playSprite = std::move(playButton);
+    if (auto* text = mediaNameText.Get()) text->SetText(mediaName);
+    if (auto* background = thumbnailBGImage.Get()) {
+        background->sprite = std::move(thumbnailBGSprite);
+        auto color = GetColor(colorCode);
+        if (!color) services::Log::Error("Bad colour code \"" + colorCode + "\" for " + mediaName);
+        background->color = color.value_or(engine::Color{1, 1, 1, 1});
+    }
+    mediaAnimationSprites = std::move(thumbnailAnimationSprites);
+    mediaDownloadedName = std::move(downloadedName);
+    RefreshCurrentMediaStatus();
+    ToggleMediaAnimation(true);
+    animator = gameObject().GetComponent<gui::Animator>();
+}
+
+void MediaObject::RefreshCurrentMediaStatus() {
+    if (FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this, WEBMEXTENTSION))) {
+        currentStatus = MediaStatus::PLAY;
+        extension = WEBMEXTENTSION;
+    } else if (FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this, MP4EXTENTSION))) {
+        currentStatus = MediaStatus::PLAY;
+        extension = MP4EXTENTSION;
+    } else {
+        currentStatus = MediaStatus::DOWNLOAD;
+        extension = FileUtils::GetExtension(mediaFileUrl) == MP4EXTENTSION ? MP4EXTENTSION : WEBMEXTENTSION;
+    }
+    SetUI();
+}
+
+void MediaObject::SetUI() {
+    if (auto* image = download_image.Get()) image->sprite = downloadSprite;
+    if (auto* image = playImage.Get()) image->sprite = playSprite;
+    bool cached = FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this));
+    if (auto* image = download_image.Get()) image->SetEnabled(!cached);
+    if (auto* image = playImage.Get()) image->SetEnabled(cached);
+    if (auto* progress = downloadProgressObject.Get())
+        progress->SetActive(currentStatus == MediaStatus::DOWNLOADING);
+}
+
+void MediaObject::OnVideoDownloadComplete() {
+    currentStatus = MediaStatus::PLAY;
+    SetUI();
+}
+
+void MediaObject::OnVideoDownloadFailed() {
+    currentStatus = MediaStatus::DOWNLOAD;
+    SetUI();
+}
+
+void MediaObject::DownloadProgress(float progressCompleted) {
+    if (auto* progress = downloadProgressObject.Get()) progress->SetActive(true);
+    if (auto* image = download_image.Get()) image->SetEnabled(false);
+    if (auto* text = downloadProgressPercentageText.Get())
+        text->SetText(std::to_string(static_cast<int>(std::trunc(progressCompleted * 100))) + " %");
+    if (auto* ring = downloadProgressRingImage.Get()) ring->fillAmount = progressCompleted;
+}
+
+void MediaObject::ToggleMediaAnimation(bool shouldStartAnim) {
+    StopCoroutine(ANIMATION_TASK);
+    if (shouldStartAnim) StartCoroutine(StartMediaAnimation(), ANIMATION_TASK);
+}
+
+engine::Task MediaObject::StartMediaAnimation() {
+    const size_t n = mediaAnimationSprites.size();
+    if (n == 0) co_return;
+    // After the first pass the cycle resumes at the second frame: the first is an intro.
+    for (size_t i = 0; i < n;) {
+        co_await engine::WaitForSeconds{ANIMATION_FRAME_SECONDS};
+        if (auto* image = thumbnailImage.Get()) image->sprite = mediaAnimationSprites[i];
+        i = i < n - 1 ? i + 1 : 1;
+    }
+}
+
+void MediaObject::StartUpAnimation(gui::ParticleEffect* particle, bool showFastAnim) {
+    if (showFastAnim) {
+        if (animator) animator->SetEnabled(false);
+        gameObject().transform.localScale = {1, 1, 1};
+        return;
+    }
+    if (particle) {
+        particle->Stop();
+        particle->Move(gui::PlacementOf(gameObject()).CanvasRect().Center());
+    }
+    if (animator) animator->SetBool("ShowAnim", true);
+    if (particle) particle->Play();
+}
+
+void MediaObject::OnPointerDown() {
+    if (playlist) playlist->OnMediaClicked(this);
+    services::Log::Error("every time video clicked");
+    auto* preferences = services::Platform::Current().preferences;
+    if (!preferences) return;
+    int count = preferences->GetInt(VIDEO_COUNT, 0) + 1;
+    preferences->SetInt(VIDEO_COUNT, count);
+    if (auto* analytics = Master::instance()->analytics())
+        analytics->SetUserProperty(VIDEO_COUNT, std::to_string(count));
+}
+
+void MediaObject::OnApplicationPause(bool) { SetUI(); }
+
+void MediaObject::Describe(nlohmann::json& out) const {
+    out["mediaName"] = mediaName;
+    out["status"] = static_cast<int>(currentStatus);
+    out["extension"] = extension;
+    out["frames"] = mediaAnimationSprites.size();
+}

@@ -1,0 +1,92 @@
+// One media button of the grid: shows a video's thumbnail (cycling its animation
+// frames), its name, a download or play icon and, while a download runs, a progress ring
+// with a percentage. Its status says whether the video is cached; a press hands the
+// button to the playlist. The references are set by the media-button template.
+// Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Task.h"
+#include "playlist/IMedia.h"
+#include "playlist/IPlaylist.h"
+
+namespace gui {
+class Animator;
+class Image;
+class Text;
+}  // namespace gui
+
+class MediaObject : public engine::Component, public IMedia {
+public:
+    static constexpr const char* WEBMEXTENTSION = ".webm";
+    static constexpr const char* MP4EXTENTSION = ".mp4";
+    static constexpr float ANIMATION_FRAME_SECONDS = 0.3f;
+
+    // Scene references, set on the template.
+    engine::Handle<gui::Image> thumbnailImage;
+    engine::Handle<gui::Image> download_image;
+    engine::Handle<gui::Image> downloadProgressRingImage;
+    engine::Handle<gui::Image> thumbnailBGImage;
+    engine::Handle<gui::Image> playImage;
+    engine::Handle<gui::Text> mediaNameText;
+    engine::Handle<gui::Text> downloadProgressPercentageText;
+    engine::Handle<engine::SceneObject> downloadProgressObject;
+
+    gui::Animator* animator = nullptr;
+    gui::SpritePtr thumbnailSprite;
+    gui::SpritePtr downloadSprite;
+    gui::SpritePtr playSprite;
+    MediaStatus currentStatus = MediaStatus::DOWNLOAD;
+    std::string mediaDownloadedName;
+    IPlaylist* playlist = nullptr;
+    std::string mediaFileUrl;
+    std::string mediaName;
+    std::vector<gui::SpritePtr> mediaAnimationSprites;  // empty: no thumbnail animation
+    std::string extension = WEBMEXTENTSION;
+
+    // Fills a freshly cloned button; the steps and their order are in the definition.
+    void SetMediaData(gui::SpritePtr thumbnailSprite, gui::SpritePtr thumbnailBGSprite, IPlaylist* playlist,
+                      gui::SpritePtr downloadbutton, gui::SpritePtr playButton, std::string mediaFileUrl,
+                      std::string mediaName, const std::string& colorCode,
+                      std::vector<gui::SpritePtr> thumbnailAnimationSprites, std::string mediaDownloadedName);
+    // Status and extension from the cache on disk (".webm" first), then a redraw.
+    void RefreshCurrentMediaStatus();
+    // The icons for the current status and cache contents.
+    void SetUI();
+    // The tap: bound to the pointer-down of the button on this object.
+    void OnPointerDown();
+    void ToggleMediaAnimation(bool shouldStartAnim);
+
+    // "#RRGGBB", "RRGGBB", "0xRRGGBB", optionally with an alpha pair; nullopt when what is
+    // left after removing "0x" and "#" does not start with six hexadecimal digits.
+    static std::optional<engine::Color> GetColor(const std::string& colorCode);
+
+    // IMedia
+    std::string GetMediaName() const override { return mediaName; }
+    MediaStatus GetMediaStatus() const override { return currentStatus; }
+    void SetMediaStatus(MediaStatus status) override { currentStatus = status; }
+    std::string GetVideoDownloadableUrl() const override { return mediaFileUrl; }
+    void OnVideoDownloadComplete() override;
+    void OnVideoDownloadFailed() override;
+    void DownloadProgress(float progressCompleted) override;
+    void ToggleAnimationState(bool shouldStartAnim) override { ToggleMediaAnimation(shouldStartAnim); }
+    std::string GetMediaDownlaodedName() const override { return mediaDownloadedName; }
+    std::string GetMediaExtension() const override { return extension; }
+    gui::SpritePtr GetSprite() const override { return thumbnailSprite; }
+    void StartUpAnimation(gui::ParticleEffect* particle, bool showFastAnim) override;
+
+    void Describe(nlohmann::json& out) const override;
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    engine::Task StartMediaAnimation();
+};

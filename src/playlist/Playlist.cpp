@@ -1,0 +1,94 @@
+#include "playlist/Playlist.h"
+
+#include "platform/engine/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/ParticleEffect.h"
+#include "playlist/FileUtils.h"
+#include "playlist/MediaObject.h"
+#include "playlist/MyScrollRect.h"
+#include "playlist/VideoDownloadFlow.h"
+#include "settings/AppGlobalConst.h"
+
+namespace {
+constexpr const char* CATALOGUE = "thumbnaildata";
+}
+
+Playlist::Playlist() = default;
+Playlist::~Playlist() = default;
+
+void Playlist::Awake() {
+    HookUpPlayer();
+    SerializeMediaButtonData();
+    SetThumbnails();
+}
+
+void Playlist::SerializeMediaButtonData() {
+    auto text = FileUtils::GetAsset<std::optional<std::string>>(CATALOGUE);
+    if (!text) {
+        services::Log::Error("The playlist catalogue \"thumbnaildata\" is missing");
+        mediaButtonData = {};
+        return;
+    }
+    mediaButtonData = ParseVideoPlayerData(*text);
+}
+
+void Playlist::SetThumbnails() {
+    auto* scroll = bigThumbnailParent.Get();
+    engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    if (!content || !mediaButtonTemplate) {
+        services::Log::Error("The playlist has no grid or no media-button template");
+    } else {
+        for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
+            engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
+            auto* media = clone.GetComponent<MediaObject>();
+            if (!media) {
+                services::Log::Error("The media-button template has no MediaObject");
+                world().Destroy(clone);
+                break;
+            }
+            auto thumbnail = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailPath);
+            auto download = FileUtils::GetAsset<gui::SpritePtr>(row.downloadButtonSpritPath);
+            auto play = FileUtils::GetAsset<gui::SpritePtr>(row.playButtonSprite);
+            auto background = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailBGPath);
+            std::vector<gui::SpritePtr> frames;
+            if (!row.mediaAnimationSpritesPath.empty())
+                frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
+            media->SetMediaData(thumbnail, background, this, download, play, row.mediaDownloadableUrl,
+                                row.mediaName, row.colorCodeForThumbBG, std::move(frames),
+                                row.fileDownloadName);
+            clone.SetActive(true);
+            videoThumbnails.push_back(media);
+        }
+    }
+    StartCoroutine(AnimateOnStart(), "AnimateOnStart");
+}
+
+engine::Task Playlist::AnimateOnStart() {
+    const size_t m = AppGlobalConst::MAX_MEDIA_ANIMATION;
+    const size_t t = videoThumbnails.size();
+    if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(false);
+    for (size_t i = 0; i < t; ++i) {
+        if (i < m) {
+            co_await engine::WaitForEndOfFrame{};
+            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle.Get(), false);
+            co_await engine::WaitForSeconds{0.5};
+        } else {
+            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle.Get(), true);
+        }
+    }
+    if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(true);
+}
+
+void Playlist::ToggleMediaAnimations(bool shouldAnimate) {
+    for (IMedia* media : videoThumbnails) media->ToggleAnimationState(shouldAnimate);
+}
+
+std::string Playlist::GetVideoDownloadableUrl(IMedia* media) const {
+    return media ? media->GetVideoDownloadableUrl() : "";
+}
+
+void Playlist::Describe(nlohmann::json& out) const {
+    out["buttons"] = videoThumbnails.size();
+    out["shouldShowSlider"] = mediaButtonData.shouldShowSlider;
+    out["currentPlayingMedia"] = currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "";
+}

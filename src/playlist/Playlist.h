@@ -1,0 +1,88 @@
+// The playlist controller of the main scene: builds the grid of media buttons from the
+// catalogue "thumbnaildata", pops the first ones in, and decides what a tap on a button
+// does (play, download, or tell the user a download is running). It owns its buttons
+// for the life of the scene. Main thread only.
+//
+// The definitions are split by concern: set-up and animations in Playlist.cpp, playback
+// sequencing in PlaylistPlayback.cpp, downloads in PlaylistDownload.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/Template.h"
+#include "playlist/IPlaylist.h"
+#include "playlist/MediaButtonInfo.h"
+
+class IPlayer;
+class MyScrollRect;
+class Toast;
+class VideoDownloadFlow;
+class VideoSceneUIManager;
+
+namespace gui {
+class ParticleEffect;
+}
+
+class Playlist : public engine::Component, public IPlaylist {
+public:
+    Playlist();
+    ~Playlist() override;
+
+    // Scene references.
+    engine::Template mediaButtonTemplate;
+    engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
+    engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
+    engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
+    engine::Handle<VideoSceneUIManager> videoSceneUiManager;
+    engine::Handle<Toast> toastMessenger;
+
+    VideoPlayerData mediaButtonData;
+    // The buttons in catalogue order.
+    std::vector<IMedia*> videoThumbnails;
+    IPlayer* player = nullptr;
+    // The media most recently given to the player; none at start.
+    IMedia* currentPlayingMedia = nullptr;
+
+    // IPlaylist
+    IMedia* GetNextMedia() override;
+    IMedia* GetPreviousMedia() override;
+    void OnMediaClicked(IMedia* media) override;
+    void OnMediaPlayerClosed() override;
+    void ToggleMediaAnimations(bool shouldAnimate) override;
+
+    // Set-up and the grid.
+    void SerializeMediaButtonData();
+    void SetThumbnails();
+    engine::Task AnimateOnStart();
+    bool GetSliderStatus() const { return mediaButtonData.shouldShowSlider; }
+    std::string GetVideoDownloadableUrl(IMedia* media) const;
+
+    // Playback sequencing.
+    // Takes the IPlayer of playerReference and registers the end-of-video handler.
+    void HookUpPlayer();
+    void PlayVideoIfNoAds(IMedia* media);
+    void SetPrepared();
+    void SetLastPlayedMediaStatus();
+    void OnVideoEnd();
+
+    // Downloads.
+    void DownloadVideo(IMedia* media);
+    void StartVideoDownload(IMedia* media);
+    void OnDownloadCompleted();
+    void StartAutoDownload();
+
+    void Describe(nlohmann::json& out) const override;
+
+protected:
+    // The set-up, once, when the playlist is created: player, catalogue, grid.
+    void Awake() override;
+
+private:
+    // The download flow, made on first use by the download operations.
+    std::unique_ptr<VideoDownloadFlow> _downloadFlow;
+};
