@@ -1,0 +1,55 @@
+#include "device/MainSceneUserInput.h"
+
+#include "platform/engine/World.h"
+#include "platform/services/System.h"
+#include "ui/DialogBase.h"
+#include "ui/Dialogs.h"
+#include "ui/HubServices.h"
+
+using ui::dialogs::DialogBase;
+using ui::dialogs::Dialogs;
+
+void MainSceneUserInput::OnEscapePress(int repeatCount) {
+    if (repeatCount > 0 && _exitRequested) {
+        NativeQuitApp();
+        return;
+    }
+    Dialogs* dialogs = ui::hub::DialogManager();
+    if (!dialogs) return;
+    if (!dialogs->isAnyDialogOpened) {
+        RequestExit();
+    } else if (DialogBase* last = dialogs->lastDialogOpened.Get()) {
+        last->Close();
+    }
+}
+
+void MainSceneUserInput::RequestExit() {
+    _exitRequested = true;
+    Dialogs* dialogs = ui::hub::DialogManager();
+    if (!dialogs) return;
+    auto self = handle<MainSceneUserInput>();
+    dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
+                               {misc::LabelledAction("Yes",
+                                                     [self] {
+                                                         if (auto* input = self.Get()) input->NativeQuitApp();
+                                                     }),
+                                misc::LabelledAction("Cancel", nullptr)},
+                               false);
+}
+
+void MainSceneUserInput::NativeQuitApp() {
+    if (services::ISystem* system = ui::hub::System()) system->MoveTaskToBack();
+}
+
+void MainSceneUserInput::OnMouseButtonDown() {
+    if (onMouseDown.empty()) return;
+    const engine::Input& input = world().input();
+    engine::Vec2 position = input.mousePosition();
+    for (const engine::Touch& touch : input.touches()) {
+        if (touch.phase == engine::TouchPhase::Began) {
+            position = touch.position;
+            break;
+        }
+    }
+    onMouseDown.Invoke({position.x, position.y, 0});
+}

@@ -1,0 +1,17 @@
+// The back key on the player screen: every press, single or repeated, closes the player
+// as its home button does. Main thread only.
+#pragma once
+
+#include "device/UserInput.h"
+#include "platform/engine/Handle.h"
+
+class VideoSceneUIManager;
+
+class PlayerSceneUserInput : public UserInput {
+public:
+    // Set by the scene.
+    engine::Handle<VideoSceneUIManager> videoSceneUIManager;
+
+protected:
+    void OnEscapePress(int repeatCount) override;
+};

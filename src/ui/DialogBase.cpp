@@ -1,0 +1,20 @@
+#include "ui/DialogBase.h"
+
+#include "platform/engine/SceneObject.h"
+#include "ui/Dialogs.h"
+#include "ui/HubServices.h"
+
+namespace ui::dialogs {
+
+void DialogBase::Show() {
+    gameObject().SetActive(true);
+    hub::PlaySound(SoundClips::PLOP);
+}
+
+void DialogBase::Close() {
+    gameObject().SetActive(false);
+    if (Dialogs* dialogs = hub::DialogManager()) dialogs->OnDialogClosed();
+    hub::PlaySound(SoundClips::CLOSE);
+}
+
+}  // namespace ui::dialogs

@@ -1,0 +1,166 @@
+#include "ui/Dialogs.h"
+
+#include "platform/engine/Input.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextInput.h"
+#include "ui/DialogBase.h"
+#include "ui/GenericDialog.h"
+#include "ui/HubServices.h"
+#include "ui/ParentalDialog.h"
+
+namespace ui::dialogs {
+
+namespace {
+// The slot of a typed dialog; nullptr for a value outside the enumeration's range.
+template <class Slots>
+auto* Slot(Slots& slots, Dialogs::DialogType type) {
+    auto index = static_cast<size_t>(type);
+    return index < slots.size() ? &slots[index] : nullptr;
+}
+}  // namespace
+
+void Dialogs::Awake() { hub::RegisterDialogManager(*this); }
+
+bool Dialogs::OverlayStatus() const {
+    const gui::Image* image = overlay.Get();
+    return image && image->enabled();
+}
+
+void Dialogs::SetOverlayStatus(bool on) {
+    if (gui::Image* image = overlay.Get()) image->SetEnabled(on);
+}
+
+DialogBase* Dialogs::dialog(DialogType type) const {
+    auto* slot = Slot(_dialogs, type);
+    return slot ? slot->Get() : nullptr;
+}
+
+DialogBase* Dialogs::Create(const engine::Template& objectTemplate) {
+    if (!objectTemplate) {
+        services::Log::Error("dialog template missing");
+        return nullptr;
+    }
+    engine::SceneObject& object = world().Instantiate(objectTemplate, gameObject());
+    // A dialog waits hidden for its first Show, whatever the template left it as.
+    if (object.activeSelf()) object.SetActive(false);
+    auto* created = object.GetComponent<DialogBase>();
+    if (!created) services::Log::Error("dialog template without a dialog: " + object.name);
+    return created;
+}
+
+void Dialogs::InitDialog(DialogType type) {
+    const engine::Template* objectTemplate = nullptr;
+    switch (type) {
+        case DialogType::Settings: objectTemplate = &settingsTemplate; break;
+        case DialogType::Feedback: objectTemplate = &feedbackTemplate; break;
+        case DialogType::RateUs: objectTemplate = &rateUsTemplate; break;
+        case DialogType::Promo: objectTemplate = &promoTemplate; break;
+    }
+    auto* slot = Slot(_dialogs, type);
+    if (!objectTemplate || !slot) return;
+    *slot = engine::Handle<DialogBase>(Create(*objectTemplate));
+}
+
+void Dialogs::EnsureParentalDialog() {
+    if (_parentalDialog) return;
+    DialogBase* created = Create(parentalTemplate);
+    _parentalDialog = engine::Handle<ParentalDialog>(dynamic_cast<ParentalDialog*>(created));
+}
+
+// Runs even when the last dialog is already closed, so its close sound plays again.
+void Dialogs::CloseLastDialog() {
+    DialogBase* last = lastDialogOpened.Get();
+    if (!last) return;
+    last->Close();
+    services::Log::Info("closed" + last->gameObject().name);
+}
+
+// Gate first: close the last dialog, create the requested one hidden, hand the gate the
+// direct show as its reward, show the gate.
+void Dialogs::ShowDialog(DialogType type) {
+    EnsureParentalDialog();
+    ParentalDialog* gate = _parentalDialog.Get();
+    if (!gate) return;
+    CloseLastDialog();
+    lastDialogOpened = engine::Handle<DialogBase>(gate);
+    if (!dialog(type)) InitDialog(type);
+    gate->_requestedAction = [self = handle<Dialogs>(), type] {
+        if (Dialogs* dialogs = self.Get()) dialogs->ShowDialogDirect(type);
+    };
+    gate->Show();
+    SetOverlayStatus(true);
+    isAnyDialogOpened = true;
+}
+
+void Dialogs::ShowDialogDirect(DialogType type) {
+    if (!dialog(type)) InitDialog(type);
+    DialogBase* target = dialog(type);
+    if (!target) return;
+    CloseLastDialog();
+    target->Show();
+    SetOverlayStatus(true);
+    isAnyDialogOpened = true;
+    lastDialogOpened = engine::Handle<DialogBase>(target);
+}
+
+void Dialogs::ShowGenericDialog(const std::string& head, const std::string& content,
+                                const std::vector<misc::LabelledAction>& actions, bool showClose) {
+    EnsureParentalDialog();
+    ParentalDialog* gate = _parentalDialog.Get();
+    if (!gate) return;
+    CloseLastDialog();
+    lastDialogOpened = engine::Handle<DialogBase>(gate);
+    gate->_requestedAction = [self = handle<Dialogs>(), head, content, actions, showClose] {
+        if (Dialogs* dialogs = self.Get()) dialogs->ShowGenericDialogDirect(head, content, actions, showClose);
+    };
+    gate->Show();
+    SetOverlayStatus(true);
+    isAnyDialogOpened = true;
+}
+
+void Dialogs::ShowGenericDialogDirect(const std::string& head, const std::string& content,
+                                      const std::vector<misc::LabelledAction>& actions, bool showClose) {
+    if (!_genericDialog)
+        _genericDialog = engine::Handle<GenericDialog>(dynamic_cast<GenericDialog*>(Create(genericTemplate)));
+    GenericDialog* generic = _genericDialog.Get();
+    if (!generic) return;
+    CloseLastDialog();
+    lastDialogOpened = engine::Handle<DialogBase>(generic);
+    generic->SetContent(head, content, actions, showClose);
+    generic->Show();
+    SetOverlayStatus(true);
+    isAnyDialogOpened = true;
+}
+
+void Dialogs::OnDialogClosed() {
+    SetOverlayStatus(false);
+    isAnyDialogOpened = false;
+}
+
+void Dialogs::Update() {
+    // Letters typed into a text field (the feedback message) are text, not shortcuts.
+    for (const gui::TextInput* input : gameObject().GetComponentsInChildren<gui::TextInput>())
+        if (input->isFocused()) return;
+    const engine::Input& input = world().input();
+    if (input.GetKeyDown(engine::KeyFromChar('s'))) {
+        ShowDialog(DialogType::Settings);
+    } else if (input.GetKeyDown(engine::KeyFromChar('f'))) {
+        ShowDialog(DialogType::Feedback);
+    } else if (input.GetKeyDown(engine::KeyFromChar('r'))) {
+        ShowDialog(DialogType::RateUs);
+    } else if (input.GetKeyDown(engine::KeyFromChar('o'))) {
+        ShowDialogDirect(DialogType::Promo);
+    }
+}
+
+void Dialogs::Describe(nlohmann::json& out) const {
+    out["isAnyDialogOpened"] = isAnyDialogOpened;
+    out["overlay"] = OverlayStatus();
+    const DialogBase* last = lastDialogOpened.Get();
+    out["lastDialogOpened"] = last ? last->gameObject().name : "";
+}
+
+}  // namespace ui::dialogs

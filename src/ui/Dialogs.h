@@ -1,0 +1,86 @@
+// The dialog manager: owns every dialog shown over the main screen (the typed dialogs,
+// the parental gate and the generic message dialog), creates each from its template the
+// first time it is needed as a hidden child of its own object, and keeps it.
+//
+// At most one dialog is visible: every show first closes the dialog shown last. The
+// plain shows (ShowDialog, ShowGenericDialog) put the parental gate in front of the
+// requested dialog; the direct ones show it at once. The overlay and isAnyDialogOpened
+// go on with every show and off with every close; lastDialogOpened is only replaced.
+// The manager registers itself with the hub when it is created.
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Template.h"
+#include "ui/LabelledAction.h"
+
+namespace gui {
+class Image;
+}
+
+namespace ui::dialogs {
+
+class DialogBase;
+class GenericDialog;
+class ParentalDialog;
+
+class Dialogs : public engine::Component {
+public:
+    enum class DialogType : int32_t { Settings = 0, Feedback = 2, RateUs = 3, Promo = 4 };
+
+    // Set by the scene.
+    engine::Handle<gui::Image> overlay;
+    engine::Template feedbackTemplate;
+    engine::Template settingsTemplate;
+    engine::Template parentalTemplate;
+    engine::Template rateUsTemplate;
+    engine::Template promoTemplate;
+    engine::Template genericTemplate;
+
+    engine::Handle<DialogBase> lastDialogOpened;
+    bool isAnyDialogOpened = false;
+
+    // The overlay's enabled flag; setting it changes nothing else.
+    bool OverlayStatus() const;
+    void SetOverlayStatus(bool on);
+
+    // Creates the typed dialog from its template, hidden; other values create nothing.
+    void InitDialog(DialogType type);
+    // Each step's order matters (sounds, the gate's request); see the definitions.
+    void ShowDialog(DialogType type);
+    void ShowDialogDirect(DialogType type);
+    void ShowGenericDialog(const std::string& head, const std::string& content,
+                           const std::vector<misc::LabelledAction>& actions, bool showClose);
+    void ShowGenericDialogDirect(const std::string& head, const std::string& content,
+                                 const std::vector<misc::LabelledAction>& actions, bool showClose);
+    // Every dialog's close reports here.
+    void OnDialogClosed();
+
+    // The created dialogs, absent until first needed.
+    DialogBase* dialog(DialogType type) const;
+    GenericDialog* genericDialog() const { return _genericDialog.Get(); }
+    ParentalDialog* parentalDialog() const { return _parentalDialog.Get(); }
+
+    void Describe(nlohmann::json& out) const override;
+
+protected:
+    void Awake() override;
+    // Keyboard shortcuts S, F, R and O.
+    void Update() override;
+
+private:
+    void CloseLastDialog();
+    void EnsureParentalDialog();
+    DialogBase* Create(const engine::Template& objectTemplate);
+
+    std::array<engine::Handle<DialogBase>, 5> _dialogs;
+    engine::Handle<GenericDialog> _genericDialog;
+    engine::Handle<ParentalDialog> _parentalDialog;
+};
+
+}  // namespace ui::dialogs

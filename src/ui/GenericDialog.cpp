@@ -1,0 +1,56 @@
+#include "ui/GenericDialog.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace ui::dialogs {
+
+namespace {
+void SetLabel(const engine::Handle<gui::Text>& text, const std::string& value) {
+    if (gui::Text* label = text.Get()) label->SetText(value);
+}
+void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
+    if (engine::SceneObject* target = object.Get()) target->SetActive(shown);
+}
+}  // namespace
+
+void GenericDialog::SetContent(const std::string& headText, const std::string& contentText,
+                               const std::vector<misc::LabelledAction>& actions, bool showClose) {
+    SetLabel(head, headText);
+    SetShown(close, showClose);
+    SetLabel(content, contentText);
+    if (actions.size() == 2) {
+        SetLabel(bt1, actions[0].label);
+        SetLabel(bt2, actions[1].label);
+        _a1 = actions[0].action;
+        _a2 = actions[1].action;
+        SetShown(b0, false);
+        SetShown(b1, true);
+        SetShown(b2, true);
+    } else if (actions.size() == 1) {
+        SetLabel(bt0, actions[0].label);
+        _a0 = actions[0].action;
+        SetShown(b0, true);
+        SetShown(b1, false);
+        SetShown(b2, false);
+    }
+}
+
+void GenericDialog::Tap(const misc::LabelledAction::Action& action) {
+    if (action) {
+        // A copy: the action may refill this dialog (and so replace itself) while it runs.
+        auto run = action;
+        run();
+    } else {
+        Close();
+    }
+}
+
+void GenericDialog::Describe(nlohmann::json& out) const {
+    const gui::Text* title = head.Get();
+    const gui::Text* message = content.Get();
+    out["head"] = title ? title->text() : "";
+    out["content"] = message ? message->text() : "";
+}
+
+}  // namespace ui::dialogs

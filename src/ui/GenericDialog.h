@@ -1,0 +1,49 @@
+// A message dialog with a title, a text, an optional close button and either one centred
+// button (b0) or a pair (b1, b2). A button with an action only runs it, leaving the
+// dialog open; a button without one closes the dialog. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "ui/DialogBase.h"
+#include "ui/LabelledAction.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace gui {
+class Text;
+}
+
+namespace ui::dialogs {
+
+class GenericDialog : public DialogBase {
+public:
+    // Set by the template.
+    engine::Handle<gui::Text> head;
+    engine::Handle<engine::SceneObject> close;
+    engine::Handle<gui::Text> content;
+    engine::Handle<engine::SceneObject> b0, b1, b2;
+    engine::Handle<gui::Text> bt0, bt1, bt2;
+
+    // Two actions fill the pair, one fills the centred button; any other count leaves
+    // the buttons, labels and actions as they were.
+    void SetContent(const std::string& head, const std::string& content,
+                    const std::vector<misc::LabelledAction>& actions, bool showClose);
+
+    void ba0() { Tap(_a0); }
+    void ba1() { Tap(_a1); }
+    void ba2() { Tap(_a2); }
+
+    void Describe(nlohmann::json& out) const override;
+
+private:
+    void Tap(const misc::LabelledAction::Action& action);
+
+    misc::LabelledAction::Action _a0, _a1, _a2;
+};
+
+}  // namespace ui::dialogs

@@ -1,0 +1,55 @@
+#include "ui/MainInteractables.h"
+
+#include "platform/services/Log.h"
+#include "platform/services/System.h"
+#include "ui/Dialogs.h"
+#include "ui/HubServices.h"
+
+namespace ui {
+
+using dialogs::Dialogs;
+
+void MainInteractables::Awake() { instance = this; }
+
+void MainInteractables::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MainInteractables::Start() { _dialogs = engine::Handle<Dialogs>(hub::DialogManager()); }
+
+// The manager taken at start; the hub's current one if that went with its scene.
+Dialogs* MainInteractables::Manager() {
+    if (!_dialogs) _dialogs = engine::Handle<Dialogs>(hub::DialogManager());
+    return _dialogs.Get();
+}
+
+void MainInteractables::ClickSettings() {
+    services::Log::Error("settings button clicked");
+    if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Settings);
+    hub::LogEvent("settings_clicked", "", "");
+    services::Log::Error("after settings analtics");
+}
+
+void MainInteractables::ClickRateUs() {
+    if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::RateUs);
+    services::Log::Error("Rate us button clicked!!!!!!!!!!!");
+}
+
+void MainInteractables::ClickPromo() {
+    if (Dialogs* dialogs = Manager()) dialogs->ShowDialogDirect(Dialogs::DialogType::Promo);
+}
+
+void MainInteractables::ClickQuit() {
+    Dialogs* dialogs = Manager();
+    if (!dialogs) return;
+    dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
+                               {misc::LabelledAction("Yes",
+                                                     [] {
+                                                         if (services::ISystem* system = hub::System())
+                                                             system->Quit();
+                                                     }),
+                                misc::LabelledAction("Cancel", nullptr)},
+                               false);
+}
+
+}  // namespace ui

@@ -1,0 +1,38 @@
+// The main screen's grown-up buttons: settings, rate us, more apps and quit. Each opens a
+// dialog through the dialog manager; all but more apps go through the parental gate.
+// The playback sequence hides this object while a video plays and the player screen
+// shows it again, both through `instance`. Main thread only.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace ui::dialogs {
+class Dialogs;
+}
+
+namespace ui {
+
+class MainInteractables : public engine::Component {
+public:
+    // The component created last; null once it is destroyed.
+    static inline MainInteractables* instance = nullptr;
+
+    void ClickSettings();
+    void ClickRateUs();
+    void ClickPromo();
+    void ClickQuit();
+
+protected:
+    void Awake() override;
+    // Takes the dialog manager from the hub, which it must already be registered with.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    dialogs::Dialogs* Manager();
+
+    engine::Handle<dialogs::Dialogs> _dialogs;
+};
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+#include "ui/ParentalDialog.h"
+
+#include <random>
+
+#include "platform/services/Platform.h"
+#include "platform/services/Random.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/HubServices.h"
+
+namespace ui::dialogs {
+
+namespace {
+constexpr const char* VERIFY_TASK = "Verify";
+constexpr double VERIFY_DELAY_SECONDS = 0.3;
+}  // namespace
+
+void ParentalDialog::Show() {
+    DialogBase::Show();
+    hub::PlaySound(SoundClips::CALLGROWNUPS);
+    Reset();
+}
+
+std::string ParentalDialog::GetWord(int n) {
+    static constexpr const char* WORDS[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+    return n >= 1 && n <= 9 ? WORDS[n - 1] : "";
+}
+
+// A uniform digit from 1 to 9.
+int ParentalDialog::Draw() {
+    if (services::IRandom* random = services::Platform::Current().random) return random->Range(1, 10);
+    std::random_device device;
+    return std::uniform_int_distribution<int>(1, 9)(device);
+}
+
+void ParentalDialog::Reset() {
+    for (const auto& key : keys)
+        if (gui::Image* image = key.Get()) image->color = k_default_color;
+    verificationPin = 0;
+
+    // The corrections keep the three digits pairwise different; their order is fixed.
+    const int a = Draw();
+    int b = Draw();
+    if (b == a) b = ((a + 1) % 9) + 1;
+    int c = Draw();
+    if (c == a) c = (a % 9) + 1;
+    if (c == b) c = (b % 9) + 1;
+    if (c == a) c = (a % 9) + 1;
+
+    verificationPin = 100 * a + 10 * b + c;
+    if (gui::Text* text = p_text.Get()) text->SetText(GetWord(a) + " " + GetWord(b) + " " + GetWord(c));
+    enteredKeys.clear();
+    _input_enabled = true;
+}
+
+void ParentalDialog::KeyPress(int num) {
+    if (!_input_enabled) return;
+    enteredKeys.push_back(num);
+    if (num >= 1 && static_cast<size_t>(num) <= keys.size())
+        if (gui::Image* image = keys[static_cast<size_t>(num - 1)].Get()) image->color = k_active_color;
+    if (enteredKeys.size() == PIN_SIZE) StartCoroutine(Verify(), VERIFY_TASK);
+}
+
+engine::Task ParentalDialog::Verify() {
+    _input_enabled = false;
+    int entered = 0;
+    for (int digit : enteredKeys) entered = entered * 10 + digit;
+    const bool match = entered == verificationPin;
+    if (gui::Animator* animator = p_anim.Get()) animator->SetTrigger(match ? "correct" : "incorrect");
+    co_await engine::WaitForSeconds{VERIFY_DELAY_SECONDS};
+
+    if (match) {
+        Close();
+        hub::PlaySound(SoundClips::PASSCORRECT);
+        // A copy: the action may hand the gate a new request while it runs.
+        if (auto action = _requestedAction) action();
+    } else {
+        hub::PlaySound(SoundClips::PASSINCORRECT);
+        Reset();
+    }
+}
+
+void ParentalDialog::Describe(nlohmann::json& out) const {
+    const gui::Text* text = p_text.Get();
+    out["words"] = text ? text->text() : "";
+    out["verificationPin"] = verificationPin;
+    out["enteredKeys"] = enteredKeys;
+    out["inputEnabled"] = _input_enabled;
+}
+
+}  // namespace ui::dialogs
