@@ -1,0 +1,101 @@
+#include "playlist/VideoDownloadFlow.h"
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/services/Log.h"
+#include "playlist/FileUtils.h"
+#include "playlist/MediaStatus.h"
+#include "settings/AppGlobalConst.h"
+
+// Where a download's result goes, and how to tell that it is still wanted.
+struct VideoDownloadFlow::Target {
+    VideoDownloadFlow* flow;
+    unsigned generation;
+    IMedia* media;
+    engine::Handle<engine::SceneObject> object;
+    bool hasObject;
+
+    IMedia* Get() const {
+        if (generation != _currentGeneration) return nullptr;
+        if (hasObject && !object.Get()) return nullptr;
+        return media;
+    }
+};
+
+VideoDownloadFlow::VideoDownloadFlow(Hooks hooks)
+    : _hooks(std::move(hooks)), _generation(++_currentGeneration) {}
+
+VideoDownloadFlow::~VideoDownloadFlow() {
+    if (_generation == _currentGeneration) ++_currentGeneration;
+}
+
+std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
+    return AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl();
+}
+
+void VideoDownloadFlow::DownloadVideo(IMedia& media) {
+    if (_hooks.isOnline && _hooks.isOnline()) {
+        media.SetMediaStatus(MediaStatus::DOWNLOADING);
+        if (_hooks.showToast) _hooks.showToast("Downloading Video !!");
+        if (_hooks.playSound) _hooks.playSound(SoundClips::DOWNLOAD);
+        StartVideoDownload(media);
+    } else {
+        if (_hooks.playSound) _hooks.playSound(SoundClips::NOINTERNET);
+        if (_hooks.showToast) _hooks.showToast("No Internet Connection !!");
+    }
+}
+
+void VideoDownloadFlow::StartVideoDownload(IMedia& media) {
+    IDownloadService* downloader = _hooks.downloader ? _hooks.downloader() : nullptr;
+    if (!downloader) return;
+    Target target{this, _generation, &media, {}, false};
+    if (auto* component = dynamic_cast<engine::Component*>(&media)) {
+        target.object = component->gameObject().handle();
+        target.hasObject = true;
+    }
+    downloader->DownloadVideo(
+        DownloadUrl(media),
+        [target](std::vector<uint8_t> body) {
+            // Checked before touching the flow: a rebuilt scene has destroyed it.
+            if (IMedia* media = target.Get()) {
+                target.flow->Finish(*media, std::move(body));
+            } else {
+                services::Log::Info("Dropped a download that ended after its playlist was rebuilt");
+            }
+        },
+        [target](const std::string&) {
+            if (IMedia* media = target.Get()) media->OnVideoDownloadFailed();
+        },
+        [target](float progress) {
+            if (IMedia* media = target.Get()) media->DownloadProgress(progress);
+        });
+}
+
+void VideoDownloadFlow::Finish(IMedia& media, std::vector<uint8_t> body) {
+    // An empty answer is no video; caching it would show a button that cannot play.
+    std::string error = body.empty() ? "Empty download for " + media.GetMediaName()
+                                     : FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), body);
+    if (!error.empty()) {
+        services::Log::Error("Video download failed: " + error);
+        media.OnVideoDownloadFailed();
+        return;
+    }
+    media.OnVideoDownloadComplete();
+    OnDownloadCompleted();
+}
+
+void VideoDownloadFlow::OnDownloadCompleted() {
+    StartAutoDownload();
+    if (_hooks.refreshUpNext) _hooks.refreshUpNext();
+}
+
+void VideoDownloadFlow::StartAutoDownload() {
+    if (!AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED || !_hooks.buttons) return;
+    for (IMedia* media : _hooks.buttons()) {
+        if (media && media->GetMediaStatus() == MediaStatus::DOWNLOAD) {
+            StartVideoDownload(*media);
+            return;
+        }
+    }
+}

@@ -1,0 +1,55 @@
+// The playlist's download flow for its media buttons: the tap on a not-cached button, the
+// three callbacks of one download, and the chain of automatic downloads. Playlist owns one
+// and forwards DownloadVideo, StartVideoDownload, OnDownloadCompleted and StartAutoDownload
+// to it; the scene-facing calls (toast, sounds, the up-next refresh, the hub's downloader)
+// come in as hooks so that the flow does not depend on the player screen.
+//
+// Downloads run on the hub and can end after the main scene was rebuilt (delete all
+// videos reloads it). Such a late download is dropped: nothing is written, so a deleted
+// video does not come back, and no destroyed button is touched. A download belongs to the
+// flow that started it (a generation counter bumped by every new flow) and to its button's
+// object (a handle that reads as absent once destroyed). Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/SoundClips.h"
+#include "playlist/IDownloadService.h"
+#include "playlist/IMedia.h"
+
+class VideoDownloadFlow {
+public:
+    struct Hooks {
+        std::function<std::vector<IMedia*>()> buttons;  // in catalogue order
+        std::function<IDownloadService*()> downloader;
+        std::function<bool()> isOnline;
+        std::function<void(const std::string&)> showToast;
+        std::function<void(SoundClips)> playSound;
+        std::function<void()> refreshUpNext;
+    };
+
+    explicit VideoDownloadFlow(Hooks hooks);
+    ~VideoDownloadFlow();
+    VideoDownloadFlow(const VideoDownloadFlow&) = delete;
+    VideoDownloadFlow& operator=(const VideoDownloadFlow&) = delete;
+
+    void DownloadVideo(IMedia& media);
+    void StartVideoDownload(IMedia& media);
+    void OnDownloadCompleted();
+    void StartAutoDownload();
+
+    // The content CDN base URL immediately followed by the media's path; nothing added
+    // or removed between them.
+    static std::string DownloadUrl(const IMedia& media);
+
+private:
+    struct Target;
+    void Finish(IMedia& media, std::vector<uint8_t> body);
+
+    Hooks _hooks;
+    unsigned _generation;
+    static inline unsigned _currentGeneration = 0;
+};

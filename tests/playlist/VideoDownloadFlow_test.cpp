@@ -1,0 +1,269 @@
+#include "playlist/VideoDownloadFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "playlist/AtomicFileWriter.h"
+#include "playlist/DownloadService.h"
+#include "playlist/FileUtils.h"
+#include "settings/AppGlobalConst.h"
+#include "support/PlatformFixture.h"
+#include "support/TestServers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A media button that records what the flow does to it.
+class FakeMedia : public engine::Component, public IMedia {
+public:
+    std::string GetMediaName() const override { return name; }
+    MediaStatus GetMediaStatus() const override { return status; }
+    void SetMediaStatus(MediaStatus s) override { status = s; }
+    std::string GetVideoDownloadableUrl() const override { return url; }
+    void OnVideoDownloadComplete() override {
+        status = MediaStatus::PLAY;
+        events->push_back("complete " + name);
+    }
+    void OnVideoDownloadFailed() override {
+        status = MediaStatus::DOWNLOAD;
+        events->push_back("failed " + name);
+    }
+    void DownloadProgress(float) override { ++progressCalls; }
+    void ToggleAnimationState(bool) override {}
+    std::string GetMediaDownlaodedName() const override { return name; }
+    std::string GetMediaExtension() const override { return ".webm"; }
+    gui::SpritePtr GetSprite() const override { return nullptr; }
+    void StartUpAnimation(gui::ParticleEffect*, bool) override {}
+
+    std::string name, url;
+    MediaStatus status = MediaStatus::DOWNLOAD;
+    std::vector<std::string>* events = nullptr;
+    int progressCalls = 0;
+};
+
+class Runner : public engine::Component, public ICoroutineService {
+public:
+    engine::TaskHandle StartCoroutine(engine::Task routine) override {
+        return Component::StartCoroutine(std::move(routine));
+    }
+    void StopCoroutine(engine::TaskHandle routine) override { Component::StopCoroutine(routine); }
+};
+
+class VideoDownloadFlowTest : public support::PlatformTest {
+protected:
+    VideoDownloadFlowTest() { platform.http = &client; }
+    ~VideoDownloadFlowTest() override { AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = false; }
+
+    FakeMedia& AddMedia(const std::string& name, const std::string& url) {
+        auto& media = world().CreateObject("MediaButton").AddComponent<FakeMedia>();
+        media.name = name;
+        media.url = url;
+        media.events = &events;
+        buttons.push_back(&media);
+        return media;
+    }
+
+    std::unique_ptr<VideoDownloadFlow> MakeFlow() {
+        return std::make_unique<VideoDownloadFlow>(VideoDownloadFlow::Hooks{
+            .buttons = [this] { return buttons; },
+            .downloader = [this] { return &downloader; },
+            .isOnline = [this] { return online; },
+            .showToast = [this](const std::string& text) { toasts.push_back(text); },
+            .playSound = [this](SoundClips clip) { sounds.push_back(clip); },
+            .refreshUpNext = [this] { ++upNextRefreshes; },
+        });
+    }
+
+    // Runs frames while real transfers go on, until `done` holds (bounded).
+    template <class Pred>
+    void RunUntil(Pred done, std::chrono::seconds bound = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + bound;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RunFrames(1);
+        }
+    }
+
+    std::vector<fs::path> CacheFiles() const {
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(FileUtils::GetCacheRootPath(), error);
+             !error && it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file()) files.push_back(it->path());
+        return files;
+    }
+
+    backends::CurlHttpClient client{{.stallSeconds = 1, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
+    engine::SceneObject& hub = world().CreateObject("Master");
+    Runner& runner = hub.AddComponent<Runner>();
+    DownloadService downloader{runner};
+    std::vector<IMedia*> buttons;
+    std::vector<std::string> events, toasts;
+    std::vector<SoundClips> sounds;
+    bool online = true;
+    int upNextRefreshes = 0;
+};
+
+TEST_F(VideoDownloadFlowTest, DownloadUrlIsTheCdnPathFollowedByTheRowPath) {
+    struct Case {
+        const char* cdn;
+        const char* path;
+        const char* url;
+    } cases[] = {
+        {"http://cdn.example/qb/rhymes/android/", "twinkle.webm",
+         "http://cdn.example/qb/rhymes/android/twinkle.webm"},
+        {"http://cdn.example/qb/rhymes/android/", "/twinkle.webm",
+         "http://cdn.example/qb/rhymes/android//twinkle.webm"},
+    };
+    for (const auto& c : cases) {
+        AppGlobalConst::SetCDN_PATH(c.cdn);
+        FakeMedia& media = AddMedia("twinkle", c.path);
+        EXPECT_EQ(VideoDownloadFlow::DownloadUrl(media), c.url);
+    }
+}
+
+TEST_F(VideoDownloadFlowTest, ATapDownloadsAndCachesTheVideo) {
+    support::TempFolder source;
+    std::ofstream(source.path() / "twinkle.webm") << "video bytes";
+    support::NginxServer nginx(source.path());
+    AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
+    FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
+    auto flow = MakeFlow();
+
+    flow->DownloadVideo(media);
+    EXPECT_EQ(media.status, MediaStatus::DOWNLOADING);
+    EXPECT_EQ(toasts, std::vector<std::string>{"Downloading Video !!"});
+    EXPECT_EQ(sounds, std::vector<SoundClips>{SoundClips::DOWNLOAD});
+    RunUntil([&] { return !events.empty(); });
+
+    EXPECT_EQ(events, std::vector<std::string>{"complete twinkle"});
+    EXPECT_EQ(media.status, MediaStatus::PLAY);
+    EXPECT_EQ(upNextRefreshes, 1);
+    std::ifstream cached(FileUtils::GetVideoFilePath(media));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cached), {}), "video bytes");
+}
+
+TEST_F(VideoDownloadFlowTest, WithoutANetworkATapOnlyTellsTheUser) {
+    online = false;
+    FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
+    auto flow = MakeFlow();
+    flow->DownloadVideo(media);
+    RunFrames(3);
+    EXPECT_EQ(media.status, MediaStatus::DOWNLOAD);
+    EXPECT_EQ(sounds, std::vector<SoundClips>{SoundClips::NOINTERNET});
+    EXPECT_EQ(toasts, std::vector<std::string>{"No Internet Connection !!"});
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(VideoDownloadFlowTest, FailedDownloadsReturnToDownloadAndCacheNothing) {
+    support::FaultServer server;
+    AppGlobalConst::SetCDN_PATH(server.Url("/"));
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+    const std::vector<std::string> faults = {"status/404",
+                                             "status/500",
+                                             "reset?n=400000",
+                                             "stall?n=100000&after=1000",
+                                             "loop",
+                                             "empty",
+                                             "oversize?n=1000&real=3000000"};
+    for (const auto& fault : faults) AddMedia("v" + std::to_string(buttons.size()), fault);
+    FakeMedia& refused = AddMedia("refused", "refused.webm");
+    auto flow = MakeFlow();
+    for (IMedia* media : buttons)
+        if (media != &refused) flow->DownloadVideo(*media);
+    AppGlobalConst::SetCDN_PATH("http://127.0.0.1:1/");
+    flow->DownloadVideo(refused);
+
+    RunUntil([&] { return events.size() >= buttons.size(); });
+    RunFrames(5);
+    ASSERT_EQ(events.size(), buttons.size());  // one failure each, no automatic download
+    for (IMedia* media : buttons) {
+        SCOPED_TRACE(media->GetVideoDownloadableUrl());
+        EXPECT_EQ(media->GetMediaStatus(), MediaStatus::DOWNLOAD);
+        EXPECT_NE(std::find(events.begin(), events.end(), "failed " + media->GetMediaName()), events.end());
+    }
+    EXPECT_EQ(CacheFiles(), std::vector<fs::path>{});
+    EXPECT_EQ(upNextRefreshes, 0);
+}
+
+TEST_F(VideoDownloadFlowTest, AutomaticDownloadsFollowInCatalogueOrderOnlyWhenAllowed) {
+    support::TempFolder source;
+    for (const char* name : {"a", "b", "c"})
+        std::ofstream(source.path() / (std::string(name) + ".webm")) << name;
+    support::NginxServer nginx(source.path());
+    AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+        FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+        buttons.clear();
+        events.clear();
+        AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = allowed;
+        AddMedia("a", "a.webm");
+        FakeMedia& b = AddMedia("b", "b.webm");
+        AddMedia("c", "c.webm");
+        auto flow = MakeFlow();
+        flow->DownloadVideo(b);
+        RunUntil([&] { return events.size() >= (allowed ? 3u : 1u); });
+        RunFrames(10);
+        const std::vector<std::string> expected =
+            allowed ? std::vector<std::string>{"complete b", "complete a", "complete c"}
+                    : std::vector<std::string>{"complete b"};
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(CacheFiles().size(), expected.size());
+    }
+}
+
+TEST_F(VideoDownloadFlowTest, AFailedWriteIsAFailedDownload) {
+    support::TempFolder source;
+    std::ofstream(source.path() / "twinkle.webm") << "video bytes";
+    support::NginxServer nginx(source.path());
+    AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
+    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+    FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
+    AddMedia("other", "twinkle.webm");
+    // A file where the video's folder should be: the folder cannot be made.
+    fs::create_directories(FileUtils::GetCacheRootPath());
+    std::ofstream(fs::path(FileUtils::GetCacheRootPath()) / "twinkle") << "in the way";
+    auto flow = MakeFlow();
+    flow->DownloadVideo(media);
+    RunUntil([&] { return !events.empty(); });
+    RunFrames(5);
+    EXPECT_EQ(events, std::vector<std::string>{"failed twinkle"});
+    EXPECT_EQ(media.status, MediaStatus::DOWNLOAD);
+    EXPECT_EQ(upNextRefreshes, 0);
+}
+
+TEST_F(VideoDownloadFlowTest, ADownloadEndingAfterTheSceneWasRebuiltIsDropped) {
+    support::TempFolder source;
+    std::ofstream(source.path() / "twinkle.webm") << "video bytes";
+    support::FaultServer server(source.path());
+    AppGlobalConst::SetCDN_PATH(server.Url("/delay/"));
+    // The old scene: its button is destroyed with it. The new one has a button of the
+    // same video that the late download must not touch either.
+    FakeMedia& old = AddMedia("twinkle", "twinkle.webm?ms=300");
+    auto flow = MakeFlow();
+    flow->DownloadVideo(old);
+    FakeMedia& kept = AddMedia("kept", "twinkle.webm?ms=300");
+    flow->DownloadVideo(kept);
+    RunFrames(2);
+
+    world().Destroy(old.gameObject());
+    flow.reset();
+    buttons = {&kept};
+    auto rebuilt = MakeFlow();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    RunUntil([&] { return std::chrono::steady_clock::now() > end; });
+
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(kept.status, MediaStatus::DOWNLOADING);
+    EXPECT_EQ(CacheFiles(), std::vector<fs::path>{});
+}
+
+}  // namespace
