@@ -92,7 +92,8 @@ private:
         return text;
     }
     bool Loadable(const std::filesystem::path& file) const {
-        return !file.empty() && std::find(unloadable.begin(), unloadable.end(), Name(file)) == unloadable.end();
+        return !file.empty() &&
+               std::find(unloadable.begin(), unloadable.end(), Name(file)) == unloadable.end();
     }
 };
 

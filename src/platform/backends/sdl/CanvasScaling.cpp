@@ -18,7 +18,9 @@ engine::Rect CanvasScaling::ToOutput(engine::Rect reference) const {
     return {origin.x, origin.y, reference.width * _scale, reference.height * _scale};
 }
 
-engine::Vec2 CanvasScaling::ToReference(engine::Vec2 output) const { return (output - _offset) * (1 / _scale); }
+engine::Vec2 CanvasScaling::ToReference(engine::Vec2 output) const {
+    return (output - _offset) * (1 / _scale);
+}
 
 engine::Rect CanvasScaling::CanvasArea() const {
     return ToOutput(engine::Rect{0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});

@@ -36,7 +36,7 @@ std::optional<ImageHeader> ReadJpeg(const uint8_t* bytes, size_t size) {
         if (pos >= size) return std::nullopt;
         uint8_t marker = bytes[pos++];
         if ((marker >= 0xd0 && marker <= 0xd7) || marker == 0x01) continue;  // no payload
-        if (marker == 0xd9 || marker == 0xda) return std::nullopt;  // image data before any frame
+        if (marker == 0xd9 || marker == 0xda) return std::nullopt;           // image data before any frame
         if (pos + 2 > size) return std::nullopt;
         uint16_t length = ReadBigEndian16(bytes + pos);
         if (length < 2 || pos + length > size) return std::nullopt;

@@ -10,10 +10,14 @@ namespace {
 // SDL numbers buttons from 1 (left, middle, right); the engine uses 0 left, 1 right, 2 middle.
 int EngineButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return button - 1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return button - 1;
     }
 }
 

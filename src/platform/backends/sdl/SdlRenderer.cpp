@@ -58,8 +58,8 @@ CanvasScaling SdlRenderer::Scaling() const {
 
 std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& image) {
     if (image.width <= 0 || image.height <= 0 || !image.pixels) return nullptr;
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, image.pixels.get(), image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -69,7 +69,8 @@ std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& i
 
 std::unique_ptr<gui::StreamingTexture> SdlRenderer::CreateStreamingTexture(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, RGBX_BYTES, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, RGBX_BYTES, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::make_unique<SdlStreamingTexture>(texture, _token, width, height);
@@ -183,12 +184,15 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
     if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
-    bool saved = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-                 IMG_SavePNG(shot, path.c_str()) == 0;
+    bool saved =
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0;
     SDL_FreeSurface(shot);
     return saved;
 }
 
-engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const { return Scaling().ToReference(outputPoint); }
+engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const {
+    return Scaling().ToReference(outputPoint);
+}
 
 }  // namespace backends

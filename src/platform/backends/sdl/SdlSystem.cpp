@@ -5,7 +5,8 @@
 
 namespace backends {
 
-SdlSystem::SdlSystem(SdlFrameLoop& loop, OpenUrlFunction openUrl) : _loop(loop), _openUrl(std::move(openUrl)) {}
+SdlSystem::SdlSystem(SdlFrameLoop& loop, OpenUrlFunction openUrl)
+    : _loop(loop), _openUrl(std::move(openUrl)) {}
 
 std::string SdlSystem::Version() { return build_config::VERSION_TEXT; }
 

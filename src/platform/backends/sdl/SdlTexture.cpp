@@ -17,7 +17,8 @@ float SdlTexture::PixelsPerUnitX() const {
 
 float SdlTexture::PixelsPerUnitY() const {
     int height = 0;
-    if (!Get() || _height <= 0 || SDL_QueryTexture(_texture, nullptr, nullptr, nullptr, &height) != 0) return 1;
+    if (!Get() || _height <= 0 || SDL_QueryTexture(_texture, nullptr, nullptr, nullptr, &height) != 0)
+        return 1;
     return float(height) / float(_height);
 }
 
@@ -44,7 +45,8 @@ void SdlStreamingTexture::Unlock() {
 
 const SdlTexture* AsSdlTexture(const gui::Texture& texture) {
     if (const auto* plain = dynamic_cast<const SdlTexture*>(&texture)) return plain;
-    if (const auto* streaming = dynamic_cast<const SdlStreamingTexture*>(&texture)) return &streaming->Texture();
+    if (const auto* streaming = dynamic_cast<const SdlStreamingTexture*>(&texture))
+        return &streaming->Texture();
     return nullptr;
 }
 

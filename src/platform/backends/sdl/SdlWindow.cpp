@@ -40,8 +40,9 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
 
     const std::string hint = "; on a machine without a display run `rhymes --headless`";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, Failure("cannot open a window") + hint};
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = nullptr;
     if (window) {
         // No vsync: the frame loop paces itself.

@@ -1,3 +1,5 @@
+#include "platform/ui/ImageCodec.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -5,8 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include "platform/ui/ImageCodec.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ TEST(ImageCodec, PngRoundTripKeepsEveryByte) {
 
 TEST(ImageCodec, DecodesJpegAsOpaque) {
     auto source = Checkerboard(16, 8);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(source.pixels.get(), 16, 8, 32, 16 * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(source.pixels.get(), 16, 8, 32, 16 * 4, SDL_PIXELFORMAT_RGBA32);
     auto path = std::filesystem::temp_directory_path() / "rhymes_codec_test.jpg";
     ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0) << IMG_GetError();
     SDL_FreeSurface(surface);
@@ -91,8 +91,6 @@ TEST(ImageCodec, RefusesWhatIsNotAWholeImage) {
     EXPECT_FALSE(gui::DecodeImageFile(PNG_CORPUS));  // a folder
 }
 
-TEST(ImageCodec, EncodingNothingGivesNothing) {
-    EXPECT_TRUE(gui::EncodePng(gui::ImageData{}).empty());
-}
+TEST(ImageCodec, EncodingNothingGivesNothing) { EXPECT_TRUE(gui::EncodePng(gui::ImageData{}).empty()); }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "BuildConfig.h"
+
 namespace {
 
 // A mono 16-bit WAV tone, long enough to still sound while a test runs.
@@ -16,7 +18,8 @@ void WriteTone(const std::filesystem::path& file, float frequency, int seconds) 
     out.write("RIFF", 4), put32(out, 36 + samples * 2), out.write("WAVEfmt ", 8);
     put32(out, 16), put16(out, 1), put16(out, 1), put32(out, rate), put32(out, rate * 2), put16(out, 2);
     put16(out, 16), out.write("data", 4), put32(out, samples * 2);
-    for (int i = 0; i < samples; ++i) put16(out, uint16_t(int16_t(8000 * std::sin(i * frequency * 6.2832f / rate))));
+    for (int i = 0; i < samples; ++i)
+        put16(out, uint16_t(int16_t(8000 * std::sin(i * frequency * 6.2832f / rate))));
 }
 
 class SdlAudioTest : public ::testing::Test {
@@ -86,6 +89,20 @@ TEST_F(SdlAudioTest, EachEffectCutsOffThePreviousOne) {
     EXPECT_EQ(audio.PlayingEffect(), folder / "PLOP.wav");
     audio.StopEffect();
     EXPECT_EQ(audio.PlayingEffect(), std::filesystem::path());
+}
+
+TEST_F(SdlAudioTest, PlaysTheBundledMusicAndEveryBundledClip) {
+    const std::filesystem::path bundle = build_config::BUNDLE_DIR;
+    backends::SdlAudio audio("dummy");
+    ASSERT_TRUE(audio.LoadMusic(bundle / "audioclips" / "BG.ogg"));
+    audio.PlayMusic();
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(bundle / "AudioClips")) {
+        EXPECT_TRUE(audio.PlayEffect(entry.path())) << entry.path();
+        ++clips;
+    }
+    EXPECT_GT(clips, 0);
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceStateIsKeptSilently) {

@@ -59,8 +59,9 @@ protected:
         window = std::move(created.window);
     }
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("rhymes_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("rhymes_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
@@ -128,9 +129,9 @@ TEST_F(SdlRendererTest, RadialFillSweepsClockwiseFromTheTop) {
         bool justLeftOfTop;   // about 354 degrees
     };
     const Case cases[] = {
-        {0, false, false, false, false, false, false},     {0.05f, false, false, false, false, true, false},
-        {0.25f, true, false, false, false, true, false},   {0.5f, true, true, false, false, true, false},
-        {0.75f, true, true, true, false, true, false},     {0.97f, true, true, true, true, true, false},
+        {0, false, false, false, false, false, false},   {0.05f, false, false, false, false, true, false},
+        {0.25f, true, false, false, false, true, false}, {0.5f, true, true, false, false, true, false},
+        {0.75f, true, true, true, false, true, false},   {0.97f, true, true, true, true, true, false},
         {1, true, true, true, true, true, true},
     };
     for (const Case& c : cases) {
