@@ -1,1 +1,26 @@
-int main() { return 0; }
+// The rhymes binary: reads the command line and runs the app (see app/CommandLine.h).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "BuildConfig.h"
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::cerr << "rhymes: " << parsed.error << "\n\n" << app::UsageText("rhymes");
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << app::UsageText("rhymes");
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << build_config::PRODUCT_NAME << " " << build_config::VERSION_TEXT << "\n";
+        return 0;
+    }
+    return app::RunApp(parsed.options);
+}

@@ -1,0 +1,94 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "BuildConfig.h"
+#include "app/Backends.h"
+#include "app/DataFolder.h"
+#include "app/ScriptDriver.h"
+#include "platform/backends/sdl/SdlFrameLoop.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/engine/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/ResourceBundle.h"
+#include "platform/ui/DrawPass.h"
+
+namespace app {
+
+namespace {
+int Fail(const std::string& message) {
+    std::cerr << "rhymes: " << message << "\n";
+    return 1;
+}
+
+std::unique_ptr<engine::IClock> MakeClock(bool scripted) {
+    if (scripted) return std::make_unique<engine::SimulatedClock>();
+    return std::make_unique<engine::RealClock>();
+}
+}  // namespace
+
+int RunApp(const Options& options) {
+    std::filesystem::path dataFolder =
+        options.dataDir.empty() ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                                : options.dataDir;
+    if (const std::string problem = PrepareDataFolder(dataFolder); !problem.empty()) return Fail(problem);
+    // Video files are opened by absolute path.
+    dataFolder = std::filesystem::absolute(dataFolder);
+
+    std::ifstream scriptFile;
+    const bool scripted = !options.script.empty();
+    if (scripted && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) return Fail("cannot read the script " + options.script);
+    }
+
+    const services::ResourceBundle bundle(build_config::BUNDLE_DIR);
+    backends::WindowOptions windowOptions;
+    windowOptions.title = build_config::PRODUCT_NAME;
+    windowOptions.headless = options.headless;
+    windowOptions.bundle = &bundle;
+    backends::WindowOrError window = backends::SdlWindow::Create(windowOptions);
+    if (!window.window) return Fail(window.error);
+
+    auto world = std::make_unique<engine::World>(MakeClock(scripted));
+    engine::World::SetCurrent(world.get());
+    backends::SdlFrameLoop loop(*world, *window.window);
+
+    BackendSettings settings;
+    settings.dataFolder = dataFolder;
+    settings.cdnUrl = options.cdnUrl;
+    settings.remoteConfig = options.remoteConfig;
+    settings.headless = options.headless;
+    settings.bundle = &bundle;
+    Backends::Result made = Backends::Create(settings, loop);
+    if (!made.backends) return Fail(made.error);
+    Backends& services = *made.backends;
+
+    world->frameStarted += [&services, verbose = options.verbose] {
+        // The hub switches the log off as its first act; --verbose turns it back on.
+        if (verbose) services::Log::SetEnabled(true);
+        services.Poll();
+    };
+    gui::Renderer& renderer = window.window->renderer();
+    world->renderHook = [&world = *world, &renderer] { gui::DrawWorld(world, renderer); };
+
+    int exitCode = 0;
+    if (scripted) {
+        ScriptDriver driver({*world, [&loop] { loop.RunOneFrame(); }, &renderer, &services.preferences()},
+                            std::cout);
+        std::istream& script = options.script == "-" ? std::cin : scriptFile;
+        exitCode = driver.Run(script) ? 0 : 1;
+    } else {
+        loop.Run();
+    }
+
+    // The scene's objects go first, while the services they call are still there.
+    world.reset();
+    engine::World::SetCurrent(nullptr);
+    return exitCode;
+}
+
+}  // namespace app

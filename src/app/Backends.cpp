@@ -1,0 +1,92 @@
+#include "app/Backends.h"
+
+#include <map>
+
+#include "app/PreferenceOverrides.h"
+#include "platform/backends/analytics/AnalyticsConfig.h"
+#include "platform/backends/analytics/LocalAnalyticsService.h"
+#include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/backends/mosquitto/MosquittoPushService.h"
+#include "platform/backends/mosquitto/MqttConfig.h"
+#include "platform/backends/mpv/MpvVideoPlaybackFactory.h"
+#include "platform/backends/remote/JsonRemoteSettings.h"
+#include "platform/backends/sdl/SdlAudio.h"
+#include "platform/backends/sdl/SdlFrameLoop.h"
+#include "platform/backends/sdl/SdlSystem.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "platform/backends/system/NoReviewService.h"
+
+namespace app {
+
+namespace {
+// The stored preference that holds the content CDN base URL.
+constexpr const char* CDN_PREFERENCE = "cdn_path";
+}  // namespace
+
+// Declared in the order they may be built; destroyed in reverse, users before what they use.
+struct Backends::Services {
+    std::unique_ptr<backends::SqlitePreferenceStore> store;
+    std::unique_ptr<PreferenceOverrides> preferences;
+    std::unique_ptr<backends::CurlHttpClient> http;
+    std::unique_ptr<backends::JsonRemoteSettings> remote;
+    std::unique_ptr<backends::SdlAudio> audio;
+    std::unique_ptr<backends::MpvVideoPlaybackFactory> video;
+    std::unique_ptr<backends::LocalAnalyticsService> analytics;
+    std::unique_ptr<backends::MosquittoPushService> push;
+    std::unique_ptr<backends::NoReviewService> review;
+    std::unique_ptr<backends::SdlSystem> system;
+};
+
+Backends::Result Backends::Create(const BackendSettings& settings, backends::SdlFrameLoop& loop) {
+    auto s = std::make_unique<Services>();
+    auto opened = backends::SqlitePreferenceStore::Open(settings.dataFolder);
+    if (!opened.store) return {nullptr, "cannot open the preference store: " + opened.error};
+    s->store = std::move(opened.store);
+    std::map<std::string, std::string> overrides;
+    if (!settings.cdnUrl.empty()) overrides[CDN_PREFERENCE] = settings.cdnUrl;
+    s->preferences = std::make_unique<PreferenceOverrides>(*s->store, std::move(overrides));
+
+    s->http = std::make_unique<backends::CurlHttpClient>();
+    s->remote = std::make_unique<backends::JsonRemoteSettings>(s->http.get(), settings.remoteConfig,
+                                                               settings.dataFolder);
+    s->audio = std::make_unique<backends::SdlAudio>(settings.headless ? "dummy" : nullptr);
+    backends::MpvSettings mpv;
+    if (settings.headless) mpv.audioOutput = "null";
+    s->video = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
+    s->analytics =
+        std::make_unique<backends::LocalAnalyticsService>(backends::LoadAnalyticsConfig(settings.dataFolder));
+    s->push = std::make_unique<backends::MosquittoPushService>(backends::LoadMqttConfig(settings.dataFolder));
+    s->review = std::make_unique<backends::NoReviewService>();
+    s->system = std::make_unique<backends::SdlSystem>(loop, nullptr);
+
+    std::unique_ptr<Backends> made(new Backends(std::move(s)));
+    services::Platform& p = made->_platform;
+    Services& built = *made->_services;
+    p.preferences = built.preferences.get();
+    p.remoteSettings = built.remote.get();
+    p.http = built.http.get();
+    p.audio = built.audio.get();
+    p.video = built.video.get();
+    p.analytics = built.analytics.get();
+    p.push = built.push.get();
+    p.review = built.review.get();
+    p.system = built.system.get();
+    p.bundle = settings.bundle;
+    p.dataFolder = settings.dataFolder;
+    services::Platform::Install(&p);
+    return {std::move(made), {}};
+}
+
+Backends::Backends(std::unique_ptr<Services> services) : _services(std::move(services)) {}
+
+Backends::~Backends() {
+    _services->preferences->Save();
+    services::Platform::Install(nullptr);
+}
+
+void Backends::Poll() {
+    _services->remote->Poll();
+    _services->push->Poll();
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// The command line of the rhymes binary:
+//   --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/rhymes, else
+//                    ~/.local/share/rhymes)
+//   --cdn URL        the content CDN base URL
+//   --remote-config URL   where the remote settings document is fetched from
+//   --verbose        keep the log on
+//   --headless       no window: an offscreen surface
+//   --script FILE    run a script (see ScriptDriver.h); "-" reads standard input
+//   --help, --version
+// Both "--flag VALUE" and "--flag=VALUE" are accepted.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::filesystem::path dataDir;  // empty: the default folder
+    std::string cdnUrl;
+    std::string remoteConfig;
+    bool verbose = false;
+    bool headless = false;
+    std::string script;  // empty: none; "-": standard input
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // set when the line cannot be used; the usage text follows it
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+std::string UsageText(const std::string& program);
+
+// $XDG_DATA_HOME/rhymes when that is an absolute path, else $HOME/.local/share/rhymes;
+// empty when neither is known.
+std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
+
+}  // namespace app

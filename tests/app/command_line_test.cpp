@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
+    const app::ParsedCommandLine parsed =
+        app::ParseCommandLine({"--data-dir", "/tmp/d", "--cdn=file:///cdn/", "--remote-config", "rc.json",
+                               "--verbose", "--headless", "--script", "-"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.dataDir, "/tmp/d");
+    EXPECT_EQ(parsed.options.cdnUrl, "file:///cdn/");
+    EXPECT_EQ(parsed.options.remoteConfig, "rc.json");
+    EXPECT_TRUE(parsed.options.verbose);
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.script, "-");
+    EXPECT_FALSE(parsed.options.help || parsed.options.version);
+    EXPECT_TRUE(app::ParseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(app::ParseCommandLine({"--version"}).options.version);
+}
+
+TEST(CommandLineTest, RefusesWhatItCannotUse) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "unknown option: --fullscreen"}, {{"extra"}, "unknown option: extra"},
+        {{"--data-dir"}, "--data-dir needs a value"},       {{"--script="}, "--script needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.arguments).error, c.error);
+}
+
+TEST(CommandLineTest, DefaultDataFolder) {
+    EXPECT_EQ(app::DefaultDataFolder("/x/data", "/home/ann"), "/x/data/rhymes");
+    EXPECT_EQ(app::DefaultDataFolder("", "/home/ann"), "/home/ann/.local/share/rhymes");
+    EXPECT_EQ(app::DefaultDataFolder("relative", "/home/ann"), "/home/ann/.local/share/rhymes");
+    EXPECT_EQ(app::DefaultDataFolder(nullptr, nullptr), "");
+}
+
+TEST(DataFolderTest, CreatesTheFolderOrSaysWhyNot) {
+    support::TempFolder temp;
+    EXPECT_EQ(app::PrepareDataFolder(temp.path() / "a" / "b"), "");
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "a" / "b"));
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path() / "a" / "b"));  // the probe is gone
+
+    std::filesystem::create_directories(temp.path() / "locked");
+    std::filesystem::permissions(temp.path() / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::geteuid() != 0) {  // root writes anywhere
+        EXPECT_NE(app::PrepareDataFolder(temp.path() / "locked").find("is not writable"), std::string::npos);
+        EXPECT_NE(app::PrepareDataFolder(temp.path() / "locked" / "sub").find("cannot create"),
+                  std::string::npos);
+    }
+    std::filesystem::permissions(temp.path() / "locked", std::filesystem::perms::owner_all);
+
+    const std::filesystem::path file = temp.path() / "file";
+    { std::ofstream(file) << "x"; }
+    EXPECT_NE(app::PrepareDataFolder(file).find("cannot create"), std::string::npos);
+    EXPECT_NE(app::PrepareDataFolder("").find("no data folder"), std::string::npos);
+}
+
+}  // namespace
