@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -48,6 +50,31 @@ TEST(PushMessageDecoderTest, RefusesPayloadsThatAreNotAWellFormedMessage) {
         SCOPED_TRACE(payload.substr(0, 60));
         EXPECT_TRUE(std::holds_alternative<std::string>(backends::DecodePushMessage(payload)));
     }
+}
+
+TEST(MqttConfigTest, TheEnvironmentOverridesTheDataFolderFile) {
+    support::TempFolder data;
+    EXPECT_FALSE(backends::LoadMqttConfig(data.path()).configured()) << "nothing is built in";
+
+    std::ofstream(data.path() / "push.json")
+        << R"({"host":"file.example","port":8884,"tls":true,"username":"u","password":"p"})";
+    auto fromFile = backends::LoadMqttConfig(data.path());
+    EXPECT_EQ(fromFile.host, "file.example");
+    EXPECT_EQ(fromFile.EffectivePort(), 8884);
+    EXPECT_TRUE(fromFile.tls);
+    EXPECT_EQ(fromFile.password, "p");
+
+    setenv("RHYMES_PUSH_HOST", "env.example", 1);
+    setenv("RHYMES_PUSH_PORT", "0", 1);
+    setenv("RHYMES_PUSH_PASSWORD", "q", 1);
+    auto merged = backends::LoadMqttConfig(data.path());
+    unsetenv("RHYMES_PUSH_HOST");
+    unsetenv("RHYMES_PUSH_PORT");
+    unsetenv("RHYMES_PUSH_PASSWORD");
+    EXPECT_EQ(merged.host, "env.example");
+    EXPECT_EQ(merged.EffectivePort(), 8883) << "the TLS default port";
+    EXPECT_EQ(merged.username, "u");
+    EXPECT_EQ(merged.password, "q");
 }
 
 // Runs the main-thread side until `done` holds or ten seconds pass.
