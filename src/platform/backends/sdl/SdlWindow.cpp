@@ -40,6 +40,13 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
 
     const std::string hint = "; on a machine without a display run `rhymes --headless`";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, Failure("cannot open a window") + hint};
+    // Without a display SDL falls back to a driver whose windows nobody can see; a windowed
+    // run that nobody can see or close is a failure.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {nullptr, "cannot open a window: no display found" + hint};
+    }
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -199,11 +199,14 @@ TEST_F(SdlFrameLoopTest, SystemActionsReachTheLoop) {
 }
 
 TEST(SdlWindowTest, WithoutADisplayTheWindowFailsWithAHintToRunHeadless) {
-    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-    auto created = backends::SdlWindow::Create({"test", false, 1280, 720, nullptr});
-    unsetenv("SDL_VIDEODRIVER");
-    EXPECT_FALSE(created.window);
-    EXPECT_NE(created.error.find("rhymes --headless"), std::string::npos) << created.error;
+    // An unknown driver, and the drivers SDL falls back to when no display answers.
+    for (const char* driver : {"no-such-display", "offscreen", "dummy"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        auto created = backends::SdlWindow::Create({"test", false, 1280, 720, nullptr});
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_FALSE(created.window) << driver;
+        EXPECT_NE(created.error.find("rhymes --headless"), std::string::npos) << created.error;
+    }
     // Headless still works afterwards.
     EXPECT_TRUE(backends::SdlWindow::Create({"test", true, 64, 64, nullptr}).window);
 }
