@@ -61,6 +61,8 @@ TEST(DataFolderTest, CreatesTheFolderOrSaysWhyNot) {
                   std::string::npos);
     }
     std::filesystem::permissions(temp.path() / "locked", std::filesystem::perms::owner_all);
+    // Refused even to root.
+    EXPECT_NE(app::PrepareDataFolder("/proc/self").find("is not writable"), std::string::npos);
 
     const std::filesystem::path file = temp.path() / "file";
     { std::ofstream(file) << "x"; }
