@@ -9,6 +9,7 @@
 #include "app/Backends.h"
 #include "app/DataFolder.h"
 #include "app/ScriptDriver.h"
+#include "app/scenes/StartScene.h"
 #include "platform/backends/sdl/SdlFrameLoop.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
@@ -74,6 +75,8 @@ int RunApp(const Options& options) {
     };
     gui::Renderer& renderer = window.window->renderer();
     world->renderHook = [&world = *world, &renderer] { gui::DrawWorld(world, renderer); };
+    scenes::RegisterScenes(*world);
+    world->LoadScene(scenes::START_SCENE);
 
     int exitCode = 0;
     if (scripted) {

@@ -14,7 +14,10 @@
 #include "platform/backends/sdl/SdlFrameLoop.h"
 #include "platform/backends/sdl/SdlSystem.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "platform/backends/system/IfaddrsReachability.h"
+#include "platform/backends/system/MtRandom.h"
 #include "platform/backends/system/NoReviewService.h"
+#include "platform/backends/system/UrlOpener.h"
 
 namespace app {
 
@@ -34,6 +37,9 @@ struct Backends::Services {
     std::unique_ptr<backends::LocalAnalyticsService> analytics;
     std::unique_ptr<backends::MosquittoPushService> push;
     std::unique_ptr<backends::NoReviewService> review;
+    std::unique_ptr<backends::IfaddrsReachability> reachability;
+    std::unique_ptr<backends::MtRandom> random;
+    std::unique_ptr<backends::UrlOpener> urlOpener;
     std::unique_ptr<backends::SdlSystem> system;
 };
 
@@ -57,7 +63,11 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
         std::make_unique<backends::LocalAnalyticsService>(backends::LoadAnalyticsConfig(settings.dataFolder));
     s->push = std::make_unique<backends::MosquittoPushService>(backends::LoadMqttConfig(settings.dataFolder));
     s->review = std::make_unique<backends::NoReviewService>();
-    s->system = std::make_unique<backends::SdlSystem>(loop, nullptr);
+    s->reachability = std::make_unique<backends::IfaddrsReachability>();
+    s->random = std::make_unique<backends::MtRandom>();
+    s->urlOpener = std::make_unique<backends::UrlOpener>();
+    s->system = std::make_unique<backends::SdlSystem>(
+        loop, [opener = s->urlOpener.get()](const std::string& url) { opener->Open(url); });
 
     std::unique_ptr<Backends> made(new Backends(std::move(s)));
     services::Platform& p = made->_platform;
@@ -71,6 +81,8 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     p.push = built.push.get();
     p.review = built.review.get();
     p.system = built.system.get();
+    p.reachability = built.reachability.get();
+    p.random = built.random.get();
     p.bundle = settings.bundle;
     p.dataFolder = settings.dataFolder;
     services::Platform::Install(&p);
