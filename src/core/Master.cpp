@@ -3,6 +3,8 @@
 #include "analytics/AnalyticsScript.h"
 #include "analytics/CloudMessaging.h"
 #include "core/SceneDelegates.h"
+#include "device/BackGroundMusic.h"
+#include "device/Sounds.h"
 #include "playlist/DownloadService.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -13,6 +15,7 @@
 #include "settings/LocalStorage.h"
 #include "settings/RemoteService.h"
 #include "settings/UserSetting.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -45,6 +48,11 @@ IDownloadService* Master::downloader() {
     return _downloader.get();
 }
 
+Sounds* Master::sounds() {
+    if (!_sounds) _sounds = std::make_unique<Sounds>();
+    return _sounds.get();
+}
+
 UserSetting* Master::usersettings() {
     if (!_usersettings) _usersettings = std::make_unique<UserSetting>();
     return _usersettings.get();
@@ -68,6 +76,8 @@ void Master::Start() {
 
 void Master::Init() {
     InitializeManagers();
+    // The music object registered itself when it was created, before this first frame.
+    if (auto* music = BackGroundMusic::instance.Get()) music->Initialize();
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled();
     ScreenSettings();
@@ -81,6 +91,9 @@ void Master::InitializeManagers() {
 
     SceneDelegates::Initialize();
     auto self = handle<Master>();
+    SceneDelegates::onMainSceneLoaded += [self] {
+        if (auto* hub = self.Get()) hub->sounds()->SetAudioSources();
+    };
     SceneDelegates::onMainSceneLoaded += [self] {
         if (auto* hub = self.Get()) hub->messaging()->Initialize();
     };
@@ -102,6 +115,13 @@ engine::Task Master::ShowInAppRatus() {
     if (request->ErrorCode() != 0) co_return;
     auto launch = reviewManager->LaunchReviewFlow(*request);
     if (launch) co_await engine::WaitFor(launch);
+}
+
+void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) { _dialogs = engine::Handle<ui::dialogs::Dialogs>(dialogs); }
+
+void Master::InitDialogs() {
+    auto& object = world().CreateObject("Dialogs");
+    RegisterDialogs(&object.AddComponent<ui::dialogs::Dialogs>());
 }
 
 engine::TaskHandle Master::StartCoroutine(engine::Task routine) { return Component::StartCoroutine(std::move(routine)); }

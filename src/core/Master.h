@@ -10,12 +10,18 @@
 
 #include "core/ICoroutineService.h"
 #include "core/MBSingleton.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Task.h"
 
 class AnalyticsScript;
 class CloudMessaging;
 class IDownloadService;
+class Sounds;
 class UserSetting;
+
+namespace ui::dialogs {
+class Dialogs;
+}
 
 namespace services {
 class IReviewService;
@@ -30,7 +36,11 @@ public:
     CloudMessaging* messaging();
     // Downloads run as frame tasks on the hub.
     IDownloadService* downloader();
+    Sounds* sounds();
     UserSetting* usersettings();
+    // The dialog manager of the main scene; absent until it registers, and again once
+    // the scene that held it is gone.
+    ui::dialogs::Dialogs* dialogs() const { return _dialogs.Get(); }
 
     // Initialises the services; the steps and their order are in the definition.
     void Init();
@@ -41,6 +51,9 @@ public:
     engine::Task LateInit();
     // The store review prompt; its outcome changes nothing.
     engine::Task ShowInAppRatus();
+    void RegisterDialogs(ui::dialogs::Dialogs* dialogs);
+    // Creates an object "Dialogs" with a fresh manager on it and keeps that manager.
+    void InitDialogs();
 
     // Frame tasks on the hub's object, which outlives scene loads.
     engine::TaskHandle StartCoroutine(engine::Task routine) override;
@@ -56,5 +69,7 @@ private:
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
+    engine::Handle<ui::dialogs::Dialogs> _dialogs;
+    std::unique_ptr<Sounds> _sounds;
     std::unique_ptr<UserSetting> _usersettings;
 };

@@ -2,6 +2,8 @@
 
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
+#include "device/AudioSource.h"
+#include "device/BackGroundMusic.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "settings/Const.h"
@@ -76,6 +78,9 @@ bool UserSetting::GetAutoPlayVal() {
 
 void UserSetting::SetBGMusicVal(bool on) {
     isBGMuiscOn = on;
+    if (auto* music = BackGroundMusic::instance.Get()) {
+        if (auto* source = music->bgMusicSource.Get()) on ? source->Play() : source->Pause();
+    }
     BGMusic = on ? 1 : 0;
     Store().SetInt(BGMUSIC, BGMusic);
 }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/SceneDelegates.h"
+#include "device/AudioSource.h"
+#include "device/BackGroundMusic.h"
 #include "platform/backends/system/NoReviewService.h"
 #include "platform/services/Log.h"
 #include "platform/services/Review.h"
 #include "settings/UserSetting.h"
+#include "ui/Dialogs.h"
 #include "support/AppStartFixture.h"
+#include "support/RecordingAudio.h"
 
 namespace {
 
@@ -40,8 +44,18 @@ public:
 
 class HubStart : public support::AppStartTest {
 protected:
-    HubStart() { platform.review = &review; }
+    HubStart() {
+        platform.review = &review;
+        platform.audio = &audio;
+    }
+    // The start scene's music object, as the app's start scene carries it.
+    void AddMusicObject() {
+        auto& object = world().CreateObject("BackGroundMusic");
+        auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music);
+        object.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
+    }
     ScriptedReview review;
+    support::RecordingAudio audio;
 };
 
 TEST_F(HubStart, StartsWithTheLogOffAndTheScreenSetThenLoadsTheMainScene) {
@@ -158,6 +172,35 @@ TEST_F(HubStart, TasksLentToOthersRunOnTheHubAcrossSceneLoads) {
     EXPECT_FALSE(task.running());
 }
 
+TEST_F(HubStart, TheMusicStartsWithTheAppOnlyWhenSwitchedOn) {
+    AddMusicObject();
+    StartApp();
+    EXPECT_TRUE(audio.musicPlaying);
+    EXPECT_TRUE(audio.musicLoop);
+
+    preferences().SetInt("bgmusic", 0);
+    BeginRestart();
+    audio = support::RecordingAudio();
+    AddMusicObject();
+    StartApp();
+    EXPECT_FALSE(audio.musicPlaying);
+    EXPECT_TRUE(audio.musicLoop);
+}
+
+TEST_F(HubStart, EveryLoadOfTheMainSceneRebuildsTheEffectsAndSetsTheMusicVolume) {
+    AddMusicObject();
+    StartApp();
+    ASSERT_NE(world().Find("AudioSource"), nullptr);
+    EXPECT_EQ(audio.musicVolume, 0.5f);
+
+    // As after deleting all videos: the main scene is built anew.
+    audio.SetMusicVolume(1.0f);
+    world().LoadScene("Rhyme");
+    EXPECT_NE(world().Find("AudioSource"), nullptr);
+    EXPECT_EQ(audio.musicVolume, 0.5f);
+    EXPECT_TRUE(audio.musicPlaying);
+}
+
 TEST_F(HubStart, EveryLoadOfTheMainSceneRelaysInOrder) {
     StartApp();
     std::vector<std::string> calls;
@@ -170,6 +213,16 @@ TEST_F(HubStart, EveryLoadOfTheMainSceneRelaysInOrder) {
     EXPECT_EQ(SceneDelegates::currentScene->name(), "Other");
     world().LoadScene("Rhyme");
     EXPECT_EQ(calls, (std::vector<std::string>{"onMainSceneLoaded", "MainScene", "onMainSceneLoaded", "MainScene"}));
+}
+
+TEST_F(HubStart, TheDialogManagerIsHeldOnlyWhileItLives) {
+    Master& hub = StartApp();
+    EXPECT_EQ(hub.dialogs(), nullptr);
+    hub.InitDialogs();
+    ASSERT_NE(hub.dialogs(), nullptr);
+    EXPECT_EQ(hub.dialogs()->gameObject().name, "Dialogs");
+    world().LoadScene("Rhyme");  // the manager went with the scene
+    EXPECT_EQ(hub.dialogs(), nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "device/AudioSource.h"
+#include "device/BackGroundMusic.h"
 #include "settings/DateUtils.h"
 #include "settings/LocalStorage.h"
 #include "support/AppStartFixture.h"
+#include "support/RecordingAudio.h"
 
 namespace {
 
@@ -48,6 +51,25 @@ TEST_F(UserSettingTest, SwitchesAreStoredAsOneOrZeroAndSurviveARestart) {
     EXPECT_TRUE(settings.GetAutoPlayVal());
     EXPECT_EQ(settings.GetPromoVersion(), 2.5f);
     EXPECT_EQ(UserSetting().promoVersion(), 2.5f);
+}
+
+TEST_F(UserSettingTest, TheMusicSwitchPausesAndPlaysTheMusicAtOnce) {
+    support::RecordingAudio audio;
+    platform.audio = &audio;
+    auto& object = world().CreateObject("BackGroundMusic");
+    auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music);
+    object.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
+    source.SetClip(AudioClip{"BG", "/bundle/audioclips/BG.ogg"});
+    source.Play();
+
+    settings.SetBGMusicVal(false);
+    EXPECT_FALSE(audio.musicPlaying);
+    EXPECT_EQ(preferences().GetInt("bgmusic", -1), 0);
+    EXPECT_FALSE(settings.isBGMuiscOn);
+    settings.SetBGMusicVal(true);
+    EXPECT_TRUE(audio.musicPlaying);
+    EXPECT_EQ(preferences().GetInt("bgmusic", -1), 1);
+    platform.audio = nullptr;
 }
 
 TEST_F(UserSettingTest, DefaultsWhileNothingIsStored) {

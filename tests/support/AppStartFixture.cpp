@@ -38,10 +38,14 @@ Master& AppStartFixture::StartApp() {
 }
 
 Master& AppStartFixture::RestartApp() {
+    BeginRestart();
+    return StartApp();
+}
+
+void AppStartFixture::BeginRestart() {
     RestartWorld();
     ReopenPreferences();
     ResetAppState();
-    return StartApp();
 }
 
 }  // namespace support

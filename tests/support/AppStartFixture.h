@@ -23,6 +23,8 @@ public:
     Master& StartApp();
     // A new World and a reopened preference store, as the next start would see them.
     Master& RestartApp();
+    // The same without starting the hub, for a test that builds the start scene first.
+    void BeginRestart();
 
     // The current UTC time that DateUtils reads.
     std::chrono::sys_seconds utcNow{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9}};
