@@ -52,7 +52,8 @@ void BM_OpenWith200Keys(benchmark::State& state) {
     Folder folder;
     {
         auto store = backends::SqlitePreferenceStore::Open(folder.path).store;
-        for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), "value " + std::to_string(i));
+        for (int i = 0; i < 200; ++i)
+            store->SetString("key" + std::to_string(i), "value " + std::to_string(i));
     }
     for (auto _ : state) benchmark::DoNotOptimize(backends::SqlitePreferenceStore::Open(folder.path).store);
 }

@@ -5,12 +5,12 @@
 #include "core/SceneDelegates.h"
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
-#include "playlist/DownloadService.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Review.h"
 #include "platform/services/System.h"
+#include "playlist/DownloadService.h"
 #include "settings/AppGlobalConst.h"
 #include "settings/LocalStorage.h"
 #include "settings/RemoteService.h"
@@ -117,13 +117,17 @@ engine::Task Master::ShowInAppRatus() {
     if (launch) co_await engine::WaitFor(launch);
 }
 
-void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) { _dialogs = engine::Handle<ui::dialogs::Dialogs>(dialogs); }
+void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) {
+    _dialogs = engine::Handle<ui::dialogs::Dialogs>(dialogs);
+}
 
 void Master::InitDialogs() {
     auto& object = world().CreateObject("Dialogs");
     RegisterDialogs(&object.AddComponent<ui::dialogs::Dialogs>());
 }
 
-engine::TaskHandle Master::StartCoroutine(engine::Task routine) { return Component::StartCoroutine(std::move(routine)); }
+engine::TaskHandle Master::StartCoroutine(engine::Task routine) {
+    return Component::StartCoroutine(std::move(routine));
+}
 
 void Master::StopCoroutine(engine::TaskHandle routine) { Component::StopCoroutine(routine); }

@@ -10,7 +10,8 @@ constexpr const char* CDN_PATH_PREFERENCE = "cdn_path";
 }  // namespace
 
 std::string AppGlobalConst::CDN_PATH() {
-    return services::Platform::Current().preferences->GetString(CDN_PATH_PREFERENCE, build_config::CDN_BASE_URL);
+    return services::Platform::Current().preferences->GetString(CDN_PATH_PREFERENCE,
+                                                                build_config::CDN_BASE_URL);
 }
 
 void AppGlobalConst::SetCDN_PATH(const std::string& path) {

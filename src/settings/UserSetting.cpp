@@ -98,7 +98,8 @@ void UserSetting::SetAutoPlayVal(bool on) {
 }
 
 void UserSetting::UpdateDaysSinceInstalled() {
-    settings_detail::UpdateDaysSinceInstalled(appSessionCount(), Const::daysSinceInstalled, Const::secondsInDay);
+    settings_detail::UpdateDaysSinceInstalled(appSessionCount(), Const::daysSinceInstalled,
+                                              Const::secondsInDay);
 }
 
 void UserSetting::SetCounter(const std::string& key, int val) {

@@ -9,9 +9,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Review.h"
 #include "settings/UserSetting.h"
-#include "ui/Dialogs.h"
 #include "support/AppStartFixture.h"
 #include "support/RecordingAudio.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ public:
         requests.push_back(std::make_shared<Operation>());
         return requests.back();
     }
-    std::shared_ptr<services::IReviewOperation> LaunchReviewFlow(const services::IReviewOperation& request) override {
+    std::shared_ptr<services::IReviewOperation> LaunchReviewFlow(
+        const services::IReviewOperation& request) override {
         launchedWith = &request;
         launches.push_back(std::make_shared<Operation>());
         return launches.back();
@@ -212,7 +213,8 @@ TEST_F(HubStart, EveryLoadOfTheMainSceneRelaysInOrder) {
     world().LoadScene("Other");
     EXPECT_EQ(SceneDelegates::currentScene->name(), "Other");
     world().LoadScene("Rhyme");
-    EXPECT_EQ(calls, (std::vector<std::string>{"onMainSceneLoaded", "MainScene", "onMainSceneLoaded", "MainScene"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"onMainSceneLoaded", "MainScene", "onMainSceneLoaded", "MainScene"}));
 }
 
 TEST_F(HubStart, TheDialogManagerIsHeldOnlyWhileItLives) {

@@ -30,7 +30,8 @@ protected:
 TEST_F(SessionStart, FirstStartCountsOneSessionAndSeedsTheSwitches) {
     utcNow += hours{14} + minutes{3} + seconds{7};
     size_t propertiesBeforeMainScene = 0;
-    world().RegisterScene("Rhyme", [&](engine::Scene&) { propertiesBeforeMainScene = analytics.properties().size(); });
+    world().RegisterScene("Rhyme",
+                          [&](engine::Scene&) { propertiesBeforeMainScene = analytics.properties().size(); });
     StartApp();
 
     EXPECT_EQ(Int("AppSessionCount"), 1);
@@ -92,9 +93,11 @@ TEST(InstallTime, AMissingOrInvalidOneIsRecreatedWithZeroDays) {
     const Case cases[] = {
         {"removed",
          [](services::IPreferenceStore& store) {
-             for (const char* suffix : TIMESTAMP_SUFFIXES) store.DeleteKey(std::string("InstallTimeStamp_") + suffix);
+             for (const char* suffix : TIMESTAMP_SUFFIXES)
+                 store.DeleteKey(std::string("InstallTimeStamp_") + suffix);
          }},
-        {"31 April", [](services::IPreferenceStore& store) {
+        {"31 April",
+         [](services::IPreferenceStore& store) {
              store.SetInt("InstallTimeStamp_month", 4);
              store.SetInt("InstallTimeStamp_day", 31);
          }},

@@ -27,7 +27,8 @@ public:
     void BeginRestart();
 
     // The current UTC time that DateUtils reads.
-    std::chrono::sys_seconds utcNow{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9}};
+    std::chrono::sys_seconds utcNow{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} +
+                                    std::chrono::hours{9}};
 
     RecordingAnalytics analytics;
     RecordingSystem system;

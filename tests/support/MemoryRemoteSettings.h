@@ -19,7 +19,9 @@ public:
         return Lookup(key, defaultValue);
     }
     bool GetBool(const std::string& key, bool defaultValue) override { return Lookup(key, defaultValue); }
-    int32_t GetInt(const std::string& key, int32_t defaultValue) override { return Lookup(key, defaultValue); }
+    int32_t GetInt(const std::string& key, int32_t defaultValue) override {
+        return Lookup(key, defaultValue);
+    }
     float GetFloat(const std::string& key, float defaultValue) override { return Lookup(key, defaultValue); }
 
 private:

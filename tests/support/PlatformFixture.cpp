@@ -8,7 +8,8 @@
 
 namespace support {
 
-PlatformFixture::PlatformFixture() : _bundle(std::make_unique<services::ResourceBundle>(build_config::BUNDLE_DIR)) {
+PlatformFixture::PlatformFixture()
+    : _bundle(std::make_unique<services::ResourceBundle>(build_config::BUNDLE_DIR)) {
     ReopenPreferences();
     platform.remoteSettings = &remote;
     platform.bundle = _bundle.get();
@@ -18,7 +19,8 @@ PlatformFixture::PlatformFixture() : _bundle(std::make_unique<services::Resource
 }
 
 PlatformFixture::~PlatformFixture() {
-    if (engine::World::HasCurrent() && &engine::World::Current() == _world.get()) engine::World::SetCurrent(nullptr);
+    if (engine::World::HasCurrent() && &engine::World::Current() == _world.get())
+        engine::World::SetCurrent(nullptr);
     _world.reset();
     services::Platform::Install(nullptr);
 }

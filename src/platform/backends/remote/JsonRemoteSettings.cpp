@@ -22,7 +22,8 @@ bool HasScheme(const std::string& source) { return source.find("://") != std::st
 
 bool IsFetchable(const std::string& url) {
     std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("file://");
 }
 
@@ -123,7 +124,7 @@ int32_t JsonRemoteSettings::GetInt(const std::string& key, int32_t defaultValue)
     if (value->is_number_unsigned()) {
         auto n = value->get<uint64_t>();
         return n <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(n)
-                                                                                : defaultValue;
+                                                                               : defaultValue;
     }
     if (value->is_number_integer()) {
         auto n = value->get<int64_t>();

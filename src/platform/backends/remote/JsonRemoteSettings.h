@@ -10,10 +10,9 @@
 // type than the lookup's yields the default. Main thread only; Poll() once per frame.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/services/RemoteSettings.h"

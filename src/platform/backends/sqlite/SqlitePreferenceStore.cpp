@@ -45,14 +45,16 @@ Attempt OpenDatabase(const fs::path& file) {
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
-    if (int code = sqlite3_exec(attempt.db, setup, nullptr, nullptr, nullptr); code != SQLITE_OK) return fail(code);
+    if (int code = sqlite3_exec(attempt.db, setup, nullptr, nullptr, nullptr); code != SQLITE_OK)
+        return fail(code);
 
     bool healthy = false;
     auto onRow = [](void* out, int, char** values, char**) {
         *static_cast<bool*>(out) = values[0] && std::string(values[0]) == "ok";
         return 0;
     };
-    if (int code = sqlite3_exec(attempt.db, "PRAGMA quick_check;", onRow, &healthy, nullptr); code != SQLITE_OK)
+    if (int code = sqlite3_exec(attempt.db, "PRAGMA quick_check;", onRow, &healthy, nullptr);
+        code != SQLITE_OK)
         return fail(code);
     if (!healthy) return fail(SQLITE_CORRUPT);
     return attempt;
@@ -102,7 +104,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
                              "), moved to " + movedTo.string() + "; starting empty");
         attempt = OpenDatabase(file);
     }
-    if (!attempt.db) return {nullptr, "cannot open the preference file " + file.string() + ": " + attempt.message};
+    if (!attempt.db)
+        return {nullptr, "cannot open the preference file " + file.string() + ": " + attempt.message};
 
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore());
     store->_db = attempt.db;
@@ -136,7 +139,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
     }
     sqlite3_finalize(select);
     if (code != SQLITE_DONE || !store->_upsert || !store->_delete)
-        return {nullptr, "cannot read the preference file " + file.string() + ": " + sqlite3_errmsg(store->_db)};
+        return {nullptr,
+                "cannot read the preference file " + file.string() + ": " + sqlite3_errmsg(store->_db)};
     return {std::move(store), {}};
 }
 
@@ -203,7 +207,8 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
 void SqlitePreferenceStore::Save() {
     // Each write is committed already; the checkpoint syncs the log and the database file.
     int code = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (code != SQLITE_OK) services::Log::Error(std::string("preferences: save failed: ") + sqlite3_errmsg(_db));
+    if (code != SQLITE_OK)
+        services::Log::Error(std::string("preferences: save failed: ") + sqlite3_errmsg(_db));
 }
 
 std::map<std::string, services::PreferenceValue> SqlitePreferenceStore::All() { return _values; }

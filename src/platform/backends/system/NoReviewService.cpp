@@ -16,7 +16,8 @@ std::shared_ptr<services::IReviewOperation> NoReviewService::RequestReviewFlow()
     return std::make_shared<Unavailable>();
 }
 
-std::shared_ptr<services::IReviewOperation> NoReviewService::LaunchReviewFlow(const services::IReviewOperation&) {
+std::shared_ptr<services::IReviewOperation> NoReviewService::LaunchReviewFlow(
+    const services::IReviewOperation&) {
     return std::make_shared<Unavailable>();
 }
 

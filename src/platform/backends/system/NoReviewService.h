@@ -12,7 +12,8 @@ public:
     static constexpr int ERROR_NOT_AVAILABLE = 1;
 
     std::shared_ptr<services::IReviewOperation> RequestReviewFlow() override;
-    std::shared_ptr<services::IReviewOperation> LaunchReviewFlow(const services::IReviewOperation& request) override;
+    std::shared_ptr<services::IReviewOperation> LaunchReviewFlow(
+        const services::IReviewOperation& request) override;
 };
 
 }  // namespace backends
