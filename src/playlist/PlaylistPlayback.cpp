@@ -1,21 +1,239 @@
 // Playback sequencing of the playlist: what a tap does, next and previous, the end of a
 // video and the closing of the player.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "analytics/AnalyticsScript.h"
+#include "core/Master.h"
+#include "device/BackGroundMusic.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/services/Log.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
+#include "player/IPlayer.h"
+#include "player/Toast.h"
+#include "player/VideoSceneUIManager.h"
+#include "playlist/FileUtils.h"
 #include "playlist/Playlist.h"
+#include "settings/DateUtils.h"
+#include "settings/UserSetting.h"
+#include "ui/HubServices.h"
+#include "ui/MainInteractables.h"
 
-void Playlist::HookUpPlayer() {}
+namespace {
 
-IMedia* Playlist::GetNextMedia() { return currentPlayingMedia; }
+constexpr const char* START_TIME_KEY = "main_activity_start_time";
+constexpr const char* VIDEO_COUNT_KEY = "video_count";
 
-IMedia* Playlist::GetPreviousMedia() { return currentPlayingMedia; }
+// The click time is stored as local date and time with milliseconds and the UTC offset,
+// "12/31/2026 23:59:58.125 +01:00", so that reading it back gives the same instant even
+// across a daylight-saving change. Format and parse live here together.
+std::string FormatClickTime(DateUtils::DateTime time) {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(time.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    const int millis = static_cast<int>(ms - static_cast<long long>(seconds) * 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const long offset = local.tm_gmtoff;
+    const long offsetMinutes = (offset < 0 ? -offset : offset) / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d.%03d %c%02ld:%02ld", local.tm_mon + 1,
+                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, millis,
+                  offset < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
+    return text;
+}
 
-void Playlist::OnMediaClicked(IMedia*) {}
+std::optional<DateUtils::DateTime> ParseClickTime(const std::string& text) {
+    int month, day, year, hour, minute, second, millis, offsetHours, offsetMinutes, consumed = 0;
+    char sign;
+    if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d.%3d %c%2d:%2d%n", &month, &day, &year, &hour,
+                    &minute, &second, &millis, &sign, &offsetHours, &offsetMinutes, &consumed) != 10 ||
+        static_cast<size_t>(consumed) != text.size() || (sign != '+' && sign != '-')) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                              std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok() || hour > 23 || minute > 59 || second > 60 || offsetHours > 23 || offsetMinutes > 59)
+        return std::nullopt;
+    const auto offset = hours(offsetHours) + minutes(offsetMinutes);
+    const auto local =
+        sys_days(date) + hours(hour) + minutes(minute) + seconds(second) + milliseconds(millis);
+    return time_point_cast<DateUtils::DateTime::duration>(sign == '-' ? local + offset : local - offset);
+}
 
-void Playlist::OnMediaPlayerClosed() {}
+std::string NumberText(double value) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string();
+}
 
-void Playlist::PlayVideoIfNoAds(IMedia*) {}
+// The name as the log shows it: lower case, spaces removed.
+std::string LogName(const std::string& name) {
+    std::string out;
+    for (char c : name)
+        if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
 
-void Playlist::SetPrepared() {}
+AnalyticsScript* Analytics() {
+    Master* hub = Master::instance();
+    return hub ? hub->analytics() : nullptr;
+}
 
-void Playlist::SetLastPlayedMediaStatus() {}
+// The hub's sound player, gated by the sounds switch.
+void PlayEffect(SoundClips clip) { ui::hub::PlaySound(clip); }
 
-void Playlist::OnVideoEnd() {}
+void PauseMusic() {
+    if (auto* music = BackGroundMusic::instance.Get())
+        if (auto* source = music->bgMusicSource.Get()) source->Pause();
+}
+
+int IndexOf(const std::vector<IMedia*>& list, const IMedia* media) {
+    if (!media) return -1;
+    auto it = std::find(list.begin(), list.end(), media);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+}  // namespace
+
+void Playlist::HookUpPlayer() {
+    engine::SceneObject* object = playerReference.Get();
+    player = object ? object->GetComponent<IPlayer>() : nullptr;
+    if (!player) {
+        services::Log::Error("The playlist's player reference carries no player");
+        return;
+    }
+    player->SetMediaEndReached([self = handle<Playlist>()] {
+        if (auto* playlist = self.Get()) playlist->OnVideoEnd();
+    });
+}
+
+IMedia* Playlist::GetNextMedia() {
+    const int n = static_cast<int>(videoThumbnails.size());
+    if (n == 0) return nullptr;
+    const int a = IndexOf(videoThumbnails, currentPlayingMedia);
+    int i = a;
+    // One lap at most: without a current media and nothing playable there is no answer.
+    for (int step = 0; step < n; ++step) {
+        i = (i + 1) % n;
+        if (i == a || videoThumbnails[i]->GetMediaStatus() == MediaStatus::PLAY) return videoThumbnails[i];
+    }
+    return nullptr;
+}
+
+IMedia* Playlist::GetPreviousMedia() {
+    const int n = static_cast<int>(videoThumbnails.size());
+    const int a = IndexOf(videoThumbnails, currentPlayingMedia);
+    // "Before the current one" means nothing while no media is current.
+    if (n == 0 || a < 0) return nullptr;
+    int j = a != 0 ? a : n;
+    for (int step = 0; step < n; ++step) {
+        j = j - 1;
+        if (j == a || videoThumbnails[j]->GetMediaStatus() == MediaStatus::PLAY) return videoThumbnails[j];
+        if (j == 0) j = n;
+    }
+    return videoThumbnails[a];
+}
+
+void Playlist::OnMediaClicked(IMedia* media) {
+    // Callers skip when there is no media to play; a stray call changes nothing.
+    if (!media) return;
+    services::IPreferenceStore* preferences = services::Platform::Current().preferences;
+    if (preferences) {
+        preferences->SetString(START_TIME_KEY, FormatClickTime(DateUtils::UtcNow()));
+        preferences->Save();
+    }
+    PlayEffect(SoundClips::PLOP);
+
+    const std::string name = media->GetMediaName();
+    switch (media->GetMediaStatus()) {
+        case MediaStatus::PLAY:
+        case MediaStatus::PLAYING:
+            if (AnalyticsScript* analytics = Analytics())
+                analytics->SendEvent("video_start", "Playing", name);
+            PauseMusic();
+            PlayVideoIfNoAds(media);
+            break;
+        case MediaStatus::DOWNLOAD:
+            DownloadVideo(media);
+            break;
+        case MediaStatus::DOWNLOADING:
+            if (auto* toast = toastMessenger.Get())
+                toast->ShowToast("Video Download In Progress !!", nullptr);
+            break;
+    }
+
+    const std::string logName = LogName(name);
+    services::Log::Error("video watched");
+    services::Log::Error("Playing video name is " + logName);
+    AnalyticsScript* analytics = Analytics();
+    if (analytics) analytics->LogEvent(name, "", std::string());
+    if (preferences) {
+        const int count = preferences->GetInt(VIDEO_COUNT_KEY, 0) + 1;
+        preferences->SetInt(VIDEO_COUNT_KEY, count);
+        preferences->Save();
+        if (analytics) analytics->SetUserProperty(name, std::to_string(count));
+    }
+    services::Log::Error(logName);
+}
+
+void Playlist::PlayVideoIfNoAds(IMedia* media) {
+    if (auto* controls = ui::MainInteractables::instance) controls->gameObject().SetActive(false);
+    media->SetMediaStatus(MediaStatus::PLAYING);
+    if (player) {
+        player->SetVideoPath(FileUtils::GetVideoFilePath(*media));
+        player->SetPrepared([self = handle<Playlist>()] {
+            if (auto* playlist = self.Get()) playlist->SetPrepared();
+        });
+    }
+    SetLastPlayedMediaStatus();
+    currentPlayingMedia = media;
+}
+
+void Playlist::SetPrepared() {
+    if (player) player->Play();
+}
+
+void Playlist::SetLastPlayedMediaStatus() {
+    if (currentPlayingMedia) currentPlayingMedia->SetMediaStatus(MediaStatus::PLAY);
+}
+
+void Playlist::OnVideoEnd() {
+    AnalyticsScript::ParameterValue ended;
+    if (currentPlayingMedia) ended = currentPlayingMedia->GetMediaName();
+    if (AnalyticsScript* analytics = Analytics()) analytics->LogEvent("video_end", "Ended", ended);
+
+    Master* hub = Master::instance();
+    UserSetting* settings = hub ? hub->usersettings() : nullptr;
+    if (settings && settings->GetAutoPlayVal()) {
+        services::Log::Error("Autoplay is ON");
+        if (IMedia* next = GetNextMedia()) OnMediaClicked(next);
+    } else {
+        services::Log::Error("Autoplay is OFF");
+        if (VideoSceneUIManager* screen = VideoSceneUIManager::instance) screen->OnHomeButtonClicked();
+    }
+}
+
+void Playlist::OnMediaPlayerClosed() {
+    SetLastPlayedMediaStatus();
+    services::IPreferenceStore* preferences = services::Platform::Current().preferences;
+    const std::string stored = preferences ? preferences->GetString(START_TIME_KEY, "") : std::string();
+    if (stored.empty()) return;
+    const std::optional<DateUtils::DateTime> start = ParseClickTime(stored);
+    if (!start) {
+        services::Log::Error("Unreadable main_activity_start_time: " + stored);
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(DateUtils::UtcNow() - *start).count();
+    const std::string secondsText = NumberText(seconds);
+    services::Log::Error("spent time is" + secondsText);
+    if (AnalyticsScript* analytics = Analytics())
+        analytics->LogEvent("main_activity_spent_time", secondsText, std::string());
+}

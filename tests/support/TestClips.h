@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace test_clips {
+namespace support::clips {
 
 struct ClipSpec {
     int width = 64;
@@ -43,4 +43,4 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-}  // namespace test_clips
+}  // namespace support::clips

@@ -25,6 +25,8 @@ void VideoImage::Draw(const DrawContext& context) {
     const engine::Color black = Faded({0, 0, 0, 1}, context.alpha);
     const services::VideoSize size = _playback ? _playback->FrameSize() : services::VideoSize{};
     if (size.width <= 0 || size.height <= 0) {
+        // Between files: the last file's picture must not show when the next one opens.
+        _hasPicture = false;
         context.renderer.FillRect(rect, black);
         return;
     }
@@ -62,6 +64,11 @@ void VideoImage::Draw(const DrawContext& context) {
                                   black);
     }
     context.renderer.DrawTexture(*_texture, {}, target, Faded(color, context.alpha));
+}
+
+void VideoImage::ReleasePicture() {
+    _texture.reset();
+    _hasPicture = false;
 }
 
 void VideoImage::Describe(nlohmann::json& out) const {

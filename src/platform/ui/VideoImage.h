@@ -25,6 +25,10 @@ public:
     // Pictures copied into the texture so far.
     uint64_t framesShown() const { return _framesShown; }
 
+    // Frees the picture's texture (a closed player keeps no frame memory); the next frame
+    // makes a new one.
+    void ReleasePicture();
+
     void Draw(const DrawContext& context) override;
     void Describe(nlohmann::json& out) const override;
 

@@ -22,13 +22,13 @@ namespace {
 class MpvVideoPlaybackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = test_clips::MakeTempFolder("rhymes-mpv-");
-        ASSERT_TRUE(test_clips::Make(folder / "clip.webm"));
-        ASSERT_TRUE(test_clips::Make(folder / "clip.mp4"));
+        folder = support::clips::MakeTempFolder("rhymes-mpv-");
+        ASSERT_TRUE(support::clips::Make(folder / "clip.webm"));
+        ASSERT_TRUE(support::clips::Make(folder / "clip.mp4"));
         std::ifstream in(folder / "clip.mp4", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        test_clips::WriteBytes(folder / "truncated.mp4", bytes.substr(0, bytes.size() / 3));
-        test_clips::WriteBytes(folder / "garbage.webm", std::string(4096, '\x5a'));
+        support::clips::WriteBytes(folder / "truncated.mp4", bytes.substr(0, bytes.size() / 3));
+        support::clips::WriteBytes(folder / "garbage.webm", std::string(4096, '\x5a'));
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 

@@ -1,0 +1,56 @@
+#include "player/SeekBarController.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Slider.h"
+#include "player/IPlayer.h"
+#include "player/ISeekBarListener.h"
+#include "player/VideoSceneUIManager.h"
+
+void SeekBarController::Start() {
+    if (auto* object = seekbarListenerObject.Get())
+        seekbarListener = object->GetComponent<ISeekBarListener>();
+    if (auto* object = playerListenerObject.Get()) player = object->GetComponent<IPlayer>();
+    auto self = handle<SeekBarController>();
+    if (player) {
+        player->SetPrepared([self] {
+            if (auto* controller = self.Get()) controller->ResetBool();
+        });
+        player->SetPlayerStartedAction([self] {
+            if (auto* controller = self.Get()) controller->ResetBool();
+        });
+    }
+    if (seekbarListener) {
+        seekbarListener->SetNormalizedFrameTime([self](float value) {
+            if (auto* controller = self.Get()) controller->MoveSliderWithFrame(value);
+        });
+        seekbarListener->SetSeekCompleted([self] {
+            if (auto* controller = self.Get()) controller->SeekCompleted();
+        });
+    }
+}
+
+void SeekBarController::OnPointerDown() {
+    services::Log::Error("*****Seekbarcontrol*****");
+    isSliderAllowed = false;
+}
+
+void SeekBarController::OnPointerUp() {
+    services::Log::Error("*****Seekbarcontrolup*****");
+    auto* manager = videoPlayerUIManager.Get();
+    if (seekbarListener && manager && manager->seekBarSlider)
+        seekbarListener->Seek(manager->seekBarSlider->value());
+    isSliderAllowed = true;
+}
+
+void SeekBarController::MoveSliderWithFrame(float value) {
+    if (!isSliderAllowed) return;
+    if (auto* manager = videoPlayerUIManager.Get()) manager->MoveSlider(value);
+}
+
+void SeekBarController::SeekCompleted() { StartCoroutine(AllowSliderAfterSeek(), "AllowSliderAfterSeek"); }
+
+engine::Task SeekBarController::AllowSliderAfterSeek() {
+    co_await engine::WaitForSeconds{2};
+    isSliderAllowed = true;
+}

@@ -1,0 +1,273 @@
+#include "player/VideoSceneUIManager.h"
+
+#include <cmath>
+
+#include "core/Master.h"
+#include "device/BackGroundMusic.h"
+#include "device/MainSceneUserInput.h"
+#include "device/PlayerSceneUserInput.h"
+#include "device/SoundClips.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/VideoImage.h"
+#include "player/IPlayer.h"
+#include "player/SeekBarController.h"
+#include "player/VideoPlayerManager.h"
+#include "playlist/FileUtils.h"
+#include "playlist/IPlaylist.h"
+#include "settings/UserSetting.h"
+#include "ui/HubServices.h"
+#include "ui/MainInteractables.h"
+
+VideoSceneUIManager* VideoSceneUIManager::instance = nullptr;
+
+namespace {
+
+template <class T>
+void SetSprite(const engine::Handle<T>& image, const gui::SpritePtr& sprite) {
+    if (auto* target = image.Get()) target->sprite = sprite;
+}
+
+void PauseMusic() {
+    if (auto* music = BackGroundMusic::instance.Get())
+        if (auto* source = music->bgMusicSource.Get()) source->Pause();
+}
+
+}  // namespace
+
+void VideoSceneUIManager::Awake() { instance = this; }
+
+void VideoSceneUIManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void VideoSceneUIManager::Start() {
+    pauseSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Pause");
+    playSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Play");
+    homeButtonSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Home");
+    videoSceneBGSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/VideoPlayerSceneBG");
+
+    SetSprite(pause_playImage, pauseSprite);
+    SetSprite(homeButtonImage, homeButtonSprite);
+    SetSprite(videoSceneBGImage, videoSceneBGSprite);
+
+    _playerObject = playerListenerObject;
+    _playlistObject = playlistObject;
+    if (auto* object = _playerObject.Get()) {
+        player = object->GetComponent<IPlayer>();
+        videoPlayerManager = object->GetComponent<VideoPlayerManager>();
+    }
+    if (auto* object = _playlistObject.Get()) playlist = object->GetComponent<IPlaylist>();
+    FindBackKeyHandlers();
+    auto self = handle<VideoSceneUIManager>();
+    if (player) {
+        player->SetPlayerStartedAction([self] {
+            if (auto* manager = self.Get()) manager->ShowVideoPlayer();
+        });
+        player->SetPrepared([self] {
+            if (auto* manager = self.Get()) manager->OnPrepared();
+        });
+    }
+    if (auto* input = mainSceneUserInput.Get()) {
+        input->onMouseDown.Add([self](engine::Vec3 position) {
+            if (auto* manager = self.Get()) manager->OnMouseDown(position);
+        });
+    }
+
+    if (Master* hub = Master::instance()) {
+        UserSetting* settings = hub->usersettings();
+        if (settings && settings->appSessionCount() <= 1) ui::hub::PlaySound(SoundClips::WELCOME);
+    }
+    if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
+    ResetSlider();
+}
+
+void VideoSceneUIManager::FindBackKeyHandlers() {
+    // The two handlers are built with the dialogs; whichever builder ran first, the whole
+    // scene exists by now.
+    for (engine::SceneObject* root : world().Roots()) {
+        if (!userInput) userInput = root->GetComponentInChildren<PlayerSceneUserInput>(true);
+        if (!mainSceneUserInput) mainSceneUserInput = root->GetComponentInChildren<MainSceneUserInput>(true);
+    }
+    if (auto* input = userInput.Get()) {
+        if (!input->videoSceneUIManager) input->videoSceneUIManager = this;
+    }
+    const bool opened = IsVideoPlayerOpened();
+    if (auto* input = userInput.Get()) input->SetEnabled(opened);
+    if (auto* input = mainSceneUserInput.Get()) input->SetEnabled(!opened);
+}
+
+void VideoSceneUIManager::Update() {
+    const engine::Input& input = world().input();
+    const bool opened = IsVideoPlayerOpened();
+    if (input.touchCount() > 0 && opened) {
+        touchDuration += world().time().deltaTime();
+        touch = input.GetTouch(0);
+        if (touch.phase == engine::TouchPhase::Ended && touchDuration < LONG_PRESS_SECONDS)
+            StartCoroutine(SingleOrDouble(), "SingleOrDouble");
+    } else {
+        touchDuration = 0;
+    }
+    auto* seekBar = seekBarController.Get();
+    if (opened && seekBar && seekBar->isSliderAllowed) OnTimeChanged();
+    if (opened) HandleKeys();
+}
+
+void VideoSceneUIManager::HandleKeys() {
+    const engine::Input& input = world().input();
+    if (input.GetKeyDown(engine::Key::Space)) OnPlayPauseButtonClicked();
+    if (input.GetKeyDown(engine::Key::Left)) OnDirectionButtonClicked(0);
+    if (input.GetKeyDown(engine::Key::Right)) OnDirectionButtonClicked(1);
+}
+
+engine::Task VideoSceneUIManager::SingleOrDouble() {
+    co_await engine::WaitForSeconds{TAP_DECISION_SECONDS};
+    if (touch.tapCount == 1) ShowVideoPlayerControl();
+    StopCoroutine("SingleOrDouble");
+}
+
+bool VideoSceneUIManager::IsVideoPlayerOpened() const {
+    auto* view = videoPlayerObject.Get();
+    if (!view) return false;
+    const engine::Vec3 scale = view->transform.localScale;
+    return scale.x == 1 && scale.y == 1 && scale.z == 1;
+}
+
+void VideoSceneUIManager::ShowVideoPlayer() {
+    if (!IsVideoPlayerOpened()) {
+        if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {1, 1, 1};
+        if (auto* fitter = aspectRatioFitter.Get()) fitter->SetEnabled(false);
+        PauseMusic();
+        if (auto* border = playerBorder.Get()) border->SetActive(false);
+        if (auto* panel = controlPanel.Get()) panel->SetActive(true);
+        if (auto* anim = videoPanelAnim.Get()) anim->SetBool("Zoom", true);
+        if (auto* input = userInput.Get()) input->SetEnabled(true);
+        if (auto* input = mainSceneUserInput.Get()) input->SetEnabled(false);
+        if (auto* canvas = thumbnailCanvas.Get()) canvas->SetEnabled(false);
+    }
+    // A video that was just opened plays by itself, whatever the button showed before.
+    SetSprite(pause_playImage, pauseSprite);
+    ShowVideoPlayerControl();
+}
+
+void VideoSceneUIManager::ShowVideoPlayerControl() {
+    if (auto* anim = videoPlayerControlAnim.Get()) anim->SetInteger("VideoPlayerControl", 1);
+    CancelInvoke();
+    Invoke("HideVideoPlayerControl", CONTROL_SHOW_SECONDS, [this] { HideVideoPlayerControl(); });
+}
+
+void VideoSceneUIManager::HideVideoPlayerControl() {
+    if (auto* anim = videoPlayerControlAnim.Get()) anim->SetInteger("VideoPlayerControl", 0);
+}
+
+void VideoSceneUIManager::HideVideoPlayer() {
+    if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {0, 0, 0};
+    const bool playerAlive = static_cast<bool>(_playerObject);
+    if (playerAlive && player) player->Stop();
+    if (_playlistObject && playlist) {
+        playlist->OnMediaPlayerClosed();
+        playlist->ToggleMediaAnimations(true);
+    }
+    Master* hub = Master::instance();
+    UserSetting* settings = hub ? hub->usersettings() : nullptr;
+    if (settings && settings->GetBGMusicVal()) {
+        if (auto* music = BackGroundMusic::instance.Get())
+            if (auto* source = music->bgMusicSource.Get()) source->Play();
+    }
+    if (auto* input = userInput.Get()) input->SetEnabled(false);
+    if (auto* input = mainSceneUserInput.Get()) input->SetEnabled(true);
+    if (auto* canvas = thumbnailCanvas.Get()) canvas->SetEnabled(true);
+    // Sprites and clips are shared and go when their last holder does; the video picture
+    // is the one large thing a closed player would otherwise keep.
+    if (auto* object = _playerObject.Get()) {
+        if (auto* video = object->GetComponent<gui::VideoImage>()) video->ReleasePicture();
+    }
+}
+
+void VideoSceneUIManager::OnHomeButtonClicked() {
+    HideVideoPlayer();
+    if (auto* controls = ui::MainInteractables::instance) controls->gameObject().SetActive(true);
+}
+
+void VideoSceneUIManager::OnPlayPauseButtonClicked() {
+    if (!_playerObject || !player) return;
+    if (!player->IsVideoPlaying()) {
+        player->Play();
+        SetSprite(pause_playImage, pauseSprite);
+    } else {
+        player->Pause();
+        SetSprite(pause_playImage, playSprite);
+    }
+}
+
+void VideoSceneUIManager::PlayThroughPlaylist(IPlaylist* list, bool next) {
+    // No playable media (an empty grid, nothing cached): the button does nothing.
+    if (IMedia* media = next ? list->GetNextMedia() : list->GetPreviousMedia()) list->OnMediaClicked(media);
+}
+
+void VideoSceneUIManager::OnDirectionButtonClicked(int directionType) {
+    if (_playlistObject && playlist) PlayThroughPlaylist(playlist, directionType != 0);
+}
+
+void VideoSceneUIManager::OnUpnextClicked() {
+    if (_playlistObject && playlist) PlayThroughPlaylist(playlist, true);
+}
+
+void VideoSceneUIManager::OnPointerDown() {
+    services::Log::Error("&&&&&&&&OnPointerDown&&&&");
+    if (_playerObject && player) player->Pause();
+}
+
+void VideoSceneUIManager::OnPointerUp(gui::Slider* sliderValue) {
+    if (!_playerObject || !player) return;
+    player->Play();
+    services::Log::Error("&&&&&&&&OnPointerUp&&&&");
+    if (videoPlayerManager && sliderValue) videoPlayerManager->Seek(sliderValue->value());
+    if (videoPlayerManager) videoPlayerManager->Play();
+    SetSprite(pause_playImage, pauseSprite);
+}
+
+void VideoSceneUIManager::MoveSlider(float value) {
+    if (auto* slider = seekBarSlider.Get()) slider->SetValueWithoutNotify(value);
+}
+
+void VideoSceneUIManager::SetNextClicked(const gui::SpritePtr& sprite) { SetSprite(upNextImage, sprite); }
+
+void VideoSceneUIManager::OnPrepared() {
+    ResetSlider();
+    if (!_playlistObject || !playlist) return;
+    if (IMedia* next = playlist->GetNextMedia()) SetNextClicked(next->GetSprite());
+}
+
+void VideoSceneUIManager::OnTimeChanged() {
+    if (!_playerObject || !videoPlayerManager) return;
+    const float value = static_cast<float>(videoPlayerManager->GetSliderValue());
+    // No length yet (0 / 0) or a position without one: leave the bar where it is.
+    if (!std::isfinite(value)) return;
+    MoveSlider(value);
+}
+
+void VideoSceneUIManager::OnMouseDown(engine::Vec3 position) {
+    if (IsVideoPlayerOpened()) return;
+    // Canvas pixels are the scene's world units, so the touch point is the effect's point.
+    if (auto* effect = onTouchParticleSystem.Get()) {
+        effect->Move({position.x, position.y});
+        effect->Play();
+    }
+}
+
+void VideoSceneUIManager::Describe(nlohmann::json& out) const {
+    out["opened"] = IsVideoPlayerOpened();
+    out["touchDuration"] = touchDuration;
+    out["controlBarShown"] =
+        videoPlayerControlAnim ? videoPlayerControlAnim->GetInteger("VideoPlayerControl") : 0;
+    out["hidePending"] = IsInvoking("HideVideoPlayerControl");
+}

@@ -1,0 +1,116 @@
+// The player screen's controller: opens the player view when the adapter reports a
+// started video, shows the control bar and hides it 5 s after the latest show, tells a
+// short single tap from a double tap or a long press, keeps the seek bar in step with
+// playback, runs the play/pause, previous, next, up-next and home buttons, and closes the
+// view. It also plays the welcome sound on the first launch and the touch effect on the
+// main screen. One per main scene; main thread only.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Task.h"
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace gui {
+class Animator;
+class AspectRatioFitter;
+class Canvas;
+class Image;
+class ParticleEffect;
+class ScrollView;
+class Slider;
+class VideoImage;
+}  // namespace gui
+class IPlayer;
+class IPlaylist;
+class MainSceneUserInput;
+class PlayerSceneUserInput;
+class SeekBarController;
+class VideoPlayerManager;
+
+class VideoSceneUIManager : public engine::Component {
+public:
+    static constexpr float CONTROL_SHOW_SECONDS = 5.0f;
+    static constexpr float TAP_DECISION_SECONDS = 0.3f;
+    static constexpr float LONG_PRESS_SECONDS = 0.2f;
+
+    // The live controller of the main scene; null when none.
+    static VideoSceneUIManager* instance;
+
+    // Scene references.
+    engine::Handle<engine::SceneObject> videoPlayerObject;
+    engine::Handle<engine::SceneObject> playerListenerObject;
+    engine::Handle<engine::SceneObject> playlistObject;
+    engine::Handle<engine::SceneObject> controlPanel;
+    engine::Handle<engine::SceneObject> playerBorder;
+    engine::Handle<gui::Image> pause_playImage;
+    engine::Handle<gui::Image> homeButtonImage;
+    engine::Handle<gui::Image> videoSceneBGImage;
+    engine::Handle<gui::Image> upNextImage;
+    engine::Handle<gui::Slider> seekBarSlider;
+    engine::Handle<gui::Animator> videoPanelAnim;
+    engine::Handle<gui::Animator> videoPlayerControlAnim;
+    engine::Handle<gui::ScrollView> mainPanelScrollRect;
+    engine::Handle<gui::ParticleEffect> onTouchParticleSystem;
+    engine::Handle<gui::Canvas> thumbnailCanvas;
+    engine::Handle<PlayerSceneUserInput> userInput;
+    engine::Handle<MainSceneUserInput> mainSceneUserInput;
+    engine::Handle<gui::AspectRatioFitter> aspectRatioFitter;
+    engine::Handle<SeekBarController> seekBarController;
+
+    gui::SpritePtr pauseSprite, playSprite, homeButtonSprite, videoSceneBGSprite;
+    // How long the current touch has lasted, and the first touch of the latest frame with one.
+    float touchDuration = 0;
+    engine::Touch touch;
+
+    // Buttons and the seek bar.
+    void OnPlayPauseButtonClicked();
+    // 0 is previous; any other value is next.
+    void OnDirectionButtonClicked(int directionType);
+    void OnUpnextClicked();
+    void OnHomeButtonClicked();
+    void OnPointerDown();
+    void OnPointerUp(gui::Slider* sliderValue);
+
+    void ShowVideoPlayer();
+    void HideVideoPlayer();
+    bool IsVideoPlayerOpened() const;
+    void ShowVideoPlayerControl();
+    void HideVideoPlayerControl();
+    void MoveSlider(float value);
+    void ResetSlider() { MoveSlider(0); }
+    void SetNextClicked(const gui::SpritePtr& sprite);
+    void OnPrepared();
+    void OnTimeChanged();
+    // The main screen was touched at a canvas position.
+    void OnMouseDown(engine::Vec3 position);
+    void SeekForward() {}
+    void SeekBack() {}
+
+    void Describe(nlohmann::json& out) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Task SingleOrDouble();
+    void FindBackKeyHandlers();
+    void HandleKeys();
+    // Plays `media` through the playlist when there is one; nothing otherwise.
+    void PlayThroughPlaylist(IPlaylist* list, bool next);
+
+    IPlayer* player = nullptr;
+    IPlaylist* playlist = nullptr;
+    VideoPlayerManager* videoPlayerManager = nullptr;
+    // The objects the three pointers above live on; a pointer is used only while its
+    // object is alive.
+    engine::Handle<engine::SceneObject> _playerObject, _playlistObject;
+};
