@@ -115,13 +115,19 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
     SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(handle, color.a);
     SDL_FRect destination = ToSdl(Scaling().ToOutput(target));
-    if (source.width <= 0 || source.height <= 0) {
-        SDL_RenderCopyExF(_renderer, handle, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
-        return;
+    SDL_Rect part{};
+    const SDL_Rect* from = nullptr;
+    if (source.width > 0 && source.height > 0) {
+        float sx = sdl->PixelsPerUnitX(), sy = sdl->PixelsPerUnitY();
+        part = Covering({source.x * sx, source.y * sy, source.width * sx, source.height * sy});
+        from = &part;
     }
-    float sx = sdl->PixelsPerUnitX(), sy = sdl->PixelsPerUnitY();
-    SDL_Rect part = Covering({source.x * sx, source.y * sy, source.width * sx, source.height * sy});
-    SDL_RenderCopyExF(_renderer, handle, &part, &destination, degrees, nullptr, SDL_FLIP_NONE);
+    // The rotating copy is much slower on the software renderer; most draws do not turn.
+    if (degrees == 0) {
+        SDL_RenderCopyF(_renderer, handle, from, &destination);
+    } else {
+        SDL_RenderCopyExF(_renderer, handle, from, &destination, degrees, nullptr, SDL_FLIP_NONE);
+    }
 }
 
 void SdlRenderer::DrawTextureRadial(const gui::Texture& texture, engine::Rect target, engine::Color tint,
