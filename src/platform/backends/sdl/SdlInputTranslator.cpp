@@ -35,8 +35,8 @@ engine::Vec2 SdlInputTranslator::FromTouch(float normalisedX, float normalisedY)
     return _window.renderer().ToReference({normalisedX * size.x, normalisedY * size.y});
 }
 
-int SdlInputTranslator::FingerId(SDL_FingerID finger) {
-    auto key = std::make_pair(_currentDevice, finger);
+int SdlInputTranslator::FingerId(SDL_TouchID device, SDL_FingerID finger) {
+    auto key = std::make_pair(device, finger);
     if (auto it = _fingers.find(key); it != _fingers.end()) return it->second;
     std::set<int> used;
     for (const auto& entry : _fingers) used.insert(entry.second);
@@ -101,8 +101,7 @@ bool SdlInputTranslator::Handle(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
-            _currentDevice = event.tfinger.touchId;
-            int id = FingerId(event.tfinger.fingerId);
+            int id = FingerId(event.tfinger.touchId, event.tfinger.fingerId);
             engine::Vec2 position = FromTouch(event.tfinger.x, event.tfinger.y);
             if (event.type == SDL_FINGERDOWN) {
                 _input.TouchDown(id, position);

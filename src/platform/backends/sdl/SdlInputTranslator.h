@@ -28,7 +28,7 @@ public:
 private:
     engine::Vec2 FromWindow(int x, int y) const;
     engine::Vec2 FromTouch(float normalisedX, float normalisedY) const;
-    int FingerId(SDL_FingerID finger);
+    int FingerId(SDL_TouchID device, SDL_FingerID finger);
     void KeyDown(SDL_Keycode key);
     void KeyUp(SDL_Keycode key);
 
@@ -36,7 +36,6 @@ private:
     const SdlWindow& _window;
     // SDL finger ids are large and per device; the engine gets small ones, reused once lifted.
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> _fingers;
-    SDL_TouchID _currentDevice = 0;
 };
 
 }  // namespace backends
