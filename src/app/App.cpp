@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -32,6 +35,8 @@ std::unique_ptr<engine::IClock> MakeClock(bool scripted) {
 }  // namespace
 
 int RunApp(const Options& options) {
+    // Standard output belongs to the script driver's JSON lines.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("rhymes"));
     std::filesystem::path dataFolder =
         options.dataDir.empty() ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                                 : options.dataDir;
