@@ -20,10 +20,16 @@ bool IsDamaged(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)";
+constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* SELECT_SQL = "SELECT key, kind, value FROM prefs";
+
 struct Attempt {
     sqlite3* db = nullptr;
     int code = SQLITE_OK;
     std::string message;
+    // A sound database, but with a "prefs" table of another shape.
+    bool foreign = false;
 };
 
 // Opens the file, sets the journal up and checks that the file is a sound database.
@@ -33,7 +39,8 @@ Attempt OpenDatabase(const fs::path& file) {
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&attempt](int code) {
         attempt.code = code;
-        attempt.message = attempt.db ? sqlite3_errmsg(attempt.db) : sqlite3_errstr(code);
+        attempt.message = attempt.db && sqlite3_errcode(attempt.db) != SQLITE_OK ? sqlite3_errmsg(attempt.db)
+                                                                                 : sqlite3_errstr(code);
         sqlite3_close_v2(attempt.db);
         attempt.db = nullptr;
         return attempt;
@@ -41,13 +48,8 @@ Attempt OpenDatabase(const fs::path& file) {
     if (attempt.code != SQLITE_OK) return fail(attempt.code);
     sqlite3_extended_result_codes(attempt.db, 1);
     sqlite3_busy_timeout(attempt.db, 1000);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
-    if (int code = sqlite3_exec(attempt.db, setup, nullptr, nullptr, nullptr); code != SQLITE_OK)
-        return fail(code);
 
+    // Checked before anything is written, so that a file moved aside keeps its bytes.
     bool healthy = false;
     auto onRow = [](void* out, int, char** values, char**) {
         *static_cast<bool*>(out) = values[0] && std::string(values[0]) == "ok";
@@ -57,6 +59,33 @@ Attempt OpenDatabase(const fs::path& file) {
         code != SQLITE_OK)
         return fail(code);
     if (!healthy) return fail(SQLITE_CORRUPT);
+    bool hasTable = false;
+    auto onTable = [](void* out, int, char**, char**) {
+        *static_cast<bool*>(out) = true;
+        return 0;
+    };
+    if (int code =
+            sqlite3_exec(attempt.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs';",
+                         onTable, &hasTable, nullptr);
+        code != SQLITE_OK)
+        return fail(code);
+    for (const char* sql : {UPSERT_SQL, DELETE_SQL, SELECT_SQL}) {
+        if (!hasTable) break;
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(attempt.db, sql, -1, &statement, nullptr);
+        sqlite3_finalize(statement);
+        if (code != SQLITE_OK) {
+            attempt.foreign = true;
+            return fail(code);
+        }
+    }
+
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
+    if (int code = sqlite3_exec(attempt.db, setup, nullptr, nullptr, nullptr); code != SQLITE_OK)
+        return fail(code);
     return attempt;
 }
 
@@ -96,7 +125,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
 
     const fs::path file = dataFolder / FILE_NAME;
     Attempt attempt = OpenDatabase(file);
-    if (!attempt.db && IsDamaged(attempt.code)) {
+    if (!attempt.db && (attempt.foreign || IsDamaged(attempt.code))) {
         fs::path movedTo;
         if (!MoveAside(file, movedTo))
             return {nullptr, "cannot move the damaged preference file " + file.string() + " aside"};
@@ -109,12 +138,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
 
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore());
     store->_db = attempt.db;
-    sqlite3_prepare_v2(store->_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
-                       &store->_upsert, nullptr);
-    sqlite3_prepare_v2(store->_db, "DELETE FROM prefs WHERE key = ?1", -1, &store->_delete, nullptr);
+    sqlite3_prepare_v2(store->_db, UPSERT_SQL, -1, &store->_upsert, nullptr);
+    sqlite3_prepare_v2(store->_db, DELETE_SQL, -1, &store->_delete, nullptr);
 
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(store->_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    sqlite3_prepare_v2(store->_db, SELECT_SQL, -1, &select, nullptr);
     int code;
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));

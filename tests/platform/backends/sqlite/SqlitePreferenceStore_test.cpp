@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,17 @@ std::string DamagedDatabase(const fs::path& folder) {
     return bytes;
 }
 
+std::string ForeignDatabase(const fs::path& folder) {
+    const fs::path file = folder / "other.sqlite";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = ReadFile(file);
+    fs::remove(file);
+    return bytes;
+}
+
 TEST(SqlitePreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
@@ -122,6 +134,7 @@ TEST(SqlitePreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) 
         {"text", [](const fs::path&) { return std::string("bgmusic=1\nsound=1\n"); }},
         {"random bytes", [](const fs::path&) { return std::string(8192, '\x7f'); }},
         {"damaged database", DamagedDatabase},
+        {"a database of another shape", ForeignDatabase},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +147,7 @@ TEST(SqlitePreferenceStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) 
         EXPECT_TRUE(store->All().empty());
         auto aside = MovedAside(folder.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(ReadFile(aside[0]), bytes);
+        EXPECT_TRUE(ReadFile(aside[0]) == bytes) << "the moved file was changed";
 
         // The fresh store works and persists.
         store->SetInt("sound", 1);
