@@ -2,34 +2,24 @@
 
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
-#include "platform/engine/Handle.h"
-#include "platform/services/Audio.h"
+#include "device/Sounds.h"
 #include "platform/services/Platform.h"
-#include "platform/services/ResourceBundle.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
 
 namespace ui::hub {
 
-namespace {
-engine::Handle<dialogs::Dialogs>& Registered() {
-    static engine::Handle<dialogs::Dialogs> dialogs;
-    return dialogs;
+dialogs::Dialogs* DialogManager() {
+    Master* master = Master::instance();
+    return master ? master->dialogs() : nullptr;
 }
-}  // namespace
 
-dialogs::Dialogs* DialogManager() { return Registered().Get(); }
-
-void RegisterDialogManager(dialogs::Dialogs& dialogs) { Registered() = engine::Handle<dialogs::Dialogs>(dialogs); }
+void RegisterDialogManager(dialogs::Dialogs& dialogs) {
+    if (Master* master = Master::instance()) master->RegisterDialogs(&dialogs);
+}
 
 void PlaySound(SoundClips clip) {
-    const auto& platform = services::Platform::Current();
-    UserSetting* settings = UserSettings();
-    if (!platform.audio || !platform.bundle || !settings || !settings->GetSoundsVal()) return;
-    auto file = platform.bundle->Find("AudioClips/" + std::string(SoundClipName(clip)), {".ogg", ".wav"});
-    if (!file) return;
-    platform.audio->StopEffect();
-    platform.audio->PlayEffect(*file);
+    if (Master* master = Master::instance()) master->sounds()->PlayAudio(clip);
 }
 
 UserSetting* UserSettings() {
@@ -43,6 +33,8 @@ void LogEvent(const std::string& name, const std::string& parameterName, const s
         if (Master* master = Master::instance()) analytics = master->analytics();
     if (analytics) analytics->LogEvent(name, parameterName, parameterValue);
 }
+
+std::vector<PromoEntry> PromoApps() { return {}; }
 
 services::ISystem* System() { return services::Platform::Current().system; }
 

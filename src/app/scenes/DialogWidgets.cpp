@@ -1,0 +1,97 @@
+#include "app/scenes/DialogWidgets.h"
+
+#include "app/scenes/SceneStyle.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "playlist/FileUtils.h"
+
+namespace scenes {
+
+namespace {
+constexpr float CLOSE_SIZE = 96;
+constexpr float KNOB_SIZE = 72;
+}  // namespace
+
+engine::SceneObject& AddPanel(engine::SceneObject& parent, engine::Vec2 size) {
+    auto& panel = parent.world().CreateObject("Panel", &parent);
+    panel.transform.sizeDelta = size;  // centred by the default anchors and pivot
+    auto& image = panel.AddComponent<gui::Image>();
+    image.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/PanelBG");
+    return panel;
+}
+
+gui::Text& AddLabel(engine::SceneObject& parent, const std::string& name, engine::Rect rect, const std::string& text,
+                    int fontSize, engine::Color color, bool bold) {
+    auto& object = parent.world().CreateObject(name, &parent);
+    Place(object, rect);
+    auto& label = object.AddComponent<gui::Text>();
+    label.font = bold ? BOLD_FONT : REGULAR_FONT;
+    label.bold = bold;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.raycastTarget = false;
+    label.SetText(text);
+    return label;
+}
+
+gui::Image& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
+                       const std::string& sprite) {
+    auto& object = parent.world().CreateObject(name, &parent);
+    Place(object, rect);
+    auto& image = object.AddComponent<gui::Image>();
+    image.sprite = FileUtils::GetAsset<gui::SpritePtr>(sprite);
+    image.preserveAspect = true;
+    return image;
+}
+
+gui::Button& AddPillButton(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
+                           const std::string& text, engine::Color color, gui::Text** label) {
+    auto& object = parent.world().CreateObject(name, &parent);
+    Place(object, rect);
+    auto& image = object.AddComponent<gui::Image>();
+    image.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/Button");
+    image.color = color;
+    auto& text_ = AddLabel(object, "Label", {12, 0, rect.width - 24, rect.height}, text, 38, WHITE);
+    if (label) *label = &text_;
+    return object.AddComponent<gui::Button>();
+}
+
+gui::Button& AddIconButton(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
+                           const std::string& sprite) {
+    auto& image = AddPicture(parent, name, rect, sprite);
+    return image.gameObject().AddComponent<gui::Button>();
+}
+
+gui::Button& AddCloseButton(engine::SceneObject& panel) {
+    const engine::Vec2 size = panel.transform.sizeDelta;
+    return AddIconButton(panel, "Close", {size.x - CLOSE_SIZE * 0.8f, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE},
+                         "ui/Close");
+}
+
+gui::Toggle& AddSwitch(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
+                       gui::Image** background, gui::Image** knob) {
+    auto& object = parent.world().CreateObject(name, &parent);
+    Place(object, rect);
+    auto& bg = object.AddComponent<gui::Image>();
+    bg.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/ToggleBG");
+    *background = &bg;
+
+    // Stretched across the switch less its own width, so the pivot's x picks the knob's
+    // place between the two ends.
+    auto& knobObject = parent.world().CreateObject("Knob", &object);
+    auto& t = knobObject.transform;
+    t.anchorMin = {0, 0.5f};
+    t.anchorMax = {1, 0.5f};
+    t.pivot = {0.5f, 0.5f};
+    t.anchoredPosition = {0, 0};
+    t.sizeDelta = {KNOB_SIZE - rect.width, KNOB_SIZE};
+    auto& knobImage = knobObject.AddComponent<gui::Image>();
+    knobImage.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/ToggleKnob");
+    knobImage.raycastTarget = false;
+    *knob = &knobImage;
+    return object.AddComponent<gui::Toggle>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,297 @@
+#include "app/scenes/DialogsView.h"
+
+#include "BuildConfig.h"
+#include "app/scenes/DialogWidgets.h"
+#include "app/scenes/RhymeScene.h"
+#include "app/scenes/SceneStyle.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Toggle.h"
+#include "ui/Dialogs.h"
+#include "ui/FeedbackDialog.h"
+#include "ui/GenericDialog.h"
+#include "ui/ParentalDialog.h"
+#include "ui/RateUsDialog.h"
+#include "ui/SettingsDialog.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace ui::dialogs;
+
+constexpr engine::Color KEY_DEFAULT{0.98f, 0.85f, 0.36f, 1};  // sunny yellow
+constexpr engine::Color KEY_ACTIVE{0.30f, 0.74f, 0.42f, 1};   // green once tapped
+constexpr engine::Color SWITCH_ON{0.30f, 0.74f, 0.42f, 1};
+constexpr engine::Color SWITCH_OFF{0.70f, 0.70f, 0.76f, 1};
+constexpr engine::Color TAB_ACTIVE_BG{0.36f, 0.22f, 0.62f, 1};
+constexpr engine::Color TAB_INACTIVE_BG{0.88f, 0.85f, 0.95f, 1};
+
+// Creates the dialog's top object stretched over the manager, hidden until its Show().
+engine::Template DialogTemplate(std::string name, std::function<void(engine::SceneObject&)> fill) {
+    return engine::MakeTemplate(std::move(name), [fill = std::move(fill)](engine::SceneObject& root) {
+        root.transform.Stretch();
+        root.SetActive(false);
+        fill(root);
+    });
+}
+
+// The gate's feedback: a happy pop when right, a head-shake when wrong.
+gui::AnimatorControllerPtr GateFeedbackController() {
+    using gui::AnimatedProperty;
+    using Mode = gui::Condition::Mode;
+    auto controller = std::make_shared<gui::AnimatorController>();
+    controller->defaultState = "Idle";
+    controller->clips.push_back({"Idle", 0, false, {}});
+    controller->clips.push_back(
+        {"Correct", 0.3f, false, {{AnimatedProperty::Scale, {{0, 1}, {0.12f, 1.08f}, {0.3f, 1}}}}});
+    controller->clips.push_back(
+        {"Incorrect",
+         0.3f,
+         false,
+         {{AnimatedProperty::PositionX, {{0, 0}, {0.05f, -24}, {0.12f, 24}, {0.19f, -16}, {0.25f, 10}, {0.3f, 0}}}}});
+    controller->transitions.push_back({"", "Correct", {{"correct", Mode::If}}});
+    controller->transitions.push_back({"", "Incorrect", {{"incorrect", Mode::If}}});
+    controller->transitions.push_back({"Correct", "Idle", {}, true});
+    controller->transitions.push_back({"Incorrect", "Idle", {}, true});
+    return controller;
+}
+
+// The settings thumbnail's pop as the next app comes in.
+gui::AnimatorControllerPtr PromoOpenController() {
+    using gui::AnimatedProperty;
+    auto controller = std::make_shared<gui::AnimatorController>();
+    controller->defaultState = "Idle";
+    controller->clips.push_back({"Idle", 0, false, {}});
+    controller->clips.push_back(
+        {"Open", 0.35f, false, {{AnimatedProperty::Scale, {{0, 0.6f}, {0.22f, 1.08f}, {0.35f, 1}}}}});
+    controller->transitions.push_back({"", "Open", {{"open", gui::Condition::Mode::If}}});
+    controller->transitions.push_back({"Open", "Idle", {}, true});
+    return controller;
+}
+
+void FillParentalDialog(engine::SceneObject& root) {
+    auto& gate = root.AddComponent<ParentalDialog>();
+    gate.k_default_color = KEY_DEFAULT;
+    gate.k_active_color = KEY_ACTIVE;
+    auto& panel = AddPanel(root, {900, 640});
+    gate.p_anim = engine::Handle<gui::Animator>(panel.AddComponent<gui::Animator>());
+    gate.p_anim->SetController(GateFeedbackController());
+    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(gate), &DialogBase::Close);
+
+    AddLabel(panel, "Title", {60, 34, 780, 50}, "Grown-ups: tap these numbers", 36, INK);
+    auto& words = AddLabel(panel, "Words", {40, 88, 820, 96}, "", 70, TAB_ACTIVE_BG);
+    gate.p_text = engine::Handle<gui::Text>(words);
+
+    constexpr float KEY_W = 170, KEY_H = 112, GAP = 16, TOP = 200;
+    const float left = (900 - (3 * KEY_W + 2 * GAP)) / 2;
+    for (int digit = 1; digit <= 9; ++digit) {
+        const int row = (digit - 1) / 3, column = (digit - 1) % 3;
+        auto& key = AddPicture(panel, "Key" + std::to_string(digit),
+                               {left + column * (KEY_W + GAP), TOP + row * (KEY_H + GAP), KEY_W, KEY_H}, "ui/KeyBG");
+        key.preserveAspect = false;
+        key.color = KEY_DEFAULT;
+        AddLabel(key.gameObject(), "Digit", {0, 0, KEY_W, KEY_H - 10}, std::to_string(digit), 64, INK);
+        gate.keys.emplace_back(key);
+        key.gameObject().AddComponent<gui::Button>().onClick += [handle = gate.handle<ParentalDialog>(), digit] {
+            if (auto* g = handle.Get()) g->KeyPress(digit);
+        };
+    }
+}
+
+void FillGenericDialog(engine::SceneObject& root) {
+    auto& dialog = root.AddComponent<GenericDialog>();
+    auto& panel = AddPanel(root, {820, 480});
+    auto& close = AddCloseButton(panel);
+    OnClick(close, static_cast<DialogBase&>(dialog), &DialogBase::Close);
+    dialog.close = close.gameObject().handle();
+    dialog.head = engine::Handle<gui::Text>(AddLabel(panel, "Head", {50, 40, 720, 80}, "", 60, INK));
+    auto& content = AddLabel(panel, "Content", {60, 130, 700, 160}, "", 38, INK, false);
+    content.wrap = true;
+    dialog.content = engine::Handle<gui::Text>(content);
+
+    gui::Text* label = nullptr;
+    auto& b0 = AddPillButton(panel, "B0", {250, 320, 320, 104}, "", BUTTON_GREEN, &label);
+    dialog.b0 = b0.gameObject().handle();
+    dialog.bt0 = engine::Handle<gui::Text>(label);
+    OnClick(b0, dialog, &GenericDialog::ba0);
+    auto& b1 = AddPillButton(panel, "B1", {70, 320, 320, 104}, "", BUTTON_GREEN, &label);
+    dialog.b1 = b1.gameObject().handle();
+    dialog.bt1 = engine::Handle<gui::Text>(label);
+    OnClick(b1, dialog, &GenericDialog::ba1);
+    auto& b2 = AddPillButton(panel, "B2", {430, 320, 320, 104}, "", BUTTON_GREY, &label);
+    dialog.b2 = b2.gameObject().handle();
+    dialog.bt2 = engine::Handle<gui::Text>(label);
+    OnClick(b2, dialog, &GenericDialog::ba2);
+}
+
+// One switch row of the Settings tab: its name on the left, the switch on the right.
+gui::Toggle& AddSwitchRow(engine::SceneObject& tab, const std::string& name, const std::string& title, float top,
+                          engine::Handle<gui::Image>& background, engine::Handle<gui::Image>& knob) {
+    AddLabel(tab, name + "Label", {80, top, 420, 90}, title, 44, INK).horizontalAlign = gui::HorizontalAlign::Left;
+    gui::Image* bg = nullptr;
+    gui::Image* check = nullptr;
+    auto& toggle = AddSwitch(tab, name, {560, top, 170, 90}, &bg, &check);
+    background = engine::Handle<gui::Image>(bg);
+    knob = engine::Handle<gui::Image>(check);
+    return toggle;
+}
+
+void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialog::*handler)(gui::Toggle&)) {
+    toggle.onValueChanged += [dialogHandle = dialog.handle<SettingsDialog>(),
+                              toggleHandle = engine::Handle<gui::Toggle>(toggle), handler](bool) {
+        SettingsDialog* d = dialogHandle.Get();
+        gui::Toggle* t = toggleHandle.Get();
+        if (d && t) (d->*handler)(*t);
+    };
+}
+
+void FillSettingsDialog(engine::SceneObject& root) {
+    auto& dialog = root.AddComponent<SettingsDialog>();
+    dialog.label_active_color = WHITE;
+    dialog.label_inactive_color = INK;
+    dialog.label_active_bg_color = TAB_ACTIVE_BG;
+    dialog.label_inactive_bg_color = TAB_INACTIVE_BG;
+    dialog.check_color = SWITCH_ON;
+    dialog.uncheck_color = SWITCH_OFF;
+
+    constexpr float W = 940, H = 660;
+    auto& panel = AddPanel(root, {W, H});
+    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
+
+    const struct {
+        const char* name;
+        const char* title;
+        float x;
+        void (SettingsDialog::*select)();
+        engine::Handle<gui::Image>* bg;
+        engine::Handle<gui::Text>* label;
+    } tabs[] = {
+        {"SettingsTab", "Settings", 170, &SettingsDialog::ShowSettings, &dialog.settings_bg, &dialog.settings_label},
+        {"OthersTab", "Others", 490, &SettingsDialog::ShowOthers, &dialog.others_bg, &dialog.others_label}};
+    for (const auto& tab : tabs) {
+        auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 280, 90}, "ui/TabBG");
+        bg.preserveAspect = false;
+        *tab.bg = engine::Handle<gui::Image>(bg);
+        *tab.label = engine::Handle<gui::Text>(AddLabel(bg.gameObject(), "Label", {0, 0, 280, 86}, tab.title, 42, INK));
+        OnClick(bg.gameObject().AddComponent<gui::Button>(), dialog, tab.select);
+    }
+
+    auto& settingsPanel = panel.world().CreateObject("SettingsPanel", &panel);
+    Place(settingsPanel, {0, 140, W, H - 140});
+    dialog.settings_panel = settingsPanel.handle();
+    auto& music = AddSwitchRow(settingsPanel, "BGMusic", "Music", 20, dialog.t_bgmusic_bg, dialog.t_bgmusic_c);
+    auto& sounds = AddSwitchRow(settingsPanel, "Sounds", "Sounds", 125, dialog.t_music_bg, dialog.t_music_c);
+    auto& autoplay = AddSwitchRow(settingsPanel, "Autoplay", "Autoplay", 230, dialog.t_autoplay_bg, dialog.t_autoplay_c);
+    dialog.t_bgmusic = engine::Handle<gui::Toggle>(music);
+    dialog.t_music = engine::Handle<gui::Toggle>(sounds);
+    dialog.t_autoplay = engine::Handle<gui::Toggle>(autoplay);
+    BindSwitch(music, dialog, &SettingsDialog::ToggleBackgroundMusic);
+    BindSwitch(sounds, dialog, &SettingsDialog::ToggleMusic);
+    BindSwitch(autoplay, dialog, &SettingsDialog::ToggleAutoplay);
+    OnClick(AddPillButton(settingsPanel, "DeleteAllVideos", {250, 360, 440, 104}, "Delete all videos", BUTTON_RED),
+            dialog, &SettingsDialog::ClickDeleteAllVideos);
+
+    auto& othersPanel = panel.world().CreateObject("OthersPanel", &panel);
+    Place(othersPanel, {0, 140, W, H - 140});
+    othersPanel.SetActive(false);
+    dialog.others_panel = othersPanel.handle();
+    OnClick(AddPillButton(othersPanel, "Rate", {70, 20, 400, 96}, "Rate us", BUTTON_ORANGE), dialog,
+            &SettingsDialog::ClickRateUs);
+    OnClick(AddPillButton(othersPanel, "Feedback", {70, 130, 400, 96}, "Feedback", BUTTON_BLUE), dialog,
+            &SettingsDialog::AskForFeedback);
+    const struct {
+        const char* name;
+        const char* title;
+        const char* url;
+        float top;
+    } links[] = {{"Privacy", "Privacy policy", build_config::PRIVACY_URL, 240},
+                 {"Terms", "Terms of use", build_config::TERMS_URL, 350}};
+    for (const auto& link : links) {
+        gui::Button& button = AddPillButton(othersPanel, link.name, {70, link.top, 400, 96}, link.title, BUTTON_GREY);
+        button.onClick += [handle = dialog.handle<SettingsDialog>(), url = std::string(link.url)] {
+            if (auto* d = handle.Get()) d->ClickUrl(url);
+        };
+    }
+    AddLabel(othersPanel, "MoreApps", {540, 10, 320, 50}, "More apps", 36, INK);
+    auto& promo = AddPicture(othersPanel, "Promo", {580, 70, 240, 240}, "promo/Puzzle Pals_thumbnail");
+    promo.gameObject().AddComponent<gui::Animator>().SetController(PromoOpenController());
+    OnClick(promo.gameObject().AddComponent<gui::Button>(), dialog, &SettingsDialog::ClickPromo);
+    dialog.promo = engine::Handle<gui::Image>(promo);
+    dialog.version_label = engine::Handle<gui::Text>(
+        AddLabel(othersPanel, "Version", {540, 400, 320, 60}, "", 32, INK, false));
+}
+
+void FillRateUsDialog(engine::SceneObject& root) {
+    auto& dialog = root.AddComponent<RateUsDialog>();
+    auto& panel = AddPanel(root, {820, 520});
+    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
+    AddLabel(panel, "Title", {50, 40, 720, 80}, "Do you like our rhymes?", 54, INK);
+    AddPicture(panel, "Star", {330, 130, 160, 160}, "ui/RateStar");
+    OnClick(AddPillButton(panel, "Rate", {70, 340, 320, 104}, "Rate us", BUTTON_ORANGE), dialog, &RateUsDialog::RateUs);
+    OnClick(AddPillButton(panel, "Feedback", {430, 340, 320, 104}, "Feedback", BUTTON_BLUE), dialog,
+            &RateUsDialog::Feedback);
+}
+
+void FillFeedbackDialog(engine::SceneObject& root) {
+    auto& dialog = root.AddComponent<FeedbackDialog>();
+    auto& panel = AddPanel(root, {860, 520});
+    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
+    AddLabel(panel, "Title", {50, 40, 760, 80}, "Tell us what you think", 54, INK);
+
+    auto& field = panel.world().CreateObject("Message", &panel);
+    Place(field, {70, 150, 720, 150});
+    auto& box = field.AddComponent<gui::Image>();
+    box.panelColor = engine::Color{0.95f, 0.94f, 0.99f, 1};
+    box.cornerRadius = 24;
+    auto& input = field.AddComponent<gui::TextInput>();
+    auto& text = AddLabel(field, "Text", {24, 10, 672, 130}, "", 36, INK, false);
+    text.horizontalAlign = gui::HorizontalAlign::Left;
+    text.wrap = true;
+    auto& placeholder = AddLabel(field, "Placeholder", {24, 10, 672, 130}, "Type your message here", 36,
+                                 engine::Color{0.55f, 0.52f, 0.66f, 1}, false);
+    placeholder.horizontalAlign = gui::HorizontalAlign::Left;
+    input.textComponent = engine::Handle<gui::Text>(text);
+    input.placeholder = placeholder.gameObject().handle();
+    input.characterLimit = 1000;
+    dialog.content = engine::Handle<gui::TextInput>(input);
+
+    OnClick(AddPillButton(panel, "Submit", {270, 350, 320, 104}, "Send", BUTTON_GREEN), dialog, &FeedbackDialog::Submit);
+}
+
+}  // namespace
+
+engine::Template MakeParentalDialogTemplate() { return DialogTemplate("ParentalDialog", FillParentalDialog); }
+engine::Template MakeGenericDialogTemplate() { return DialogTemplate("GenericDialog", FillGenericDialog); }
+engine::Template MakeSettingsDialogTemplate() { return DialogTemplate("SettingsDialog", FillSettingsDialog); }
+engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
+engine::Template MakeFeedbackDialogTemplate() { return DialogTemplate("FeedbackDialog", FillFeedbackDialog); }
+
+Dialogs& BuildDialogsView(const MainScreen& screen) {
+    auto& root = screen.scene->CreateObject("Dialogs");
+    root.transform.Stretch();
+    root.AddComponent<gui::Canvas>().sortingOrder = DIALOGS_SORTING_ORDER;
+
+    // Dims the main screen and takes the taps meant for what lies behind the dialog.
+    auto& overlayObject = screen.scene->CreateObject("Overlay", &root);
+    overlayObject.transform.Stretch();
+    auto& overlay = overlayObject.AddComponent<gui::Image>();
+    overlay.panelColor = DIALOG_OVERLAY;
+    overlay.SetEnabled(false);
+
+    auto& dialogs = root.AddComponent<Dialogs>();
+    dialogs.overlay = engine::Handle<gui::Image>(overlay);
+    dialogs.feedbackTemplate = MakeFeedbackDialogTemplate();
+    dialogs.settingsTemplate = MakeSettingsDialogTemplate();
+    dialogs.parentalTemplate = MakeParentalDialogTemplate();
+    dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
+    dialogs.genericTemplate = MakeGenericDialogTemplate();
+    return dialogs;
+}
+
+}  // namespace scenes

@@ -1,0 +1,30 @@
+// The dialog manager of the main screen with its overlay and the templates of every
+// dialog it shows (the gate, the generic dialog, settings, rate-us, feedback and, when
+// its builder is given, more apps). The templates build their dialog hidden.
+#pragma once
+
+#include "platform/engine/Template.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace ui::dialogs {
+class Dialogs;
+}
+
+namespace scenes {
+
+struct MainScreen;
+
+// Drawn above the main screen's canvas (and the player view).
+inline constexpr int DIALOGS_SORTING_ORDER = 20;
+
+ui::dialogs::Dialogs& BuildDialogsView(const MainScreen& screen);
+
+engine::Template MakeParentalDialogTemplate();
+engine::Template MakeGenericDialogTemplate();
+engine::Template MakeSettingsDialogTemplate();
+engine::Template MakeRateUsDialogTemplate();
+engine::Template MakeFeedbackDialogTemplate();
+
+}  // namespace scenes

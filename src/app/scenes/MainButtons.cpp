@@ -1,0 +1,48 @@
+#include "app/scenes/MainButtons.h"
+
+#include "app/scenes/DialogWidgets.h"
+#include "app/scenes/RhymeScene.h"
+#include "device/MainSceneUserInput.h"
+#include "device/PlayerSceneUserInput.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/World.h"
+#include "ui/MainInteractables.h"
+
+namespace scenes {
+
+namespace {
+constexpr float BUTTON_SIZE = 100;
+constexpr float GAP = 18;
+constexpr float MARGIN = 22;
+
+void BuildBackKeyHandlers(engine::Scene& scene) {
+    scene.CreateObject("MainSceneUserInput").AddComponent<MainSceneUserInput>();
+    scene.CreateObject("PlayerSceneUserInput").AddComponent<PlayerSceneUserInput>().SetEnabled(false);
+}
+}  // namespace
+
+ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
+    auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
+    row.transform.Stretch();
+    auto& controls = row.AddComponent<ui::MainInteractables>();
+
+    const struct {
+        const char* name;
+        const char* sprite;
+        void (ui::MainInteractables::*click)();
+    } buttons[] = {{"Settings", "ui/Settings", &ui::MainInteractables::ClickSettings},
+                   {"RateUs", "ui/RateStar", &ui::MainInteractables::ClickRateUs},
+                   {"MoreApps", "ui/MoreApps", &ui::MainInteractables::ClickPromo},
+                   {"Quit", "ui/Quit", &ui::MainInteractables::ClickQuit}};
+    const float count = static_cast<float>(std::size(buttons));
+    float x = 1280 - MARGIN - count * BUTTON_SIZE - (count - 1) * GAP;
+    for (const auto& button : buttons) {
+        OnClick(AddIconButton(row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite), controls,
+                button.click);
+        x += BUTTON_SIZE + GAP;
+    }
+    BuildBackKeyHandlers(*screen.scene);
+    return controls;
+}
+
+}  // namespace scenes

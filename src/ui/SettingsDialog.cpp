@@ -1,0 +1,189 @@
+#include "ui/SettingsDialog.h"
+
+#include "core/SceneDelegates.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/System.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "playlist/FileUtils.h"
+#include "settings/UserSetting.h"
+#include "ui/Dialogs.h"
+#include "ui/RateUsDialog.h"
+
+namespace ui::dialogs {
+
+namespace {
+constexpr const char* NEXT_PROMO = "NextPromo";
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+void Paint(const engine::Handle<gui::Text>& text, engine::Color color) {
+    if (gui::Text* label = text.Get()) label->color = color;
+}
+void Paint(const engine::Handle<gui::Image>& image, engine::Color color) {
+    if (gui::Image* target = image.Get()) target->color = color;
+}
+void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
+    if (engine::SceneObject* target = object.Get()) target->SetActive(shown);
+}
+// The widget shows the stored state, so that its next flip stores the opposite of what
+// the switch shows.
+void Sync(const engine::Handle<gui::Toggle>& toggle, bool on) {
+    if (gui::Toggle* widget = toggle.Get()) widget->SetIsOnWithoutNotify(on);
+}
+}  // namespace
+
+Dialogs* SettingsDialog::Manager() {
+    if (!_dialogs) _dialogs = engine::Handle<Dialogs>(hub::DialogManager());
+    return _dialogs.Get();
+}
+
+void SettingsDialog::Show() {
+    UserSetting* settings = hub::UserSettings();
+    const bool music = settings && settings->GetBGMusicVal();
+    const bool sounds = settings && settings->GetSoundsVal();
+    const bool autoplay = settings && settings->GetAutoPlayVal();
+    services::Log::Error(TrueFalse(music) + "+" + TrueFalse(sounds) + "=" + TrueFalse(autoplay));
+
+    ToggleState(music, t_bgmusic_bg.Get(), t_bgmusic_c.Get(), t_bgmusic.Get());
+    ToggleState(sounds, t_music_bg.Get(), t_music_c.Get(), t_music.Get());
+    ToggleState(autoplay, t_autoplay_bg.Get(), t_autoplay_c.Get(), t_autoplay.Get());
+    Sync(t_bgmusic, music);
+    Sync(t_music, sounds);
+    Sync(t_autoplay, autoplay);
+
+    gui::Image* promoImage = promo.Get();
+    _promoAnim = engine::Handle<gui::Animator>(promoImage ? promoImage->GetComponent<gui::Animator>() : nullptr);
+    ShowVersion();
+    DialogBase::Show();
+    InitPromo();
+}
+
+void SettingsDialog::Close() {
+    DialogBase::Close();
+    CancelInvoke(NEXT_PROMO);
+}
+
+void SettingsDialog::ShowVersion() {
+    services::ISystem* system = hub::System();
+    if (gui::Text* label = version_label.Get()) label->SetText("v " + (system ? system->Version() : std::string()));
+}
+
+void SettingsDialog::ToggleState(bool state, gui::Image* bg, gui::Image* check, gui::Toggle*) {
+    if (bg) bg->color = state ? check_color : uncheck_color;
+    if (check) check->gameObject().transform.pivot = {state ? TOGGLE_ON_ANCHOR_X : TOGGLE_OFF_ANCHOR_X, 0.5f};
+}
+
+void SettingsDialog::ShowSettings() {
+    Paint(settings_label, label_active_color);
+    Paint(settings_bg, label_active_bg_color);
+    Paint(others_label, label_inactive_color);
+    Paint(others_bg, label_inactive_bg_color);
+    SetShown(settings_panel, true);
+    SetShown(others_panel, false);
+}
+
+void SettingsDialog::ShowOthers() {
+    Paint(others_label, label_active_color);
+    Paint(others_bg, label_active_bg_color);
+    Paint(settings_label, label_inactive_color);
+    Paint(settings_bg, label_inactive_bg_color);
+    SetShown(others_panel, true);
+    SetShown(settings_panel, false);
+}
+
+void SettingsDialog::ToggleBackgroundMusic(gui::Toggle& toggleRef) {
+    const bool on = toggleRef.isOn();
+    ToggleState(on, t_bgmusic_bg.Get(), t_bgmusic_c.Get(), &toggleRef);
+    if (UserSetting* settings = hub::UserSettings()) settings->SetBGMusicVal(on);
+    hub::LogEvent("music_clicked", "1", "");
+}
+
+void SettingsDialog::ToggleMusic(gui::Toggle& toggleRef) {
+    const bool on = toggleRef.isOn();
+    ToggleState(on, t_music_bg.Get(), t_music_c.Get(), &toggleRef);
+    if (UserSetting* settings = hub::UserSettings()) settings->SetSoundsVal(on);
+    hub::LogEvent("sound_clicked", "1", "");
+}
+
+void SettingsDialog::ToggleAutoplay(gui::Toggle& toggleRef) {
+    const bool on = toggleRef.isOn();
+    ToggleState(on, t_autoplay_bg.Get(), t_autoplay_c.Get(), &toggleRef);
+    if (UserSetting* settings = hub::UserSettings()) settings->SetAutoPlayVal(on);
+}
+
+void SettingsDialog::ClickDeleteAllVideos() {
+    Dialogs* dialogs = Manager();
+    if (!dialogs) return;
+    auto self = handle<SettingsDialog>();
+    dialogs->ShowGenericDialogDirect("Delete?", "Are you sure you want to delete all videos?",
+                                     {misc::LabelledAction("Delete",
+                                                           [self] {
+                                                               if (auto* dialog = self.Get()) dialog->DeleteAllVideos();
+                                                           }),
+                                      misc::LabelledAction("Cancel", nullptr)},
+                                     false);
+}
+
+// The reloaded main scene finds no cached video; this dialog goes with the old scene.
+void SettingsDialog::DeleteAllVideos() {
+    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    world().LoadScene(SceneDelegates::MAIN_SCENE_NAME);
+}
+
+// The settings were reached through the gate, so the feedback dialog opens directly.
+void SettingsDialog::AskForFeedback() {
+    Close();
+    if (Dialogs* dialogs = Manager()) dialogs->ShowDialogDirect(Dialogs::DialogType::Feedback);
+}
+
+void SettingsDialog::ClickRateUs() {
+    if (services::ISystem* system = hub::System()) system->OpenURL(RateUsDialog::StoreUrl());
+}
+
+void SettingsDialog::ClickPromo() {
+    if (_promoUrl.empty()) return;
+    if (services::ISystem* system = hub::System()) system->OpenURL(_promoUrl);
+}
+
+void SettingsDialog::ClickUrl(const std::string& url) {
+    if (services::ISystem* system = hub::System()) system->OpenURL(url);
+    hub::LogEvent("privacy_clicked", "1", "");
+    services::Log::Error("Privacy clicked");
+}
+
+// The first step runs at once, so a show starts on the app after the one kept from the
+// previous show.
+void SettingsDialog::InitPromo() {
+    _promoApps = hub::PromoApps();
+    if (_promoApps.empty()) return;
+    if (static_cast<size_t>(_currentPromoIndex) >= _promoApps.size()) _currentPromoIndex = 0;
+    _promoUrl = _promoApps[static_cast<size_t>(_currentPromoIndex)].googleUrl;
+    CancelInvoke(NEXT_PROMO);
+    NextPromo();
+    InvokeRepeating(NEXT_PROMO, PROMO_DURATION, PROMO_DURATION, [this] { NextPromo(); });
+}
+
+void SettingsDialog::NextPromo() {
+    if (_promoApps.empty()) return;
+    _currentPromoIndex = static_cast<int>((static_cast<size_t>(_currentPromoIndex) + 1) % _promoApps.size());
+    const hub::PromoEntry& app = _promoApps[static_cast<size_t>(_currentPromoIndex)];
+    if (gui::Image* image = promo.Get()) image->sprite = app.thumbnail;
+    _promoUrl = app.googleUrl;
+    if (gui::Animator* animator = _promoAnim.Get()) animator->SetTrigger("open");
+}
+
+void SettingsDialog::Describe(nlohmann::json& out) const {
+    out["currentPromoIndex"] = _currentPromoIndex;
+    out["promoUrl"] = _promoUrl;
+    const gui::Text* version = version_label.Get();
+    out["version"] = version ? version->text() : "";
+    const engine::SceneObject* others = others_panel.Get();
+    out["tab"] = others && others->activeSelf() ? "Others" : "Settings";
+}
+
+}  // namespace ui::dialogs
