@@ -1,0 +1,111 @@
+// The main scene with the player view, started through the hub, over the build's bundle
+// with a catalogue of the test's own (rows A, B, C, D), a scripted video playback and
+// recorded audio. Time is simulated: each frame is 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BuildConfig.h"
+#include "app/scenes/PlayerView.h"
+#include "app/scenes/RhymeScene.h"
+#include "platform/engine/World.h"
+#include "platform/services/ResourceBundle.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Placement.h"
+#include "platform/ui/Slider.h"
+#include "player/VideoSceneUIManager.h"
+#include "playlist/Playlist.h"
+#include "support/AppStartFixture.h"
+#include "support/RecordingAudio.h"
+#include "support/ScriptedVideoPlayback.h"
+#include "support/TempFolder.h"
+
+namespace player_testing {
+
+class PlayerSceneTest : public ::testing::Test, public support::AppStartFixture {
+protected:
+    PlayerSceneTest() {
+        for (const auto& entry : std::filesystem::directory_iterator(build_config::BUNDLE_DIR))
+            if (entry.path().filename() != "thumbnaildata.json")
+                std::filesystem::create_directory_symlink(entry.path(),
+                                                          _bundleFolder.path() / entry.path().filename());
+        WriteCatalogue({"a", "b", "c", "d"});
+        platform.bundle = &_bundle;
+        platform.video = &videoFactory;
+        platform.audio = &audio;
+    }
+
+    void WriteCatalogue(const std::vector<std::string>& ids) {
+        std::string text = R"({"shouldShowSlider":false,"mediaButtonInfo":[)";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const std::string& id = ids[i];
+            text += (i ? "," : "") + std::string(R"({"mediaDownloadableUrl":"videos/)") + id +
+                    R"(.webm","mediaName":"Rhyme )" + id + R"(","fileDownloadName":")" + id +
+                    R"(","thumbnailPath":"thumbnails/twinkle","thumbnailBGPath":"thumbnailbg/twinkle",)" +
+                    R"("downloadButtonSpritPath":"icons/Download","playButtonSprite":"icons/Play",)" +
+                    R"("colorCodeForThumbBG":"#FFD93D"})";
+        }
+        std::ofstream(_bundleFolder.path() / "thumbnaildata.json") << text << "]}";
+    }
+
+    void Cache(const std::string& id) {
+        auto folder = dataFolder() / "PlayLocalFolder" / id;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (id + ".webm")) << "video";
+    }
+
+    // Starts the app; the main scene is the grid with the player view. Runs past the
+    // controllers' first frame.
+    void Load() {
+        world().RegisterScene("Rhyme", [this](engine::Scene& scene) {
+            screen = scenes::BuildMainScreen(scene);
+            scenes::BuildPlayerView(screen);
+        });
+        StartApp();
+        RunFrames(2);
+        ASSERT_NE(screen.playlist, nullptr);
+        playlist = screen.playlist;
+        ui = VideoSceneUIManager::instance;
+        ASSERT_NE(ui, nullptr);
+        video = videoFactory.last;
+        ASSERT_NE(video, nullptr);
+    }
+
+    IMedia* Media(size_t index) const { return playlist->videoThumbnails.at(index); }
+    std::string PathOf(const std::string& id) const {
+        return (dataFolder() / "PlayLocalFolder" / id / (id + ".webm")).string();
+    }
+    int ControlBar() const { return ui->videoPlayerControlAnim->GetInteger("VideoPlayerControl"); }
+
+    // A finger down at `at`, held for `frames` frames, then lifted.
+    void Tap(engine::Vec2 at = {640, 300}, int frames = 3) {
+        world().input().TouchDown(0, at);
+        RunFrames(frames);
+        world().input().TouchUp(0, at);
+        RunFrames(1);
+    }
+
+    std::vector<std::string> AnalyticsEventNames() const {
+        std::vector<std::string> names;
+        for (const auto& event : analytics.events()) names.push_back(event.name);
+        return names;
+    }
+
+    support::ScriptedVideoPlaybackFactory videoFactory;
+    support::RecordingAudio audio;
+    scenes::MainScreen screen;
+    Playlist* playlist = nullptr;
+    VideoSceneUIManager* ui = nullptr;
+    support::ScriptedVideoPlayback* video = nullptr;
+
+private:
+    support::TempFolder _bundleFolder;
+    services::ResourceBundle _bundle{_bundleFolder.path()};
+};
+
+}  // namespace player_testing

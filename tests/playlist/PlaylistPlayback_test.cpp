@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/Master.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerSceneFixture.h"
+#include "player/Toast.h"
+#include "settings/UserSetting.h"
+
+namespace {
+
+using player_testing::PlayerSceneTest;
+using services::VideoEventKind;
+using testing::ElementsAre;
+
+class PlaylistPlaybackTest : public PlayerSceneTest {};
+
+TEST_F(PlaylistPlaybackTest, NextAndPreviousPickTheNearestCachedVideoWithWrapAround) {
+    Cache("b");
+    Cache("d");
+    Load();
+    // Nothing current yet: next searches from the first button, previous has no answer.
+    EXPECT_EQ(playlist->GetNextMedia(), Media(1));
+    EXPECT_EQ(playlist->GetPreviousMedia(), nullptr);
+
+    const struct { size_t playing, next, previous; } cases[] = {{1, 3, 3}, {3, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playing);
+        playlist->OnMediaClicked(Media(c.playing));
+        EXPECT_EQ(playlist->GetNextMedia(), Media(c.next));
+        EXPECT_EQ(playlist->GetPreviousMedia(), Media(c.previous));
+    }
+    // Only B and D were ever opened, in tap order.
+    EXPECT_THAT(video->opened, ElementsAre(PathOf("b"), PathOf("d")));
+    EXPECT_EQ(Media(3)->GetMediaStatus(), MediaStatus::PLAYING);
+    EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);
+}
+
+TEST_F(PlaylistPlaybackTest, WithNothingPlayableNextAndPreviousAreNoneAndTheButtonsDoNothing) {
+    Load();  // no video cached
+    EXPECT_EQ(playlist->GetNextMedia(), nullptr);
+    EXPECT_EQ(playlist->GetPreviousMedia(), nullptr);
+    ui->OnDirectionButtonClicked(0);
+    ui->OnDirectionButtonClicked(1);
+    ui->OnUpnextClicked();
+    EXPECT_TRUE(video->opened.empty());
+
+    playlist->videoThumbnails.clear();  // an empty catalogue
+    EXPECT_EQ(playlist->GetNextMedia(), nullptr);
+    EXPECT_EQ(playlist->GetPreviousMedia(), nullptr);
+}
+
+TEST_F(PlaylistPlaybackTest, ReplayingTheOnlyCachedVideoLeavesItPlayWhileItPlays) {
+    Cache("b");
+    Load();
+    playlist->OnMediaClicked(Media(1));
+    EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAYING);
+    ASSERT_EQ(playlist->GetNextMedia(), Media(1));
+    ASSERT_EQ(playlist->GetPreviousMedia(), Media(1));
+    ui->OnDirectionButtonClicked(1);
+    EXPECT_THAT(video->opened, ElementsAre(PathOf("b"), PathOf("b")));
+    EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_TRUE(ui->IsVideoPlayerOpened());
+}
+
+TEST_F(PlaylistPlaybackTest, FirstFrameStartsPlaybackAndEachOpenAddsOneMorePlayRequest) {
+    Cache("b");
+    Load();
+    playlist->OnMediaClicked(Media(1));
+    playlist->OnMediaClicked(Media(1));
+    video->playing = false;
+    video->Push(VideoEventKind::FirstFrameReady);
+    RunFrames(1);
+    EXPECT_EQ(video->plays, 2);  // two registrations of SetPrepared, both run
+    EXPECT_TRUE(video->playing);
+}
+
+TEST_F(PlaylistPlaybackTest, TapOnADownloadingVideoOnlyToastsAndCounts) {
+    Load();
+    Media(2)->SetMediaStatus(MediaStatus::DOWNLOADING);
+    utcNow += std::chrono::seconds(5);
+    preferences().SetString("main_activity_start_time", "");
+    playlist->OnMediaClicked(Media(2));
+
+    EXPECT_TRUE(video->opened.empty());
+    EXPECT_EQ(Media(2)->GetMediaStatus(), MediaStatus::DOWNLOADING);
+    EXPECT_EQ(screen.toast->toastText->text(), "Video Download In Progress !!");
+    EXPECT_THAT(audio.effects, testing::Contains("PLOP"));
+    EXPECT_EQ(preferences().GetInt("video_count"), 1);
+    EXPECT_NE(preferences().GetString("main_activity_start_time"), "");
+    const auto events = analytics.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "Rhyme c");
+    EXPECT_EQ(events.back().parameterName, "");
+    EXPECT_THAT(analytics.properties(),
+                testing::Contains(support::RecordingAnalytics::Property{"Rhyme c", "1"}));
+}
+
+TEST_F(PlaylistPlaybackTest, AutoplayOffClosesThePlayerAndLogsTheEndBeforeTheTimeSpent) {
+    Cache("b");
+    Load();
+    Master::instance()->usersettings()->SetAutoPlayVal(false);
+    playlist->OnMediaClicked(Media(1));
+    RunFrames(1);
+    utcNow += std::chrono::seconds(42);
+    video->Push(VideoEventKind::FinishedPlaying);
+    RunFrames(1);
+
+    std::vector<std::string> names = AnalyticsEventNames();
+    auto end = std::find(names.begin(), names.end(), "video_end");
+    auto spent = std::find(names.begin(), names.end(), "main_activity_spent_time");
+    ASSERT_NE(end, names.end());
+    ASSERT_NE(spent, names.end());
+    EXPECT_LT(end, spent);
+    const auto events = analytics.events();
+    EXPECT_EQ(events[end - names.begin()].parameterValue, "Rhyme b");
+    // The stored click time reads back exactly: 42 s of the test's clock.
+    EXPECT_EQ(events[spent - names.begin()].parameterName, "42");
+    EXPECT_FALSE(ui->IsVideoPlayerOpened());
+    EXPECT_EQ(video->stops, 1);
+    EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);
+}
+
+TEST_F(PlaylistPlaybackTest, AutoplayOnPlaysTheNextCachedVideoInTheOpenPlayer) {
+    Cache("b");
+    Cache("d");
+    Load();
+    Master::instance()->usersettings()->SetAutoPlayVal(true);
+    playlist->OnMediaClicked(Media(3));
+    video->Push(VideoEventKind::FinishedPlaying);
+    RunFrames(1);
+    EXPECT_THAT(video->opened, ElementsAre(PathOf("d"), PathOf("b")));
+    EXPECT_TRUE(ui->IsVideoPlayerOpened());
+    EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAYING);
+    EXPECT_EQ(Media(3)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_EQ(std::count(audio.effects.begin(), audio.effects.end(), "PLOP"), 2);
+}
+
+TEST_F(PlaylistPlaybackTest, ClosingWithoutOrWithAnUnreadableStartTimeLogsNoTimeSpent) {
+    Load();
+    for (const char* stored : {"", "not a date", "13/45/2026 25:00:00.000 +00:00"}) {
+        SCOPED_TRACE(stored);
+        preferences().SetString("main_activity_start_time", stored);
+        playlist->OnMediaPlayerClosed();
+        EXPECT_THAT(AnalyticsEventNames(), testing::Not(testing::Contains("main_activity_spent_time")));
+    }
+}
+
+}  // namespace
