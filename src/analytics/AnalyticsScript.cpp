@@ -35,6 +35,10 @@ AnalyticsScript::~AnalyticsScript() {
 
 void AnalyticsScript::Awake() { Instance = this; }
 
+void AnalyticsScript::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
 void AnalyticsScript::Start() {
     SetAnalyticsCollectionEnabled(true);
     auto* service = InstalledService();
@@ -56,11 +60,12 @@ AnalyticsScript::SendTask AnalyticsScript::SendEvent(std::string name, std::stri
     auto* service = InstalledService();
     auto done = std::make_shared<std::promise<void>>();
     SendTask task = done->get_future().share();
-    bool queued = _worker->Post([service, done, name = std::move(name), parameterName = std::move(parameterName),
-                                 parameterValue = std::move(parameterValue)] {
-        Deliver(service, name, parameterName, parameterValue);
-        done->set_value();
-    });
+    bool queued =
+        _worker->Post([service, done, name = std::move(name), parameterName = std::move(parameterName),
+                       parameterValue = std::move(parameterValue)] {
+            Deliver(service, name, parameterName, parameterValue);
+            done->set_value();
+        });
     if (!queued) done->set_value();  // a full queue drops the event, as a failing service would
     return task;
 }

@@ -11,12 +11,12 @@
 // object that does neither.
 #pragma once
 
-#include "platform/engine/Component.h"
-
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/engine/Component.h"
 
 class AnalyticsWorker;
 
@@ -33,7 +33,8 @@ public:
     AnalyticsScript();
     ~AnalyticsScript() override;
 
-    void LogEvent(const std::string& name, const std::string& parameterName, const ParameterValue& parameterValue);
+    void LogEvent(const std::string& name, const std::string& parameterName,
+                  const ParameterValue& parameterValue);
     SendTask SendEvent(std::string name, std::string parameterName, ParameterValue parameterValue);
     void SetUserProperty(const std::string& name, const std::string& value);
     void SetAnalyticsCollectionEnabled(bool enabled);
@@ -42,6 +43,7 @@ protected:
     void Awake() override;
     // Enables collection, then sends the start test event on the worker.
     void Start() override;
+    void OnDestroy() override;
 
 private:
     std::unique_ptr<AnalyticsWorker> _worker;

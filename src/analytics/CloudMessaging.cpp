@@ -1,12 +1,15 @@
 #include "analytics/CloudMessaging.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "BuildConfig.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/System.h"
-
-#include <algorithm>
-#include <cctype>
+#include "ui/Dialogs.h"
+#include "ui/GenericDialog.h"
+#include "ui/HubServices.h"
 
 namespace {
 
@@ -16,7 +19,8 @@ using services::PushTaskResult;
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -44,7 +48,8 @@ void CloudMessaging::Initialize() {
         services::Log::Error("push messaging: no push service");
         return;
     }
-    push->SubscribeAsync(TOPIC, [](const PushTaskResult& task) { LogTaskCompletion(task, "SubscribeAsync"); });
+    push->SubscribeAsync(TOPIC,
+                         [](const PushTaskResult& task) { LogTaskCompletion(task, "SubscribeAsync"); });
     std::weak_ptr<CloudMessaging*> self = _self;
     push->CheckDependencies([self, push](const PushTaskResult& task, DependencyStatus status) {
         if (auto alive = self.lock()) (*alive)->OnDependenciesChecked(push, task, status);
@@ -83,8 +88,9 @@ bool CloudMessaging::LogTaskCompletion(const PushTaskResult& task, const std::st
         case PushTaskResult::Outcome::Faulted:
             services::Log::Error(operation + " encounted an error.");
             for (const auto& error : task.errors)
-                services::Log::Error((error.serviceCode ? "Error." + *error.serviceCode + ": " : std::string()) +
-                                     error.message);
+                services::Log::Error(
+                    (error.serviceCode ? "Error." + *error.serviceCode + ": " : std::string()) +
+                    error.message);
             return false;
         case PushTaskResult::Outcome::Completed:
             services::Log::Info(operation + " completed");
@@ -126,18 +132,22 @@ void CloudMessaging::OpenPromoLink(const std::string& url) {
     if (system) system->OpenURL(url);
 }
 
+// Shown at once through the dialog manager: no parental gate, no close button. "Yes"
+// opens the app's store page and closes the dialog; "No" only closes it.
 void CloudMessaging::OfferUpdate() {
-    auto openStorePage = [] {
-        if (auto* system = services::Platform::Current().system)
-            system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
-    };
-    std::vector<DialogButton> buttons{{"Yes", openStorePage}, {"No", nullptr}};
-    if (_presenter) {
-        _presenter(UPDATE_TITLE, UPDATE_TEXT, std::move(buttons));
+    ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+    if (!dialogs) {
+        services::Log::Error("update available, but no dialog manager to offer it");
         return;
     }
-    // TODO(wiring): once the dialog manager exists, show the offer through the hub:
-    //   Master::instance()->dialogs()->ShowGenericDialogDirect(UPDATE_TITLE, UPDATE_TEXT, <buttons>, false)
-    // Until then a presenter must be set, or the offer is only logged.
-    services::Log::Error("update available, but no dialog manager to offer it");
+    engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
+    auto openStorePage = [manager] {
+        if (auto* system = services::Platform::Current().system)
+            system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
+        if (auto* current = manager.Get())
+            if (auto* generic = current->genericDialog()) generic->Close();
+    };
+    dialogs->ShowGenericDialogDirect(
+        UPDATE_TITLE, UPDATE_TEXT,
+        {misc::LabelledAction("Yes", openStorePage), misc::LabelledAction("No", nullptr)}, false);
 }

@@ -7,27 +7,17 @@
 // the status and register the handlers. Messages arrive on the main thread.
 #pragma once
 
-#include "platform/services/PushMessaging.h"
-
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "platform/services/PushMessaging.h"
 
 class CloudMessaging {
 public:
     static constexpr const char* TOPIC = "qb_all";
     static constexpr const char* UPDATE_TITLE = "Info";
     static constexpr const char* UPDATE_TEXT = "New Update is available.\n Update Now?.";
-
-    // One button of the update dialog: its label and what it does (absent: nothing).
-    using DialogButton = std::pair<std::string, std::function<void()>>;
-    // Shows the generic dialog at once, without the parental gate and without a close
-    // button; every button closes the dialog after running its action.
-    using DialogPresenter =
-        std::function<void(const std::string& head, const std::string& content, std::vector<DialogButton> buttons)>;
 
     CloudMessaging();
     virtual ~CloudMessaging();
@@ -42,9 +32,6 @@ public:
     // The token is accepted and not used: not stored, sent or logged.
     virtual void OnTokenReceived(services::IPushService* sender, const std::string& token);
 
-    // Where the update dialog goes.
-    void SetDialogPresenter(DialogPresenter presenter) { _presenter = std::move(presenter); }
-
     services::DependencyStatus dependencyStatus() const { return _dependencyStatus; }
     bool hasBeenInitialized() const { return _hasBeenInitialized; }
 
@@ -58,7 +45,6 @@ private:
     std::atomic<bool> _hasBeenInitialized{false};
     // Claimed by the first available check, so that overlapping checks register once.
     std::atomic<bool> _handlersRegistered{false};
-    DialogPresenter _presenter;
     // Completions and handlers that outlive this object find it gone and do nothing.
     std::shared_ptr<CloudMessaging*> _self;
 };

@@ -1,13 +1,13 @@
 #include "analytics/AnalyticsScript.h"
 
+#include <gtest/gtest.h>
+
+#include <thread>
+
 #include "analytics/AnalyticsWorker.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
 #include "support/RecordingAnalytics.h"
-
-#include <gtest/gtest.h>
-
-#include <thread>
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST_F(AnalyticsScriptTest, SceneObjectRegistersAndSendsTheStartEventOncePerCrea
         world.RunFrame();
         // Sent from the worker: destroying the object joins it, so the event is in.
         world.Destroy(object);
-        world.RunFrame();
         EXPECT_EQ(AnalyticsScript::Instance, nullptr);
+        world.RunFrame();
         EXPECT_EQ(service.events(), std::vector<Event>(creation, Event{"test_analytics", "Test", "Custom"}));
     }
     EXPECT_EQ(service.collectionRequests(), (std::vector<bool>{true, true}));
@@ -52,7 +52,8 @@ TEST_F(AnalyticsScriptTest, DirectAndWorkerEventsReachTheServiceAsGiven) {
     EXPECT_EQ(service.events(), (std::vector<Event>{{"video_end", "Ended", std::nullopt},
                                                     {"Baa Baa", "", ""},
                                                     {"video_start", "Playing", "Baa Baa"}}));
-    EXPECT_EQ(service.properties(), (std::vector<support::RecordingAnalytics::Property>{{"video_count", "3"}}));
+    EXPECT_EQ(service.properties(),
+              (std::vector<support::RecordingAnalytics::Property>{{"video_count", "3"}}));
 }
 
 TEST_F(AnalyticsScriptTest, AServiceThatThrowsOnEveryCallIsInvisibleToCallers) {

@@ -1,15 +1,21 @@
 #include "analytics/CloudMessaging.h"
 
-#include "BuildConfig.h"
-#include "platform/backends/mosquitto/MosquittoPushService.h"
-#include "platform/services/Platform.h"
-#include "support/FakePushService.h"
-#include "support/MosquittoBroker.h"
-#include "support/RecordingSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
+
+#include "BuildConfig.h"
+#include "platform/backends/mosquitto/MosquittoPushService.h"
+#include "platform/engine/World.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/Text.h"
+#include "support/FakePushService.h"
+#include "support/MosquittoBroker.h"
+#include "support/PlatformFixture.h"
+#include "support/RecordingSystem.h"
+#include "ui/Dialogs.h"
+#include "ui/GenericDialog.h"
 
 namespace {
 
@@ -18,24 +24,51 @@ using services::DependencyStatus;
 using services::PushMessage;
 using services::PushTaskResult;
 
-struct ShownDialog {
-    std::string head, content;
-    std::vector<CloudMessaging::DialogButton> buttons;
+// A dialog manager whose generic dialog has its title, text and button labels.
+class DialogScene {
+public:
+    explicit DialogScene(engine::World& world) {
+        auto& object = world.CreateObject("Dialogs");
+        manager = &object.AddComponent<ui::dialogs::Dialogs>();
+        manager->genericTemplate =
+            engine::MakeTemplate("GenericDialog", [&world](engine::SceneObject& dialog) {
+                auto& generic = dialog.AddComponent<ui::dialogs::GenericDialog>();
+                auto text = [&](const char* name) {
+                    return engine::Handle<gui::Text>(
+                        &world.CreateObject(name, &dialog).AddComponent<gui::Text>());
+                };
+                generic.head = text("Head");
+                generic.content = text("Content");
+                generic.close = engine::Handle<engine::SceneObject>(&world.CreateObject("Close", &dialog));
+                for (auto [button, label, name] : {std::tuple{&generic.b0, &generic.bt0, "B0"},
+                                                   std::tuple{&generic.b1, &generic.bt1, "B1"},
+                                                   std::tuple{&generic.b2, &generic.bt2, "B2"}}) {
+                    auto& object = world.CreateObject(name, &dialog);
+                    *button = engine::Handle<engine::SceneObject>(&object);
+                    *label = engine::Handle<gui::Text>(
+                        &world.CreateObject("Label", &object).AddComponent<gui::Text>());
+                }
+                return;
+            });
+    }
+    ui::dialogs::GenericDialog* Shown() const {
+        auto* generic = manager->genericDialog();
+        return generic && generic->gameObject().activeSelf() ? generic : nullptr;
+    }
+    void CloseShown() {
+        if (auto* generic = Shown()) generic->Close();
+    }
+
+    ui::dialogs::Dialogs* manager = nullptr;
 };
 
-class CloudMessagingTest : public ::testing::Test {
+class CloudMessagingTest : public support::PlatformTest {
 protected:
     CloudMessagingTest() {
         system.version = "1.4.0";
         platform.system = &system;
         platform.push = &push;
-        services::Platform::Install(&platform);
-        messaging.SetDialogPresenter([this](const std::string& head, const std::string& content,
-                                            std::vector<CloudMessaging::DialogButton> buttons) {
-            dialogs.push_back({head, content, std::move(buttons)});
-        });
     }
-    ~CloudMessagingTest() override { services::Platform::Install(nullptr); }
 
     static PushMessage WithData(std::vector<std::pair<std::string, std::string>> data) {
         PushMessage message;
@@ -46,9 +79,8 @@ protected:
 
     support::RecordingSystem system;
     support::FakePushService push;
-    services::Platform platform;
+    DialogScene dialogs{world()};
     CloudMessaging messaging;
-    std::vector<ShownDialog> dialogs;
 };
 
 TEST_F(CloudMessagingTest, AnAvailableCheckRegistersTheHandlersAndLaterLoadsDoNothing) {
@@ -114,22 +146,25 @@ TEST_F(CloudMessagingTest, DataKeysOpenLinksAndOfferUpdates) {
         const char* what;
         std::vector<std::pair<std::string, std::string>> data;
         std::vector<std::string> opened;
-        size_t dialogs;
+        bool dialog;
     };
     const std::vector<Case> cases = {
-        {"no data", {}, {}, 0},
-        {"promo https", {{"promo", "https://promo.example/x?a=1"}}, {"https://promo.example/x?a=1"}, 0},
-        {"promo store", {{"promo", "market://details?id=other.app"}}, {"market://details?id=other.app"}, 0},
-        {"promo file", {{"promo", "file:///etc/passwd"}}, {}, 0},
-        {"promo script", {{"promo", "javascript:alert(1)"}}, {}, 0},
-        {"promo option", {{"promo", "--help"}}, {}, 0},
-        {"promo newline", {{"promo", "https://a.example/\nrm"}}, {}, 0},
-        {"update same", {{"update", "1.4.0"}}, {}, 0},
-        {"update older", {{"update", "1.3.9"}}, {}, 1},
-        {"update newer", {{"update", "1.10.0"}}, {}, 1},
-        {"update same but spaced", {{"update", "1.4.0 "}}, {}, 1},
-        {"keys are case-sensitive", {{"Promo", "https://a.example"}, {"UPDATE", "9"}}, {}, 0},
-        {"both", {{"update", "2.0"}, {"promo", "https://b.example"}}, {"https://b.example"}, 1},
+        {"no data", {}, {}, false},
+        {"promo https", {{"promo", "https://promo.example/x?a=1"}}, {"https://promo.example/x?a=1"}, false},
+        {"promo store",
+         {{"promo", "market://details?id=other.app"}},
+         {"market://details?id=other.app"},
+         false},
+        {"promo file", {{"promo", "file:///etc/passwd"}}, {}, false},
+        {"promo script", {{"promo", "javascript:alert(1)"}}, {}, false},
+        {"promo option", {{"promo", "--help"}}, {}, false},
+        {"promo newline", {{"promo", "https://a.example/\nrm"}}, {}, false},
+        {"update same", {{"update", "1.4.0"}}, {}, false},
+        {"update older", {{"update", "1.3.9"}}, {}, true},
+        {"update newer", {{"update", "1.10.0"}}, {}, true},
+        {"update same but spaced", {{"update", "1.4.0 "}}, {}, true},
+        {"keys are case-sensitive", {{"Promo", "https://a.example"}, {"UPDATE", "9"}}, {}, false},
+        {"both", {{"update", "2.0"}, {"promo", "https://b.example"}}, {"https://b.example"}, true},
     };
     push.Deliver(PushMessage{});  // no handler yet: nothing happens
     messaging.Initialize();
@@ -137,27 +172,38 @@ TEST_F(CloudMessagingTest, DataKeysOpenLinksAndOfferUpdates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         system.openedUrls.clear();
-        dialogs.clear();
+        dialogs.CloseShown();
         push.Deliver(WithData(c.data));
         EXPECT_EQ(system.openedUrls, c.opened);
-        EXPECT_EQ(dialogs.size(), c.dialogs);
+        EXPECT_EQ(dialogs.Shown() != nullptr, c.dialog);
     }
 }
 
 TEST_F(CloudMessagingTest, TheUpdateDialogOffersTheStorePage) {
     messaging.Initialize();
     push.CompleteCheck(DependencyStatus::Available);
+    const std::string store = std::string("market://details?id=") + build_config::PACKAGE_ID;
+    auto label = [](const engine::Handle<gui::Text>& text) { return text.Get()->text(); };
+
     push.Deliver(WithData({{"update", "2.0.0"}}));
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].head, "Info");
-    EXPECT_EQ(dialogs[0].content, "New Update is available.\n Update Now?.");
-    ASSERT_EQ(dialogs[0].buttons.size(), 2u);
-    EXPECT_EQ(dialogs[0].buttons[0].first, "Yes");
-    EXPECT_EQ(dialogs[0].buttons[1].first, "No");
-    EXPECT_FALSE(dialogs[0].buttons[1].second) << "No only closes the dialog";
+    auto* shown = dialogs.Shown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(label(shown->head), "Info");
+    EXPECT_EQ(label(shown->content), "New Update is available.\n Update Now?.");
+    EXPECT_EQ(label(shown->bt1), "Yes");
+    EXPECT_EQ(label(shown->bt2), "No");
+    EXPECT_FALSE(shown->close.Get()->activeSelf()) << "no close button";
+    EXPECT_FALSE(dialogs.manager->parentalDialog()) << "no parental gate";
     EXPECT_TRUE(system.openedUrls.empty());
-    dialogs[0].buttons[0].second();
-    EXPECT_EQ(system.openedUrls, std::vector<std::string>{std::string("market://details?id=") + build_config::PACKAGE_ID});
+    shown->ba1();
+    EXPECT_EQ(system.openedUrls, std::vector<std::string>{store});
+    EXPECT_FALSE(dialogs.Shown());
+
+    push.Deliver(WithData({{"update", "2.0.0"}}));
+    ASSERT_TRUE(dialogs.Shown());
+    dialogs.Shown()->ba2();
+    EXPECT_FALSE(dialogs.Shown());
+    EXPECT_EQ(system.openedUrls.size(), 1u) << "No opens nothing";
 }
 
 TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
@@ -169,18 +215,12 @@ TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
 }
 
 // The same handler over the real push backend and a local broker.
-class CloudMessagingBrokerTest : public ::testing::Test {
+class CloudMessagingBrokerTest : public support::PlatformTest {
 protected:
     CloudMessagingBrokerTest() {
         system.version = "1.4.0";
         platform.system = &system;
-        services::Platform::Install(&platform);
-        messaging.SetDialogPresenter(
-            [this](const std::string& head, const std::string&, std::vector<CloudMessaging::DialogButton>) {
-                shown.push_back(head);
-            });
     }
-    ~CloudMessagingBrokerTest() override { services::Platform::Install(nullptr); }
 
     template <typename Predicate>
     bool PollUntil(services::IPushService& service, Predicate done) {
@@ -194,9 +234,8 @@ protected:
     }
 
     support::RecordingSystem system;
-    services::Platform platform;
+    DialogScene dialogs{world()};
     CloudMessaging messaging;
-    std::vector<std::string> shown;
 };
 
 TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) {
@@ -217,8 +256,8 @@ TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) 
     ASSERT_TRUE(broker.Publish("qb_all", R"({"data":{"update":"1.4.0"}})"));
     ASSERT_TRUE(broker.Publish("qb_all", "{not json"));
     ASSERT_TRUE(broker.Publish("qb_all", R"({"data":{"update":"1.5.0","promo":"https://promo.example"}})"));
-    ASSERT_TRUE(PollUntil(service, [&] { return !shown.empty(); }));
-    EXPECT_EQ(shown, std::vector<std::string>{"Info"});
+    ASSERT_TRUE(PollUntil(service, [&] { return dialogs.Shown() != nullptr; }));
+    EXPECT_EQ(dialogs.Shown()->head.Get()->text(), "Info");
     std::erase(system.openedUrls, "https://probe.example");  // probes still in flight
     EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://promo.example"});
 }

@@ -2,9 +2,9 @@
 // until the test completes them, and delivers messages to the registered handlers.
 #pragma once
 
-#include "platform/services/PushMessaging.h"
-
 #include <vector>
+
+#include "platform/services/PushMessaging.h"
 
 namespace support {
 
@@ -26,8 +26,8 @@ public:
     void Poll() override {}
 
     // Completes the oldest pending check.
-    void CompleteCheck(services::DependencyStatus status,
-                       services::PushTaskResult::Outcome outcome = services::PushTaskResult::Outcome::Completed) {
+    void CompleteCheck(services::DependencyStatus status, services::PushTaskResult::Outcome outcome =
+                                                              services::PushTaskResult::Outcome::Completed) {
         auto done = std::move(pendingChecks.front());
         pendingChecks.erase(pendingChecks.begin());
         services::PushTaskResult result;

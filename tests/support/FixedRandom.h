@@ -2,10 +2,10 @@
 // the requested range by wrapping.
 #pragma once
 
-#include "platform/services/Random.h"
-
 #include <cstddef>
 #include <vector>
+
+#include "platform/services/Random.h"
 
 namespace support {
 

@@ -1,8 +1,7 @@
 #include "support/MosquittoBroker.h"
 
-#include <mosquitto.h>
-
 #include <arpa/inet.h>
+#include <mosquitto.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -64,10 +63,10 @@ MosquittoBroker::MosquittoBroker(std::string username, std::string password)
     : _username(std::move(username)), _password(std::move(password)), _port(FreeLoopbackPort()) {
     mosquitto_lib_init();
     // A broker started as root drops to its own user, which must still read these files.
-    std::filesystem::permissions(_folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                     std::filesystem::perms::group_exec |
-                                                     std::filesystem::perms::others_read |
-                                                     std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        _folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                            std::filesystem::perms::others_exec);
     std::ofstream config(_folder.path() / "mosquitto.conf");
     config << "listener " << _port << " 127.0.0.1\n"
            << "persistence false\n"
@@ -79,7 +78,8 @@ MosquittoBroker::MosquittoBroker(std::string username, std::string password)
         pid_t tool = Spawn({"mosquitto_passwd", "-b", "-c", passwords, _username, _password});
         int status = 0;
         waitpid(tool, &status, 0);
-        std::filesystem::permissions(passwords, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+        std::filesystem::permissions(passwords, std::filesystem::perms::others_read,
+                                     std::filesystem::perm_options::add);
         config << "allow_anonymous false\npassword_file " << passwords << "\n";
     }
     config.close();
@@ -112,10 +112,11 @@ bool MosquittoBroker::Publish(const std::string& topic, const std::string& paylo
     } state;
     mosquitto* client = mosquitto_new(nullptr, true, &state);
     if (!_username.empty()) mosquitto_username_pw_set(client, _username.c_str(), _password.c_str());
-    mosquitto_publish_callback_set(client, [](mosquitto*, void* self, int) { static_cast<State*>(self)->published = true; });
+    mosquitto_publish_callback_set(
+        client, [](mosquitto*, void* self, int) { static_cast<State*>(self)->published = true; });
     bool ok = mosquitto_connect(client, "127.0.0.1", _port, 30) == MOSQ_ERR_SUCCESS &&
-              mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
-                                false) == MOSQ_ERR_SUCCESS;
+              mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                                payload.data(), 1, false) == MOSQ_ERR_SUCCESS;
     auto deadline = std::chrono::steady_clock::now() + 10s;
     while (ok && !state.published && std::chrono::steady_clock::now() < deadline)
         ok = mosquitto_loop(client, 50, 1) == MOSQ_ERR_SUCCESS;

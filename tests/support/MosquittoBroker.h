@@ -3,10 +3,11 @@
 // reuses the port, so clients see a broker restart. Publish() sends one message.
 #pragma once
 
-#include "support/TempFolder.h"
+#include <sys/types.h>
 
 #include <string>
-#include <sys/types.h>
+
+#include "support/TempFolder.h"
 
 namespace support {
 

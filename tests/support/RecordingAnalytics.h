@@ -2,12 +2,12 @@
 // throw on every call.
 #pragma once
 
-#include "platform/services/Analytics.h"
-
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/services/Analytics.h"
 
 namespace support {
 

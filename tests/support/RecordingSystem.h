@@ -1,10 +1,10 @@
 // The desktop's application information and actions, recorded instead of performed.
 #pragma once
 
-#include "platform/services/System.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/services/System.h"
 
 namespace support {
 

@@ -1,11 +1,10 @@
 #include "platform/backends/analytics/AnalyticsConfig.h"
 
-#include "platform/services/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Log.h"
 
 namespace backends {
 

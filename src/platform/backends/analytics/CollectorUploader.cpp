@@ -1,10 +1,10 @@
 #include "platform/backends/analytics/CollectorUploader.h"
 
-#include "platform/services/Log.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
+
+#include "platform/services/Log.h"
 
 namespace backends {
 
@@ -22,7 +22,9 @@ constexpr auto kLongestWait = std::chrono::minutes(5);
 
 CollectorUploader::CollectorUploader(CollectorOutbox& outbox, std::string url, std::size_t batchSize,
                                      std::chrono::milliseconds flushInterval)
-    : _outbox(outbox), _url(std::move(url)), _batchSize(std::max<std::size_t>(1, batchSize)),
+    : _outbox(outbox),
+      _url(std::move(url)),
+      _batchSize(std::max<std::size_t>(1, batchSize)),
       _flushInterval(flushInterval) {
     _thread = std::thread([this] { Run(); });
 }
@@ -95,8 +97,9 @@ bool CollectorUploader::Post(const std::string& body) {
     bool delivered = result == CURLE_OK && status >= 200 && status < 300;
     // The URL may carry a key; it is never logged.
     if (!delivered)
-        services::Log::Error("analytics collector: delivery failed (" + std::string(curl_easy_strerror(result)) +
-                             ", HTTP " + std::to_string(status) + ")");
+        services::Log::Error("analytics collector: delivery failed (" +
+                             std::string(curl_easy_strerror(result)) + ", HTTP " + std::to_string(status) +
+                             ")");
     return delivered;
 }
 

@@ -4,14 +4,14 @@
 // minutes) before the next try. Destruction aborts a transfer in flight and joins.
 #pragma once
 
-#include "platform/backends/analytics/CollectorOutbox.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "platform/backends/analytics/CollectorOutbox.h"
 
 namespace backends {
 

@@ -19,8 +19,8 @@ bool JsonLinesFile::Append(const std::string& line) {
         RotateLocked();
         if (!_file && !OpenLocked()) return false;
     }
-    bool written = std::fwrite(line.data(), 1, line.size(), _file) == line.size() && std::fputc('\n', _file) != EOF &&
-                   std::fflush(_file) == 0;
+    bool written = std::fwrite(line.data(), 1, line.size(), _file) == line.size() &&
+                   std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
     // Count what may have reached the file even on failure, so the bound still holds.
     _size += bytes;
     return written;

@@ -1,8 +1,8 @@
 #include "platform/backends/analytics/LocalAnalyticsService.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 namespace backends {
 
@@ -11,19 +11,21 @@ namespace {
 std::string UtcNow() {
     auto now = std::chrono::system_clock::now();
     auto seconds = std::chrono::system_clock::to_time_t(now);
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text;
 }
 
 }  // namespace
 
 LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config)
-    : _config(std::move(config)), _file(_config.folder / "events.jsonl", _config.maxFileBytes, _config.keepFiles) {
+    : _config(std::move(config)),
+      _file(_config.folder / "events.jsonl", _config.maxFileBytes, _config.keepFiles) {
     if (_config.collectionAllowed && !_config.collectorUrl.empty()) {
         _outbox = std::make_unique<CollectorOutbox>(_config.folder / "outbox.jsonl", _config.maxQueuedLines);
         _uploader = std::make_unique<CollectorUploader>(*_outbox, _config.collectorUrl, _config.batchSize,

@@ -9,16 +9,15 @@
 // Every operation is safe from any thread and never blocks on the network.
 #pragma once
 
+#include <atomic>
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/analytics/CollectorOutbox.h"
 #include "platform/backends/analytics/CollectorUploader.h"
 #include "platform/backends/analytics/JsonLinesFile.h"
 #include "platform/services/Analytics.h"
-
-#include <nlohmann/json.hpp>
-
-#include <atomic>
-#include <memory>
 
 namespace backends {
 

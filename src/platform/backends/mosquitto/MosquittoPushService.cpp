@@ -1,13 +1,13 @@
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 
-#include "platform/backends/mosquitto/PushMessageDecoder.h"
-#include "platform/services/Log.h"
-
 #include <mosquitto.h>
 
 #include <chrono>
 #include <cstdio>
 #include <random>
+
+#include "platform/backends/mosquitto/PushMessageDecoder.h"
+#include "platform/services/Log.h"
 
 namespace backends {
 
@@ -32,12 +32,18 @@ std::string NewClientId() {
 
 const char* ConnackName(int result) {
     switch (result) {
-        case 1: return "UnacceptableProtocolVersion";
-        case 2: return "IdentifierRejected";
-        case 3: return "ServerUnavailable";
-        case 4: return "BadUsernameOrPassword";
-        case 5: return "NotAuthorized";
-        default: return "ConnectionRefused";
+        case 1:
+            return "UnacceptableProtocolVersion";
+        case 2:
+            return "IdentifierRejected";
+        case 3:
+            return "ServerUnavailable";
+        case 4:
+            return "BadUsernameOrPassword";
+        case 5:
+            return "NotAuthorized";
+        default:
+            return "ConnectionRefused";
     }
 }
 
@@ -50,7 +56,8 @@ PushTaskResult Fault(std::string code, std::string text) {
 
 }  // namespace
 
-MosquittoPushService::MosquittoPushService(MqttConfig config) : _config(std::move(config)), _clientId(NewClientId()) {
+MosquittoPushService::MosquittoPushService(MqttConfig config)
+    : _config(std::move(config)), _clientId(NewClientId()) {
     if (!_config.configured()) {
         _status = DependencyStatus::UnavailableMissing;
         services::Log::Info("push messaging off: no broker configured");
@@ -96,7 +103,8 @@ bool MosquittoPushService::SetUp() {
     mosquitto_int_option(_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (!_config.username.empty() &&
         mosquitto_username_pw_set(_client, _config.username.c_str(),
-                                  _config.password.empty() ? nullptr : _config.password.c_str()) != MOSQ_ERR_SUCCESS) {
+                                  _config.password.empty() ? nullptr : _config.password.c_str()) !=
+            MOSQ_ERR_SUCCESS) {
         services::Log::Error("push messaging off: the broker credentials could not be applied");
         return false;
     }
@@ -105,7 +113,8 @@ bool MosquittoPushService::SetUp() {
         const char* caPath = caFile ? nullptr : "/etc/ssl/certs";
         if (mosquitto_tls_set(_client, caFile, caPath, nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS ||
             mosquitto_tls_opts_set(_client, 1, nullptr, nullptr) != MOSQ_ERR_SUCCESS) {
-            services::Log::Error("push messaging off: TLS could not be set up (certificate authority unreadable?)");
+            services::Log::Error(
+                "push messaging off: TLS could not be set up (certificate authority unreadable?)");
             return false;
         }
     }
@@ -206,19 +215,20 @@ void MosquittoPushService::OnSubscribe(mosquitto*, void* self, int id, int count
         service->_subscribeIds.erase(topic);
     }
     bool granted0 = count > 0 && granted[0] >= 0 && granted[0] <= 2;
-    PushTaskResult result = granted0 ? PushTaskResult{} : Fault("SubscriptionRefused", "the broker refused the topic");
+    PushTaskResult result =
+        granted0 ? PushTaskResult{} : Fault("SubscriptionRefused", "the broker refused the topic");
     for (auto& done : completions) done(result);
 }
 
 void MosquittoPushService::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {
     auto* service = static_cast<MosquittoPushService*>(self);
     if (message->payloadlen < 0 || static_cast<std::size_t>(message->payloadlen) > MAX_PAYLOAD_BYTES) {
-        services::Log::Error("push message dropped: payload larger than " + std::to_string(MAX_PAYLOAD_BYTES) +
-                             " bytes");
+        services::Log::Error("push message dropped: payload larger than " +
+                             std::to_string(MAX_PAYLOAD_BYTES) + " bytes");
         return;
     }
-    auto decoded = DecodePushMessage(
-        std::string_view(static_cast<const char*>(message->payload), static_cast<std::size_t>(message->payloadlen)));
+    auto decoded = DecodePushMessage(std::string_view(static_cast<const char*>(message->payload),
+                                                      static_cast<std::size_t>(message->payloadlen)));
     if (auto* reason = std::get_if<std::string>(&decoded)) {
         services::Log::Error("push message dropped: " + *reason);
         return;
@@ -241,8 +251,7 @@ void MosquittoPushService::PostToMain(std::function<void()> work) {
 
 void MosquittoPushService::SubscribeAsync(const std::string& topic, Completion done) {
     if (!_client) {
-        if (done)
-            PostToMain([done] { done(Fault("ServiceUnavailable", "push messaging is not set up")); });
+        if (done) PostToMain([done] { done(Fault("ServiceUnavailable", "push messaging is not set up")); });
         return;
     }
     std::lock_guard lock(_mutex);

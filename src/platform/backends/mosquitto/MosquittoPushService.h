@@ -10,9 +10,6 @@
 // drains on the main thread. Destruction stops the thread within a fraction of a second.
 #pragma once
 
-#include "platform/backends/mosquitto/MqttConfig.h"
-#include "platform/services/PushMessaging.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +21,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/backends/mosquitto/MqttConfig.h"
+#include "platform/services/PushMessaging.h"
 
 struct mosquitto;
 struct mosquitto_message;

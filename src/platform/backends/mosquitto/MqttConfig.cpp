@@ -1,11 +1,10 @@
 #include "platform/backends/mosquitto/MqttConfig.h"
 
-#include "platform/services/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Log.h"
 
 namespace backends {
 
@@ -34,7 +33,8 @@ void ReadFile(const fs::path& file, MqttConfig& config) {
     auto permissions = fs::status(file, error).permissions();
     if (!config.password.empty() && !error &&
         (permissions & (fs::perms::group_read | fs::perms::others_read)) != fs::perms::none)
-        services::Log::Error("push.json holds a password and can be read by other users; make it private (0600)");
+        services::Log::Error(
+            "push.json holds a password and can be read by other users; make it private (0600)");
 }
 
 void ReadEnvironment(MqttConfig& config) {

@@ -6,12 +6,12 @@
 // refused with the reason.
 #pragma once
 
-#include "platform/services/PushMessaging.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/services/PushMessaging.h"
 
 namespace backends {
 

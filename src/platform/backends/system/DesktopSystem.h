@@ -4,10 +4,10 @@
 // which app/ connects through the hooks (an absent hook does nothing). Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "platform/backends/system/UrlOpener.h"
 #include "platform/services/System.h"
-
-#include <functional>
 
 namespace backends {
 

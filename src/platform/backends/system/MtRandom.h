@@ -2,9 +2,9 @@
 // random device. Main thread only.
 #pragma once
 
-#include "platform/services/Random.h"
-
 #include <random>
+
+#include "platform/services/Random.h"
 
 namespace backends {
 

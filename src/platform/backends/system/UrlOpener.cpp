@@ -1,7 +1,5 @@
 #include "platform/backends/system/UrlOpener.h"
 
-#include "platform/services/Log.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+
+#include "platform/services/Log.h"
 
 extern char** environ;
 
@@ -51,12 +51,14 @@ bool AskXdgMimeForMarketHandler() {
         answer.append(buffer, static_cast<size_t>(n));
     close(pipeFds[0]);
     if (pid > 0) waitpid(pid, nullptr, 0);
-    return std::any_of(answer.begin(), answer.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+    return std::any_of(answer.begin(), answer.end(),
+                       [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
 }
 
 bool Acceptable(const std::string& url) {
-    return !url.empty() && url.front() != '-' &&
-           std::none_of(url.begin(), url.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
+    return !url.empty() && url.front() != '-' && std::none_of(url.begin(), url.end(), [](char c) {
+        return std::iscntrl(static_cast<unsigned char>(c));
+    });
 }
 
 }  // namespace
@@ -68,7 +70,8 @@ std::string StoreLinkForWeb(const std::string& url) {
 
 UrlOpener::UrlOpener(std::string program, std::function<bool()> marketHandled)
     : _program(std::move(program)),
-      _marketQuery(marketHandled ? std::move(marketHandled) : std::function<bool()>(AskXdgMimeForMarketHandler)) {}
+      _marketQuery(marketHandled ? std::move(marketHandled)
+                                 : std::function<bool()>(AskXdgMimeForMarketHandler)) {}
 
 UrlOpener::~UrlOpener() { Reap(); }
 

@@ -5,11 +5,12 @@
 // openers are reaped on the next call. Main thread only.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-#include <sys/types.h>
 
 namespace backends {
 

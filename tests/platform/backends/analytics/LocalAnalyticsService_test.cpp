@@ -1,9 +1,7 @@
 #include "platform/backends/analytics/LocalAnalyticsService.h"
 
-#include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -54,8 +54,10 @@ TEST_F(LocalAnalyticsTest, EventsAndPropertiesBecomeJsonLines) {
     EXPECT_EQ(lines[0]["parameterName"], "Playing");
     EXPECT_EQ(lines[0]["parameterValue"], "Baa Baa");
     EXPECT_TRUE(lines[1]["parameterValue"].is_null());
-    EXPECT_EQ(lines[2], (json{{"time", lines[2]["time"]}, {"kind", "user_property"}, {"name", "video_count"},
-                              {"value", "4"}}));
+    EXPECT_EQ(
+        lines[2],
+        (json{
+            {"time", lines[2]["time"]}, {"kind", "user_property"}, {"name", "video_count"}, {"value", "4"}}));
     EXPECT_EQ(lines[3]["name"].get<std::string>().substr(0, 3), "bad");
     EXPECT_TRUE(lines[0]["time"].is_string());
     EXPECT_EQ(lines[0]["time"].get<std::string>().size(), std::string("2024-05-01T09:30:00.125Z").size());
@@ -69,7 +71,8 @@ TEST_F(LocalAnalyticsTest, CollectionRunsOnlyWhenTheConfigurationAndTheAppBothAl
     };
     for (const Case& c : {Case{true, std::nullopt, true}, Case{true, true, true}, Case{true, false, false},
                           Case{false, std::nullopt, false}, Case{false, true, false}}) {
-        SCOPED_TRACE(testing::Message() << "allowed " << c.allowed << " requested " << c.requested.value_or(-1));
+        SCOPED_TRACE(testing::Message()
+                     << "allowed " << c.allowed << " requested " << c.requested.value_or(-1));
         fs::remove_all(temp.path() / "analytics");
         auto config = Config();
         config.collectionAllowed = c.allowed;
@@ -106,7 +109,8 @@ TEST_F(LocalAnalyticsTest, TheFileRotatesAtItsBoundKeepingTheNewestLines) {
     // Oldest copy first: the survivors are the last events, without gaps.
     int firstKept = kEvents - static_cast<int>(lines.size());
     EXPECT_GT(firstKept, 0);
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["parameterValue"], std::to_string(firstKept + i));
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["parameterValue"], std::to_string(firstKept + i));
 }
 
 TEST_F(LocalAnalyticsTest, ConcurrentCallsWriteWholeLines) {
@@ -151,7 +155,8 @@ public:
     }
     bool WaitFor(size_t count) {
         auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (Received() < count && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+        while (Received() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
         return Received() >= count;
     }
 

@@ -1,14 +1,14 @@
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 
-#include "platform/backends/mosquitto/PushMessageDecoder.h"
-#include "support/MosquittoBroker.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <thread>
+
+#include "platform/backends/mosquitto/PushMessageDecoder.h"
+#include "support/MosquittoBroker.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST(PushMessageDecoderTest, DecodesEveryFieldAndKeepsTheDataOrder) {
     EXPECT_EQ(message.from, "studio");
     EXPECT_EQ(message.link, "https://x.example");
     using Entry = std::pair<std::string, std::string>;
-    EXPECT_EQ(message.data, (std::vector<Entry>{{"update", "2.0"}, {"promo", "https://p.example"}, {"a", "1"}}));
+    EXPECT_EQ(message.data,
+              (std::vector<Entry>{{"update", "2.0"}, {"promo", "https://p.example"}, {"a", "1"}}));
 
     auto bare = std::get<PushMessage>(backends::DecodePushMessage("{}"));
     EXPECT_FALSE(bare.notification);
@@ -41,12 +42,12 @@ TEST(PushMessageDecoderTest, DecodesEveryFieldAndKeepsTheDataOrder) {
 
 TEST(PushMessageDecoderTest, RefusesPayloadsThatAreNotAWellFormedMessage) {
     std::string big = R"({"data":{"promo":")" + std::string(backends::MAX_PAYLOAD_BYTES, 'x') + R"("}})";
-    for (const std::string& payload : {std::string("not json"), std::string(""), std::string("[1,2]"),
-                                       std::string("\"text\""), std::string(R"({"data":{"update":2}})"),
-                                       std::string(R"({"data":{"promo":null}})"), std::string(R"({"data":["a"]})"),
-                                       std::string(R"({"notification":{"title":5}})"),
-                                       std::string(R"({"notification":"hi"})"), std::string(R"({"from":{}})"),
-                                       std::string(R"({"link":1})"), std::string("{\"from\":\"\xff\"}"), big}) {
+    for (const std::string& payload :
+         {std::string("not json"), std::string(""), std::string("[1,2]"), std::string("\"text\""),
+          std::string(R"({"data":{"update":2}})"), std::string(R"({"data":{"promo":null}})"),
+          std::string(R"({"data":["a"]})"), std::string(R"({"notification":{"title":5}})"),
+          std::string(R"({"notification":"hi"})"), std::string(R"({"from":{}})"),
+          std::string(R"({"link":1})"), std::string("{\"from\":\"\xff\"}"), big}) {
         SCOPED_TRACE(payload.substr(0, 60));
         EXPECT_TRUE(std::holds_alternative<std::string>(backends::DecodePushMessage(payload)));
     }

@@ -1,11 +1,4 @@
-#include "platform/backends/system/IfaddrsReachability.h"
-#include "platform/backends/system/MtRandom.h"
-#include "platform/backends/system/UrlOpener.h"
-
-#include "support/TempFolder.h"
-
 #include <gtest/gtest.h>
-
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -14,6 +7,11 @@
 #include <fstream>
 #include <set>
 #include <thread>
+
+#include "platform/backends/system/IfaddrsReachability.h"
+#include "platform/backends/system/MtRandom.h"
+#include "platform/backends/system/UrlOpener.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -84,7 +82,8 @@ protected:
     UrlOpenerTest() {
         opener = temp.path() / "fake-opener";
         std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (temp.path() / "args.tmp").string() << "\"\n"
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (temp.path() / "args.tmp").string()
+               << "\"\n"
                << "mv \"" << (temp.path() / "args.tmp").string() << "\" \"" << Output().string() << "\"\n";
         script.close();
         fs::permissions(opener, fs::perms::owner_all);
@@ -93,7 +92,8 @@ protected:
     // The arguments of the one run, once it finished.
     std::vector<std::string> Arguments() {
         auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!fs::exists(Output()) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+        while (!fs::exists(Output()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
         std::vector<std::string> lines;
         std::ifstream in(Output());
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -107,7 +107,8 @@ protected:
 
 TEST_F(UrlOpenerTest, TheLinkIsOneArgumentAndNothingInItIsInterpreted) {
     backends::UrlOpener urls(opener.string(), [] { return true; });
-    std::string hostile = "https://a.example/x?q=1&b=2; touch " + (temp.path() / "pwned").string() + " $(id) `id` | x";
+    std::string hostile =
+        "https://a.example/x?q=1&b=2; touch " + (temp.path() / "pwned").string() + " $(id) `id` | x";
     ASSERT_TRUE(urls.Open(hostile));
     EXPECT_EQ(Arguments(), (std::vector<std::string>{"1", hostile}));
     EXPECT_FALSE(fs::exists(temp.path() / "pwned"));
@@ -117,8 +118,8 @@ TEST_F(UrlOpenerTest, StoreLinksGoToTheWebStoreOnlyWithoutADesktopHandler) {
     {
         backends::UrlOpener urls(opener.string(), [] { return false; });
         ASSERT_TRUE(urls.Open("market://details?id=com.example.app"));
-        EXPECT_EQ(Arguments(),
-                  (std::vector<std::string>{"1", "https://play.google.com/store/apps/details?id=com.example.app"}));
+        EXPECT_EQ(Arguments(), (std::vector<std::string>{
+                                   "1", "https://play.google.com/store/apps/details?id=com.example.app"}));
         ASSERT_TRUE(urls.Open("mailto:someone@example.org"));
         EXPECT_EQ(Arguments(), (std::vector<std::string>{"1", "mailto:someone@example.org"}));
     }
@@ -129,8 +130,8 @@ TEST_F(UrlOpenerTest, StoreLinksGoToTheWebStoreOnlyWithoutADesktopHandler) {
 
 TEST_F(UrlOpenerTest, RefusesWhatIsNotALinkAndAMissingOpener) {
     backends::UrlOpener urls(opener.string(), [] { return true; });
-    for (const std::string& bad : {std::string(""), std::string("--help"), std::string("-x"),
-                                   std::string("https://a.example/\n--x")})
+    for (const std::string& bad :
+         {std::string(""), std::string("--help"), std::string("-x"), std::string("https://a.example/\n--x")})
         EXPECT_FALSE(urls.Open(bad)) << bad;
     backends::UrlOpener missing((temp.path() / "no-such-opener").string(), [] { return true; });
     EXPECT_FALSE(missing.Open("https://a.example"));
