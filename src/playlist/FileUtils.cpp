@@ -6,6 +6,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
+#include "platform/ui/ImageCodec.h"
 #include "platform/ui/SpriteCache.h"
 #include "playlist/AtomicFileWriter.h"
 
@@ -20,7 +21,9 @@ gui::SpriteCache* Sprites() {
     static std::unique_ptr<gui::SpriteCache> cache;
     const services::ResourceBundle* bundle = services::Platform::Current().bundle;
     if (!bundle) return nullptr;
-    if (!cache || &cache->Bundle() != bundle) cache = std::make_unique<gui::SpriteCache>(*bundle);
+    // Equal addresses mean the cached bundle is the live one, so reading its root is safe.
+    if (!cache || &cache->Bundle() != bundle || cache->Bundle().Root() != bundle->Root())
+        cache = std::make_unique<gui::SpriteCache>(*bundle, gui::DecodeImageFile);
     return cache.get();
 }
 

@@ -1,7 +1,6 @@
 #include "platform/ui/SpriteCache.h"
 
 #include "platform/services/Log.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace gui {
 
@@ -29,7 +28,7 @@ std::vector<SpritePtr> SpriteCache::LoadAll(const std::string& path) {
 SpritePtr SpriteCache::LoadFile(const std::string& key, const std::filesystem::path& file) {
     std::string fileKey = file.string();
     if (auto shared = _loaded[fileKey].lock()) return shared;
-    auto image = DecodeImageFile(file);
+    auto image = _decode ? _decode(file) : std::nullopt;
     if (!image) {
         if (!_reported[key]) services::Log::Error("Sprite does not decode: " + fileKey);
         _reported[key] = true;

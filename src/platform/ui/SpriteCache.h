@@ -1,10 +1,14 @@
 // Loads sprites from the resource bundle (".png", then ".jpg") and shares them: every
 // request for the same path gets the one loaded copy while anyone still holds it. A path
 // that resolves to nothing, or a file that does not decode, is logged the first time and
-// yields nullptr. Main thread only.
+// yields nullptr. The decoder is passed in by whoever knows the image backend (see
+// ImageCodec.h), so the toolkit itself does not link against one. Main thread only.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,10 @@ namespace gui {
 
 class SpriteCache {
 public:
-    explicit SpriteCache(const services::ResourceBundle& bundle) : _bundle(&bundle) {}
+    using Decoder = std::function<std::optional<ImageData>(const std::filesystem::path&)>;
+
+    SpriteCache(const services::ResourceBundle& bundle, Decoder decode)
+        : _bundle(&bundle), _decode(std::move(decode)) {}
 
     const services::ResourceBundle& Bundle() const { return *_bundle; }
 
@@ -27,6 +34,7 @@ private:
     SpritePtr LoadFile(const std::string& key, const std::filesystem::path& file);
 
     const services::ResourceBundle* _bundle;
+    Decoder _decode;
     std::map<std::string, std::weak_ptr<const Sprite>> _loaded;  // by file path
     std::map<std::string, bool> _reported;                       // paths already logged as bad
 };

@@ -26,7 +26,7 @@ class SpriteCacheTest : public ::testing::Test {
 protected:
     support::TempFolder folder;
     services::ResourceBundle bundle{folder.path()};
-    gui::SpriteCache cache{bundle};
+    gui::SpriteCache cache{bundle, gui::DecodeImageFile};
 };
 
 TEST_F(SpriteCacheTest, SamePathSharesOneCopyWhileHeld) {

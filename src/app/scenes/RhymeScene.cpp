@@ -1,0 +1,140 @@
+#include "app/scenes/RhymeScene.h"
+
+#include "app/scenes/Backdrop.h"
+#include "app/scenes/DialogsView.h"
+#include "app/scenes/MainButtons.h"
+#include "app/scenes/MediaButtonTemplate.h"
+#include "app/scenes/PlayerView.h"
+#include "app/scenes/SceneStyle.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
+#include "platform/ui/Text.h"
+#include "player/Toast.h"
+#include "playlist/MyScrollRect.h"
+#include "playlist/Playlist.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr float GRID_TOP = 124;
+
+void AddTitle(engine::Scene& scene, engine::SceneObject& canvas) {
+    // White lettering over a soft purple shadow.
+    const struct {
+        const char* name;
+        engine::Vec2 at;
+        engine::Color color;
+    } layers[] = {{"TitleShadow", {43, 27}, {0.30f, 0.20f, 0.55f, 0.55f}}, {"Title", {40, 22}, WHITE}};
+    for (const auto& layer : layers) {
+        auto& object = scene.CreateObject(layer.name, &canvas);
+        Place(object, {layer.at.x, layer.at.y, 560, 84});
+        auto& text = object.AddComponent<gui::Text>();
+        text.font = BOLD_FONT;
+        text.fontSize = 64;
+        text.bold = true;
+        text.horizontalAlign = gui::HorizontalAlign::Left;
+        text.color = layer.color;
+        text.raycastTarget = false;
+        text.SetText("Nursery Rhymes");
+    }
+}
+
+MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
+    auto& view = scene.CreateObject("Grid", &canvas);
+    Stretch(view, 0, GRID_TOP, 0, 0);
+    view.AddComponent<gui::Image>();  // no picture: catches drags between the cards
+    view.AddComponent<gui::RectMask>();
+    auto& content = scene.CreateObject("Content", &view);
+    auto& t = content.transform;
+    t.anchorMin = {0, 0};
+    t.anchorMax = {0, 1};
+    t.pivot = {0, 0.5f};
+    t.anchoredPosition = {0, 0};
+    t.sizeDelta = {0, 0};
+    auto& layout = content.AddComponent<gui::GridLayout>();
+    layout.rows = 2;
+    layout.cellSize = {MEDIA_BUTTON_WIDTH, MEDIA_BUTTON_HEIGHT};
+    layout.spacing = {30, 28};
+    layout.padding = {44, 26};
+    auto& scroll = view.AddComponent<MyScrollRect>();
+    scroll.content = content.handle();
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    return scroll;
+}
+
+Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
+    auto& object = scene.CreateObject("Toast", &canvas);
+    auto& t = object.transform;
+    t.anchorMin = t.anchorMax = {0.5f, 1};
+    t.pivot = {0.5f, 1};
+    t.anchoredPosition = {0, -36};
+    t.sizeDelta = {640, 92};
+    auto& panel = object.AddComponent<gui::Image>();
+    panel.panelColor = TOAST_PANEL;
+    panel.cornerRadius = 46;
+    panel.raycastTarget = false;
+    auto& label = scene.CreateObject("Message", &object);
+    Stretch(label, 24, 0, 24, 0);
+    auto& text = label.AddComponent<gui::Text>();
+    text.font = BOLD_FONT;
+    text.fontSize = 36;
+    text.bold = true;
+    text.color = WHITE;
+    text.raycastTarget = false;
+    object.AddComponent<gui::Animator>().SetController(gui::MakeShowHideController(Toast::SHOW_PARAMETER));
+    return object.AddComponent<Toast>();
+}
+
+}  // namespace
+
+MainScreen BuildMainScreen(engine::Scene& scene) {
+    MainScreen screen;
+    screen.scene = &scene;
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.transform.Stretch();
+    canvas.AddComponent<gui::Canvas>();
+    screen.canvas = &canvas;
+
+    auto& backdrop = scene.CreateObject("Background", &canvas);
+    backdrop.transform.Stretch();
+    auto& sky = backdrop.AddComponent<gui::Image>();
+    sky.sprite = std::make_shared<gui::Sprite>("Backdrop", PaintBackdrop(640, 360));
+    sky.raycastTarget = false;
+    AddTitle(scene, canvas);
+
+    screen.grid = &AddGrid(scene, canvas);
+    screen.toast = &AddToast(scene, canvas);
+    auto& particles = scene.CreateObject("MediaPoppingParticle", &canvas);
+    particles.transform.Stretch();
+    screen.mediaPoppingParticle = &particles.AddComponent<gui::ParticleEffect>();
+
+    scene.CreateObject("EventSystem").AddComponent<gui::EventSystem>();
+
+    auto& playlist = scene.CreateObject("Playlist").AddComponent<Playlist>();
+    playlist.mediaButtonTemplate = MakeMediaButtonTemplate();
+    playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
+    playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
+    playlist.toastMessenger = screen.toast->handle<Toast>();
+    screen.playlist = &playlist;
+    return screen;
+}
+
+void BuildRhymeScene(engine::Scene& scene) {
+    MainScreen screen = BuildMainScreen(scene);
+    (void)screen;
+    // ---- Pieces of the main screen built by their own parts: one line each. ----
+    BuildPlayerView(screen);
+    BuildDialogsView(screen);
+    BuildMainButtons(screen);
+    // ---- End of the list. ----
+}
+
+}  // namespace scenes

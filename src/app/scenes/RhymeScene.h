@@ -1,0 +1,36 @@
+// The main scene "Rhyme": the backdrop and title, the scrolling grid of media buttons
+// with its playlist, the toast, the pop-in particles and the event system. The pieces
+// other parts of the app put on the main screen (player view, dialogs, main-screen
+// buttons) are added by their own builders from the list in BuildRhymeScene, each given
+// the main screen's parts.
+#pragma once
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace gui {
+class ParticleEffect;
+}
+
+class MyScrollRect;
+class Playlist;
+class Toast;
+
+namespace scenes {
+
+struct MainScreen {
+    engine::Scene* scene = nullptr;
+    engine::SceneObject* canvas = nullptr;  // the root canvas, 1280x720, drawn first
+    Playlist* playlist = nullptr;           // its Awake builds the grid after the whole scene exists
+    MyScrollRect* grid = nullptr;
+    Toast* toast = nullptr;
+    gui::ParticleEffect* mediaPoppingParticle = nullptr;
+};
+
+void BuildRhymeScene(engine::Scene& scene);
+// The scene's own content, without the pieces of the other builders.
+MainScreen BuildMainScreen(engine::Scene& scene);
+
+}  // namespace scenes

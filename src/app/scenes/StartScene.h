@@ -1,0 +1,18 @@
+// The start scene: the hub object, which starts the app and loads the main scene on
+// its first frame, and the background-music object. Both survive every scene load.
+#pragma once
+
+namespace engine {
+class Scene;
+class World;
+}  // namespace engine
+
+namespace scenes {
+
+inline constexpr const char* START_SCENE = "Start";
+
+void BuildStartScene(engine::Scene& scene);
+// Registers the start scene and the main scene "Rhyme" with the world.
+void RegisterScenes(engine::World& world);
+
+}  // namespace scenes

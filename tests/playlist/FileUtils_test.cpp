@@ -1,0 +1,106 @@
+#include "playlist/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/LogCapture.h"
+#include "support/PlatformFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Just enough of a media button for the cache paths.
+class StubMedia : public IMedia {
+public:
+    std::string name = "twinkle", ext = ".mp4";
+    std::string GetMediaName() const override { return name; }
+    MediaStatus GetMediaStatus() const override { return MediaStatus::DOWNLOAD; }
+    void SetMediaStatus(MediaStatus) override {}
+    std::string GetVideoDownloadableUrl() const override { return ""; }
+    void OnVideoDownloadComplete() override {}
+    void OnVideoDownloadFailed() override {}
+    void DownloadProgress(float) override {}
+    void ToggleAnimationState(bool) override {}
+    std::string GetMediaDownlaodedName() const override { return name; }
+    std::string GetMediaExtension() const override { return ext; }
+    gui::SpritePtr GetSprite() const override { return nullptr; }
+    void StartUpAnimation(gui::ParticleEffect*, bool) override {}
+};
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(FileUtils, GetExtensionOfTheLastSegment) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"videos/clip.mp4", ".mp4"},
+        {"videos/clip.MP4", ".MP4"},
+        {"a.b/clip", ""},
+        {"clip.", ""},
+        {"videos/clip.tar.webm", ".webm"},
+        {"", ""},
+        {"noext", ""},
+        {".hidden", ".hidden"},
+    };
+    for (auto [url, extension] : cases) EXPECT_EQ(FileUtils::GetExtension(url), extension) << url;
+}
+
+class FileUtilsTest : public support::PlatformTest {
+protected:
+    StubMedia media;
+    fs::path Root() const { return dataFolder() / "PlayLocalFolder"; }
+};
+
+TEST_F(FileUtilsTest, CacheLayoutIsOneFolderPerVideoUnderTheDataFolder) {
+    EXPECT_EQ(fs::path(FileUtils::GetVideoFolderPath(media)), Root() / "twinkle");
+    EXPECT_EQ(fs::path(FileUtils::GetVideoFilePath(media)), Root() / "twinkle" / "twinkle.mp4");
+    EXPECT_EQ(fs::path(FileUtils::GetVideoFilePath(media, ".webm")), Root() / "twinkle" / "twinkle.webm");
+}
+
+TEST_F(FileUtilsTest, WriteFileCreatesTheFoldersThenReplacesTheFileWhole) {
+    std::string path = FileUtils::GetVideoFilePath(media);
+    EXPECT_EQ(FileUtils::WriteFile(media, path, {'o', 'l', 'd', ' ', 'v', 'i', 'd', 'e', 'o'}), "");
+    EXPECT_EQ(FileUtils::WriteFile(media, path, {'n', 'e', 'w'}), "");
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_TRUE(FileUtils::CheckIfExist(path));
+    // The folder holds exactly the video.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "twinkle"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileUtilsTest, AFailedWriteReturnsAndLogsTheErrorAndLeavesNoFile) {
+    fs::create_directories(Root());
+    std::ofstream(Root() / "twinkle") << "a file where the folder should be";
+    support::LogCapture log;
+    std::string error = FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'});
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], error);
+    EXPECT_FALSE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(media)));
+}
+
+TEST_F(FileUtilsTest, DeleteFolderRemovesEverythingOrLogsTheMissingPath) {
+    FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'});
+    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    EXPECT_FALSE(fs::exists(Root()));
+
+    support::LogCapture log;
+    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Folder Not Found: " + Root().string()}));
+    EXPECT_FALSE(FileUtils::CheckIfExist(Root().string()));  // a folder is not a file
+}
+
+TEST_F(FileUtilsTest, AssetsResolveThroughTheBundleAndShareSprites) {
+    auto first = FileUtils::GetAsset<gui::SpritePtr>("icons/Play");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.get(), FileUtils::GetAsset<gui::SpritePtr>("icons/Play").get());
+    EXPECT_EQ(FileUtils::GetAsset<gui::SpritePtr>("icons/Nothing"), nullptr);
+    EXPECT_TRUE(FileUtils::GetAsset<std::optional<std::string>>("thumbnaildata"));
+    EXPECT_EQ(FileUtils::GetAsset<std::optional<AudioClip>>("audioclips/BG")->name, "BG");
+    auto clips = FileUtils::GetAllAssets<AudioClip>("AudioClips");
+    EXPECT_EQ(clips.size(), 13u);
+}
+
+}  // namespace
