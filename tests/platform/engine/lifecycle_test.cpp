@@ -154,6 +154,48 @@ TEST_F(EngineTest, SceneReloadKeepsPersistentObjectsAndRebuildsTheRest) {
     EXPECT_EQ(world.ActiveScene()->name(), "Main");
 }
 
+// A scene component that reloads its own scene from Update, as "delete all videos" does.
+class Reloader : public engine::Component {
+public:
+    explicit Reloader(Log& log) : _log(log) {}
+
+protected:
+    void Start() override {
+        StartCoroutine([](Log& log) -> engine::Task {
+            engine::ScopeGuard guard([&] { log.push_back("task guard"); });
+            co_await engine::WaitForSeconds{100};
+        }(_log));
+    }
+    void Update() override {
+        _log.push_back("reloading");
+        world().LoadScene("Main");
+        _log.push_back("reloaded");  // this component is gone, its memory is not
+    }
+
+private:
+    Log& _log;
+};
+
+TEST_F(EngineTest, SceneReloadFromInsideAFrame) {
+    int builds = 0;
+    world.RegisterScene("Main", [&](engine::Scene& scene) {
+        SceneObject& root = scene.CreateObject("Root");
+        if (builds++ == 0) root.AddComponent<Reloader>(log);
+        auto& later =
+            scene.CreateObject("Later").AddComponent<Recorder>(log, "later" + std::to_string(builds));
+        later.recordUpdates = true;
+    });
+    world.LoadScene("Main");
+    Frames(1);
+    EXPECT_EQ(log,
+              (Log{"later1.Awake", "later1.OnEnable", "later1.Start", "reloading", "task guard",
+                   "later1.OnDisable", "later1.OnDestroy", "later2.Awake", "later2.OnEnable", "reloaded"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (Log{"later2.Start", "later2.Update"}));
+    EXPECT_EQ(world.Roots().size(), 2u);
+}
+
 TEST_F(EngineTest, FindUsesNamesAndSiblingIndices) {
     SceneObject& canvas = world.CreateObject("Canvas");
     SceneObject& content = world.CreateObject("Content", &world.CreateObject("Grid", &canvas));
