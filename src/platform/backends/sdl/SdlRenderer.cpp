@@ -110,7 +110,7 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
                               engine::Color tint, float degrees) {
     const SdlTexture* sdl = AsSdlTexture(texture);
     SDL_Texture* handle = sdl ? sdl->Get() : nullptr;
-    if (!handle || (!_clips.empty() && SDL_RectEmpty(&_clips.back()))) return;
+    if (!handle || ClippedAway()) return;
     SDL_Color color = ToSdl(tint);
     SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(handle, color.a);
@@ -138,6 +138,7 @@ void SdlRenderer::DrawTextureRadial(const gui::Texture& texture, engine::Rect ta
 }
 
 void SdlRenderer::FillRect(engine::Rect rect, engine::Color color, float cornerRadius) {
+    if (ClippedAway()) return;
     if (cornerRadius > 0) {
         // Enough arc pieces that the steps stay below a couple of output pixels.
         float outputRadius = cornerRadius * Scaling().Scale();
@@ -153,7 +154,7 @@ void SdlRenderer::FillRect(engine::Rect rect, engine::Color color, float cornerR
 
 void SdlRenderer::DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles,
                                engine::Color color) {
-    if (triangles.empty() || (!_clips.empty() && SDL_RectEmpty(&_clips.back()))) return;
+    if (triangles.empty() || ClippedAway()) return;
     CanvasScaling scaling = Scaling();
     SDL_Color vertexColor = ToSdl(color);
     std::vector<SDL_Vertex> vertices;
@@ -177,6 +178,10 @@ void SdlRenderer::PopClip() {
     if (!_clips.empty()) _clips.pop_back();
     ApplyClip();
 }
+
+// Nothing shows through an empty clip; skipping the draw does not depend on how each SDL
+// renderer treats an empty clip rectangle.
+bool SdlRenderer::ClippedAway() const { return !_clips.empty() && SDL_RectEmpty(&_clips.back()); }
 
 void SdlRenderer::ApplyClip() {
     SDL_Rect area = _clips.empty() ? Covering(Scaling().CanvasArea()) : _clips.back();

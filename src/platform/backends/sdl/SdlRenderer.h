@@ -47,6 +47,7 @@ public:
 
 private:
     void ApplyClip();
+    bool ClippedAway() const;
     void DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles, engine::Color color);
 
     SDL_Renderer* _renderer;

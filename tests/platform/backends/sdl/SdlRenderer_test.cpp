@@ -191,6 +191,13 @@ TEST_F(SdlRendererTest, ClipsNestAndPop) {
     renderer().PopClip();
     renderer().FillRect({0, 0, 1280, 720}, {1, 0, 0, 0.5f});
     renderer().PopClip();
+    // Clips that do not overlap leave nothing to draw into.
+    renderer().PushClip({700, 0, 100, 100});
+    renderer().PushClip({900, 0, 100, 100});
+    renderer().FillRect({0, 0, 1280, 720}, WHITE);
+    renderer().FillRect({0, 0, 1280, 720}, WHITE, 8);
+    renderer().PopClip();
+    renderer().PopClip();
     renderer().FillRect({600, 600, 10, 10}, {0, 1, 0, 1});
     auto shot = Shot();
     // Half red over white and over black, to within rounding.
@@ -200,6 +207,7 @@ TEST_F(SdlRendererTest, ClipsNestAndPop) {
     EXPECT_EQ(At(shot, 150, 200).g, 0);
     EXPECT_EQ(At(shot, 350, 200), (Pixel{0, 0, 0}));
     EXPECT_EQ(At(shot, 605, 605), (Pixel{0, 255, 0}));
+    EXPECT_EQ(At(shot, 1100, 400), (Pixel{0, 0, 0}));
 }
 
 TEST_F(SdlRendererTest, RoundedRectLeavesCornersOut) {
