@@ -60,4 +60,19 @@ void BM_StartAndStopSleepingTask(benchmark::State& state) {
 }
 BENCHMARK(BM_StartAndStopSleepingTask);
 
+// Deactivating an object stops all its tasks at once.
+void BM_DeactivateOwnerOfSleepingTasks(benchmark::State& state) {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    engine::SceneObject& object = world.CreateObject("Host");
+    auto& host = object.AddComponent<Host>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        object.SetActive(true);
+        for (int64_t i = 0; i < state.range(0); ++i) (void)host.StartCoroutine(LongSleep());
+        state.ResumeTiming();
+        object.SetActive(false);
+    }
+}
+BENCHMARK(BM_DeactivateOwnerOfSleepingTasks)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

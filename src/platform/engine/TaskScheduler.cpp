@@ -108,7 +108,7 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner, std::string name) {
     const uint64_t id = state->id;
     const uint64_t seq = state->waitSeq;
     _tasks.emplace(id, std::move(state));
-    _byOwner[owner].push_back(id);
+    _byOwner[owner].insert(id);
     Resume(id, seq);
     return TaskHandle(this, id);
 }
@@ -132,7 +132,7 @@ void TaskScheduler::Stop(TaskHandle task) {
 void TaskScheduler::StopNamed(const Component* owner, std::string_view name) {
     auto it = _byOwner.find(owner);
     if (it == _byOwner.end()) return;
-    const std::vector<uint64_t> ids = it->second;
+    const std::vector<uint64_t> ids(it->second.begin(), it->second.end());
     for (uint64_t id : ids) {
         auto task = _tasks.find(id);
         if (task != _tasks.end() && task->second->name == name) Stop(TaskHandle(this, id));
@@ -142,7 +142,7 @@ void TaskScheduler::StopNamed(const Component* owner, std::string_view name) {
 void TaskScheduler::StopOwner(const Component* owner) {
     auto it = _byOwner.find(owner);
     if (it == _byOwner.end()) return;
-    const std::vector<uint64_t> ids = it->second;
+    const std::vector<uint64_t> ids(it->second.begin(), it->second.end());
     for (uint64_t id : ids) Stop(TaskHandle(this, id));
 }
 
@@ -153,7 +153,7 @@ void TaskScheduler::Destroy(uint64_t id) {
     _tasks.erase(it);
     auto owned = _byOwner.find(state->owner);
     if (owned != _byOwner.end()) {
-        std::erase(owned->second, id);
+        owned->second.erase(id);
         if (owned->second.empty()) _byOwner.erase(owned);
     }
     if (state->timers) state->timers->erase(state->timerKey);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -105,7 +106,7 @@ private:
     uint64_t _lastId = 0;
     uint64_t _lastSeq = 0;
     std::unordered_map<uint64_t, std::unique_ptr<TaskState>> _tasks;
-    std::unordered_map<const Component*, std::vector<uint64_t>> _byOwner;
+    std::unordered_map<const Component*, std::set<uint64_t>> _byOwner;  // ids in start order
     std::map<TimerKey, uint64_t> _gameTimers, _realTimers;
     std::vector<Waiting> _nextFrame, _endOfFrame;
     std::vector<Polled> _polled;
