@@ -40,8 +40,8 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle)
-    : _renderer(renderer), _token(std::make_shared<int>(0)), _fonts(bundle) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame)
+    : _renderer(renderer), _token(std::make_shared<int>(0)), _fonts(bundle), _keepFrame(keepFrame) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -97,7 +97,29 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
     return std::make_unique<SdlTexture>(texture, _token, width, height);
 }
 
+void SdlRenderer::TargetFrame() {
+    // Some renderers report the target's size while one is set: measure the window itself.
+    SDL_SetRenderTarget(_renderer, nullptr);
+    int width = 0, height = 0, frameWidth = -1, frameHeight = -1;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    if (_frame) SDL_QueryTexture(_frame, nullptr, nullptr, &frameWidth, &frameHeight);
+    if (_frame && (frameWidth != width || frameHeight != height)) {
+        SDL_DestroyTexture(_frame);
+        _frame = nullptr;
+    }
+    if (!_frame && width > 0 && height > 0) {
+        _frame =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        // A renderer without render targets draws straight to the window from now on.
+        if (!_frame) _keepFrame = false;
+        if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+    }
+    // A minimised window (zero size) has no frame: drawing then goes to the window.
+    if (_frame) SDL_SetRenderTarget(_renderer, _frame);
+}
+
 void SdlRenderer::Clear(engine::Color color) {
+    if (_keepFrame) TargetFrame();
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_Color clear = ToSdl(color);
@@ -188,7 +210,16 @@ void SdlRenderer::ApplyClip() {
     SDL_RenderSetClipRect(_renderer, &area);
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(_renderer); }
+void SdlRenderer::Present() {
+    if (_frame) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer);
+    // Until the next Clear, what was presented stays readable for screenshots.
+    if (_frame) SDL_SetRenderTarget(_renderer, _frame);
+}
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {
     int width = 0, height = 0;

@@ -18,8 +18,11 @@ namespace backends {
 
 class SdlRenderer : public gui::Renderer {
 public:
-    // Takes ownership of `renderer`. `bundle` resolves font paths and may be null.
-    SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle);
+    // Takes ownership of `renderer`. `bundle` resolves font paths and may be null. A window
+    // forgets its pixels once presented, so over one `keepFrame` draws into a texture of the
+    // output's size that Present copies out and SaveScreenshot reads back; an offscreen
+    // surface keeps its pixels anyway.
+    SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame = false);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -48,6 +51,8 @@ public:
 private:
     void ApplyClip();
     bool ClippedAway() const;
+    // Points drawing at the kept frame, made anew when the output size changed.
+    void TargetFrame();
     void DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles, engine::Color color);
 
     SDL_Renderer* _renderer;
@@ -55,6 +60,8 @@ private:
     std::shared_ptr<const void> _token;
     FontCache _fonts;
     std::vector<SDL_Rect> _clips;  // output pixels, each inside the one below it
+    bool _keepFrame;
+    SDL_Texture* _frame = nullptr;
 };
 
 }  // namespace backends

@@ -63,7 +63,7 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
         return {nullptr, error};
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
-    auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle);
+    auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, true);
     return {std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer))), {}};
 }
 

@@ -279,6 +279,33 @@ TEST_F(SdlRendererTest, TextRendersWrapsAndFallsBack) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST(SdlRendererKeptFrame, PresentsTheFrameAndStillReadsItBack) {
+    // As over a window: the frame is drawn into a texture and copied out by Present.
+    SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
+    auto folder = std::filesystem::temp_directory_path() / "rhymes_sdl_kept_frame";
+    std::filesystem::create_directories(folder);
+    {
+        backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, true);
+        for (Color fill : {WHITE, Color{1, 0, 0, 1}}) {  // the second frame reuses the texture
+            renderer.Clear(BLACK);
+            renderer.FillRect({0, 0, 640, 360}, fill);
+            renderer.Present();
+        }
+        ASSERT_TRUE(renderer.SaveScreenshot((folder / "shot.png").string()));
+    }
+    auto shot = gui::DecodeImageFile(folder / "shot.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 640);
+    const uint8_t* kept = shot->pixels.get() + (100 * 640 + 100) * 4;
+    EXPECT_EQ((Pixel{kept[0], kept[1], kept[2]}), (Pixel{255, 0, 0}));
+    const uint8_t* shown = static_cast<const uint8_t*>(output->pixels) + 100 * output->pitch + 100 * 4;
+    EXPECT_EQ((Pixel{shown[0], shown[1], shown[2]}), (Pixel{255, 0, 0}));
+    const uint8_t* outside = static_cast<const uint8_t*>(output->pixels) + 350 * output->pitch + 630 * 4;
+    EXPECT_EQ((Pixel{outside[0], outside[1], outside[2]}), (Pixel{0, 0, 0}));
+    SDL_FreeSurface(output);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {
     Open(64, 64);
     auto texture = renderer().CreateTexture(Solid(4));
