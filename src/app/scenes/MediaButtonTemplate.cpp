@@ -61,7 +61,8 @@ void BuildMediaButton(engine::SceneObject& root) {
     auto& name = AddText(band.gameObject(), "Name",
                          {8, 0, w - 2 * INSET - 16, h - THUMB_HEIGHT - 2 * INSET - 6}, 22, INK);
 
-    engine::Rect icon{w - INSET - ICON - 6, INSET + THUMB_HEIGHT - ICON - 6, ICON, ICON};
+    // Over the thumbnail's top-right corner, clear of the name drawn into the picture.
+    engine::Rect icon{w - ICON - 4, 4, ICON, ICON};
     auto& download = AddImage(root, "DownloadIcon", icon);
     auto& play = AddImage(root, "PlayIcon", icon);
 

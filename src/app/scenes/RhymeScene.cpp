@@ -129,7 +129,6 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
 
 void BuildRhymeScene(engine::Scene& scene) {
     MainScreen screen = BuildMainScreen(scene);
-    (void)screen;
     // ---- Pieces of the main screen built by their own parts: one line each. ----
     BuildPlayerView(screen);
     BuildDialogsView(screen);

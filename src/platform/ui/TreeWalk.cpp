@@ -16,6 +16,7 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
     WalkState state = parentState;
     state.placement = ChildPlacement(parentState.placement, object.transform);
     if (culled && !Overlaps(state.placement.CanvasRect(), parentState.clip)) return;
+    if (state.placement.scale.x == 0 || state.placement.scale.y == 0) return;  // collapsed: nothing shows
 
     bool masks = false, grid = false;
     for (engine::Component* component : object.components()) {

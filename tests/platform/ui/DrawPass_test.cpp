@@ -43,6 +43,9 @@ TEST_F(DrawPassTest, ParentsBeforeChildrenAndHiddenSubtreesSkipped) {
     auto& inactive = ImageBox(world(), "Inactive", {0, 0, 10, 10}, &panel.gameObject());
     inactive.sprite = OnePixel();
     inactive.gameObject().SetActive(false);
+    auto& collapsed = ImageBox(world(), "Collapsed", {0, 0, 10, 10}, &panel.gameObject());
+    collapsed.sprite = OnePixel();
+    collapsed.gameObject().transform.localScale = {0, 0, 1};
 
     auto& hiddenRoot = world().CreateObject("HiddenCanvas");
     hiddenRoot.AddComponent<gui::Canvas>().SetEnabled(false);
