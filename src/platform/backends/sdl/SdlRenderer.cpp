@@ -185,7 +185,12 @@ void SdlRenderer::DrawGeometry(SDL_Texture* texture, const std::vector<GeometryP
         engine::Vec2 position = scaling.ToOutput(point.position);
         vertices.push_back({{position.x, position.y}, vertexColor, {point.uv.x, point.uv.y}});
     }
-    if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
+    if (texture) {
+        // The tint travels in the vertex colours; a tint left on the texture by an earlier
+        // DrawTexture must not apply twice.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
 }
 

@@ -136,6 +136,7 @@ TEST_F(SdlRendererTest, RadialFillSweepsClockwiseFromTheTop) {
     };
     for (const Case& c : cases) {
         renderer().Clear(BLACK);
+        renderer().DrawTexture(*texture, {}, {600, 600, 10, 10}, {1, 0, 0, 0.5f});  // leaves a tint behind
         renderer().DrawTextureRadial(*texture, {100, 100, 200, 200}, WHITE, c.fill);
         auto shot = Shot();
         auto lit = [&](int x, int y) { return At(shot, x, y) == (Pixel{255, 255, 255}); };
