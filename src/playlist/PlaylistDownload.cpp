@@ -1,11 +1,51 @@
 // The playlist's download flow: a tap on a not-cached button, the callbacks of one
-// download, and the chain of automatic downloads.
+// download, and the chain of automatic downloads. The flow itself lives in
+// VideoDownloadFlow; the playlist hands it the scene it talks to.
+#include "core/Master.h"
+#include "device/QbInternet.h"
+#include "device/Sounds.h"
+#include "player/Toast.h"
+#include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
+#include "playlist/VideoDownloadFlow.h"
 
-void Playlist::DownloadVideo(IMedia*) {}
+namespace {
 
-void Playlist::StartVideoDownload(IMedia*) {}
+VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
+    auto self = playlist.handle<Playlist>();
+    return {
+        .buttons = [self] { return self ? self->videoThumbnails : std::vector<IMedia*>{}; },
+        .downloader = [] { return Master::instance()->downloader(); },
+        .isOnline = [] { return QbInternet::Status(); },
+        .showToast =
+            [self](const std::string& message) {
+                if (self && self->toastMessenger) self->toastMessenger->ShowToast(message, {});
+            },
+        .playSound = [](SoundClips clip) { Master::instance()->sounds()->PlayAudio(clip); },
+        .refreshUpNext =
+            [self] {
+                auto* screen = VideoSceneUIManager::instance;
+                if (!self || !screen) return;
+                if (IMedia* next = self->GetNextMedia()) screen->SetNextClicked(next->GetSprite());
+            },
+    };
+}
 
-void Playlist::OnDownloadCompleted() {}
+VideoDownloadFlow& Flow(std::unique_ptr<VideoDownloadFlow>& flow, Playlist& playlist) {
+    if (!flow) flow = std::make_unique<VideoDownloadFlow>(SceneHooks(playlist));
+    return *flow;
+}
 
-void Playlist::StartAutoDownload() {}
+}  // namespace
+
+void Playlist::DownloadVideo(IMedia* media) {
+    if (media) Flow(_downloadFlow, *this).DownloadVideo(*media);
+}
+
+void Playlist::StartVideoDownload(IMedia* media) {
+    if (media) Flow(_downloadFlow, *this).StartVideoDownload(*media);
+}
+
+void Playlist::OnDownloadCompleted() { Flow(_downloadFlow, *this).OnDownloadCompleted(); }
+
+void Playlist::StartAutoDownload() { Flow(_downloadFlow, *this).StartAutoDownload(); }
