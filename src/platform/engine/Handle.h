@@ -64,9 +64,4 @@ private:
     std::shared_ptr<const LifeToken> _life;
 };
 
-template <class T>
-Handle<T> MakeHandle(T& target) {
-    return Handle<T>(&target);
-}
-
 }  // namespace engine

@@ -36,7 +36,6 @@ public:
     bool GetKeyDown(Key key) const { return _keysDown.contains(key); }
     bool GetKeyUp(Key key) const { return _keysUp.contains(key); }
     bool GetKey(Key key) const { return _keysHeld.contains(key); }
-    bool anyKeyDown() const { return !_keysDown.empty(); }
 
     int touchCount() const { return static_cast<int>(_touches.size()); }
     const Touch& GetTouch(int index) const { return _touches.at(static_cast<size_t>(index)); }
@@ -46,7 +45,6 @@ public:
     bool GetMouseButtonDown(int button) const { return Bit(_mouseDown, button); }
     bool GetMouseButtonUp(int button) const { return Bit(_mouseUp, button); }
     bool GetMouseButton(int button) const { return Bit(_mouseHeld, button); }
-    bool GetMouseButtonHeld(int button) const { return GetMouseButton(button); }
     Vec2 mousePosition() const { return _mousePosition; }
     // Wheel steps this frame; positive scrolls the content up (away from the user).
     float mouseWheel() const { return _mouseWheel; }

@@ -57,6 +57,4 @@ Rect WorldRect(const SceneObject& object) {
 
 Vec2 WorldScale(const SceneObject& object) { return FrameOf(object).scale; }
 
-Vec2 RectSize(const SceneObject& object) { return FrameOf(object).size; }
-
 }  // namespace engine

@@ -39,7 +39,5 @@ struct RectTransform {
 Rect WorldRect(const SceneObject& object);
 // The product of the scales of the object and all its parents.
 Vec2 WorldScale(const SceneObject& object);
-// The object's unscaled size.
-Vec2 RectSize(const SceneObject& object);
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -17,8 +16,6 @@ public:
     World& world() const { return _world; }
     // Creates an object in this scene (a root when `parent` is null).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    // The scene's live root objects.
-    std::vector<SceneObject*> roots() const;
 
 private:
     World& _world;

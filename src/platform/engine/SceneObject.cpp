@@ -90,11 +90,6 @@ void SceneObject::SetSiblingIndex(size_t index) {
         std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
 }
 
-void SceneObject::SetAsLastSibling() {
-    const auto& siblings = _parent ? _parent->_children : _world->_roots;
-    SetSiblingIndex(siblings.size());
-}
-
 SceneObject* SceneObject::Find(std::string_view path) const { return FindByPath(children(), path); }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -45,8 +45,6 @@ public:
     // The index among the siblings; later siblings draw on top.
     size_t GetSiblingIndex() const;
     void SetSiblingIndex(size_t index);
-    void SetAsLastSibling();
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
     // A descendant by relative path, as in World::Find.
     SceneObject* Find(std::string_view path) const;
 
@@ -93,13 +91,6 @@ public:
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
-    }
-
-    template <class T>
-    T* GetComponentInParent() const {
-        for (const SceneObject* o = this; o; o = o->_parent)
-            if (auto* t = o->GetComponent<T>()) return t;
-        return nullptr;
     }
 
     std::vector<Component*> components() const;

@@ -49,7 +49,6 @@ public:
     void DontDestroyOnLoad(SceneObject& object);
 
     void RegisterScene(std::string name, SceneBuilder builder);
-    bool HasScene(const std::string& name) const { return _sceneBuilders.contains(name); }
     // Destroys every non-persistent object, builds the named scene, runs Awake/OnEnable
     // over it, then raises sceneLoaded. False (and nothing changes) for an unknown name
     // or while another scene is being built.
