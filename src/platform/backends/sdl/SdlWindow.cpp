@@ -22,7 +22,7 @@ std::string Failure(const std::string& what) { return what + ": " + SDL_GetError
 }  // namespace
 
 WindowOrError SdlWindow::Create(const WindowOptions& options) {
-    // Windows and surfaces get minimised to zero sometimes; never start at zero.
+    // SDL refuses zero-sized windows and surfaces.
     int width = std::max(options.width, 1), height = std::max(options.height, 1);
     if (options.headless) {
         if (!InitHeadlessVideo()) return {nullptr, Failure("cannot start the offscreen video driver")};
