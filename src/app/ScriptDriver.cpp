@@ -159,6 +159,9 @@ ScriptDriver::Result ScriptDriver::Tap(std::string_view path) {
     if (!object) return Failure("no object at " + std::string(path));
     if (!object->activeInHierarchy()) return Failure("object is inactive: " + std::string(path));
     const engine::Vec2 centre = engine::WorldRect(*object).Center();
+    // Nothing receives a press outside the canvas: say so rather than tap nothing.
+    if (!engine::Rect{0, 0, engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT}.Contains(centre))
+        return Failure("object is off the canvas: " + std::string(path));
     engine::Input& input = _env.world.input();
     input.MouseMove(centre);
     input.MouseButtonDown(0, centre);

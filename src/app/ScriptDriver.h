@@ -5,7 +5,8 @@
 //
 //   wait SECONDS          run frames for that much simulated time
 //   frames N              run N frames
-//   tap PATH              press and release (two frames) at the centre of the object
+//   tap PATH              press and release (two frames) at the centre of the object,
+//                         which must be active and on the canvas
 //   press KEY             a key down, then up (two frames); SDL key names: Escape, Space,
 //                         Left, F11, AC Back, a ...
 //   type TEXT             the rest of the line as typed text (one frame)

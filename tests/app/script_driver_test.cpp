@@ -66,6 +66,7 @@ protected:
         probe = &button.AddComponent<InputProbe>();
         panel = &world.CreateObject("Panel", &canvas);
         panel->SetActive(false);
+        world.CreateObject("Far Away", &canvas).transform.anchoredPosition = {1000, 0};
     }
 
     // Runs a script; returns its output lines, parsed.
@@ -104,6 +105,7 @@ TEST_F(ScriptDriverTest, CommandsThatCannotRunSayWhy) {
         {"tap", "tap needs a path"},
         {"tap Canvas/Nothing", "no object at Canvas/Nothing"},
         {"tap Canvas/Panel", "object is inactive: Canvas/Panel"},
+        {"tap Canvas/Far Away", "object is off the canvas: Canvas/Far Away"},
         {"press Hyper", "unknown key: Hyper"},
         {"type", "type needs text"},
         {"waitfor Canvas", "waitfor needs a condition and a timeout"},
