@@ -13,6 +13,7 @@
 #include "BuildConfig.h"
 #include "app/scenes/PlayerView.h"
 #include "app/scenes/RhymeScene.h"
+#include "app/scenes/StartScene.h"
 #include "platform/engine/World.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/Animator.h"
@@ -59,21 +60,29 @@ protected:
         std::ofstream(folder / (id + ".webm")) << "video";
     }
 
-    // Starts the app; the main scene is the grid with the player view. Runs past the
-    // controllers' first frame.
+    // Starts the app from its start scene (hub and music); the main scene is the grid
+    // with the player view. Runs past the controllers' first frame.
     void Load() {
+        world().RegisterScene(scenes::START_SCENE, scenes::BuildStartScene);
         world().RegisterScene("Rhyme", [this](engine::Scene& scene) {
             screen = scenes::BuildMainScreen(scene);
             scenes::BuildPlayerView(screen);
         });
-        StartApp();
-        RunFrames(2);
+        world().LoadScene(scenes::START_SCENE);
+        RunFrames(3);
         ASSERT_NE(screen.playlist, nullptr);
         playlist = screen.playlist;
         ui = VideoSceneUIManager::instance;
         ASSERT_NE(ui, nullptr);
         video = videoFactory.last;
         ASSERT_NE(video, nullptr);
+    }
+
+    // The next start of the app on the same data folder, with the same scene.
+    void Relaunch() {
+        BeginRestart();
+        audio.effects.clear();
+        Load();
     }
 
     IMedia* Media(size_t index) const { return playlist->videoThumbnails.at(index); }

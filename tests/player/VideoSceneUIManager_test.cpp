@@ -1,0 +1,203 @@
+#include "player/VideoSceneUIManager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/Master.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
+#include "player/PlayerSceneFixture.h"
+#include "player/SeekBarController.h"
+#include "settings/UserSetting.h"
+
+namespace {
+
+using player_testing::PlayerSceneTest;
+using services::VideoEventKind;
+using testing::ElementsAre;
+
+class VideoSceneUIManagerTest : public PlayerSceneTest {
+protected:
+    // Plays B (cached, with D) and lets the control bar's own hide pass.
+    void PlayBWithBarHidden() {
+        Cache("b");
+        Cache("d");
+        Load();
+        playlist->OnMediaClicked(Media(1));
+        ASSERT_EQ(ControlBar(), 1);
+        RunFor(5.5);
+        ASSERT_EQ(ControlBar(), 0);
+    }
+
+    engine::Vec2 PointOn(engine::SceneObject& object, float fractionX = 0.5f) const {
+        engine::Rect rect = gui::PlacementOf(object).CanvasRect();
+        return {rect.x + rect.width * fractionX, rect.y + rect.height / 2};
+    }
+};
+
+TEST_F(VideoSceneUIManagerTest, ShortSingleTapShowsTheBarAfterTheDecisionTimeForFiveSeconds) {
+    PlayBWithBarHidden();
+    Tap();
+    RunFor(0.25);
+    EXPECT_EQ(ControlBar(), 0);
+    RunFor(0.1);
+    EXPECT_EQ(ControlBar(), 1);
+    RunFor(4.8);
+    EXPECT_EQ(ControlBar(), 1);
+    RunFor(0.3);
+    EXPECT_EQ(ControlBar(), 0);
+}
+
+TEST_F(VideoSceneUIManagerTest, OnlyShortSingleTapsShowTheBar) {
+    PlayBWithBarHidden();
+    const struct {
+        int heldFrames;
+        bool shows;
+    } presses[] = {{3, true}, {10, true}, {12, false}, {30, false}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.heldFrames);
+        Tap({640, 300}, press.heldFrames);
+        RunFor(0.5);
+        EXPECT_EQ(ControlBar(), press.shows ? 1 : 0);
+        RunFor(5.5);
+    }
+    // Two quick taps: a double tap shows nothing.
+    Tap({640, 300}, 2);
+    RunFrames(3);
+    Tap({645, 302}, 2);
+    RunFor(1);
+    EXPECT_EQ(ControlBar(), 0);
+}
+
+TEST_F(VideoSceneUIManagerTest, EachShowLeavesOneHidePendingFiveSecondsAfterIt) {
+    Cache("b");
+    Load();
+    playlist->OnMediaClicked(Media(1));
+    RunFor(3);
+    Tap();
+    RunFor(0.35);  // the tap's show, about 3.4 s after the first
+    RunFor(2);     // past the first show's 5 s
+    EXPECT_EQ(ControlBar(), 1);
+    EXPECT_TRUE(ui->IsInvoking("HideVideoPlayerControl"));
+    RunFor(3);
+    EXPECT_EQ(ControlBar(), 0);
+    EXPECT_FALSE(ui->IsInvoking());
+}
+
+TEST_F(VideoSceneUIManagerTest, SeekBarFreezesWhileDraggedAndLandsWhereReleased) {
+    Cache("b");
+    Load();
+    playlist->OnMediaClicked(Media(1));
+    video->duration = 120;
+    video->position = 12;
+    RunFor(0.5);  // the bar has slid in
+    EXPECT_FLOAT_EQ(ui->seekBarSlider->value(), 0.1f);
+
+    engine::SceneObject& bar = ui->seekBarSlider->gameObject();
+    world().input().TouchDown(0, PointOn(bar, 0.6f));
+    RunFrames(1);
+    EXPECT_FALSE(video->playing);
+    EXPECT_FALSE(ui->seekBarController->isSliderAllowed);
+    video->position = 90;  // playback must not pull the bar back
+    RunFrames(5);
+    EXPECT_NEAR(ui->seekBarSlider->value(), 0.6f, 0.01f);
+    world().input().TouchMove(0, PointOn(bar, 0.25f));
+    RunFrames(2);
+    EXPECT_NEAR(ui->seekBarSlider->value(), 0.25f, 0.001f);
+    world().input().TouchUp(0, PointOn(bar, 0.25f));
+    RunFrames(1);
+
+    ASSERT_EQ(video->seeks.size(), 2u);  // the seek bar's controller, then the screen's
+    EXPECT_NEAR(video->seeks[0], 30, 0.01);
+    EXPECT_NEAR(video->seeks[1], 30, 0.01);
+    EXPECT_TRUE(video->playing);
+    video->position = 60;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(ui->seekBarSlider->value(), 0.5f);
+}
+
+TEST_F(VideoSceneUIManagerTest, PlayPauseButtonAndKeysToggleWithTheirIconsAndArrowsChangeVideos) {
+    Cache("b");
+    Cache("d");
+    Load();
+    playlist->OnMediaClicked(Media(1));
+    RunFor(0.5);
+    const auto* icon = ui->pause_playImage.Get();
+    EXPECT_EQ(icon->sprite, ui->pauseSprite);
+
+    Tap(PointOn(ui->pause_playImage->gameObject()), 2);
+    EXPECT_FALSE(video->playing);
+    EXPECT_EQ(icon->sprite, ui->playSprite);
+    world().input().KeyDown(engine::Key::Space);
+    RunFrames(1);
+    world().input().KeyUp(engine::Key::Space);
+    EXPECT_TRUE(video->playing);
+    EXPECT_EQ(icon->sprite, ui->pauseSprite);
+
+    world().input().KeyDown(engine::Key::Right);
+    RunFrames(1);
+    world().input().KeyUp(engine::Key::Right);
+    world().input().KeyDown(engine::Key::Left);
+    RunFrames(1);
+    EXPECT_THAT(video->opened, ElementsAre(PathOf("b"), PathOf("d"), PathOf("b")));
+    EXPECT_TRUE(ui->IsVideoPlayerOpened());
+}
+
+TEST_F(VideoSceneUIManagerTest, FirstFrameResetsTheBarAndShowsTheNextThumbnail) {
+    Cache("b");
+    Cache("d");
+    Load();
+    playlist->OnMediaClicked(Media(1));
+    ui->MoveSlider(0.7f);
+    video->duration = 0;  // no length yet: the bar is left alone
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(ui->seekBarSlider->value(), 0.7f);
+    video->Push(VideoEventKind::FirstFrameReady);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(ui->seekBarSlider->value(), 0);
+    EXPECT_EQ(ui->upNextImage->sprite, Media(3)->GetSprite());
+}
+
+TEST_F(VideoSceneUIManagerTest, HomeClosesThePlayerAndResumesMusicOnlyWhenSwitchedOn) {
+    Cache("b");
+    for (bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn);
+        Relaunch();
+        Master::instance()->usersettings()->SetBGMusicVal(musicOn);
+        playlist->OnMediaClicked(Media(1));
+        RunFor(0.5);  // the bar has slid in
+        EXPECT_FALSE(audio.musicPlaying);
+        EXPECT_FALSE(ui->thumbnailCanvas->enabled());
+
+        Tap(PointOn(ui->homeButtonImage->gameObject()), 2);
+        EXPECT_FALSE(ui->IsVideoPlayerOpened());
+        EXPECT_EQ(video->stops, 1);
+        EXPECT_TRUE(ui->thumbnailCanvas->enabled());
+        EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);
+        EXPECT_EQ(audio.musicPlaying, musicOn);
+    }
+}
+
+TEST_F(VideoSceneUIManagerTest, WelcomeSoundOnlyOnTheFirstLaunch) {
+    Load();
+    EXPECT_THAT(audio.effects, testing::Contains("WELCOME"));
+    Relaunch();
+    EXPECT_THAT(audio.effects, testing::Not(testing::Contains("WELCOME")));
+}
+
+TEST_F(VideoSceneUIManagerTest, TouchEffectPlaysAtTheTouchOnlyWhileThePlayerIsClosed) {
+    Cache("b");
+    Load();
+    gui::ParticleEffect& effect = *ui->onTouchParticleSystem;
+    ui->OnMouseDown({300, 200, 0});
+    EXPECT_TRUE(effect.isPlaying());
+    EXPECT_EQ(effect.origin(), (engine::Vec2{300, 200}));
+
+    effect.Stop();
+    playlist->OnMediaClicked(Media(1));
+    ui->OnMouseDown({500, 500, 0});
+    EXPECT_FALSE(effect.isPlaying());
+}
+
+}  // namespace
