@@ -73,11 +73,8 @@ int RunApp(const Options& options) {
     if (!made.backends) return Fail(made.error);
     Backends& services = *made.backends;
 
-    world->frameStarted += [&services, verbose = options.verbose] {
-        // The hub switches the log off as its first act; --verbose turns it back on.
-        if (verbose) services::Log::SetEnabled(true);
-        services.Poll();
-    };
+    if (options.verbose) services::Log::KeepEnabled();
+    world->frameStarted += [&services] { services.Poll(); };
     gui::Renderer& renderer = window.window->renderer();
     world->renderHook = [&world = *world, &renderer] { gui::DrawWorld(world, renderer); };
     scenes::RegisterScenes(*world);

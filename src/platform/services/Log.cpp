@@ -7,9 +7,14 @@
 namespace services::Log {
 namespace {
 std::atomic<bool> enabled{true};
-}
+std::atomic<bool> kept{false};
+}  // namespace
 
-void SetEnabled(bool on) { enabled = on; }
+void SetEnabled(bool on) { enabled = on || kept; }
+void KeepEnabled() {
+    kept = true;
+    enabled = true;
+}
 bool IsEnabled() { return enabled; }
 
 void Info(std::string_view line) {

@@ -8,11 +8,18 @@ namespace services {
 
 namespace fs = std::filesystem;
 
+namespace {
+// A bundle path is relative and stays inside the bundle.
+bool IsInsideBundle(const std::string& path) {
+    return !fs::path(path).is_absolute() && path.find("..") == std::string::npos;
+}
+}  // namespace
+
 ResourceBundle::ResourceBundle(fs::path root) : _root(std::move(root)) {}
 
 std::optional<fs::path> ResourceBundle::Find(const std::string& path,
                                              const std::vector<std::string>& extensions) const {
-    if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
+    if (path.empty() || !IsInsideBundle(path)) return std::nullopt;
     std::error_code error;
     for (const auto& extension : extensions) {
         fs::path candidate = _root / (path + extension);
@@ -24,7 +31,7 @@ std::optional<fs::path> ResourceBundle::Find(const std::string& path,
 std::vector<fs::path> ResourceBundle::FindAll(const std::string& path,
                                               const std::vector<std::string>& extensions) const {
     std::vector<fs::path> files;
-    if (path.find("..") != std::string::npos) return files;
+    if (!IsInsideBundle(path)) return files;
     std::error_code error;
     for (fs::directory_iterator it(_root / path, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
