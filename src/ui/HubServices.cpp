@@ -34,7 +34,10 @@ void LogEvent(const std::string& name, const std::string& parameterName, const s
     if (analytics) analytics->LogEvent(name, parameterName, parameterValue);
 }
 
-std::vector<PromoEntry> PromoApps() { return {}; }
+promo::PromoAppList PromoApps() {
+    Master* master = Master::instance();
+    return master ? master->promoApps() : promo::PromoAppList();
+}
 
 services::ISystem* System() { return services::Platform::Current().system; }
 

@@ -4,10 +4,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "device/SoundClips.h"
-#include "platform/ui/Sprite.h"
+#include "promo/PromoApp.h"
 
 class UserSetting;
 
@@ -31,13 +30,8 @@ void PlaySound(SoundClips clip);
 UserSetting* UserSettings();
 // An event on the registered analytics facade, or the hub's.
 void LogEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue);
-// What the dialogs show of a promoted app.
-struct PromoEntry {
-    gui::SpritePtr thumbnail;
-    std::string googleUrl;
-};
 // The promoted apps the hub was delivered last; empty before the first delivery.
-std::vector<PromoEntry> PromoApps();
+promo::PromoAppList PromoApps();
 
 // Null when the platform has no system service installed.
 services::ISystem* System();

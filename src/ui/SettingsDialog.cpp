@@ -12,6 +12,7 @@
 #include "playlist/FileUtils.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
+#include "ui/HubServices.h"
 #include "ui/RateUsDialog.h"
 
 namespace ui::dialogs {
@@ -162,7 +163,7 @@ void SettingsDialog::InitPromo() {
     _promoApps = hub::PromoApps();
     if (_promoApps.empty()) return;
     if (static_cast<size_t>(_currentPromoIndex) >= _promoApps.size()) _currentPromoIndex = 0;
-    _promoUrl = _promoApps[static_cast<size_t>(_currentPromoIndex)].googleUrl;
+    if (const auto& app = _promoApps[static_cast<size_t>(_currentPromoIndex)]) _promoUrl = app->googleUrl;
     CancelInvoke(NEXT_PROMO);
     NextPromo();
     InvokeRepeating(NEXT_PROMO, PROMO_DURATION, PROMO_DURATION, [this] { NextPromo(); });
@@ -171,9 +172,10 @@ void SettingsDialog::InitPromo() {
 void SettingsDialog::NextPromo() {
     if (_promoApps.empty()) return;
     _currentPromoIndex = static_cast<int>((static_cast<size_t>(_currentPromoIndex) + 1) % _promoApps.size());
-    const hub::PromoEntry& app = _promoApps[static_cast<size_t>(_currentPromoIndex)];
-    if (gui::Image* image = promo.Get()) image->sprite = app.thumbnail;
-    _promoUrl = app.googleUrl;
+    const auto& app = _promoApps[static_cast<size_t>(_currentPromoIndex)];
+    if (!app) return;
+    if (gui::Image* image = promo.Get()) image->sprite = app->thumbnail();
+    _promoUrl = app->googleUrl;
     if (gui::Animator* animator = _promoAnim.Get()) animator->SetTrigger("open");
 }
 

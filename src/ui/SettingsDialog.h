@@ -7,12 +7,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "ui/DialogBase.h"
-#include "ui/HubServices.h"
+#include "promo/PromoApp.h"
 
 namespace engine {
 class SceneObject;
@@ -82,7 +81,7 @@ private:
     Dialogs* Manager();
 
     engine::Handle<Dialogs> _dialogs;
-    std::vector<hub::PromoEntry> _promoApps;
+    promo::PromoAppList _promoApps;
     int _currentPromoIndex = 0;
     std::string _promoUrl;
     engine::Handle<gui::Animator> _promoAnim;

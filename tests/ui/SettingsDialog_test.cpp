@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "playlist/FileUtils.h"
+#include "promo/PromoApp.h"
 #include "settings/UserSetting.h"
 #include "support/DialogsFixture.h"
 #include "support/LogCapture.h"
@@ -161,6 +162,42 @@ TEST_F(SettingsDialogTest, DeleteWithoutCachedVideosStillReloads) {
     Tap("Dialogs/GenericDialog/Panel/B1");
     RunFrames(1);
     EXPECT_NE(&dialogs(), before);
+}
+
+TEST_F(SettingsDialogTest, PromoRotationStartsOnTheNextAppAndMovesEveryFiveSeconds) {
+    // The hub's catalogue delivers the packaged list of four apps.
+    for (int frame = 0; frame < 600 && Master::instance()->promoApps().empty(); ++frame) RunFrames(1);
+    const promo::PromoAppList apps = Master::instance()->promoApps();
+    ASSERT_EQ(apps.size(), 4u);
+    for (const auto& app : apps) ASSERT_NE(app->thumbnail(), nullptr) << app->name;
+
+    SettingsDialog& d = Open();
+    EXPECT_EQ(d.promo->sprite, apps[1]->thumbnail());
+    EXPECT_EQ(d.promoUrl(), apps[1]->googleUrl);
+    RunFor(4.9);
+    EXPECT_EQ(d.promo->sprite, apps[1]->thumbnail());
+    RunFor(0.2);
+    EXPECT_EQ(d.promo->sprite, apps[2]->thumbnail());
+    Tap(std::string(PANEL) + "OthersTab");
+    Tap(std::string(PANEL) + "OthersPanel/Promo");
+    EXPECT_EQ(system.openedUrls, std::vector<std::string>{apps[2]->googleUrl});
+
+    // Closed, the rotation stops; the next show goes on after the last app shown.
+    Tap(std::string(PANEL) + "Close");
+    RunFor(12);
+    Open();
+    EXPECT_EQ(d.promo->sprite, apps[3]->thumbnail());
+    RunFor(5.1);
+    EXPECT_EQ(d.promo->sprite, apps[0]->thumbnail());
+}
+
+TEST_F(SettingsDialogTest, WithoutPromotedAppsThePromoImageOpensNothing) {
+    const promo::PromoAppList none;
+    Master::instance()->OnPromoLoaded(&none);
+    Open();
+    Tap(std::string(PANEL) + "OthersTab");
+    Tap(std::string(PANEL) + "OthersPanel/Promo");
+    EXPECT_TRUE(system.openedUrls.empty());
 }
 
 }  // namespace
