@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/World.h"
+#include "platform/ui/Text.h"
+#include "support/DialogsFixture.h"
+#include "ui/Dialogs.h"
+#include "ui/GenericDialog.h"
+#include "ui/MainInteractables.h"
+#include "ui/ParentalDialog.h"
+
+namespace {
+
+using Type = ui::dialogs::Dialogs::DialogType;
+using Event = support::RecordingAnalytics::Event;
+
+class MainInteractablesTest : public support::DialogsTest {
+protected:
+    void SetUp() override { Start(); }
+};
+
+TEST_F(MainInteractablesTest, SettingsIsLoggedWhenTheGateShowsEvenIfItIsNotPassed) {
+    Tap("Canvas/MainInteractables/Settings");
+    EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
+    const auto events = analytics.events();
+    EXPECT_NE(std::find(events.begin(), events.end(), Event{"settings_clicked", "", ""}), events.end());
+    Tap("Dialogs/ParentalDialog/Panel/Close");
+    EXPECT_FALSE(Visible("Dialogs/SettingsDialog"));
+}
+
+TEST_F(MainInteractablesTest, RateUsGoesThroughTheGateAndMoreAppsDoesNot) {
+    Tap("Canvas/MainInteractables/RateUs");
+    EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
+    EXPECT_FALSE(Visible("Dialogs/RateUsDialog"));
+    PassGate();
+    EXPECT_TRUE(Visible("Dialogs/RateUsDialog"));
+
+    Tap("Dialogs/RateUsDialog/Panel/Close");
+    Tap("Canvas/MainInteractables/MoreApps");
+    EXPECT_FALSE(Visible("Dialogs/ParentalDialog"));
+    ASSERT_NE(dialogs().dialog(Type::Promo), nullptr);
+    EXPECT_TRUE(dialogs().dialog(Type::Promo)->gameObject().activeSelf());
+}
+
+TEST_F(MainInteractablesTest, QuitAsksBehindTheGateCancelKeepsRunningYesEndsTheApp) {
+    Tap("Canvas/MainInteractables/Quit");
+    EXPECT_FALSE(Visible("Dialogs/GenericDialog"));
+    PassGate();
+    auto* generic = dialogs().genericDialog();
+    ASSERT_NE(generic, nullptr);
+    EXPECT_EQ(generic->head->text(), "Quit?");
+    EXPECT_EQ(generic->bt1->text(), "Yes");
+    EXPECT_EQ(generic->bt2->text(), "Cancel");
+    Tap("Dialogs/GenericDialog/Panel/B2");
+    EXPECT_FALSE(Visible("Dialogs/GenericDialog"));
+    EXPECT_EQ(system.quitCount, 0);
+
+    Tap("Canvas/MainInteractables/Quit");
+    PassGate();
+    Tap("Dialogs/GenericDialog/Panel/B1");
+    EXPECT_EQ(system.quitCount, 1);
+    EXPECT_EQ(system.moveToBackCount, 0);
+    EXPECT_TRUE(Visible("Dialogs/GenericDialog"));
+}
+
+TEST_F(MainInteractablesTest, InstanceNamesTheLatestComponentAndNothingOnceItIsGone) {
+    auto* first = ui::MainInteractables::instance;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&first->gameObject(), &Object("Canvas/MainInteractables"));
+    world().LoadScene("Rhyme");
+    RunFrames(1);
+    EXPECT_NE(ui::MainInteractables::instance, nullptr);
+    EXPECT_NE(ui::MainInteractables::instance, first);
+    world().Destroy(Object("Canvas/MainInteractables"));
+    EXPECT_EQ(ui::MainInteractables::instance, nullptr);
+}
+
+TEST_F(MainInteractablesTest, AfterASceneReloadTheButtonsUseTheNewManager) {
+    world().LoadScene("Rhyme");
+    RunFrames(1);
+    Tap("Canvas/MainInteractables/RateUs");
+    EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
+}
+
+}  // namespace
