@@ -15,13 +15,6 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     ApplyPose();
 }
 
-void Animator::Play(const std::string& state) {
-    if (!_controller || !_controller->Clip(state)) return;
-    _state = state;
-    _time = 0;
-    ApplyPose();
-}
-
 int Animator::GetInteger(const std::string& name) const {
     auto it = _values.find(name);
     return it == _values.end() ? 0 : it->second;

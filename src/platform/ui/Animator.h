@@ -24,14 +24,11 @@ public:
     void SetInteger(const std::string& name, int value) { _values[name] = value; }
     int GetInteger(const std::string& name) const;
     void SetTrigger(const std::string& name) { _triggers[name] = true; }
-    void ResetTrigger(const std::string& name) { _triggers.erase(name); }
 
     // The clip of the current state; empty without a controller.
     std::string GetCurrentClipName() const { return _state; }
     // Seconds into the current state.
     float stateTime() const { return _time; }
-    // Jumps to a state (if the controller has it) and shows its first frame.
-    void Play(const std::string& state);
 
     void Describe(nlohmann::json& out) const override;
 

@@ -18,7 +18,6 @@ public:
     const std::string& Name() const { return _name; }
     int Width() const { return _image.width; }
     int Height() const { return _image.height; }
-    const ImageData& Image() const { return _image; }
 
     // The uploaded texture, or nullptr when the renderer refuses it.
     const Texture* GetTexture(Renderer& renderer) const;

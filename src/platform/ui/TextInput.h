@@ -31,7 +31,6 @@ public:
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     bool isFocused() const { return _focused; }
-    void ActivateInputField() { _focused = interactable; }
     void DeactivateInputField();
 
     unsigned HandledEvents() const override { return interactable ? Down | Up | Click : 0; }

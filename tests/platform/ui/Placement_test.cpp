@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/World.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "support/PlatformFixture.h"
 
 namespace {
@@ -58,6 +59,33 @@ TEST(Placement, ParentScaleCarriesIntoChildrenAndPointsMapBack) {
     EXPECT_EQ(p.CanvasRect(), (engine::Rect{400, 400, 100, 100}));
     engine::Vec2 local = p.ToLocal({450, 450});
     EXPECT_EQ(p.ToCanvas(local), (engine::Vec2{450, 450}));
+}
+
+TEST(AspectRatioFitter, OneSideFollowsTheOtherOrTheParentIsFittedOrCovered) {
+    support::PlatformFixture fixture;
+    auto& parent = fixture.world().CreateObject("Parent");
+    parent.transform.sizeDelta = {400, 300};
+    using Mode = gui::AspectRatioFitter::AspectMode;
+    const struct {
+        Mode mode;
+        engine::Vec2 expected;
+    } cases[] = {
+        {Mode::WidthControlsHeight, {200, 100}},
+        {Mode::HeightControlsWidth, {100, 50}},
+        {Mode::FitInParent, {400, 200}},
+        {Mode::EnvelopeParent, {600, 300}},
+    };
+    for (const auto& c : cases) {
+        auto& child = fixture.world().CreateObject("Child", &parent);
+        child.transform.sizeDelta = {200, 50};
+        auto& fitter = child.AddComponent<gui::AspectRatioFitter>();
+        fitter.aspectRatio = 2;
+        fitter.aspectMode = c.mode;
+        fixture.RunFrames(1);
+        engine::Rect rect = gui::PlacementOf(child).CanvasRect();
+        EXPECT_EQ((engine::Vec2{rect.width, rect.height}), c.expected) << static_cast<int>(c.mode);
+        fixture.world().Destroy(child);
+    }
 }
 
 }  // namespace
