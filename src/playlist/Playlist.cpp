@@ -2,6 +2,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
 #include "playlist/FileUtils.h"
 #include "playlist/MediaObject.h"
@@ -59,6 +60,9 @@ void Playlist::SetThumbnails() {
             clone.SetActive(true);
             videoThumbnails.push_back(media);
         }
+        // Put the buttons in their cells now: the pop-in's particles start from a
+        // button's position at the end of this very frame.
+        if (auto* layout = content->GetComponent<gui::GridLayout>()) layout->Arrange();
     }
     StartCoroutine(AnimateOnStart(), "AnimateOnStart");
 }

@@ -79,6 +79,14 @@ protected:
         ASSERT_NE(screen.playlist, nullptr);
     }
 
+    // As the app does it: the hub's first frame loads the main screen as "Rhyme".
+    void LoadGridThroughHub() {
+        world().RegisterScene("Rhyme",
+                              [this](engine::Scene& scene) { screen = scenes::BuildMainScreen(scene); });
+        StartApp();
+        ASSERT_NE(screen.playlist, nullptr);
+    }
+
     std::vector<MediaObject*> Buttons() const {
         std::vector<MediaObject*> buttons;
         for (IMedia* media : screen.playlist->videoThumbnails)

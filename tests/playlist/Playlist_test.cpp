@@ -29,7 +29,7 @@ TEST_F(PlaylistTest, FirstFourPopInHalfASecondApartThenTheRestAppearTogether) {
     std::vector<std::string> rows;
     for (int i = 0; i < 6; ++i) rows.push_back(Row("r" + std::to_string(i), "v/r.mp4"));
     WriteCatalogue(Catalogue(rows, true));
-    LoadGrid();
+    LoadGridThroughHub();
     auto buttons = Buttons();
     ASSERT_EQ(buttons.size(), 6u);
     EXPECT_TRUE(screen.playlist->GetSliderStatus());
@@ -48,7 +48,7 @@ TEST_F(PlaylistTest, FirstFourPopInHalfASecondApartThenTheRestAppearTogether) {
             (burstOrigins.empty() || burstOrigins.back() != screen.mediaPoppingParticle->origin()))
             burstOrigins.push_back(screen.mediaPoppingParticle->origin());
     }
-    ASSERT_EQ(poppedAt[0], 1);  // popped at the end of the first frame
+    ASSERT_EQ(poppedAt[0], 0);  // popped at the end of the hub's first frame
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(poppedAt[i] - poppedAt[i - 1], 30) << i;  // 0.5 s at 60 frames a second
     EXPECT_EQ(poppedAt[4], -1);
