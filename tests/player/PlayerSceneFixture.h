@@ -74,8 +74,8 @@ protected:
         playlist = screen.playlist;
         ui = VideoSceneUIManager::instance;
         ASSERT_NE(ui, nullptr);
-        video = videoFactory.last;
-        ASSERT_NE(video, nullptr);
+        video = videoFactory.last;  // null when the test installed another video backend
+        if (platform.video == &videoFactory) ASSERT_NE(video, nullptr);
     }
 
     // The next start of the app on the same data folder, with the same scene.
