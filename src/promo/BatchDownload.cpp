@@ -1,0 +1,73 @@
+#include "promo/BatchDownload.h"
+
+#include <memory>
+
+#include "platform/engine/World.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/Log.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/ImageCodec.h"
+#include "promo/Loader.h"
+
+namespace files {
+
+namespace {
+
+// Polling every ten frames' worth of time gives a few progress updates a second.
+constexpr double POLL_FRAMES = 10;
+
+std::string FailureText(const services::IHttpRequest& request) {
+    std::string text = request.Error();
+    if (text.empty()) text = "HTTP status " + std::to_string(request.ResponseCode());
+    return text;
+}
+
+}  // namespace
+
+BatchDownload::BatchDownload(std::vector<std::string> urls) : _urls(std::move(urls)) {}
+
+// The URLs are copied into the task, so the batch object may go once the task started.
+engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback complete,
+                                     ErrorCallback error) const {
+    const std::vector<std::string> urls = _urls;
+    const size_t count = urls.size();
+    std::vector<gui::ImageData> images(count);
+    std::vector<std::shared_ptr<services::IHttpRequest>> requests(count);
+
+    services::IHttpClient* http = services::Platform::Current().http;
+    for (size_t i = 0; i < count; ++i)
+        if (http) requests[i] = http->Get(urls[i], services::HttpRequestOptions{Loader::MAX_IMAGE_BYTES});
+
+    for (size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<services::IHttpRequest>& request = requests[i];
+        std::string failure;
+        if (!request) {
+            failure = "no HTTP client";
+        } else {
+            if (progress) {
+                while (!request->IsDone()) {
+                    co_await engine::WaitForSeconds{POLL_FRAMES *
+                                                    engine::World::Current().time().deltaTime()};
+                    progress(request->DownloadProgress());
+                }
+            } else {
+                co_await engine::WaitFor(request);
+            }
+            if (request->IsNetworkError() || request->IsHttpError()) {
+                failure = FailureText(*request);
+            } else if (std::optional<gui::ImageData> image = gui::DecodeImage(request->Body())) {
+                images[i] = std::move(*image);
+            } else {
+                failure = "not an image";
+            }
+        }
+        if (!failure.empty()) {
+            services::Log::Error("[download] " + urls[i] + " error: " + failure);
+            if (error) error(failure);
+            co_return;
+        }
+    }
+    if (complete) complete(std::move(images));
+}
+
+}  // namespace files

@@ -1,0 +1,35 @@
+#include "promo/Loader.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/services/HttpClient.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/ImageCodec.h"
+
+namespace files {
+
+gui::ImageData Loader::LoadTexture(const std::string& url) {
+    services::IHttpClient* http = services::Platform::Current().http;
+    if (!http) return {};
+    auto request = http->Get(url, services::HttpRequestOptions{MAX_IMAGE_BYTES});
+    if (!request) return {};
+    // The client works on its own thread; a local file is read within a few milliseconds.
+    while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (request->IsNetworkError() || request->IsHttpError()) return {};
+    std::optional<gui::ImageData> image = gui::DecodeImage(request->Body());
+    return image ? std::move(*image) : gui::ImageData{};
+}
+
+std::optional<std::string> Loader::LoadText(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace files

@@ -1,0 +1,27 @@
+// Synchronous reads for the promo catalogue: one image through the HTTP client (meant
+// for file:// URLs of the promo cache folder) and one whole text file. Both block the
+// calling thread until the read is over. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Renderer.h"
+
+namespace files {
+
+class Loader {
+public:
+    // Promo images are at most a few screens in size; a larger body is refused.
+    static constexpr std::size_t MAX_IMAGE_BYTES = 16 * 1024 * 1024;
+
+    // The decoded image at `url`; an empty image (width 0) when the request fails or
+    // the body is not an image.
+    static gui::ImageData LoadTexture(const std::string& url);
+    // The whole file as text, or absent when no file exists at `path` (or it cannot be
+    // read).
+    static std::optional<std::string> LoadText(const std::string& path);
+};
+
+}  // namespace files

@@ -1,0 +1,63 @@
+#include "promo/PromoApp.h"
+
+#include "platform/services/Log.h"
+#include "platform/services/Platform.h"
+#include "playlist/FileUtils.h"
+#include "promo/Loader.h"
+#include "promo/PromoApps.h"
+#include "promo/PromoFileName.h"
+
+namespace promo {
+
+namespace {
+
+gui::SpritePtr MakeSprite(const std::string& name, gui::ImageData texture) {
+    if (texture.width <= 0 || texture.height <= 0 || !texture.pixels) return nullptr;
+    // Sprites are drawn centred in their rectangle, so the whole texture with a centred pivot
+    // is simply the sprite of the texture.
+    return std::make_shared<const gui::Sprite>(name, std::move(texture));
+}
+
+}  // namespace
+
+PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string imageUrl, std::string googleUrl,
+                   std::string amazonUrl, std::string appleUrl, const PromoApps* promoApps)
+    : name(std::move(name)),
+      thumbnailUrl(std::move(thumbnailUrl)),
+      imageUrl(std::move(imageUrl)),
+      googleUrl(std::move(googleUrl)),
+      amazonUrl(std::move(amazonUrl)),
+      appleUrl(std::move(appleUrl)) {
+    if (promoApps) _promoApps = promoApps->anchor();
+}
+
+std::string PromoApp::promoDir() {
+    return "file://" + services::Platform::Current().dataFolder.string() + "/" + PromoApps::CACHE_FOLDER +
+           "/";
+}
+
+std::string PromoApp::FileName() const { return PromoFileName(name); }
+
+const gui::SpritePtr& PromoApp::image() {
+    if (_image) return _image;
+    const std::shared_ptr<PromoApps* const> owner = _promoApps.lock();
+    if (!owner) return _image;
+    if ((*owner)->promoType() == PromoApps::PromoType::DEFAULT) {
+        _image = FileUtils::GetAsset<gui::SpritePtr>("promo/" + name + "/" + name + "_image");
+    } else {
+        const std::string location = promoDir() + FileName() + "_image.png";
+        services::Log::Info("[promo] Loading tex " + location);
+        _image = MakeSprite(FileName() + "_image", files::Loader::LoadTexture(location));
+    }
+    return _image;
+}
+
+void PromoApp::SetThumbnail(gui::ImageData texture) {
+    _thumbnail = MakeSprite(FileName() + "_thumbnail", std::move(texture));
+}
+
+void PromoApp::SetImage(gui::ImageData texture) {
+    _image = MakeSprite(FileName() + "_image", std::move(texture));
+}
+
+}  // namespace promo

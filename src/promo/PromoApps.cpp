@@ -1,0 +1,246 @@
+#include "promo/PromoApps.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "BuildConfig.h"
+#include "platform/engine/World.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/Log.h"
+#include "platform/services/Platform.h"
+#include "platform/services/ResourceBundle.h"
+#include "platform/ui/ImageCodec.h"
+#include "playlist/AtomicFileWriter.h"
+#include "playlist/FileUtils.h"
+#include "promo/BatchDownload.h"
+#include "promo/Loader.h"
+#include "promo/PromoJson.h"
+#include "settings/AppGlobalConst.h"
+#include "settings/UserSetting.h"
+
+namespace promo {
+
+namespace {
+
+using services::Log::Error;
+using services::Log::Info;
+
+std::vector<std::string> CacheUrls(const std::string& prefix, const PromoAppList& apps, const char* suffix) {
+    std::vector<std::string> urls;
+    for (const auto& app : apps) urls.push_back(prefix + app->FileName() + suffix);
+    return urls;
+}
+
+std::string StreamingAssetPath() {
+    const services::ResourceBundle* bundle = services::Platform::Current().bundle;
+    return (bundle ? bundle->Root().string() : std::string()) + "/promo.json";
+}
+
+std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
+    return AtomicFileWriter::Write(
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace
+
+PromoApps::PromoApps(engine::Component& owner)
+    : _owner(owner.handle()),
+      _local_prefix(PromoApp::promoDir()),
+      _anchor(std::make_shared<PromoApps* const>(this)) {}
+
+PromoApps::~PromoApps() {
+    if (engine::Component* owner = _owner.Get())
+        for (const engine::TaskHandle& task : _tasks)
+            if (task.running()) owner->StopCoroutine(task);
+}
+
+std::string PromoApps::CatalogueUrl() { return std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH; }
+
+std::filesystem::path PromoApps::CacheFilePath() {
+    return services::Platform::Current().dataFolder / CACHE_FILE;
+}
+
+std::filesystem::path PromoApps::CacheFolderPath() {
+    return services::Platform::Current().dataFolder / CACHE_FOLDER;
+}
+
+void PromoApps::StartTask(engine::Task task) {
+    std::erase_if(_tasks, [](const engine::TaskHandle& t) { return !t.running(); });
+    if (engine::Component* owner = _owner.Get()) _tasks.push_back(owner->StartCoroutine(std::move(task)));
+}
+
+void PromoApps::LoadExisting() { StartTask(LoadOld()); }
+
+void PromoApps::CheckForUpdate() { StartTask(CheckForNewPromo()); }
+
+void PromoApps::Deliver(PromoAppList apps, PromoType type) {
+    _apps = std::move(apps);
+    _promoType = type;
+    const PromoAppList delivered = _apps;
+    promoLoaded.Invoke(delivered);
+}
+
+engine::Task PromoApps::LoadOld() {
+    Info("[promo] prefix = " + _local_prefix);
+    const std::filesystem::path cacheFile = CacheFilePath();
+    const std::optional<std::string> text = files::Loader::LoadText(cacheFile.string());
+    PromoAppList apps;
+    if (text && !text->empty()) {
+        ParsedApps parsed = ParseCache(*text, this);
+        if (auto* list = std::get_if<PromoAppList>(&parsed)) {
+            apps = std::move(*list);
+        } else {
+            Info("[promo] Failed to load promo. " + std::get<std::string>(parsed) +
+                 ". Cached file may be corrupt. Deleting it..");
+            std::error_code ignored;
+            std::filesystem::remove(cacheFile, ignored);
+        }
+        Info("[promo] Found " + std::to_string(apps.size()) + " promo apps in cached file " +
+             cacheFile.string());
+    }
+
+    if (apps.empty()) {
+        co_await LoadDefault();
+        co_return;
+    }
+    co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"))
+        .Download(
+            nullptr,
+            [this, &apps](std::vector<gui::ImageData> thumbnails) {
+                for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetThumbnail(std::move(thumbnails[i]));
+                Info("[promo] old loaded");
+                Deliver(std::move(apps), PromoType::CACHED);
+            },
+            [](const std::string& message) { Info("[promo] Failed to download. " + message); });
+}
+
+engine::Task PromoApps::LoadDefault() {
+    const std::string path = StreamingAssetPath();
+    Info("[promo] Loading promo from streaming asset file " + path);
+    const std::optional<std::string> text = FileUtils::GetAsset<std::optional<std::string>>("promo");
+    co_await engine::NextFrame{};
+
+    ParsedApps parsed = text ? ParseCatalogue(*text, this) : ParsedApps(std::string("no packaged catalogue"));
+    PromoAppList apps;
+    if (auto* list = std::get_if<PromoAppList>(&parsed)) {
+        apps = std::move(*list);
+        Info(CacheJson(apps));
+    } else {
+        Info("[promo] Failed to parse promo file at " + path + " Error: " + std::get<std::string>(parsed) +
+             ". File contents:\n" + text.value_or(""));
+    }
+    Info("[promo] Found " + std::to_string(apps.size()) + " promo apps in default file " + path);
+    if (apps.empty()) co_return;
+
+    std::vector<gui::SpritePtr> thumbnails;
+    for (const auto& app : apps)
+        thumbnails.push_back(FileUtils::GetAsset<gui::SpritePtr>("promo/" + app->name + "_thumbnail"));
+    for (size_t i = 0; i < apps.size(); ++i) {
+        co_await engine::NextFrame{};
+        if (!thumbnails[i]) {
+            Info("[promo] Failed to load default thumbnail resource " + apps[i]->name);
+            co_return;
+        }
+    }
+    for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetThumbnail(thumbnails[i]);
+    Deliver(std::move(apps), PromoType::DEFAULT);
+}
+
+engine::Task PromoApps::CheckForNewPromo() {
+    const std::string url = CatalogueUrl();
+    services::IHttpClient* http = services::Platform::Current().http;
+    std::shared_ptr<services::IHttpRequest> request =
+        http ? http->Get(url, services::HttpRequestOptions{MAX_CATALOGUE_BYTES}) : nullptr;
+    if (request) co_await engine::WaitFor(request);
+
+    const bool answered = request && !request->IsNetworkError() && !request->IsHttpError();
+    const std::string text = answered ? request->Text() : std::string();
+    if (text.empty()) {
+        if (request && !answered) Info("[promo] Promo request failed: " + request->Error());
+        Info("[promo] Promo file not found at " + url);
+        Info("Finally..!!");
+        co_return;
+    }
+    ParsedApps parsed = ParseCatalogue(text, this);
+    if (!std::holds_alternative<PromoAppList>(parsed)) {
+        Error("[promo] Promo file poorly formatted.");
+        Info("Finally..!!");
+        co_return;
+    }
+    Info("Finally..!!");
+
+    PromoAppList apps = std::move(std::get<PromoAppList>(parsed));
+    std::error_code folderError;
+    std::filesystem::create_directories(CacheFolderPath(), folderError);
+    if (folderError)
+        Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError.message());
+
+    std::vector<std::string> urls;
+    for (const auto& app : apps) urls.push_back(app->thumbnailUrl);
+    for (const auto& app : apps) urls.push_back(app->imageUrl);
+    StartTask(
+        files::BatchDownload(std::move(urls))
+            .Download(
+                nullptr,
+                [this, apps](std::vector<gui::ImageData> textures) {
+                    WriteCache(apps, textures);
+                    for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetThumbnail(std::move(textures[i]));
+                    Deliver(apps, PromoType::FRESH);
+                    Info("[promo] New promo loaded");
+                },
+                [](const std::string& message) { Info("[promo] Failed to download promo. " + message); }));
+    UserSetting().SetPromoVersion(AppGlobalConst::PROMO_VERSION);
+}
+
+void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<gui::ImageData>& textures) {
+    const std::filesystem::path folder = CacheFolderPath();
+    const size_t count = apps.size();
+    std::string failure;
+    for (size_t i = 0; i < 2 * count && failure.empty(); ++i) {
+        const std::string name = apps[i % count]->FileName() + (i < count ? "_thumbnail.png" : "_image.png");
+        const std::vector<uint8_t> png = gui::EncodePng(textures[i]);
+        failure = png.empty() ? "cannot encode " + name : AtomicFileWriter::Write(folder / name, png);
+    }
+    if (failure.empty()) failure = WriteFile(CacheFilePath(), CacheJson(apps));
+    if (!failure.empty()) Error("[promo] Failed to write the promo cache: " + failure);
+}
+
+void PromoApps::LoadImages(ProgressCallback progress, CompleteCallback complete, ErrorCallback error) {
+    if (_promoType == PromoType::DEFAULT) {
+        StartTask(LoadImageResources(std::move(complete), std::move(error)));
+        return;
+    }
+    const PromoAppList apps = _apps;
+    StartTask(files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"))
+                  .Download(
+                      std::move(progress),
+                      [this, apps, complete](std::vector<gui::ImageData> images) {
+                          for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetImage(std::move(images[i]));
+                          _promoType = PromoType::CACHED;
+                          Info("[promo] Cached images loaded");
+                          if (complete) complete();
+                      },
+                      [error](const std::string& message) {
+                          Info("[promo] Failed to download. " + message);
+                          if (error) error(message);
+                      }));
+}
+
+engine::Task PromoApps::LoadImageResources(CompleteCallback complete, ErrorCallback error) {
+    const PromoAppList apps = _apps;
+    std::vector<gui::SpritePtr> images;
+    for (const auto& app : apps)
+        images.push_back(FileUtils::GetAsset<gui::SpritePtr>("promo/" + app->name + "_image"));
+    for (size_t i = 0; i < apps.size(); ++i) {
+        co_await engine::NextFrame{};
+        if (!images[i]) {
+            Info("[promo] Failed to load default image resources.");
+            if (error) error("Failed to load " + apps[i]->name);
+            co_return;
+        }
+    }
+    for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetImage(images[i]);
+    if (complete) complete();
+}
+
+}  // namespace promo

@@ -1,0 +1,116 @@
+#include "promo/PromoDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Master.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/System.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "promo/PromoApps.h"
+#include "ui/HubServices.h"
+
+namespace ui::dialogs {
+
+promo::PromoApps* PromoDialog::promo() const {
+    const std::shared_ptr<promo::PromoApps* const> catalogue = _promo.lock();
+    return catalogue ? *catalogue : nullptr;
+}
+
+void PromoDialog::InitPromo() {
+    Master* master = Master::instance();
+    promo::PromoApps* catalogue = master ? master->promo() : nullptr;
+    if (!catalogue) return;
+    _promo = catalogue->anchor();
+    _promoSubscription =
+        catalogue->promoLoaded.Add([self = handle<PromoDialog>()](const promo::PromoAppList& apps) {
+            if (PromoDialog* dialog = self.Get()) dialog->PromoLoaded(apps);
+        });
+}
+
+void PromoDialog::PromoLoaded(const promo::PromoAppList& apps) {
+    (void)apps;
+    _promoResetRequired = true;
+}
+
+void PromoDialog::Show() {
+    if (!promo()) InitPromo();
+    if (_promoResetRequired) {
+        if (engine::SceneObject* loading = promoLoading.Get()) loading->SetActive(true);
+        if (promo::PromoApps* catalogue = promo()) {
+            const auto self = handle<PromoDialog>();
+            catalogue->LoadImages(
+                [self](float progress) {
+                    if (PromoDialog* dialog = self.Get()) dialog->PromoImageLoadingProgress(progress);
+                },
+                [self] {
+                    if (PromoDialog* dialog = self.Get()) dialog->OnImagesLoaded();
+                },
+                [self](const std::string&) {
+                    services::Log::Info("[promo] Failed load promo images.");
+                    if (PromoDialog* dialog = self.Get()) dialog->OnImagesFailed();
+                });
+        }
+    }
+    DialogBase::Show();
+}
+
+void PromoDialog::OnImagesLoaded() {
+    if (promo::PromoApps* catalogue = promo()) ResetPromo(catalogue->apps());
+    if (engine::SceneObject* loading = promoLoading.Get()) loading->SetActive(false);
+}
+
+// Closing a dialog that the user closed already would report a second close to the
+// manager and switch off the overlay of whatever dialog is open now.
+void PromoDialog::OnImagesFailed() {
+    if (gameObject().activeSelf()) Close();
+}
+
+void PromoDialog::ResetPromo(const promo::PromoAppList& apps) {
+    for (const auto& image : _promoImages)
+        if (gui::Image* built = image.Get()) world().Destroy(built->gameObject());
+    _promoImages.assign(apps.size(), {});
+
+    engine::SceneObject* container = promoContainer.Get();
+    if (container && promoImageTemplate) {
+        for (size_t i = 0; i < apps.size(); ++i) {
+            engine::SceneObject& clone = world().Instantiate(promoImageTemplate, *container);
+            auto* image = clone.GetComponent<gui::Image>();
+            if (image) image->sprite = apps[i]->image();
+            _promoImages[i] = engine::Handle<gui::Image>(image);
+            if (auto* button = clone.GetComponent<gui::Button>()) {
+                button->onClick += [self = handle<PromoDialog>(), url = apps[i]->googleUrl] {
+                    if (PromoDialog* dialog = self.Get()) dialog->ClickApp(url);
+                };
+            }
+        }
+    }
+    _promoResetRequired = false;
+}
+
+void PromoDialog::PromoImageLoadingProgress(float progress) {
+    const float value = std::clamp(std::isfinite(progress) ? progress : 0.0f, 0.0f, 1.0f);
+    if (gui::Slider* slider = promoLoadingSlider.Get()) slider->SetValue(value);
+    if (gui::Text* text = promoLoadingText.Get())
+        text->SetText("Loading " + std::to_string(static_cast<int>(std::lround(value * 100))) + "%");
+}
+
+void PromoDialog::ClickApp(const std::string& url) {
+    if (services::ISystem* system = hub::System()) system->OpenURL(url);
+}
+
+void PromoDialog::OnDestroy() {
+    if (promo::PromoApps* catalogue = promo()) catalogue->promoLoaded.Remove(_promoSubscription);
+}
+
+void PromoDialog::Describe(nlohmann::json& out) const {
+    out["promoResetRequired"] = _promoResetRequired;
+    out["promoImages"] = _promoImages.size();
+}
+
+}  // namespace ui::dialogs

@@ -1,0 +1,86 @@
+#include "promo/PromoJson.h"
+
+#include <nlohmann/json.hpp>
+
+namespace promo {
+
+namespace {
+
+using nlohmann::json;
+
+// The string member `key` of `object`; throws a message naming what is wrong.
+const std::string& Member(const json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) throw std::string("missing \"") + key + "\"";
+    if (!it->is_string()) throw std::string("\"") + key + "\" is not a string";
+    return it->get_ref<const std::string&>();
+}
+
+const json& Array(const json& document, const char* key) {
+    const auto it = document.find(key);
+    if (it == document.end() || !it->is_array()) throw std::string("\"") + key + "\" is not an array";
+    return *it;
+}
+
+json Parse(const std::string& text) {
+    json document = json::parse(text, nullptr, false);
+    if (document.is_discarded()) throw std::string("not valid JSON");
+    if (!document.is_object()) throw std::string("not a JSON object");
+    return document;
+}
+
+}  // namespace
+
+ParsedApps ParseCatalogue(const std::string& text, const PromoApps* owner) {
+    try {
+        const json document = Parse(text);
+        if (!document.contains("AppsData")) throw std::string("missing \"AppsData\"");
+        PromoAppList apps;
+        for (const json& entry : Array(document, "AppsData")) {
+            if (!entry.is_object()) throw std::string("an app is not an object");
+            const auto store = entry.find("StoreLink");
+            if (store == entry.end()) throw std::string("missing \"StoreLink\"");
+            if (!store->is_object()) throw std::string("\"StoreLink\" is not an object");
+            apps.push_back(std::make_shared<PromoApp>(
+                Member(entry, "Name"), Member(entry, "ThumbnailLink"), Member(entry, "ImageLink"),
+                Member(*store, "Google"), Member(*store, "Amazon"), Member(*store, "Apple"), owner));
+        }
+        return apps;
+    } catch (const std::string& message) {
+        return message;
+    }
+}
+
+ParsedApps ParseCache(const std::string& text, const PromoApps* owner) {
+    try {
+        const json document = Parse(text);
+        PromoAppList apps;
+        if (!document.contains("_apps")) return apps;
+        for (const json& entry : Array(document, "_apps")) {
+            if (!entry.is_object()) throw std::string("an app is not an object");
+            apps.push_back(std::make_shared<PromoApp>(
+                Member(entry, "name"), Member(entry, "thumbnailUrl"), Member(entry, "imageUrl"),
+                Member(entry, "googleUrl"), Member(entry, "amazonUrl"), Member(entry, "appleUrl"), owner));
+        }
+        return apps;
+    } catch (const std::string& message) {
+        return message;
+    }
+}
+
+std::string CacheJson(const PromoAppList& apps) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& app : apps) {
+        list.push_back({{"name", app->name},
+                        {"thumbnailUrl", app->thumbnailUrl},
+                        {"imageUrl", app->imageUrl},
+                        {"googleUrl", app->googleUrl},
+                        {"amazonUrl", app->amazonUrl},
+                        {"appleUrl", app->appleUrl}});
+    }
+    nlohmann::ordered_json document;
+    document["_apps"] = std::move(list);
+    return document.dump();
+}
+
+}  // namespace promo

@@ -1,0 +1,388 @@
+#include "promo/PromoApps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/engine/World.h"
+#include "platform/services/PreferenceStore.h"
+#include "promo/Loader.h"
+#include "promo/PromoFileName.h"
+#include "promo/PromoJson.h"
+#include "promo/PromoTestSupport.h"
+#include "settings/AppGlobalConst.h"
+#include "support/LogCapture.h"
+#include "support/TestServers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using promo::PromoAppList;
+using promo::PromoApps;
+using Type = promo::PromoApps::PromoType;
+using promo_test::FileUrl;
+
+struct Owner : engine::Component {};
+
+struct Entry {
+    std::string name, thumbnailUrl, imageUrl;
+};
+
+std::string Catalogue(const std::vector<Entry>& entries) {
+    nlohmann::json apps = nlohmann::json::array();
+    for (const auto& e : entries)
+        apps.push_back({{"Name", e.name},
+                        {"ThumbnailLink", e.thumbnailUrl},
+                        {"ImageLink", e.imageUrl},
+                        {"Extra", true},
+                        {"StoreLink",
+                         {{"Google", "market://details?id=" + e.name},
+                          {"Amazon", "amzn://apps/android?p=" + e.name},
+                          {"Apple", "https://apps.apple.com/app/" + e.name}}}});
+    return nlohmann::json{{"AppsData", apps}}.dump();
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+class PromoAppsTest : public support::PlatformTest {
+protected:
+    PromoAppsTest() {
+        platform.http = &http;
+        served = dataFolder() / "served";
+        AppGlobalConst::PROMO_VERSION = 2.0f;
+    }
+    ~PromoAppsTest() override { AppGlobalConst::PROMO_VERSION = 1.0f; }
+
+    // A fresh catalogue on a fresh owner, recording its deliveries.
+    PromoApps& NewCatalogue() {
+        catalogue.reset();
+        deliveries.clear();
+        auto& owner = world().CreateObject("Owner").AddComponent<Owner>();
+        catalogue = std::make_unique<PromoApps>(owner);
+        catalogue->promoLoaded += [this](const PromoAppList& apps) { deliveries.push_back(apps); };
+        return *catalogue;
+    }
+
+    // Serves `text` as the CDN's catalogue and images w x h (thumbnails) and 2w x 2h
+    // (large images) for each name.
+    std::vector<Entry> ServeCatalogue(const std::vector<std::string>& names) {
+        std::vector<Entry> entries;
+        int i = 1;
+        for (const auto& name : names) {
+            const std::string file = "img" + std::to_string(i);
+            promo_test::WritePng(served / (file + "_t.png"), i, i);
+            promo_test::WritePng(served / (file + "_i.png"), 2 * i, 2 * i);
+            entries.push_back(
+                {name, FileUrl(served / (file + "_t.png")), FileUrl(served / (file + "_i.png"))});
+            ++i;
+        }
+        ServeText(Catalogue(entries));
+        return entries;
+    }
+
+    void ServeText(const std::string& text) {
+        promo_test::WriteBytes(served / "moreapps.json", text);
+        http.routes[PromoApps::CatalogueUrl()] = FileUrl(served / "moreapps.json");
+    }
+
+    void RunUntilDelivered(size_t count = 1) {
+        promo_test::RunUntil(*this, [&] { return deliveries.size() >= count; });
+    }
+
+    float StoredVersion() { return preferences().GetFloat("PromoUserVersion", 1.0f); }
+
+    std::vector<std::string> Names(const PromoAppList& apps) {
+        std::vector<std::string> names;
+        for (const auto& app : apps) names.push_back(app->name);
+        return names;
+    }
+
+    promo_test::RoutedHttp http;
+    fs::path served;
+    std::unique_ptr<PromoApps> catalogue;
+    std::vector<PromoAppList> deliveries;
+};
+
+TEST_F(PromoAppsTest, FirstRunDeliversThePackagedListWithItsThumbnails) {
+    PromoApps& promo = NewCatalogue();
+    promo.LoadExisting();
+    RunUntilDelivered();
+    RunFrames(10);
+
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(promo.promoType(), Type::DEFAULT);
+    // The packaged names hold spaces, and their resource paths keep them.
+    EXPECT_EQ(Names(promo.apps()),
+              (std::vector<std::string>{"Puzzle Pals", "Color Splash", "Tiny Tunes", "Animal Alphabet"}));
+    for (const auto& app : promo.apps()) {
+        SCOPED_TRACE(app->name);
+        ASSERT_NE(app->thumbnail(), nullptr);
+        EXPECT_EQ(app->thumbnail()->Width(), 256);
+        // The lazy image of a packaged list comes from the bundle's per-app folder.
+        ASSERT_NE(app->image(), nullptr);
+        EXPECT_EQ(app->image()->Width(), 960);
+    }
+    EXPECT_TRUE(http.requested.empty());
+    EXPECT_FALSE(fs::exists(dataFolder() / "promo.json"));
+}
+
+TEST_F(PromoAppsTest, ADownloadedCatalogueFetchesThumbnailsThenImagesAndReplacesTheCache) {
+    const auto entries = ServeCatalogue({"Demo App", "Tiny", "Third One"});
+    PromoApps& promo = NewCatalogue();
+    promo.CheckForUpdate();
+    RunUntilDelivered();
+
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(promo.promoType(), Type::FRESH);
+    EXPECT_EQ(Names(promo.apps()), (std::vector<std::string>{"Demo App", "Tiny", "Third One"}));
+    EXPECT_EQ(http.requested,
+              (std::vector<std::string>{PromoApps::CatalogueUrl(), entries[0].thumbnailUrl,
+                                        entries[1].thumbnailUrl, entries[2].thumbnailUrl, entries[0].imageUrl,
+                                        entries[1].imageUrl, entries[2].imageUrl}));
+    EXPECT_EQ(StoredVersion(), 2.0f);
+    EXPECT_EQ(promo.apps()[2]->thumbnail()->Width(), 3);
+
+    const fs::path folder = dataFolder() / "promo";
+    EXPECT_TRUE(fs::exists(folder / "Demo_App_thumbnail.png"));
+    EXPECT_TRUE(fs::exists(folder / "Demo_App_image.png"));
+    EXPECT_TRUE(fs::exists(folder / "Third_One_image.png"));
+
+    // The cache file: one member "_apps", six string fields in order, the catalogue's order.
+    const auto cached =
+        nlohmann::ordered_json::parse(*files::Loader::LoadText((dataFolder() / "promo.json").string()));
+    ASSERT_EQ(cached.size(), 1u);
+    ASSERT_EQ(cached["_apps"].size(), 3u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : cached["_apps"][0].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "thumbnailUrl", "imageUrl", "googleUrl", "amazonUrl",
+                                              "appleUrl"}));
+    EXPECT_EQ(cached["_apps"][0]["name"], "Demo App");
+    EXPECT_EQ(cached["_apps"][2]["imageUrl"], entries[2].imageUrl);
+
+    // The Google link is the one opened, whatever else is filled.
+    EXPECT_EQ(promo.apps()[0]->promoUrl(), "market://details?id=Demo App");
+
+    // The large images of a fresh list are read from the cache folder; after that the
+    // list counts as cached.
+    int completes = 0;
+    promo.LoadImages(
+        nullptr, [&] { ++completes; }, nullptr);
+    promo_test::RunUntil(*this, [&] { return completes > 0; });
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(promo.promoType(), Type::CACHED);
+    EXPECT_EQ(promo.apps()[1]->image()->Width(), 4);
+}
+
+TEST_F(PromoAppsTest, TheNextStartReadsTheCacheBack) {
+    ServeCatalogue({"Demo App", "Tiny"});
+    NewCatalogue().CheckForUpdate();
+    RunUntilDelivered();
+
+    http.requested.clear();
+    PromoApps& promo = NewCatalogue();
+    promo.LoadExisting();
+    RunUntilDelivered();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(promo.promoType(), Type::CACHED);
+    EXPECT_EQ(Names(promo.apps()), (std::vector<std::string>{"Demo App", "Tiny"}));
+    EXPECT_EQ(promo.apps()[1]->thumbnail()->Width(), 2);
+    const std::string prefix = "file://" + dataFolder().string() + "/promo/";
+    EXPECT_EQ(http.requested,
+              (std::vector<std::string>{prefix + "Demo_App_thumbnail.png", prefix + "Tiny_thumbnail.png"}));
+    // The lazy large image of a cached list is the cached file.
+    ASSERT_NE(promo.apps()[0]->image(), nullptr);
+    EXPECT_EQ(promo.apps()[0]->image()->Width(), 2);
+}
+
+TEST_F(PromoAppsTest, ACacheFileThatCannotBeMappedIsDeletedAndThePackagedListUsed) {
+    const struct {
+        const char* text;
+        bool deleted;
+    } cases[] = {
+        {"{not json", true},
+        {"[]", true},
+        {"{\"_apps\": 5}", true},
+        {"{\"_apps\": [{\"name\": 1}]}", true},
+        {"{\"_apps\": [{\"name\": \"A\"}]}", true},
+        {"{\"_apps\": [\"A\"]}", true},
+        {"{}", false},
+        {"{\"_apps\": []}", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path file = dataFolder() / "promo.json";
+        promo_test::WriteBytes(file, c.text);
+        support::LogCapture log;
+        PromoApps& promo = NewCatalogue();
+        promo.LoadExisting();
+        RunUntilDelivered();
+        ASSERT_EQ(deliveries.size(), 1u);
+        EXPECT_EQ(promo.promoType(), Type::DEFAULT);
+        EXPECT_EQ(promo.apps().size(), 4u);
+        EXPECT_EQ(fs::exists(file), !c.deleted);
+        EXPECT_EQ(AnyStartsWith(log.lines(), "[promo] Failed to load promo. "), c.deleted);
+    }
+}
+
+TEST_F(PromoAppsTest, AnUnreadableCachedThumbnailDeliversNothingThisRun) {
+    ServeCatalogue({"Demo App", "Tiny"});
+    NewCatalogue().CheckForUpdate();
+    RunUntilDelivered();
+    promo_test::WriteBytes(dataFolder() / "promo" / "Tiny_thumbnail.png", "garbage");
+
+    support::LogCapture log;
+    PromoApps& promo = NewCatalogue();
+    promo.LoadExisting();
+    promo_test::RunUntil(*this, [&] { return AnyStartsWith(log.lines(), "[promo] Failed to download. "); });
+    RunFor(1.0);
+    EXPECT_TRUE(deliveries.empty());
+    EXPECT_TRUE(promo.apps().empty());
+    EXPECT_TRUE(AnyStartsWith(log.lines(), "[promo] Failed to download. "));
+}
+
+TEST_F(PromoAppsTest, CatalogueFailuresChangeOnlyWhatTheyShould) {
+    support::FaultServer server(served);
+    const auto images = ServeCatalogue({"One", "Two"});
+    const std::string good = Catalogue(images);
+    nlohmann::json missingKey = nlohmann::json::parse(good);
+    missingKey["AppsData"][1]["StoreLink"].erase("Apple");
+
+    const struct {
+        const char* name;
+        std::string route;  // where the catalogue URL is sent
+        std::string text;   // served as the catalogue file when the route is empty
+        const char* logLine;
+        float version;
+    } cases[] = {
+        {"not found", FileUrl(served / "absent.json"), "", "[promo] Promo file not found at ", 1.0f},
+        {"error status", server.Url("/status/500"), "", "[promo] Promo file not found at ", 1.0f},
+        {"empty", server.Url("/empty"), "", "[promo] Promo file not found at ", 1.0f},
+        {"huge", server.Url("/bytes?n=" + std::to_string(PromoApps::MAX_CATALOGUE_BYTES + 1)), "",
+         "[promo] Promo request failed: ", 1.0f},
+        {"not JSON", "", "<html>503</html>", "[promo] Promo file poorly formatted.", 1.0f},
+        {"missing key", "", missingKey.dump(), "[promo] Promo file poorly formatted.", 1.0f},
+        {"no list", "", "{\"Apps\": []}", "[promo] Promo file poorly formatted.", 1.0f},
+        {"images 404", "", Catalogue({{"One", server.Url("/status/404"), images[0].imageUrl}, images[1]}),
+         "[promo] Failed to download promo. ", 2.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences().SetFloat("PromoUserVersion", 1.0f);
+        if (c.route.empty())
+            ServeText(c.text);
+        else
+            http.routes[PromoApps::CatalogueUrl()] = c.route;
+        support::LogCapture log;
+        PromoApps& promo = NewCatalogue();
+        promo.CheckForUpdate();
+        promo_test::RunUntil(*this, [&] { return AnyStartsWith(log.lines(), c.logLine); });
+        RunFor(0.5);
+        const auto lines = log.lines();
+        EXPECT_TRUE(AnyStartsWith(lines, c.logLine));
+        EXPECT_TRUE(Contains(lines, "Finally..!!"));
+        EXPECT_TRUE(deliveries.empty());
+        EXPECT_TRUE(promo.apps().empty());
+        EXPECT_EQ(StoredVersion(), c.version);
+        EXPECT_FALSE(fs::exists(dataFolder() / "promo.json"));
+    }
+}
+
+TEST_F(PromoAppsTest, HostileNamesStayInsideTheCacheFolderAndReadBack) {
+    const std::vector<std::string> names{
+        "../../escape",    "a/b", std::string("nul\0byte", 8), ".hidden",   "..",
+        "Caf\xc3\xa9 #1?", "",    std::string(300, 'x'),       "Plain Name"};
+    ServeCatalogue(names);
+    std::set<std::string> before;
+    for (const auto& entry : fs::directory_iterator(dataFolder()))
+        before.insert(entry.path().filename().string());
+    NewCatalogue().CheckForUpdate();
+    RunUntilDelivered();
+    ASSERT_EQ(deliveries.size(), 1u);
+
+    // Only the cache file and the cache folder were created; the folder holds two flat
+    // files per app.
+    std::set<std::string> added;
+    for (const auto& entry : fs::directory_iterator(dataFolder()))
+        if (!before.count(entry.path().filename().string())) added.insert(entry.path().filename().string());
+    EXPECT_EQ(added, (std::set<std::string>{"promo", "promo.json"}));
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dataFolder() / "promo")) {
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+        EXPECT_EQ(entry.path().parent_path(), dataFolder() / "promo");
+        ++files;
+    }
+    EXPECT_EQ(files, 2 * names.size());
+    EXPECT_TRUE(fs::exists(dataFolder() / "promo" / "Plain_Name_thumbnail.png"));
+
+    PromoApps& promo = NewCatalogue();
+    promo.LoadExisting();
+    RunUntilDelivered();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(promo.promoType(), Type::CACHED);
+    EXPECT_EQ(Names(promo.apps()), names);
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(promo.apps()[i]->thumbnail(), nullptr);
+        EXPECT_EQ(promo.apps()[i]->thumbnail()->Width(), static_cast<int>(i + 1));
+    }
+}
+
+TEST(PromoFileName, OrdinaryNamesKeepTheirSpellingOthersMapToOneSafeSegment) {
+    const struct {
+        std::string name, expected;
+    } ordinary[] = {{"Demo App", "Demo_App"},
+                    {"Tiny", "Tiny"},
+                    {"Tom's Zoo (2)", "Tom's_Zoo_(2)"},
+                    {"A.B-C_d", "A.B-C_d"},
+                    {"  ", "__"}};
+    for (const auto& c : ordinary) EXPECT_EQ(promo::PromoFileName(c.name), c.expected);
+
+    const std::vector<std::string> hostile{
+        "..",   ".",    "../x",        "a/b",  "a\\b",     std::string("a\0b", 3), "",
+        ".env", "x..y", "Caf\xc3\xa9", "a\nb", "a?b#c%20", std::string(250, 'y'),  "a~b"};
+    std::set<std::string> seen;
+    for (const auto& name : hostile) {
+        SCOPED_TRACE(name);
+        const std::string mapped = promo::PromoFileName(name);
+        EXPECT_EQ(mapped, promo::PromoFileName(name));
+        EXPECT_NE(mapped.find('~'), std::string::npos);
+        EXPECT_LE(mapped.size(), 80u);
+        EXPECT_NE(mapped.front(), '.');
+        EXPECT_TRUE(std::all_of(mapped.begin(), mapped.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '~';
+        }));
+        seen.insert(mapped);
+    }
+    EXPECT_EQ(seen.size(), hostile.size());
+}
+
+TEST(PromoJson, EveryCorpusFileGivesAListOrAnErrorNeverACrash) {
+    size_t files = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(RHYMES_SOURCE_DIR) / ".." / "shared" / "corpora" / "json")) {
+        const std::optional<std::string> text = files::Loader::LoadText(entry.path().string());
+        ASSERT_TRUE(text);
+        SCOPED_TRACE(entry.path().filename().string());
+        const promo::ParsedApps catalogue = promo::ParseCatalogue(*text, nullptr);
+        const promo::ParsedApps cache = promo::ParseCache(*text, nullptr);
+        if (const auto* error = std::get_if<std::string>(&catalogue)) {
+            EXPECT_FALSE(error->empty());
+        }
+        if (const auto* error = std::get_if<std::string>(&cache)) {
+            EXPECT_FALSE(error->empty());
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0u);
+}
+
+}  // namespace
