@@ -54,10 +54,18 @@ DialogBase* Dialogs::Create(const engine::Template& objectTemplate) {
 void Dialogs::InitDialog(DialogType type) {
     const engine::Template* objectTemplate = nullptr;
     switch (type) {
-        case DialogType::Settings: objectTemplate = &settingsTemplate; break;
-        case DialogType::Feedback: objectTemplate = &feedbackTemplate; break;
-        case DialogType::RateUs: objectTemplate = &rateUsTemplate; break;
-        case DialogType::Promo: objectTemplate = &promoTemplate; break;
+        case DialogType::Settings:
+            objectTemplate = &settingsTemplate;
+            break;
+        case DialogType::Feedback:
+            objectTemplate = &feedbackTemplate;
+            break;
+        case DialogType::RateUs:
+            objectTemplate = &rateUsTemplate;
+            break;
+        case DialogType::Promo:
+            objectTemplate = &promoTemplate;
+            break;
     }
     auto* slot = Slot(_dialogs, type);
     if (!objectTemplate || !slot) return;
@@ -114,7 +122,8 @@ void Dialogs::ShowGenericDialog(const std::string& head, const std::string& cont
     CloseLastDialog();
     lastDialogOpened = engine::Handle<DialogBase>(gate);
     gate->_requestedAction = [self = handle<Dialogs>(), head, content, actions, showClose] {
-        if (Dialogs* dialogs = self.Get()) dialogs->ShowGenericDialogDirect(head, content, actions, showClose);
+        if (Dialogs* dialogs = self.Get())
+            dialogs->ShowGenericDialogDirect(head, content, actions, showClose);
     };
     gate->Show();
     SetOverlayStatus(true);

@@ -4,8 +4,8 @@ namespace ui {
 
 namespace {
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string WithCrlfLineBreaks(std::string_view text) {
@@ -43,7 +43,8 @@ std::string PercentEncode(std::string_view text) {
 }
 
 std::string MailLink(const std::string& address, std::string_view subject, std::string_view body) {
-    return "mailto:" + address + "?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(WithCrlfLineBreaks(body));
+    return "mailto:" + address + "?subject=" + PercentEncode(subject) +
+           "&body=" + PercentEncode(WithCrlfLineBreaks(body));
 }
 
 }  // namespace ui

@@ -23,7 +23,8 @@ void ParentalDialog::Show() {
 }
 
 std::string ParentalDialog::GetWord(int n) {
-    static constexpr const char* WORDS[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+    static constexpr const char* WORDS[] = {"One", "Two",   "Three", "Four", "Five",
+                                            "Six", "Seven", "Eight", "Nine"};
     return n >= 1 && n <= 9 ? WORDS[n - 1] : "";
 }
 

@@ -7,7 +7,9 @@
 
 namespace ui::dialogs {
 
-std::string RateUsDialog::StoreUrl() { return std::string("market://details?id=") + build_config::PACKAGE_ID; }
+std::string RateUsDialog::StoreUrl() {
+    return std::string("market://details?id=") + build_config::PACKAGE_ID;
+}
 
 void RateUsDialog::RateUs() {
     if (services::ISystem* system = hub::System()) system->OpenURL(StoreUrl());

@@ -58,7 +58,8 @@ void SettingsDialog::Show() {
     Sync(t_autoplay, autoplay);
 
     gui::Image* promoImage = promo.Get();
-    _promoAnim = engine::Handle<gui::Animator>(promoImage ? promoImage->GetComponent<gui::Animator>() : nullptr);
+    _promoAnim =
+        engine::Handle<gui::Animator>(promoImage ? promoImage->GetComponent<gui::Animator>() : nullptr);
     ShowVersion();
     DialogBase::Show();
     InitPromo();
@@ -71,7 +72,8 @@ void SettingsDialog::Close() {
 
 void SettingsDialog::ShowVersion() {
     services::ISystem* system = hub::System();
-    if (gui::Text* label = version_label.Get()) label->SetText("v " + (system ? system->Version() : std::string()));
+    if (gui::Text* label = version_label.Get())
+        label->SetText("v " + (system ? system->Version() : std::string()));
 }
 
 void SettingsDialog::ToggleState(bool state, gui::Image* bg, gui::Image* check, gui::Toggle*) {
@@ -124,7 +126,8 @@ void SettingsDialog::ClickDeleteAllVideos() {
     dialogs->ShowGenericDialogDirect("Delete?", "Are you sure you want to delete all videos?",
                                      {misc::LabelledAction("Delete",
                                                            [self] {
-                                                               if (auto* dialog = self.Get()) dialog->DeleteAllVideos();
+                                                               if (auto* dialog = self.Get())
+                                                                   dialog->DeleteAllVideos();
                                                            }),
                                       misc::LabelledAction("Cancel", nullptr)},
                                      false);

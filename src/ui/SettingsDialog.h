@@ -10,8 +10,8 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
-#include "ui/DialogBase.h"
 #include "promo/PromoApp.h"
+#include "ui/DialogBase.h"
 
 namespace engine {
 class SceneObject;

@@ -1,3 +1,5 @@
+#include "ui/Dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/World.h"
@@ -6,7 +8,6 @@
 #include "platform/ui/TextInput.h"
 #include "support/DialogsFixture.h"
 #include "support/LogCapture.h"
-#include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
 #include "ui/ParentalDialog.h"
 
@@ -107,9 +108,9 @@ TEST_F(DialogsTest, GenericDialogLaysOutOneOrTwoButtons) {
     EXPECT_EQ(generic->head->text(), "Info");
     EXPECT_EQ(generic->content->text(), "One button");
 
-    dialogs().ShowGenericDialogDirect("Pick", "Two buttons",
-                                      {misc::LabelledAction("Left", nullptr), misc::LabelledAction("Right", nullptr)},
-                                      false);
+    dialogs().ShowGenericDialogDirect(
+        "Pick", "Two buttons",
+        {misc::LabelledAction("Left", nullptr), misc::LabelledAction("Right", nullptr)}, false);
     EXPECT_FALSE(Visible(root + "B0"));
     EXPECT_TRUE(Visible(root + "B1"));
     EXPECT_TRUE(Visible(root + "B2"));
@@ -125,9 +126,8 @@ TEST_F(DialogsTest, GenericDialogLaysOutOneOrTwoButtons) {
 
 TEST_F(DialogsTest, ButtonWithoutActionClosesAndOneWithActionStaysOpen) {
     int ran = 0;
-    dialogs().ShowGenericDialogDirect("Q", "?",
-                                      {misc::LabelledAction("Do", [&] { ++ran; }), misc::LabelledAction("No", nullptr)},
-                                      false);
+    dialogs().ShowGenericDialogDirect(
+        "Q", "?", {misc::LabelledAction("Do", [&] { ++ran; }), misc::LabelledAction("No", nullptr)}, false);
     Tap("Dialogs/GenericDialog/Panel/B1");
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(Visible("Dialogs/GenericDialog"));
@@ -155,7 +155,9 @@ TEST_F(DialogsTest, KeyboardShortcutsOpenTheirDialogs) {
         char key;
         Type type;
         bool gated;
-    } cases[] = {{'s', Type::Settings, true}, {'f', Type::Feedback, true}, {'r', Type::RateUs, true},
+    } cases[] = {{'s', Type::Settings, true},
+                 {'f', Type::Feedback, true},
+                 {'r', Type::RateUs, true},
                  {'o', Type::Promo, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

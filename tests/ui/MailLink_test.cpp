@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ui/MailLink.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,13 +23,15 @@ TEST(PercentEncode, EncodesEverythingOutsideTheUnreservedSet) {
 }
 
 TEST(MailLink, EncodesSubjectAndBodyAndSendsLineBreaksAsCrlf) {
-    EXPECT_EQ(ui::MailLink("infobot@example.com", "Demo App Ver: 1.2 (Google)", "send current-issue\nsend index"),
-              "mailto:infobot@example.com?subject=Demo%20App%20Ver%3A%201.2%20%28Google%29"
-              "&body=send%20current-issue%0D%0Asend%20index");
+    EXPECT_EQ(
+        ui::MailLink("infobot@example.com", "Demo App Ver: 1.2 (Google)", "send current-issue\nsend index"),
+        "mailto:infobot@example.com?subject=Demo%20App%20Ver%3A%201.2%20%28Google%29"
+        "&body=send%20current-issue%0D%0Asend%20index");
     const struct {
         const char* body;
         const char* encoded;
-    } breaks[] = {{"a\nb", "a%0D%0Ab"}, {"a\r\nb", "a%0D%0Ab"}, {"a\rb", "a%0D%0Ab"}, {"a\n\nb", "a%0D%0A%0D%0Ab"}};
+    } breaks[] = {
+        {"a\nb", "a%0D%0Ab"}, {"a\r\nb", "a%0D%0Ab"}, {"a\rb", "a%0D%0Ab"}, {"a\n\nb", "a%0D%0A%0D%0Ab"}};
     for (const auto& c : breaks)
         EXPECT_EQ(ui::MailLink("x@y", "", c.body), std::string("mailto:x@y?subject=&body=") + c.encoded);
 }

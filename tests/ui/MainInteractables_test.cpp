@@ -1,3 +1,5 @@
+#include "ui/MainInteractables.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/World.h"
@@ -5,7 +7,6 @@
 #include "support/DialogsFixture.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
-#include "ui/MainInteractables.h"
 #include "ui/ParentalDialog.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "ui/ParentalDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +10,6 @@
 #include "platform/ui/Text.h"
 #include "support/DialogsFixture.h"
 #include "ui/Dialogs.h"
-#include "ui/ParentalDialog.h"
 
 namespace {
 
@@ -119,14 +120,12 @@ TEST_F(ParentalDialogTest, EqualDrawsAreMovedUpwardInAFixedOrder) {
         int a, b, c;
         int pin;
     } cases[] = {
-        {5, 5, 5, 576},  // b two above a, c one above a
-        {9, 9, 9, 921},  // counting up from 9 wraps to 1
-        {8, 8, 8, 819},
-        {3, 7, 3, 374},  // c equal to a: one above a
-        {3, 7, 7, 378},  // c equal to b: one above b
-        {3, 2, 2, 324},  // one above b is a: one above a instead
-        {1, 9, 9, 192},
-        {2, 5, 8, 258},
+        {5, 5, 5, 576},                  // b two above a, c one above a
+        {9, 9, 9, 921},                  // counting up from 9 wraps to 1
+        {8, 8, 8, 819}, {3, 7, 3, 374},  // c equal to a: one above a
+        {3, 7, 7, 378},                  // c equal to b: one above b
+        {3, 2, 2, 324},                  // one above b is a: one above a instead
+        {1, 9, 9, 192}, {2, 5, 8, 258},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pin);
@@ -149,7 +148,8 @@ TEST_F(ParentalDialogTest, EveryDrawGivesDifferentDigitsAndEveryTripleCanOccur) 
                 gate().Reset();
                 const int pin = gate().verificationPin;
                 const int x = pin / 100, y = pin / 10 % 10, z = pin % 10;
-                ASSERT_TRUE(x >= 1 && y >= 1 && z >= 1 && x != y && y != z && x != z) << a << b << c << " -> " << pin;
+                ASSERT_TRUE(x >= 1 && y >= 1 && z >= 1 && x != y && y != z && x != z)
+                    << a << b << c << " -> " << pin;
                 pins.insert(pin);
             }
     EXPECT_EQ(pins.size(), 9u * 8u * 7u);

@@ -1,3 +1,5 @@
+#include "ui/SettingsDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,6 @@
 #include "support/LogCapture.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
-#include "ui/SettingsDialog.h"
 
 namespace {
 
@@ -112,9 +113,9 @@ TEST_F(SettingsDialogTest, OthersTabOpensLinksAndTheStorePage) {
     Tap(std::string(PANEL) + "OthersPanel/Privacy");
     Tap(std::string(PANEL) + "OthersPanel/Terms");
     Tap(std::string(PANEL) + "OthersPanel/Rate");
-    EXPECT_EQ(system.openedUrls, (std::vector<std::string>{build_config::PRIVACY_URL, build_config::TERMS_URL,
-                                                           std::string("market://details?id=") +
-                                                               build_config::PACKAGE_ID}));
+    EXPECT_EQ(system.openedUrls,
+              (std::vector<std::string>{build_config::PRIVACY_URL, build_config::TERMS_URL,
+                                        std::string("market://details?id=") + build_config::PACKAGE_ID}));
     const auto events = analytics.events();
     EXPECT_EQ(std::count(events.begin(), events.end(), Event{"privacy_clicked", "1", ""}), 2);
     EXPECT_TRUE(Visible("Dialogs/SettingsDialog"));
@@ -130,7 +131,8 @@ TEST_F(SettingsDialogTest, FeedbackOpensDirectlyWithoutASecondGate) {
 }
 
 TEST_F(SettingsDialogTest, DeleteAsksFirstAndCancelClosesOnlyTheQuestion) {
-    const std::filesystem::path video = std::filesystem::path(FileUtils::GetCacheRootPath()) / "humpty" / "humpty.webm";
+    const std::filesystem::path video =
+        std::filesystem::path(FileUtils::GetCacheRootPath()) / "humpty" / "humpty.webm";
     std::filesystem::create_directories(video.parent_path());
     std::ofstream(video) << "bytes";
 

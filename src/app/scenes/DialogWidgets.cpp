@@ -22,8 +22,8 @@ engine::SceneObject& AddPanel(engine::SceneObject& parent, engine::Vec2 size) {
     return panel;
 }
 
-gui::Text& AddLabel(engine::SceneObject& parent, const std::string& name, engine::Rect rect, const std::string& text,
-                    int fontSize, engine::Color color, bool bold) {
+gui::Text& AddLabel(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
+                    const std::string& text, int fontSize, engine::Color color, bool bold) {
     auto& object = parent.world().CreateObject(name, &parent);
     Place(object, rect);
     auto& label = object.AddComponent<gui::Text>();
@@ -66,8 +66,8 @@ gui::Button& AddIconButton(engine::SceneObject& parent, const std::string& name,
 
 gui::Button& AddCloseButton(engine::SceneObject& panel) {
     const engine::Vec2 size = panel.transform.sizeDelta;
-    return AddIconButton(panel, "Close", {size.x - CLOSE_SIZE * 0.8f, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE},
-                         "ui/Close");
+    return AddIconButton(
+        panel, "Close", {size.x - CLOSE_SIZE * 0.8f, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE}, "ui/Close");
 }
 
 gui::Toggle& AddSwitch(engine::SceneObject& parent, const std::string& name, engine::Rect rect,

@@ -28,8 +28,8 @@ inline constexpr engine::Color BUTTON_GREY{0.62f, 0.62f, 0.70f, 1};
 
 // A centred dialog panel of the given size, on the panel art.
 engine::SceneObject& AddPanel(engine::SceneObject& parent, engine::Vec2 size);
-gui::Text& AddLabel(engine::SceneObject& parent, const std::string& name, engine::Rect rect, const std::string& text,
-                    int fontSize, engine::Color color, bool bold = true);
+gui::Text& AddLabel(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
+                    const std::string& text, int fontSize, engine::Color color, bool bold = true);
 gui::Image& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
                        const std::string& sprite);
 // A tinted pill with a white label; `label` (if given) receives the label's text.

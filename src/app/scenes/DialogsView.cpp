@@ -54,7 +54,8 @@ gui::AnimatorControllerPtr GateFeedbackController() {
         {"Incorrect",
          0.3f,
          false,
-         {{AnimatedProperty::PositionX, {{0, 0}, {0.05f, -24}, {0.12f, 24}, {0.19f, -16}, {0.25f, 10}, {0.3f, 0}}}}});
+         {{AnimatedProperty::PositionX,
+           {{0, 0}, {0.05f, -24}, {0.12f, 24}, {0.19f, -16}, {0.25f, 10}, {0.3f, 0}}}}});
     controller->transitions.push_back({"", "Correct", {{"correct", Mode::If}}});
     controller->transitions.push_back({"", "Incorrect", {{"incorrect", Mode::If}}});
     controller->transitions.push_back({"Correct", "Idle", {}, true});
@@ -92,15 +93,17 @@ void FillParentalDialog(engine::SceneObject& root) {
     const float left = (900 - (3 * KEY_W + 2 * GAP)) / 2;
     for (int digit = 1; digit <= 9; ++digit) {
         const int row = (digit - 1) / 3, column = (digit - 1) % 3;
-        auto& key = AddPicture(panel, "Key" + std::to_string(digit),
-                               {left + column * (KEY_W + GAP), TOP + row * (KEY_H + GAP), KEY_W, KEY_H}, "ui/KeyBG");
+        auto& key =
+            AddPicture(panel, "Key" + std::to_string(digit),
+                       {left + column * (KEY_W + GAP), TOP + row * (KEY_H + GAP), KEY_W, KEY_H}, "ui/KeyBG");
         key.preserveAspect = false;
         key.color = KEY_DEFAULT;
         AddLabel(key.gameObject(), "Digit", {0, 0, KEY_W, KEY_H - 10}, std::to_string(digit), 64, INK);
         gate.keys.emplace_back(key);
-        key.gameObject().AddComponent<gui::Button>().onClick += [handle = gate.handle<ParentalDialog>(), digit] {
-            if (auto* g = handle.Get()) g->KeyPress(digit);
-        };
+        key.gameObject().AddComponent<gui::Button>().onClick +=
+            [handle = gate.handle<ParentalDialog>(), digit] {
+                if (auto* g = handle.Get()) g->KeyPress(digit);
+            };
     }
 }
 
@@ -131,9 +134,11 @@ void FillGenericDialog(engine::SceneObject& root) {
 }
 
 // One switch row of the Settings tab: its name on the left, the switch on the right.
-gui::Toggle& AddSwitchRow(engine::SceneObject& tab, const std::string& name, const std::string& title, float top,
-                          engine::Handle<gui::Image>& background, engine::Handle<gui::Image>& knob) {
-    AddLabel(tab, name + "Label", {80, top, 420, 90}, title, 44, INK).horizontalAlign = gui::HorizontalAlign::Left;
+gui::Toggle& AddSwitchRow(engine::SceneObject& tab, const std::string& name, const std::string& title,
+                          float top, engine::Handle<gui::Image>& background,
+                          engine::Handle<gui::Image>& knob) {
+    AddLabel(tab, name + "Label", {80, top, 420, 90}, title, 44, INK).horizontalAlign =
+        gui::HorizontalAlign::Left;
     gui::Image* bg = nullptr;
     gui::Image* check = nullptr;
     auto& toggle = AddSwitch(tab, name, {560, top, 170, 90}, &bg, &check);
@@ -172,29 +177,38 @@ void FillSettingsDialog(engine::SceneObject& root) {
         engine::Handle<gui::Image>* bg;
         engine::Handle<gui::Text>* label;
     } tabs[] = {
-        {"SettingsTab", "Settings", 170, &SettingsDialog::ShowSettings, &dialog.settings_bg, &dialog.settings_label},
+        {"SettingsTab", "Settings", 170, &SettingsDialog::ShowSettings, &dialog.settings_bg,
+         &dialog.settings_label},
         {"OthersTab", "Others", 490, &SettingsDialog::ShowOthers, &dialog.others_bg, &dialog.others_label}};
     for (const auto& tab : tabs) {
         auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 280, 90}, "ui/TabBG");
         bg.preserveAspect = false;
         *tab.bg = engine::Handle<gui::Image>(bg);
-        *tab.label = engine::Handle<gui::Text>(AddLabel(bg.gameObject(), "Label", {0, 0, 280, 86}, tab.title, 42, INK));
+        *tab.label = engine::Handle<gui::Text>(
+            AddLabel(bg.gameObject(), "Label", {0, 0, 280, 86}, tab.title, 42, INK));
+        // Painted as the Settings tab selected, which every show starts on.
+        const bool selected = tab.select == &SettingsDialog::ShowSettings;
+        bg.color = selected ? dialog.label_active_bg_color : dialog.label_inactive_bg_color;
+        (*tab.label)->color = selected ? dialog.label_active_color : dialog.label_inactive_color;
         OnClick(bg.gameObject().AddComponent<gui::Button>(), dialog, tab.select);
     }
 
     auto& settingsPanel = panel.world().CreateObject("SettingsPanel", &panel);
     Place(settingsPanel, {0, 140, W, H - 140});
     dialog.settings_panel = settingsPanel.handle();
-    auto& music = AddSwitchRow(settingsPanel, "BGMusic", "Music", 20, dialog.t_bgmusic_bg, dialog.t_bgmusic_c);
+    auto& music =
+        AddSwitchRow(settingsPanel, "BGMusic", "Music", 20, dialog.t_bgmusic_bg, dialog.t_bgmusic_c);
     auto& sounds = AddSwitchRow(settingsPanel, "Sounds", "Sounds", 125, dialog.t_music_bg, dialog.t_music_c);
-    auto& autoplay = AddSwitchRow(settingsPanel, "Autoplay", "Autoplay", 230, dialog.t_autoplay_bg, dialog.t_autoplay_c);
+    auto& autoplay =
+        AddSwitchRow(settingsPanel, "Autoplay", "Autoplay", 230, dialog.t_autoplay_bg, dialog.t_autoplay_c);
     dialog.t_bgmusic = engine::Handle<gui::Toggle>(music);
     dialog.t_music = engine::Handle<gui::Toggle>(sounds);
     dialog.t_autoplay = engine::Handle<gui::Toggle>(autoplay);
     BindSwitch(music, dialog, &SettingsDialog::ToggleBackgroundMusic);
     BindSwitch(sounds, dialog, &SettingsDialog::ToggleMusic);
     BindSwitch(autoplay, dialog, &SettingsDialog::ToggleAutoplay);
-    OnClick(AddPillButton(settingsPanel, "DeleteAllVideos", {250, 360, 440, 104}, "Delete all videos", BUTTON_RED),
+    OnClick(AddPillButton(settingsPanel, "DeleteAllVideos", {250, 360, 440, 104}, "Delete all videos",
+                          BUTTON_RED),
             dialog, &SettingsDialog::ClickDeleteAllVideos);
 
     auto& othersPanel = panel.world().CreateObject("OthersPanel", &panel);
@@ -213,7 +227,8 @@ void FillSettingsDialog(engine::SceneObject& root) {
     } links[] = {{"Privacy", "Privacy policy", build_config::PRIVACY_URL, 240},
                  {"Terms", "Terms of use", build_config::TERMS_URL, 350}};
     for (const auto& link : links) {
-        gui::Button& button = AddPillButton(othersPanel, link.name, {70, link.top, 400, 96}, link.title, BUTTON_GREY);
+        gui::Button& button =
+            AddPillButton(othersPanel, link.name, {70, link.top, 400, 96}, link.title, BUTTON_GREY);
         button.onClick += [handle = dialog.handle<SettingsDialog>(), url = std::string(link.url)] {
             if (auto* d = handle.Get()) d->ClickUrl(url);
         };
@@ -223,8 +238,8 @@ void FillSettingsDialog(engine::SceneObject& root) {
     promo.gameObject().AddComponent<gui::Animator>().SetController(PromoOpenController());
     OnClick(promo.gameObject().AddComponent<gui::Button>(), dialog, &SettingsDialog::ClickPromo);
     dialog.promo = engine::Handle<gui::Image>(promo);
-    dialog.version_label = engine::Handle<gui::Text>(
-        AddLabel(othersPanel, "Version", {540, 400, 320, 60}, "", 32, INK, false));
+    dialog.version_label =
+        engine::Handle<gui::Text>(AddLabel(othersPanel, "Version", {540, 400, 320, 60}, "", 32, INK, false));
 }
 
 void FillRateUsDialog(engine::SceneObject& root) {
@@ -233,7 +248,8 @@ void FillRateUsDialog(engine::SceneObject& root) {
     OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
     AddLabel(panel, "Title", {50, 40, 720, 80}, "Do you like our rhymes?", 54, INK);
     AddPicture(panel, "Star", {330, 130, 160, 160}, "ui/RateStar");
-    OnClick(AddPillButton(panel, "Rate", {70, 340, 320, 104}, "Rate us", BUTTON_ORANGE), dialog, &RateUsDialog::RateUs);
+    OnClick(AddPillButton(panel, "Rate", {70, 340, 320, 104}, "Rate us", BUTTON_ORANGE), dialog,
+            &RateUsDialog::RateUs);
     OnClick(AddPillButton(panel, "Feedback", {430, 340, 320, 104}, "Feedback", BUTTON_BLUE), dialog,
             &RateUsDialog::Feedback);
 }
@@ -261,7 +277,8 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     input.characterLimit = 1000;
     dialog.content = engine::Handle<gui::TextInput>(input);
 
-    OnClick(AddPillButton(panel, "Submit", {270, 350, 320, 104}, "Send", BUTTON_GREEN), dialog, &FeedbackDialog::Submit);
+    OnClick(AddPillButton(panel, "Submit", {270, 350, 320, 104}, "Send", BUTTON_GREEN), dialog,
+            &FeedbackDialog::Submit);
 }
 
 }  // namespace

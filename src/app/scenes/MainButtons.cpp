@@ -37,8 +37,8 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     const float count = static_cast<float>(std::size(buttons));
     float x = 1280 - MARGIN - count * BUTTON_SIZE - (count - 1) * GAP;
     for (const auto& button : buttons) {
-        OnClick(AddIconButton(row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite), controls,
-                button.click);
+        OnClick(AddIconButton(row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite),
+                controls, button.click);
         x += BUTTON_SIZE + GAP;
     }
     BuildBackKeyHandlers(*screen.scene);
