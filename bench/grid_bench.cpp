@@ -1,7 +1,8 @@
 // The main screen's grid built from a generated 10,000-row catalogue, every button with a
 // live thumbnail animation, drawn on the offscreen SDL renderer. Reports the set-up time
 // (scene load: catalogue, sprites, 10,000 buttons), the median cost of a frame (update,
-// tasks, draw) at rest and while scrolling, and the resident memory the grid adds.
+// tasks, draw) at rest and while scrolling, the same without drawing, and the resident
+// memory the grid adds.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -121,9 +122,10 @@ void BM_GridSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_GridSetUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_GridFrame(benchmark::State& state, bool scrolling) {
+void BM_GridFrame(benchmark::State& state, bool scrolling, bool draw) {
     Bench bench;
     bench.Load();
+    if (!draw) bench.world->renderHook = nullptr;
     std::vector<double> frames;
     float position = 0;
     for (auto _ : state) {
@@ -138,7 +140,11 @@ void BM_GridFrame(benchmark::State& state, bool scrolling) {
     ReportMedian(state, frames);
     state.counters["resident_MB"] = ResidentMb();
 }
-BENCHMARK_CAPTURE(BM_GridFrame, at_rest, false)->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(BM_GridFrame, scrolling, true)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_GridFrame, at_rest, false, true)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_GridFrame, scrolling, true, true)->Unit(benchmark::kMillisecond)->Iterations(600);
+// Update, tasks and layout alone, without rasterising the frame.
+BENCHMARK_CAPTURE(BM_GridFrame, at_rest_no_draw, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace
