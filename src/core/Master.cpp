@@ -11,6 +11,7 @@
 #include "platform/services/Review.h"
 #include "platform/services/System.h"
 #include "playlist/DownloadService.h"
+#include "promo/PromoApps.h"
 #include "settings/AppGlobalConst.h"
 #include "settings/LocalStorage.h"
 #include "settings/RemoteService.h"
@@ -82,6 +83,12 @@ void Master::Init() {
     LocalStorage::UpdateDaysSinceInstalled();
     ScreenSettings();
     AppGlobalConst::Initialize();
+
+    _promo = std::make_unique<promo::PromoApps>(*this);
+    _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
+        if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
+    };
+    _promo->LoadExisting();
 }
 
 void Master::InitializeManagers() {
@@ -101,9 +108,11 @@ void Master::InitializeManagers() {
 
 engine::Task Master::LateInit() {
     co_await engine::WaitForSeconds{1.0};
-    if (AppGlobalConst::PROMO_VERSION > usersettings()->promoVersion()) {
-        // The promo catalogue's CheckForUpdate() goes here once the catalogue exists.
-    }
+    if (AppGlobalConst::PROMO_VERSION > usersettings()->promoVersion() && _promo) _promo->CheckForUpdate();
+}
+
+void Master::OnPromoLoaded(const promo::PromoAppList* apps) {
+    if (apps) _promoApps = *apps;
 }
 
 engine::Task Master::ShowInAppRatus() {

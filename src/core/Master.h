@@ -12,6 +12,7 @@
 #include "core/MBSingleton.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Task.h"
+#include "promo/PromoApp.h"
 
 class AnalyticsScript;
 class CloudMessaging;
@@ -21,6 +22,10 @@ class UserSetting;
 
 namespace ui::dialogs {
 class Dialogs;
+}
+
+namespace promo {
+class PromoApps;
 }
 
 namespace services {
@@ -41,6 +46,10 @@ public:
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     ui::dialogs::Dialogs* dialogs() const { return _dialogs.Get(); }
+    // The promo catalogue, created by Init; null before.
+    promo::PromoApps* promo() const { return _promo.get(); }
+    // The list the catalogue delivered last; empty before the first delivery.
+    const promo::PromoAppList& promoApps() const { return _promoApps; }
 
     // Initialises the services; the steps and their order are in the definition.
     void Init();
@@ -51,6 +60,8 @@ public:
     engine::Task LateInit();
     // The store review prompt; its outcome changes nothing.
     engine::Task ShowInAppRatus();
+    // Keeps a delivered list; an absent one leaves the previous list.
+    void OnPromoLoaded(const promo::PromoAppList* apps);
     void RegisterDialogs(ui::dialogs::Dialogs* dialogs);
     // Creates an object "Dialogs" with a fresh manager on it and keeps that manager.
     void InitDialogs();
@@ -70,6 +81,8 @@ private:
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
     engine::Handle<ui::dialogs::Dialogs> _dialogs;
+    promo::PromoAppList _promoApps;
+    std::unique_ptr<promo::PromoApps> _promo;
     std::unique_ptr<Sounds> _sounds;
     std::unique_ptr<UserSetting> _usersettings;
 };
