@@ -225,7 +225,8 @@ void BuildPlayerView(const MainScreen& screen) {
     gui::Slider& seekBar = AddSeekBar(scene, bar, 590, 400);
 
     auto& upNext = scene.CreateObject("UpNext", &bar);
-    PlaceInBar(upNext, 1020, 196, 148);
+    PlaceInBar(upNext, 1024, 176, 122);
+    upNext.transform.anchoredPosition.y = 16;  // leaves room for the label above it
     auto& upNextFrame = upNext.AddComponent<gui::Image>();
     upNextFrame.panelColor = SUNNY;
     upNextFrame.cornerRadius = 18;
@@ -236,10 +237,10 @@ void BuildPlayerView(const MainScreen& screen) {
     upNextImage.preserveAspect = true;
     upNextImage.raycastTarget = false;
     auto& label = scene.CreateObject("UpNextLabel", &upNext);
-    Place(label, {0, -40, 196, 38});
+    Place(label, {0, -38, 176, 34});
     auto& labelText = label.AddComponent<gui::Text>();
     labelText.font = BOLD_FONT;
-    labelText.fontSize = 30;
+    labelText.fontSize = 28;
     labelText.bold = true;
     labelText.color = WHITE;
     labelText.raycastTarget = false;
