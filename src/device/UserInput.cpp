@@ -17,9 +17,13 @@ bool PointerWentDown(const engine::Input& input) {
 }
 }  // namespace
 
+void UserInput::OnEnable() { _enabledFrame = world().time().frameCount(); }
+
 void UserInput::Update() {
     const engine::Input& input = world().input();
-    if (BackKeyDown(input)) {
+    const bool back = BackKeyDown(input);
+    if (back && world().time().frameCount() == _enabledFrame) return;
+    if (back) {
         const double now = world().time().realtimeSinceStartup();
         const int repeatCount = _doublebackTime > now ? _backCount + 1 : 0;
         _backCount = repeatCount;

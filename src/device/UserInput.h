@@ -6,6 +6,8 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Task.h"
 
@@ -20,6 +22,7 @@ protected:
     virtual void OnBackRepeat_Timeup() {}
 
     void Update() override;
+    void OnEnable() override;
 
     // Real seconds since start at which the current double-back window ends.
     double _doublebackTime = -1;
@@ -27,4 +30,8 @@ protected:
 
 private:
     engine::Task BackRepeatTimeup();
+
+    // The frame this handler was last enabled in: a press that made the other handler
+    // hand over (the player closing) is not seen a second time by this one.
+    int64_t _enabledFrame = -1;
 };

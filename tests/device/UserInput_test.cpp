@@ -132,3 +132,34 @@ TEST_F(BackKeyTest, TheDisabledHandlerIgnoresTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hands the back key over to another handler as the player screen does when it closes.
+class HandOver : public engine::Component {
+public:
+    engine::Handle<MainSceneUserInput> next;
+
+protected:
+    void Update() override {
+        if (world().input().GetKeyDown(engine::Key::Escape))
+            if (auto* handler = next.Get()) handler->SetEnabled(true);
+    }
+};
+
+TEST_F(BackKeyTest, AHandlerEnabledByAPressDoesNotTakeThatPressToo) {
+    input().SetEnabled(false);
+    auto& handOver = world().CreateObject("HandOver").AddComponent<HandOver>();
+    auto& late = world().CreateObject("LateHandler").AddComponent<MainSceneUserInput>();
+    handOver.next = engine::Handle<MainSceneUserInput>(late);
+    RunFrames(1);  // started, as a handler is before it is switched off
+    late.SetEnabled(false);
+    Back();
+    EXPECT_TRUE(late.enabled());
+    EXPECT_FALSE(GateShown());
+    RunFor(1);
+    Back();
+    EXPECT_TRUE(GateShown());
+}
+
+}  // namespace

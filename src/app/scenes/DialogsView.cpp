@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "app/scenes/DialogWidgets.h"
+#include "app/scenes/PromoDialogView.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
 #include "platform/engine/Scene.h"
@@ -307,6 +308,7 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     dialogs.settingsTemplate = MakeSettingsDialogTemplate();
     dialogs.parentalTemplate = MakeParentalDialogTemplate();
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
+    dialogs.promoTemplate = MakePromoDialogTemplate();
     dialogs.genericTemplate = MakeGenericDialogTemplate();
     return dialogs;
 }

@@ -1,6 +1,6 @@
 // The dialog manager of the main screen with its overlay and the templates of every
-// dialog it shows (the gate, the generic dialog, settings, rate-us, feedback and, when
-// its builder is given, more apps). The templates build their dialog hidden.
+// dialog it shows (the gate, the generic dialog, settings, rate-us, feedback and more
+// apps). The templates build their dialog hidden.
 #pragma once
 
 #include "platform/engine/Template.h"
