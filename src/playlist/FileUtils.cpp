@@ -45,6 +45,8 @@ std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& 
     return (fs::path(GetVideoFolderPath(media)) / (media.GetMediaDownlaodedName() + ext)).string();
 }
 
+void FileUtils::RemoveUnfinishedWrites() { AtomicFileWriter::RemoveStrayTemporaries(GetCacheRootPath()); }
+
 std::string FileUtils::WriteFile(const IMedia& media, const std::string& name,
                                  const std::vector<uint8_t>& bytes) {
     std::string error;

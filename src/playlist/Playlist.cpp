@@ -20,6 +20,9 @@ Playlist::~Playlist() = default;
 void Playlist::Awake() {
     HookUpPlayer();
     SerializeMediaButtonData();
+    // Writes are synchronous, so none is under way here: any temporary left in the cache
+    // belongs to a run that was killed mid-write.
+    FileUtils::RemoveUnfinishedWrites();
     SetThumbnails();
 }
 

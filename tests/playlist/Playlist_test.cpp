@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "GridFixture.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -120,6 +123,22 @@ TEST_F(PlaylistTest, ToggleMediaAnimationsStopsAndRestartsEveryButton) {
     screen.playlist->ToggleMediaAnimations(true);
     RunFor(0.45);
     for (auto* media : Buttons()) EXPECT_EQ(media->thumbnailImage->sprite->Name(), "A");
+}
+
+TEST_F(PlaylistTest, BuildingTheGridRemovesWritesAKilledRunLeftUnfinished) {
+    WriteCatalogue(Catalogue({Row("a", "v/a.mp4"), Row("b", "v/b.webm")}));
+    Cache("a", ".mp4");
+    const auto folder = dataFolder() / "PlayLocalFolder" / "b";
+    std::filesystem::create_directories(folder);
+    const auto unfinished = folder / "b.webm.part-Ab12Cd";
+    std::ofstream(unfinished) << "half a video";
+    LoadGrid();
+    EXPECT_FALSE(std::filesystem::exists(unfinished));
+    EXPECT_TRUE(std::filesystem::exists(dataFolder() / "PlayLocalFolder" / "a" / "a.mp4"));
+    auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_EQ(buttons[1]->GetMediaStatus(), MediaStatus::DOWNLOAD);
 }
 
 }  // namespace
