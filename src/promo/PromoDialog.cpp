@@ -9,6 +9,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/System.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -89,6 +90,9 @@ void PromoDialog::ResetPromo(const promo::PromoAppList& apps) {
                 };
             }
         }
+        // A rebuild of as many apps as before leaves the child count unchanged, which the
+        // grid would not notice.
+        if (auto* grid = container->GetComponent<gui::GridLayout>()) grid->Arrange();
     }
     _promoResetRequired = false;
 }

@@ -70,6 +70,7 @@ void FillPromoDialog(engine::SceneObject& root) {
     auto& grid = content.AddComponent<gui::GridLayout>();
     grid.cellSize = CELL;
     grid.rows = 2;
+    grid.padding = {24, 12};
     auto& scroll = viewport.AddComponent<gui::ScrollView>();
     scroll.content = content.handle();
     scroll.vertical = false;
