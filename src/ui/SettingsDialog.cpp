@@ -12,6 +12,7 @@
 #include "playlist/FileUtils.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
+#include "ui/ExternalLinks.h"
 #include "ui/HubServices.h"
 #include "ui/RateUsDialog.h"
 
@@ -149,8 +150,13 @@ void SettingsDialog::ClickRateUs() {
     if (services::ISystem* system = hub::System()) system->OpenURL(RateUsDialog::StoreUrl());
 }
 
+// The link comes from the downloaded catalogue.
 void SettingsDialog::ClickPromo() {
     if (_promoUrl.empty()) return;
+    if (!IsStoreOrWebLink(_promoUrl)) {
+        services::Log::Error("[promo] refused link: " + _promoUrl);
+        return;
+    }
     if (services::ISystem* system = hub::System()) system->OpenURL(_promoUrl);
 }
 
