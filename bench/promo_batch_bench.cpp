@@ -1,0 +1,158 @@
+// Ten promo images from a loopback server that answers each after 100 ms: one batch
+// (every request in flight at once) against the same ten fetched one after another, each
+// collected by the frame loop. Reports both times and their ratio (sequential / batch).
+// Starts the fault server from the build tree (tools/testservers/rhymes_faultserver).
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/World.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/ImageCodec.h"
+#include "promo/BatchDownload.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int IMAGES = 10;
+constexpr int DELAY_MS = 100;
+
+struct Owner : engine::Component {};
+
+// The fault server on a free port, serving `root`; stopped when this goes.
+class Server {
+public:
+    explicit Server(const fs::path& root) {
+        const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" /
+                             "testservers" / "rhymes_faultserver";
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::string program = exe.string(), flag = "--root", folder = root.string();
+        char* argv[] = {program.data(), flag.data(), folder.data(), nullptr};
+        const bool spawned = posix_spawn(&_pid, argv[0], &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string out;
+        pollfd wait{fds[0], POLLIN, 0};
+        while (spawned && out.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+            char buffer[64];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            out.append(buffer, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        if (out.rfind("PORT ", 0) == 0) _port = std::atoi(out.c_str() + 5);
+    }
+    ~Server() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    int port() const { return _port; }
+
+private:
+    pid_t _pid = -1;
+    int _port = -1;
+};
+
+// Runs the frame loop (about 1 ms a frame) until `done` holds.
+template <class Pred>
+void RunUntil(engine::World& world, Pred done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.RunFrame();
+    }
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
+    const fs::path root = fs::temp_directory_path() / ("promo-bench-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    gui::ImageData image;
+    image.width = image.height = 64;
+    image.pixels = std::make_unique<uint8_t[]>(64 * 64 * 4);
+    const std::vector<uint8_t> png = gui::EncodePng(image);
+    std::ofstream(root / "image.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    Server server(root);
+    if (server.port() < 0) {
+        state.SkipWithError("the fault server did not start");
+        return;
+    }
+    std::vector<std::string> urls;
+    for (int i = 0; i < IMAGES; ++i)
+        urls.push_back("http://127.0.0.1:" + std::to_string(server.port()) +
+                       "/delay/image.png?ms=" + std::to_string(DELAY_MS) + "&n=" + std::to_string(i));
+
+    backends::CurlHttpClient http;
+    services::Platform platform;
+    platform.http = &http;
+    services::Platform::Install(&platform);
+    engine::World world(std::make_unique<engine::RealClock>());
+    engine::World::SetCurrent(&world);
+    Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
+
+    double batchTotal = 0, sequentialTotal = 0;
+    for (auto _ : state) {
+        int finished = 0;
+        auto start = std::chrono::steady_clock::now();
+        owner.StartCoroutine(files::BatchDownload(urls).Download(
+            nullptr, [&](std::vector<gui::ImageData>) { ++finished; },
+            [&](const std::string&) { ++finished; }));
+        RunUntil(world, [&] { return finished == 1; });
+        const double batch = Seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        for (const std::string& url : urls) {
+            finished = 0;
+            owner.StartCoroutine(files::BatchDownload({url}).Download(
+                nullptr, [&](std::vector<gui::ImageData>) { ++finished; },
+                [&](const std::string&) { ++finished; }));
+            RunUntil(world, [&] { return finished == 1; });
+        }
+        const double sequential = Seconds(start);
+        state.SetIterationTime(batch);
+        batchTotal += batch;
+        sequentialTotal += sequential;
+    }
+    state.counters["batch_ms"] = benchmark::Counter(batchTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["sequential_ms"] =
+        benchmark::Counter(sequentialTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["sequential_over_batch"] = batchTotal > 0 ? sequentialTotal / batchTotal : 0;
+
+    engine::World::SetCurrent(nullptr);
+    services::Platform::Install(nullptr);
+    fs::remove_all(root);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PromoImagesBatchAgainstOneAfterAnother)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
