@@ -75,7 +75,9 @@ protected:
         ui = VideoSceneUIManager::instance;
         ASSERT_NE(ui, nullptr);
         video = videoFactory.last;  // null when the test installed another video backend
-        if (platform.video == &videoFactory) ASSERT_NE(video, nullptr);
+        if (platform.video == &videoFactory) {
+            ASSERT_NE(video, nullptr);
+        }
     }
 
     // The next start of the app on the same data folder, with the same scene.

@@ -111,8 +111,9 @@ TEST(GetTimeFromSeconds, KeepsMinutesAndSecondsAndDropsHours) {
                  {65.7, "01:05"}, {0, "00:00"},   {NAN, "00:00"}};
     for (const auto& c : cases) {
         EXPECT_EQ(VideoPlayerManager::GetTimeFromSeconds(c.seconds), c.text) << c.seconds;
-        if (c.seconds == std::trunc(c.seconds))
+        if (c.seconds == std::trunc(c.seconds)) {
             EXPECT_EQ(VideoPlayerManager::GetTimeFromSeconds(static_cast<int>(c.seconds)), c.text);
+        }
     }
 }
 
