@@ -18,7 +18,15 @@ gui::ImageData Loader::LoadTexture(const std::string& url) {
     auto request = http->Get(url, services::HttpRequestOptions{MAX_IMAGE_BYTES});
     if (!request) return {};
     // The client works on its own thread; a local file is read within a few milliseconds.
-    while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The bound keeps a request that never ends from freezing the app.
+    const auto deadline = std::chrono::steady_clock::now() + MAX_WAIT;
+    while (!request->IsDone()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            request->Abort();
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (request->IsNetworkError() || request->IsHttpError()) return {};
     std::optional<gui::ImageData> image = gui::DecodeImage(request->Body());
     return image ? std::move(*image) : gui::ImageData{};

@@ -3,6 +3,7 @@
 // calling thread until the read is over. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ class Loader {
 public:
     // Promo images are at most a few screens in size; a larger body is refused.
     static constexpr std::size_t MAX_IMAGE_BYTES = 16 * 1024 * 1024;
+    // LoadTexture gives up (an empty image) on a request still running after this long.
+    static constexpr std::chrono::seconds MAX_WAIT{10};
 
     // The decoded image at `url`; an empty image (width 0) when the request fails or
     // the body is not an image.

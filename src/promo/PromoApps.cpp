@@ -162,6 +162,11 @@ engine::Task PromoApps::CheckForNewPromo() {
         co_return;
     }
     ParsedApps parsed = ParseCatalogue(text, this);
+    if (const auto* list = std::get_if<PromoAppList>(&parsed); list && list->size() > MAX_APPS) {
+        Error("[promo] Promo file lists " + std::to_string(list->size()) + " apps, more than " +
+              std::to_string(MAX_APPS));
+        parsed = std::string("too many apps");
+    }
     if (!std::holds_alternative<PromoAppList>(parsed)) {
         Error("[promo] Promo file poorly formatted.");
         Info("Finally..!!");

@@ -39,6 +39,8 @@ public:
     static constexpr const char* CATALOGUE_PATH = "/qb/rhymes/android/plumwood/moreapps.json";
     // A real catalogue is a few kilobytes; a larger answer is refused.
     static constexpr std::size_t MAX_CATALOGUE_BYTES = 1024 * 1024;
+    // Every app costs two requests in flight at once; a longer downloaded list is refused.
+    static constexpr std::size_t MAX_APPS = 64;
 
     engine::Event<const PromoAppList&> promoLoaded;
 

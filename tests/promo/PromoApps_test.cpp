@@ -272,6 +272,8 @@ TEST_F(PromoAppsTest, CatalogueFailuresChangeOnlyWhatTheyShould) {
         {"not JSON", "", "<html>503</html>", "[promo] Promo file poorly formatted.", 1.0f},
         {"missing key", "", missingKey.dump(), "[promo] Promo file poorly formatted.", 1.0f},
         {"no list", "", "{\"Apps\": []}", "[promo] Promo file poorly formatted.", 1.0f},
+        {"too many apps", "", Catalogue(std::vector<Entry>(PromoApps::MAX_APPS + 1, images[0])),
+         "[promo] Promo file poorly formatted.", 1.0f},
         {"images 404", "", Catalogue({{"One", server.Url("/status/404"), images[0].imageUrl}, images[1]}),
          "[promo] Failed to download promo. ", 2.0f},
     };
