@@ -7,6 +7,7 @@
 #include "device/MainSceneUserInput.h"
 #include "device/PlayerSceneUserInput.h"
 #include "device/SoundClips.h"
+#include "device/Sounds.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -24,7 +25,6 @@
 #include "playlist/FileUtils.h"
 #include "playlist/IPlaylist.h"
 #include "settings/UserSetting.h"
-#include "ui/HubServices.h"
 #include "ui/MainInteractables.h"
 
 VideoSceneUIManager* VideoSceneUIManager::instance = nullptr;
@@ -84,7 +84,8 @@ void VideoSceneUIManager::Start() {
 
     if (Master* hub = Master::instance()) {
         UserSetting* settings = hub->usersettings();
-        if (settings && settings->appSessionCount() <= 1) ui::hub::PlaySound(SoundClips::WELCOME);
+        if (settings && settings->appSessionCount() <= 1 && hub->sounds())
+            hub->sounds()->PlayAudio(SoundClips::WELCOME);
     }
     if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
     ResetSlider();

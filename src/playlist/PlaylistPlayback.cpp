@@ -11,6 +11,7 @@
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
 #include "device/BackGroundMusic.h"
+#include "device/Sounds.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -22,7 +23,6 @@
 #include "playlist/Playlist.h"
 #include "settings/DateUtils.h"
 #include "settings/UserSetting.h"
-#include "ui/HubServices.h"
 #include "ui/MainInteractables.h"
 
 namespace {
@@ -88,7 +88,10 @@ AnalyticsScript* Analytics() {
 }
 
 // The hub's sound player, gated by the sounds switch.
-void PlayEffect(SoundClips clip) { ui::hub::PlaySound(clip); }
+void PlayEffect(SoundClips clip) {
+    Master* hub = Master::instance();
+    if (Sounds* sounds = hub ? hub->sounds() : nullptr) sounds->PlayAudio(clip);
+}
 
 void PauseMusic() {
     if (auto* music = BackGroundMusic::instance.Get())
