@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 
+#include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
 #include "device/BackGroundMusic.h"
@@ -27,8 +28,10 @@
 
 namespace {
 
-constexpr const char* START_TIME_KEY = "main_activity_start_time";
-constexpr const char* VIDEO_COUNT_KEY = "video_count";
+using nuv::analytics::AnalyticsConst;
+
+constexpr const char* START_TIME_KEY = AnalyticsConst::MAIN_ACTIVITY_START_TIME;
+constexpr const char* VIDEO_COUNT_KEY = AnalyticsConst::VIDEO_COUNT;
 
 // The click time is stored as local date and time with milliseconds and the UTC offset,
 // "12/31/2026 23:59:58.125 +01:00", so that reading it back gives the same instant even
@@ -160,7 +163,8 @@ void Playlist::OnMediaClicked(IMedia* media) {
         case MediaStatus::PLAY:
         case MediaStatus::PLAYING:
             if (AnalyticsScript* analytics = Analytics())
-                analytics->SendEvent("video_start", "Playing", name);
+                analytics->SendEvent(AnalyticsConst::VIDEO_START, AnalyticsConst::VIDEO_START_PARAMETER,
+                                     name);
             PauseMusic();
             PlayVideoIfNoAds(media);
             break;
@@ -211,7 +215,8 @@ void Playlist::SetLastPlayedMediaStatus() {
 void Playlist::OnVideoEnd() {
     AnalyticsScript::ParameterValue ended;
     if (currentPlayingMedia) ended = currentPlayingMedia->GetMediaName();
-    if (AnalyticsScript* analytics = Analytics()) analytics->LogEvent("video_end", "Ended", ended);
+    if (AnalyticsScript* analytics = Analytics())
+        analytics->LogEvent(AnalyticsConst::VIDEO_END, AnalyticsConst::VIDEO_END_PARAMETER, ended);
 
     Master* hub = Master::instance();
     UserSetting* settings = hub ? hub->usersettings() : nullptr;
@@ -238,5 +243,5 @@ void Playlist::OnMediaPlayerClosed() {
     const std::string secondsText = NumberText(seconds);
     services::Log::Error("spent time is" + secondsText);
     if (AnalyticsScript* analytics = Analytics())
-        analytics->LogEvent("main_activity_spent_time", secondsText, std::string());
+        analytics->LogEvent(AnalyticsConst::MAIN_ACTIVITY_SPENT_TIME, secondsText, std::string());
 }
