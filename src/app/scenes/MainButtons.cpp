@@ -1,5 +1,7 @@
 #include "app/scenes/MainButtons.h"
 
+#include <iterator>
+
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
 #include "device/MainSceneUserInput.h"
