@@ -16,8 +16,8 @@ using services::VideoEventKind;
 
 namespace {
 
-// Only the opened file is played: nothing beside it is loaded, no user configuration,
-// scripts or network helpers, no window of mpv's own.
+// Only the opened file is played: nothing beside it or referenced by it is loaded, no
+// user configuration, scripts or network helpers, no window of mpv's own.
 const char* const kFixedOptions[][2] = {
     {"config", "no"},
     {"terminal", "no"},
@@ -33,6 +33,8 @@ const char* const kFixedOptions[][2] = {
     {"autoload-files", "no"},
     {"ordered-chapters", "no"},
     {"load-unsafe-playlists", "no"},
+    // A downloaded file that is really a playlist must not lead mpv to other files or URLs.
+    {"access-references", "no"},
     {"input-default-bindings", "no"},
     {"input-vo-keyboard", "no"},
     {"load-stats-overlay", "no"},

@@ -29,6 +29,9 @@ protected:
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         support::clips::WriteBytes(folder / "truncated.mp4", bytes.substr(0, bytes.size() / 3));
         support::clips::WriteBytes(folder / "garbage.webm", std::string(4096, '\x5a'));
+        // A "video" that is a playlist naming a playable clip: it must not be followed.
+        support::clips::WriteBytes(folder / "playlist.webm",
+                                   "#EXTM3U\n" + (folder / "clip.webm").string() + "\n");
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
@@ -129,7 +132,7 @@ TEST_F(MpvVideoPlaybackTest, ReplacedOrStoppedFileReportsNothingMore) {
 }
 
 TEST_F(MpvVideoPlaybackTest, UnplayableFilesReportAnErrorAndNothingElse) {
-    for (const char* name : {"missing.mp4", "garbage.webm", "truncated.mp4"}) {
+    for (const char* name : {"missing.mp4", "garbage.webm", "truncated.mp4", "playlist.webm"}) {
         SCOPED_TRACE(name);
         events.clear();
         EXPECT_TRUE(playback->Open((folder / name).string(), true));
