@@ -125,6 +125,13 @@ TEST_F(BackKeyTest, APressIsRelayedWithItsPositionUnlessTheBackKeyWentDown) {
     EXPECT_EQ(presses.size(), 1u);
 }
 
+TEST_F(BackKeyTest, AnOpenFlagWithoutALastDialogMakesThePressDoNothing) {
+    dialogs().isAnyDialogOpened = true;
+    Back();
+    EXPECT_FALSE(GateShown());
+    EXPECT_FALSE(input().exitRequested());
+}
+
 TEST_F(BackKeyTest, TheDisabledHandlerIgnoresTheKey) {
     input().SetEnabled(false);
     Back();
