@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "core/Master.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/Text.h"
@@ -144,6 +148,60 @@ TEST_F(PlaylistPlaybackTest, ClosingWithoutOrWithAnUnreadableStartTimeLogsNoTime
         preferences().SetString("main_activity_start_time", stored);
         playlist->OnMediaPlayerClosed();
         EXPECT_THAT(AnalyticsEventNames(), testing::Not(testing::Contains("main_activity_spent_time")));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The click time is stored as local text; the time spent must come out right in any
+// zone, including across the hour that repeats when daylight saving ends.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) _old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (_old)
+            setenv("TZ", _old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+TEST_F(PlaylistPlaybackTest, TimeSpentIsExactInAnyTimeZone) {
+    Cache("b");
+    Load();
+    Master::instance()->usersettings()->SetAutoPlayVal(false);
+    using namespace std::chrono;
+    const struct {
+        const char* zone;
+        sys_seconds click;
+    } cases[] = {
+        {"UTC", sys_days{year{2026} / 3 / 14} + hours{9}},
+        {"Asia/Kolkata", sys_days{year{2026} / 3 / 14} + hours{9}},
+        // 01:30 EDT; an hour later it is 01:30 EST.
+        {"America/New_York", sys_days{year{2026} / 11 / 1} + hours{5} + minutes{30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ScopedTimeZone zone(c.zone);
+        utcNow = c.click;
+        playlist->OnMediaClicked(Media(1));
+        utcNow += hours{1};
+        video->Push(VideoEventKind::FinishedPlaying);
+        RunFrames(1);
+        const auto events = analytics.events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().name, "main_activity_spent_time");
+        EXPECT_EQ(events.back().parameterName, "3600");
     }
 }
 
