@@ -167,6 +167,10 @@ engine::Task PromoApps::CheckForNewPromo() {
               std::to_string(MAX_APPS));
         parsed = std::string("too many apps");
     }
+    if (const auto* list = std::get_if<PromoAppList>(&parsed); list && !ImageLinksAllowed(*list, url)) {
+        Error("[promo] Promo file links images outside the web");
+        parsed = std::string("image links outside the web");
+    }
     if (!std::holds_alternative<PromoAppList>(parsed)) {
         Error("[promo] Promo file poorly formatted.");
         Info("Finally..!!");

@@ -1,6 +1,8 @@
 #include "promo/PromoJson.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace promo {
 
@@ -81,6 +83,18 @@ std::string CacheJson(const PromoAppList& apps) {
     nlohmann::ordered_json document;
     document["_apps"] = std::move(list);
     return document.dump();
+}
+
+bool ImageLinksAllowed(const PromoAppList& apps, const std::string& catalogueUrl) {
+    auto hasScheme = [](const std::string& url, std::string_view scheme) {
+        return url.size() > scheme.size() && url.compare(0, scheme.size(), scheme) == 0;
+    };
+    const bool local = hasScheme(catalogueUrl, "file://");
+    auto allowed = [&](const std::string& link) {
+        return hasScheme(link, "https://") || hasScheme(link, "http://") || (local && hasScheme(link, "file://"));
+    };
+    return std::all_of(apps.begin(), apps.end(),
+                       [&](const auto& app) { return allowed(app->thumbnailUrl) && allowed(app->imageUrl); });
 }
 
 }  // namespace promo

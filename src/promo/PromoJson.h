@@ -22,6 +22,11 @@ using ParsedApps = std::variant<PromoAppList, std::string>;
 ParsedApps ParseCatalogue(const std::string& text, const PromoApps* owner);
 // A document without "_apps" holds no apps; anything else of another shape is an error.
 ParsedApps ParseCache(const std::string& text, const PromoApps* owner);
+// Whether the images of a catalogue read from `catalogueUrl` may be fetched. A catalogue
+// from the web may send us only to the web: a file:// link there would copy a local file
+// of the user's into the cache. Only a catalogue that is itself a local file (the bundled
+// sample CDN) may point at files.
+bool ImageLinksAllowed(const PromoAppList& apps, const std::string& catalogueUrl);
 // The cache file's text for `apps`, members in the order above.
 std::string CacheJson(const PromoAppList& apps);
 
