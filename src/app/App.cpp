@@ -12,6 +12,7 @@
 #include "app/Backends.h"
 #include "app/DataFolder.h"
 #include "app/ScriptDriver.h"
+#include "app/Tour.h"
 #include "app/scenes/StartScene.h"
 #include "platform/backends/sdl/SdlFrameLoop.h"
 #include "platform/backends/sdl/SdlWindow.h"
@@ -34,19 +35,14 @@ std::unique_ptr<engine::IClock> MakeClock(bool scripted) {
 }
 }  // namespace
 
-int RunApp(const Options& options) {
-    // Standard output belongs to the script driver's JSON lines.
-    spdlog::set_default_logger(spdlog::stderr_color_mt("rhymes"));
-    std::filesystem::path dataFolder =
-        options.dataDir.empty() ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                                : options.dataDir;
-    if (const std::string problem = PrepareDataFolder(dataFolder); !problem.empty()) return Fail(problem);
-    // Video files are opened by absolute path.
-    dataFolder = std::filesystem::absolute(dataFolder);
+int RunApp(const Options& options) { return RunApp(options, {}); }
 
+int RunApp(const Options& options, const AppDriver& drive) {
+    // Standard output belongs to the script driver's JSON lines.
+    if (!spdlog::get("rhymes")) spdlog::set_default_logger(spdlog::stderr_color_mt("rhymes"));
     std::ifstream scriptFile;
-    const bool scripted = !options.script.empty();
-    if (scripted && options.script != "-") {
+    const bool scripted = !options.script.empty() || drive;
+    if (!options.script.empty() && options.script != "-") {
         scriptFile.open(options.script);
         if (!scriptFile) return Fail("cannot read the script " + options.script);
     }
@@ -57,7 +53,16 @@ int RunApp(const Options& options) {
     windowOptions.headless = options.headless;
     windowOptions.bundle = &bundle;
     backends::WindowOrError window = backends::SdlWindow::Create(windowOptions);
+    // Before the data folder is touched: the tour keeps to a folder of its own.
+    if (!window.window && !drive && TourWanted(options)) return RunTour(options);
     if (!window.window) return Fail(window.error);
+
+    std::filesystem::path dataFolder =
+        options.dataDir.empty() ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                                : options.dataDir;
+    if (const std::string problem = PrepareDataFolder(dataFolder); !problem.empty()) return Fail(problem);
+    // Video files are opened by absolute path.
+    dataFolder = std::filesystem::absolute(dataFolder);
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));
     engine::World::SetCurrent(world.get());
@@ -81,9 +86,12 @@ int RunApp(const Options& options) {
     world->LoadScene(scenes::START_SCENE);
 
     int exitCode = 0;
-    if (scripted) {
-        ScriptDriver driver({*world, [&loop] { loop.RunOneFrame(); }, &renderer, &services.preferences()},
-                            std::cout);
+    const ScriptEnvironment environment{
+        *world, [&loop] { loop.RunOneFrame(); }, &renderer, &services.preferences()};
+    if (drive) {
+        exitCode = drive(environment);
+    } else if (scripted) {
+        ScriptDriver driver(environment, std::cout);
         std::istream& script = options.script == "-" ? std::cin : scriptFile;
         exitCode = driver.Run(script) ? 0 : 1;
     } else {

@@ -1,0 +1,310 @@
+#include "app/Tour.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "player/VideoPlayerManager.h"
+#include "playlist/MediaObject.h"
+#include "ui/ParentalDialog.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* FIRST_RHYME = "Canvas/Grid/Content/MediaButton[0]";
+constexpr const char* GRID_CONTENT = "Canvas/Grid/Content";
+constexpr const char* SETTINGS_BUTTON = "Canvas/MainInteractables/Settings";
+constexpr const char* PLAYER = "Canvas/VideoPlayer";
+constexpr const char* VIDEO = "Canvas/VideoPlayer/VideoPanel/Video";
+constexpr const char* CONTROL_BAR = "Canvas/VideoPlayer/ControlBar";
+constexpr const char* HOME_BUTTON = "Canvas/VideoPlayer/ControlBar/Home";
+constexpr const char* GATE = "Dialogs/ParentalDialog";
+constexpr const char* GATE_KEY = "Dialogs/ParentalDialog/Panel/Key";
+constexpr const char* SETTINGS = "Dialogs/SettingsDialog";
+constexpr const char* MUSIC_SWITCH = "Dialogs/SettingsDialog/Panel/SettingsPanel/BGMusic";
+
+// Long enough for the pop-in of the grid and the open and close animations to settle,
+// so that the screenshots show still screens.
+constexpr double SETTLE_SECONDS = 1.5;
+constexpr double STEP_TIMEOUT_SECONDS = 30;
+constexpr double PLAY_SECONDS = 3;
+
+// A fresh, private folder named <prefix>XXXXXX under the runtime folder when there is one
+// (it lives in memory and is the user's own), else under the temporary folder.
+std::optional<fs::path> MakeFreshFolder(const std::string& prefix) {
+    std::vector<fs::path> bases;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && fs::path(runtime).is_absolute())
+        bases.emplace_back(runtime);
+    std::error_code error;
+    bases.push_back(fs::temp_directory_path(error));
+    for (const fs::path& base : bases) {
+        if (base.empty() || !fs::is_directory(base, error)) continue;
+        std::string pattern = (base / (prefix + "XXXXXX")).string();
+        if (mkdtemp(pattern.data())) return fs::path(pattern);
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+T* Find(engine::World& world, const std::string& path) {
+    engine::SceneObject* object = world.Find(path);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+bool ActiveAt(engine::World& world, const std::string& path) {
+    engine::SceneObject* object = world.Find(path);
+    return object && object->activeInHierarchy();
+}
+
+// The player is open once its view has zoomed to fill the canvas, closed once it has
+// shrunk away.
+float PlayerWidth(engine::World& world) {
+    engine::SceneObject* player = world.Find(PLAYER);
+    return player ? engine::WorldRect(*player).width : 0;
+}
+
+// Read afresh each time: a scene reload would have replaced the button.
+std::optional<MediaStatus> RhymeStatus(engine::World& world) {
+    auto* rhyme = Find<MediaObject>(world, FIRST_RHYME);
+    return rhyme ? std::optional(rhyme->GetMediaStatus()) : std::nullopt;
+}
+
+bool VideoPlaying(engine::World& world) {
+    auto* video = Find<VideoPlayerManager>(world, VIDEO);
+    return video && video->IsVideoPlaying();
+}
+
+std::string Digits(const std::vector<int>& digits) {
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) text += (i ? ", " : "") + std::to_string(digits[i]);
+    return text;
+}
+}  // namespace
+
+bool TourWanted(const Options& options) {
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    return !options.headless && options.script.empty() && !named("DISPLAY") && !named("WAYLAND_DISPLAY");
+}
+
+int RunTour(const Options& options) {
+    const std::optional<fs::path> shots = MakeFreshFolder("rhymes-tour-");
+    if (!shots) {
+        std::cerr << "rhymes: no display found, and no folder for the tour's screenshots could be made\n";
+        return 1;
+    }
+    Options run = options;
+    run.headless = true;
+    std::optional<fs::path> ownData;
+    if (run.dataDir.empty()) {
+        ownData = MakeFreshFolder("rhymes-tour-data-");
+        if (!ownData) {
+            std::cerr << "rhymes: no display found, and no data folder for the tour could be made\n";
+            return 1;
+        }
+        run.dataDir = *ownData;
+    }
+
+    std::cout << "No display found, so here is a tour of Rhymes instead: the app runs without a window "
+                 "and a script taps through it.\n"
+              << "Screenshots: " << shots->string() << "\n"
+              << "Data folder: " << run.dataDir.string() << (ownData ? " (temporary)" : "") << "\n";
+    Tour tour(*shots, std::cout);
+    const int exitCode = RunApp(run, [&tour](const ScriptEnvironment& env) { return tour.Run(env); });
+    if (ownData) {
+        std::error_code ignored;
+        fs::remove_all(*ownData, ignored);
+    }
+    return exitCode;
+}
+
+Tour::Tour(fs::path shotFolder, std::ostream& out) : _shots(std::move(shotFolder)), _out(out) {}
+
+int Tour::Run(const ScriptEnvironment& environment) {
+    _env.emplace(environment);
+    _driver.emplace(environment, _driverOutput);
+    const struct {
+        const char* shot;
+        Outcome (Tour::*run)();
+    } steps[] = {
+        {"start", &Tour::Start},
+        {"downloading", &Tour::TapRhyme},
+        {"playing", &Tour::PlayRhyme},
+        {"player-closed", &Tour::ClosePlayer},
+        {"parental-gate", &Tour::OpenGate},
+        {"settings", &Tour::PassGate},
+        {"music-switch", &Tour::TurnSwitch},
+    };
+    int number = 0;
+    for (const auto& step : steps) {
+        Outcome outcome = (this->*step.run)();
+        Report(++number, step.shot, outcome);
+        if (!outcome.ok) return 1;
+    }
+    _out << "The tour is over: " << number << " steps, screenshots in " << _shots.string() << "\n";
+    return 0;
+}
+
+void Tour::Report(int number, std::string_view name, const Outcome& outcome) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", number);
+    const std::string file = prefix + std::string(name) + (outcome.ok ? "" : "-failed") + ".png";
+    const nlohmann::json shot = Command("shot " + (_shots / file).string());
+    _out << number << ". " << (outcome.ok ? "" : "Failed: ") << outcome.text;
+    if (shot.value("ok", false))
+        _out << " (screenshot " << file << ")\n";
+    else
+        _out << " (no screenshot: " << shot.value("error", "unknown error") << ")\n";
+    _out.flush();
+}
+
+nlohmann::json Tour::Command(const std::string& line) {
+    _driverOutput.str({});
+    _driver->Execute(line);
+    return nlohmann::json::parse(_driverOutput.str(), nullptr, false);
+}
+
+bool Tour::RunUntil(const std::function<bool()>& holds, double seconds) {
+    const int limit = static_cast<int>(seconds * ScriptDriver::FRAMES_PER_SECOND);
+    for (int frame = 0; !holds(); ++frame) {
+        if (frame >= limit || _env->world.quitRequested()) return false;
+        _env->runFrame();
+    }
+    return true;
+}
+
+void Tour::RunFor(double seconds) { Command("wait " + std::to_string(seconds)); }
+
+std::optional<std::string> Tour::Tap(const std::string& path) {
+    const nlohmann::json result = Command("tap " + path);
+    if (result.value("ok", false)) return std::nullopt;
+    return result.value("error", "the tap failed");
+}
+
+Tour::Outcome Tour::Start() {
+    engine::World& world = _env->world;
+    if (!RunUntil([&] { return ActiveAt(world, FIRST_RHYME); }, STEP_TIMEOUT_SECONDS))
+        return {false, "the app started, but no rhyme appeared in the grid"};
+    RunFor(2 * SETTLE_SECONDS);  // the buttons pop in one after another
+    size_t rhymes = 0;
+    for (engine::SceneObject* child : world.Find(GRID_CONTENT)->children())
+        if (child->GetComponent<MediaObject>()) ++rhymes;
+    auto* first = Find<MediaObject>(world, FIRST_RHYME);
+    _rhyme = first ? first->GetMediaName() : "the first rhyme";
+    return {true, "Started on the bundled content: " + std::to_string(rhymes) + " rhymes in the grid, " +
+                      _rhyme + " first"};
+}
+
+Tour::Outcome Tour::TapRhyme() {
+    engine::World& world = _env->world;
+    if (RhymeStatus(world) != MediaStatus::DOWNLOAD)
+        return {false, _rhyme + " was not waiting to be downloaded"};
+    if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
+    if (!RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOAD; }, 1))
+        return {false, "tapped " + _rhyme + ", but no download started"};
+    RunFor(0.3);  // the progress ring and the toast come in
+    return {true, "Tapped " + _rhyme + ": downloading from the sample CDN"};
+}
+
+Tour::Outcome Tour::PlayRhyme() {
+    engine::World& world = _env->world;
+    if (!RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOADING; }, STEP_TIMEOUT_SECONDS))
+        return {false, "the download of " + _rhyme + " did not finish"};
+    const std::optional<MediaStatus> downloaded = RhymeStatus(world);
+    if (!downloaded) return {false, "the first rhyme is gone from the grid"};
+    if (*downloaded == MediaStatus::DOWNLOAD) return {false, "the download of " + _rhyme + " failed"};
+    if (*downloaded != MediaStatus::PLAYING) {
+        // A finished download waits for a second tap, as a child would give it.
+        RunFor(SETTLE_SECONDS);
+        if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + " again: " + *error};
+    }
+    const auto playing = [&] {
+        return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * engine::REFERENCE_WIDTH;
+    };
+    if (!RunUntil(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
+    RunFor(PLAY_SECONDS);
+    if (!VideoPlaying(world)) return {false, "the player stopped " + _rhyme + " at once"};
+    return {true, "Downloaded " + _rhyme + " and tapped it again: playing full screen, at " +
+                      Find<VideoPlayerManager>(world, VIDEO)->CurrentTime()};
+}
+
+Tour::Outcome Tour::ClosePlayer() {
+    engine::World& world = _env->world;
+    // The control bar hides itself while a video plays; a tap on the video brings it back.
+    if (!ActiveAt(world, CONTROL_BAR)) {
+        if (auto error = Tap(VIDEO)) return {false, "could not tap the video: " + *error};
+        RunFor(SETTLE_SECONDS);
+    }
+    if (auto error = Tap(HOME_BUTTON)) return {false, "could not tap the Home button: " + *error};
+    if (!RunUntil([&] { return PlayerWidth(world) == 0; }, STEP_TIMEOUT_SECONDS))
+        return {false, "tapped Home, but the player stayed open"};
+    RunFor(SETTLE_SECONDS);
+    const bool ready = RhymeStatus(world) == MediaStatus::PLAY;
+    return {true, std::string("Tapped Home: the player closed, back on the grid") +
+                      (ready ? ", where " + _rhyme + " now shows its play icon" : "")};
+}
+
+Tour::Outcome Tour::OpenGate() {
+    engine::World& world = _env->world;
+    if (auto error = Tap(SETTINGS_BUTTON)) return {false, "could not tap Settings: " + *error};
+    if (!RunUntil([&] { return ActiveAt(world, GATE); }, STEP_TIMEOUT_SECONDS))
+        return {false, "tapped Settings, but the parental gate did not open"};
+    RunFor(SETTLE_SECONDS);
+    auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
+    const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
+    if (!words || words->text().empty()) return {false, "the parental gate shows no words"};
+    _gateWords = words->text();
+    return {true, "Tapped Settings: the parental gate asks a grown-up to tap \"" + _gateWords + "\""};
+}
+
+Tour::Outcome Tour::PassGate() {
+    engine::World& world = _env->world;
+    // Read as a grown-up would: each word names one key of the keypad.
+    std::vector<int> digits;
+    std::istringstream words(_gateWords);
+    for (std::string word; words >> word;) {
+        int digit = 0;
+        for (int d = 1; d <= 9 && !digit; ++d)
+            if (ui::dialogs::ParentalDialog::GetWord(d) == word) digit = d;
+        if (!digit) return {false, "the gate's word \"" + word + "\" names no digit"};
+        digits.push_back(digit);
+    }
+    for (int digit : digits)
+        if (auto error = Tap(GATE_KEY + std::to_string(digit)))
+            return {false, "could not tap the key " + std::to_string(digit) + ": " + *error};
+    if (!RunUntil([&] { return ActiveAt(world, SETTINGS); }, STEP_TIMEOUT_SECONDS))
+        return {false, "tapped " + Digits(digits) + ", but the settings did not open"};
+    RunFor(SETTLE_SECONDS);
+    return {true, "Tapped " + Digits(digits) +
+                      " on the gate's keypad: the gate let the grown-up through and "
+                      "the settings opened"};
+}
+
+Tour::Outcome Tour::TurnSwitch() {
+    engine::World& world = _env->world;
+    const auto* music = Find<gui::Toggle>(world, MUSIC_SWITCH);
+    if (!music) return {false, "the settings have no Music switch"};
+    const bool before = music->isOn();
+    if (auto error = Tap(MUSIC_SWITCH)) return {false, "could not tap the Music switch: " + *error};
+    RunFor(SETTLE_SECONDS);
+    music = Find<gui::Toggle>(world, MUSIC_SWITCH);
+    if (!music || music->isOn() == before)
+        return {false, std::string("tapped the Music switch, but it stayed ") + (before ? "on" : "off")};
+    return {true, music->isOn() ? "Turned the Music switch on: the background music plays again"
+                                : "Turned the Music switch off: the background music stops"};
+}
+
+}  // namespace app

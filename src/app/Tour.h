@@ -1,0 +1,71 @@
+// The guided tour: what a plain `rhymes` run does on a machine without a display, instead
+// of stopping. The app starts headless on the bundled content and is driven through a
+// child's and a grown-up's first minutes: a rhyme is tapped, downloads from the sample
+// CDN and plays, the player closes, the settings open through the parental gate (whose
+// words are read off the screen and tapped on its keypad) and a switch is turned. Every
+// step prints one plain line and leaves a screenshot in a fresh folder whose path is
+// printed first. Unless --data-dir is given, the run uses a temporary data folder of its
+// own and removes it afterwards, so the user's data stays untouched. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "app/CommandLine.h"
+#include "app/ScriptDriver.h"
+
+namespace app {
+
+// True for a plain run (no --headless, no --script) on a machine that names no display.
+bool TourWanted(const Options& options);
+
+// Runs the whole tour; the exit code is 0 when every step did what it says.
+int RunTour(const Options& options);
+
+// The steps, driven through the script driver's primitives on a started app.
+class Tour {
+public:
+    Tour(std::filesystem::path shotFolder, std::ostream& out);
+
+    // Runs the steps in order and stops at the first that fails; 0 or 1.
+    int Run(const ScriptEnvironment& environment);
+
+private:
+    // A step's outcome: what happened, or why it failed.
+    struct Outcome {
+        bool ok = true;
+        std::string text;
+    };
+
+    Outcome Start();
+    Outcome TapRhyme();
+    Outcome PlayRhyme();
+    Outcome ClosePlayer();
+    Outcome OpenGate();
+    Outcome PassGate();
+    Outcome TurnSwitch();
+
+    // One script-driver command; its result line, parsed.
+    nlohmann::json Command(const std::string& line);
+    // Runs frames until `holds` is true, for at most `seconds` of simulated time.
+    bool RunUntil(const std::function<bool()>& holds, double seconds);
+    void RunFor(double seconds);
+    // Taps the object at `path`; the error, if the tap could not be made.
+    std::optional<std::string> Tap(const std::string& path);
+    void Report(int number, std::string_view name, const Outcome& outcome);
+
+    std::filesystem::path _shots;
+    std::ostream& _out;
+    std::optional<ScriptEnvironment> _env;
+    std::optional<ScriptDriver> _driver;
+    std::ostringstream _driverOutput;
+    std::string _rhyme;  // the name of the rhyme the tour plays
+    std::string _gateWords;
+};
+
+}  // namespace app
