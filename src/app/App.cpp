@@ -86,8 +86,8 @@ int RunApp(const Options& options, const AppDriver& drive) {
     world->LoadScene(scenes::START_SCENE);
 
     int exitCode = 0;
-    const ScriptEnvironment environment{
-        *world, [&loop] { loop.RunOneFrame(); }, &renderer, &services.preferences()};
+    const ScriptEnvironment environment{*world, [&loop] { loop.RunOneFrame(); }, &renderer,
+                                        &services.preferences()};
     if (drive) {
         exitCode = drive(environment);
     } else if (scripted) {

@@ -141,7 +141,7 @@ int Tour::Run(const ScriptEnvironment& environment) {
         Outcome (Tour::*run)();
     } steps[] = {
         {"start", &Tour::Start},
-        {"downloading", &Tour::TapRhyme},
+        {"download", &Tour::TapRhyme},
         {"playing", &Tour::PlayRhyme},
         {"player-closed", &Tour::ClosePlayer},
         {"parental-gate", &Tour::OpenGate},
@@ -215,8 +215,22 @@ Tour::Outcome Tour::TapRhyme() {
     if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
     if (!RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOAD; }, 1))
         return {false, "tapped " + _rhyme + ", but no download started"};
-    RunFor(0.3);  // the progress ring and the toast come in
-    return {true, "Tapped " + _rhyme + ": downloading from the sample CDN"};
+    // The sample CDN is a local folder, so the download may be over before the toast is in.
+    const double started = world.time().time();
+    RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOADING; }, 0.3);
+    if (RhymeStatus(world) == MediaStatus::DOWNLOADING) {
+        auto* rhyme = Find<MediaObject>(world, FIRST_RHYME);
+        const gui::Text* percent = rhyme ? rhyme->downloadProgressPercentageText.Get() : nullptr;
+        return {true, "Tapped " + _rhyme + ": downloading from the sample CDN" +
+                          (percent && !percent->text().empty() ? ", " + percent->text() + " so far" : "")};
+    }
+    const double took = world.time().time() - started;
+    RunFor(0.3);  // the toast comes in
+    if (took < 1.5 / ScriptDriver::FRAMES_PER_SECOND)
+        return {true, "Tapped " + _rhyme + ": the download from the sample CDN finished within a frame"};
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", took);
+    return {true, "Tapped " + _rhyme + ": downloaded from the sample CDN in " + std::string(seconds) + " s"};
 }
 
 Tour::Outcome Tour::PlayRhyme() {

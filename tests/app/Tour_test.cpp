@@ -1,0 +1,137 @@
+// A plain `rhymes` run on a machine without a display: instead of stopping, it tours the
+// app headless and leaves one screenshot per step in the folder it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Width and height from a PNG's header chunk; {0, 0} when the file is no PNG.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
+    const std::string bytes = Slurp(file);
+    static const std::string SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 33 || bytes.compare(0, 8, SIGNATURE) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    const auto big = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {big(16), big(20)};
+}
+
+class TourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(binary)) GTEST_SKIP() << "build the rhymes target first: " << binary;
+    }
+
+    // Runs the binary as a user would, with no flags beyond `arguments`, in an environment
+    // that names no display; temporary folders go under the test's own folder.
+    int RunWithoutDisplay(const std::string& arguments = "") {
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + temp.path().string() +
+            " XDG_DATA_HOME=" + (temp.path() / "user-data").string() + " " + binary.string() + " " +
+            arguments + " </dev/null >" + out.string() + " 2>" + err.string();
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        std::istringstream text(Slurp(out));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        return lines;
+    }
+
+    const fs::path binary = fs::path(RHYMES_BINARY_DIR) / "rhymes";
+    support::TempFolder temp;
+    const fs::path out = temp.path() / "stdout", err = temp.path() / "stderr";
+};
+
+TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerStep) {
+    ASSERT_EQ(RunWithoutDisplay(), 0) << Slurp(out) << Slurp(err);
+
+    fs::path folder;
+    std::vector<std::string> steps, shots;
+    const std::regex step(R"(^(\d+)\. (.+) \(screenshot (\d\d-[a-z-]+\.png)\)$)");
+    for (const std::string& line : Lines()) {
+        std::smatch match;
+        if (line.starts_with("Screenshots: ")) folder = line.substr(13);
+        if (std::regex_match(line, match, step)) {
+            EXPECT_EQ(std::stoi(match[1]), static_cast<int>(steps.size()) + 1) << line;
+            steps.push_back(match[2]);
+            shots.push_back(match[3]);
+        }
+    }
+    ASSERT_FALSE(folder.empty()) << Slurp(out);
+    EXPECT_EQ(folder.parent_path(), temp.path());
+    EXPECT_TRUE(folder.filename().string().starts_with("rhymes-tour-")) << folder;
+
+    // Start, download, play, close, gate, settings, switch: each step says what it did.
+    ASSERT_EQ(steps.size(), 7u) << Slurp(out);
+    EXPECT_NE(steps[0].find("8 rhymes"), std::string::npos) << steps[0];
+    EXPECT_NE(steps[1].find("Tapped Twinkle Twinkle Little Star"), std::string::npos) << steps[1];
+    EXPECT_NE(steps[2].find("playing"), std::string::npos) << steps[2];
+    EXPECT_NE(steps[3].find("player closed"), std::string::npos) << steps[3];
+    std::smatch words;
+    ASSERT_TRUE(
+        std::regex_search(steps[4], words, std::regex(R"re("[A-Z][a-z]+ [A-Z][a-z]+ [A-Z][a-z]+")re")))
+        << steps[4];
+    EXPECT_NE(steps[5].find("settings opened"), std::string::npos) << steps[5];
+    EXPECT_NE(steps[6].find("Music switch off"), std::string::npos) << steps[6];
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, shots);
+    for (const std::string& shot : shots) {
+        const auto [width, height] = PngSize(folder / shot);
+        EXPECT_EQ(width, 1280u) << shot;
+        EXPECT_EQ(height, 720u) << shot;
+    }
+
+    // The user's data folder was never made; the tour's own is gone again.
+    EXPECT_FALSE(fs::exists(temp.path() / "user-data"));
+    for (const auto& entry : fs::directory_iterator(temp.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("rhymes-tour-data-")) << entry.path();
+}
+
+TEST_F(TourTest, AGivenDataFolderIsUsedAndKept) {
+    const fs::path data = temp.path() / "chosen";
+    ASSERT_EQ(RunWithoutDisplay("--data-dir " + data.string()), 0) << Slurp(out) << Slurp(err);
+    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    // The downloaded rhyme stays in the given folder.
+    bool video = false;
+    for (const auto& entry : fs::recursive_directory_iterator(data))
+        video = video || entry.path().extension() == ".webm" || entry.path().extension() == ".mp4";
+    EXPECT_TRUE(video);
+}
+
+TEST_F(TourTest, AScriptedRunStaysAScriptRun) {
+    // Asking for a script run means the script, display or not.
+    ASSERT_EQ(RunWithoutDisplay("--headless --data-dir " + (temp.path() / "d").string() + " --script -"), 0)
+        << Slurp(err);
+    EXPECT_EQ(Slurp(out).find("Screenshots:"), std::string::npos);
+}
+
+}  // namespace
