@@ -73,6 +73,9 @@ TEST_F(RemoteTest, UpdatePushShowsTheInfoDialog) {
     EXPECT_EQ(dialog.value("head", ""), "Info");
     EXPECT_EQ(dialog.value("content", ""), "New Update is available.\n Update Now?.");
     EXPECT_FALSE(IsActive(app, GATE)) << "an update question needs no gate";
+    const Json close = Tree(app, std::string(GENERIC) + "/Panel/Close");
+    EXPECT_FALSE(close.is_null() || close.value("activeInHierarchy", true))
+        << "the update question has a close button";
     EXPECT_FALSE(ButtonLabelled(app, GENERIC, "Yes").empty());
 
     const std::string no = ButtonLabelled(app, GENERIC, "No");
