@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
 #include "platform/engine/SceneObject.h"
@@ -19,8 +20,10 @@
 
 namespace {
 
+using nuv::analytics::AnalyticsConst;
+
 constexpr const char* ANIMATION_TASK = "StartMediaAnimation";
-constexpr const char* VIDEO_COUNT = "video_count";
+constexpr const char* VIDEO_COUNT = AnalyticsConst::VIDEO_COUNT;
 
 void RemoveAll(std::string& text, const std::string& what) {
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at))
@@ -173,7 +176,8 @@ void MediaObject::OnPointerDown() {
     if (!preferences) return;
     int count = preferences->GetInt(VIDEO_COUNT, 0) + 1;
     preferences->SetInt(VIDEO_COUNT, count);
-    if (auto* analytics = Master::instance()->analytics())
+    Master* hub = Master::instance();
+    if (AnalyticsScript* analytics = hub ? hub->analytics() : nullptr)
         analytics->SetUserProperty(VIDEO_COUNT, std::to_string(count));
 }
 

@@ -1,5 +1,6 @@
 #include "settings/UserSetting.h"
 
+#include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
 #include "device/AudioSource.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
+using nuv::analytics::AnalyticsConst;
+
 constexpr const char* APP_SESSION_COUNT = "AppSessionCount";
-constexpr const char* USER_SESSION_COUNT = "user_session_count";
-constexpr const char* USER_DAY_COUNT = "user_day_count";
 constexpr const char* PROMO_USER_VERSION = "PromoUserVersion";
 constexpr const char* BGMUSIC = "bgmusic";
 constexpr const char* SOUND = "sound";
@@ -35,12 +36,14 @@ void UserSetting::Initialize() {
 
 void UserSetting::IncrementSession() {
     SetAppSessionCount(appSessionCount() + 1);
-    int userSessions = Store().GetInt(USER_SESSION_COUNT, 0) + 1;
-    Store().SetInt(USER_SESSION_COUNT, userSessions);
-    auto* analytics = Master::instance()->analytics();
-    analytics->SetUserProperty(USER_SESSION_COUNT, std::to_string(userSessions));
+    int userSessions = Store().GetInt(AnalyticsConst::USER_SESSION_COUNT, 0) + 1;
+    Store().SetInt(AnalyticsConst::USER_SESSION_COUNT, userSessions);
+    Master* hub = Master::instance();
+    AnalyticsScript* analytics = hub ? hub->analytics() : nullptr;
+    if (!analytics) return;
+    analytics->SetUserProperty(AnalyticsConst::USER_SESSION_COUNT, std::to_string(userSessions));
     // Despite its name this property carries the start time.
-    analytics->SetUserProperty(USER_DAY_COUNT, DateUtils::LocalNowText());
+    analytics->SetUserProperty(AnalyticsConst::USER_DAY_COUNT, DateUtils::LocalNowText());
 }
 
 int UserSetting::GetSessionCount() const { return appSessionCount(); }

@@ -1,5 +1,6 @@
 #include "ui/MainInteractables.h"
 
+#include "analytics/AnalyticsConst.h"
 #include "platform/services/Log.h"
 #include "platform/services/System.h"
 #include "ui/Dialogs.h"
@@ -8,6 +9,7 @@
 namespace ui {
 
 using dialogs::Dialogs;
+using nuv::analytics::AnalyticsConst;
 
 void MainInteractables::Awake() { instance = this; }
 
@@ -26,7 +28,7 @@ Dialogs* MainInteractables::Manager() {
 void MainInteractables::ClickSettings() {
     services::Log::Error("settings button clicked");
     if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Settings);
-    hub::LogEvent("settings_clicked", "", "");
+    hub::LogEvent(AnalyticsConst::SETTINGS_CLICKED, "", "");
     services::Log::Error("after settings analtics");
 }
 

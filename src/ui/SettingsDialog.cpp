@@ -1,5 +1,6 @@
 #include "ui/SettingsDialog.h"
 
+#include "analytics/AnalyticsConst.h"
 #include "core/SceneDelegates.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -19,6 +20,9 @@
 namespace ui::dialogs {
 
 namespace {
+
+using nuv::analytics::AnalyticsConst;
+
 constexpr const char* NEXT_PROMO = "NextPromo";
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
@@ -104,14 +108,14 @@ void SettingsDialog::ToggleBackgroundMusic(gui::Toggle& toggleRef) {
     const bool on = toggleRef.isOn();
     ToggleState(on, t_bgmusic_bg.Get(), t_bgmusic_c.Get(), &toggleRef);
     if (UserSetting* settings = hub::UserSettings()) settings->SetBGMusicVal(on);
-    hub::LogEvent("music_clicked", "1", "");
+    hub::LogEvent(AnalyticsConst::MUSIC_CLICK, "1", "");
 }
 
 void SettingsDialog::ToggleMusic(gui::Toggle& toggleRef) {
     const bool on = toggleRef.isOn();
     ToggleState(on, t_music_bg.Get(), t_music_c.Get(), &toggleRef);
     if (UserSetting* settings = hub::UserSettings()) settings->SetSoundsVal(on);
-    hub::LogEvent("sound_clicked", "1", "");
+    hub::LogEvent(AnalyticsConst::SOUND_CLICKED, "1", "");
 }
 
 void SettingsDialog::ToggleAutoplay(gui::Toggle& toggleRef) {
@@ -162,7 +166,7 @@ void SettingsDialog::ClickPromo() {
 
 void SettingsDialog::ClickUrl(const std::string& url) {
     if (services::ISystem* system = hub::System()) system->OpenURL(url);
-    hub::LogEvent("privacy_clicked", "1", "");
+    hub::LogEvent(AnalyticsConst::PRIVACY_CLICKED, "1", "");
     services::Log::Error("Privacy clicked");
 }
 

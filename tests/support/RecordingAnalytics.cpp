@@ -20,6 +20,7 @@ void RecordingAnalytics::LogEvent(const std::string& name, const std::string& pa
     MaybeThrow();
     std::lock_guard lock(_mutex);
     _events.push_back({name, parameterName, parameterValue});
+    _eventThreads.push_back(std::this_thread::get_id());
 }
 
 void RecordingAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
@@ -41,6 +42,11 @@ void RecordingAnalytics::MaybeThrow() const {
 std::vector<RecordingAnalytics::Event> RecordingAnalytics::events() const {
     std::lock_guard lock(_mutex);
     return _events;
+}
+
+std::vector<std::thread::id> RecordingAnalytics::eventThreads() const {
+    std::lock_guard lock(_mutex);
+    return _eventThreads;
 }
 
 std::vector<RecordingAnalytics::Property> RecordingAnalytics::properties() const {

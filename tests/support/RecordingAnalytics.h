@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/Analytics.h"
@@ -35,6 +36,8 @@ public:
 
     void SetThrowing(bool throwing);
     std::vector<Event> events() const;
+    // The thread each event reached the service on, in the order of events().
+    std::vector<std::thread::id> eventThreads() const;
     std::vector<Property> properties() const;
     std::vector<bool> collectionRequests() const;
 
@@ -45,6 +48,7 @@ private:
     mutable std::mutex _mutex;
     bool _throwing = false;
     std::vector<Event> _events;
+    std::vector<std::thread::id> _eventThreads;
     std::vector<Property> _properties;
     std::vector<bool> _collection;
 };
