@@ -94,6 +94,7 @@ TEST_F(AnalyticsCatalogueTest, ClosingThePlayerSendsTheSecondsAsTheParameterName
     Cache("b");
     Load();
     Press(1);
+    FlushWorker();  // the tap's own worker send arrives before the count starts
     utcNow += std::chrono::seconds(75);
     const size_t events = analytics.events().size(), properties = analytics.properties().size();
 

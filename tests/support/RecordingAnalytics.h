@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,11 +20,18 @@ public:
         std::string parameterName;
         std::optional<std::string> parameterValue;
         bool operator==(const Event&) const = default;
+        friend void PrintTo(const Event& event, std::ostream* out) {
+            *out << '{' << event.name << ", " << event.parameterName << ", "
+                 << (event.parameterValue ? '"' + *event.parameterValue + '"' : std::string("absent")) << '}';
+        }
     };
     struct Property {
         std::string name;
         std::string value;
         bool operator==(const Property&) const = default;
+        friend void PrintTo(const Property& property, std::ostream* out) {
+            *out << '{' << property.name << ", " << property.value << '}';
+        }
     };
 
     explicit RecordingAnalytics(std::string name = "recording_analytics") : _name(std::move(name)) {}
