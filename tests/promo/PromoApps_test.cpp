@@ -370,7 +370,7 @@ TEST(PromoFileName, OrdinaryNamesKeepTheirSpellingOthersMapToOneSafeSegment) {
 TEST(PromoJson, EveryCorpusFileGivesAListOrAnErrorNeverACrash) {
     size_t files = 0;
     for (const auto& entry :
-         fs::directory_iterator(fs::path(RHYMES_SOURCE_DIR) / ".." / "shared" / "corpora" / "json")) {
+         fs::directory_iterator(fs::path(RHYMES_SOURCE_DIR) / "tests" / "hostile" / "corpora" / "json")) {
         const std::optional<std::string> text = files::Loader::LoadText(entry.path().string());
         ASSERT_TRUE(text);
         SCOPED_TRACE(entry.path().filename().string());

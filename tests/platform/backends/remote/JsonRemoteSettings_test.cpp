@@ -176,7 +176,7 @@ TEST(JsonRemoteSettings, UnsupportedSchemesAreNotFetched) {
 // Every hostile or odd document either becomes the values (only a JSON object can) or is
 // refused and leaves the kept ones; none crashes or hangs.
 TEST(JsonRemoteSettings, HostileDocumentsNeverReplaceTheKeptValuesUnlessTheyAreObjects) {
-    const fs::path corpus = fs::path(RHYMES_SOURCE_DIR) / ".." / "shared" / "corpora" / "json";
+    const fs::path corpus = fs::path(RHYMES_SOURCE_DIR) / "tests" / "hostile" / "corpora" / "json";
     if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         if (entry.path().extension() != ".json") continue;

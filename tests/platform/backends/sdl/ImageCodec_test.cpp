@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::filesystem::path PNG_CORPUS = "/work/shared/corpora/png";
+const std::filesystem::path PNG_CORPUS =
+    std::filesystem::path(RHYMES_SOURCE_DIR) / "tests" / "hostile" / "corpora" / "png";
 
 gui::ImageData Checkerboard(int width, int height) {
     gui::ImageData image;

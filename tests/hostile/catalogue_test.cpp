@@ -1,0 +1,119 @@
+// The playlist catalogue reader over every JSON parsing case: a document that is not an
+// object yields the empty catalogue, and a hostile value inside a row costs that row only.
+#include <gtest/gtest.h>
+
+#include "hostile/Corpus.h"
+#include "playlist/MediaButtonInfo.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+const nlohmann::json GOOD_ROW = {
+    {"mediaDownloadableUrl", "videos/twinkle.webm"},
+    {"mediaName", "Twinkle"},
+    {"fileDownloadName", "twinkle"},
+    {"thumbnailPath", "thumbnails/twinkle"},
+    {"thumbnailBGPath", "thumbnailbg/twinkle"},
+    {"downloadButtonSpritPath", "icons/Download"},
+    {"playButtonSprite", "icons/Play"},
+    {"colorCodeForThumbBG", "#FFD93D"},
+};
+
+std::string Catalogue(const nlohmann::json& rows) { return nlohmann::json{{"mediaButtonInfo", rows}}.dump(); }
+
+bool IsPlainFileName(const nlohmann::json& value) {
+    if (!value.is_string()) return false;
+    const std::string name = value.get<std::string>();
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+TEST(HostileCatalogue, EveryCorpusDocumentGivesAnEmptyCatalogue) {
+    const auto files = hostile::CorpusFiles("json", ".json");
+    ASSERT_GT(files.size(), 300u);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = hostile::ReadBytes(file);
+        const nlohmann::json reference = hostile::Reference(file);
+
+        support::LogCapture log;
+        const VideoPlayerData data = ParseVideoPlayerData(text);
+        // No corpus document holds catalogue rows or the slider flag.
+        EXPECT_TRUE(data.mediaButtonInfo.empty());
+        EXPECT_FALSE(data.shouldShowSlider);
+        // A document that is not an object is one problem, logged once; an object without
+        // rows is no problem at all.
+        const std::vector<std::string> lines = log.lines();
+        if (reference.is_object()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "thumbnaildata is not a JSON object");
+        }
+    }
+}
+
+// Each valid corpus value put in the places a catalogue author could get wrong: as a
+// field of the second row, as a whole row, as extra keys of a row, and as the row list.
+// The good row survives every time; the second row only when the value is usable there.
+TEST(HostileCatalogue, HostileValuesCostOnlyTheirRow) {
+    for (const auto& file : hostile::CorpusFiles("json", ".json")) {
+        const nlohmann::json value = hostile::Reference(file);
+        if (value.is_discarded()) continue;
+        SCOPED_TRACE(file.filename().string());
+
+        struct Place {
+            const char* field;
+            bool usable;
+        };
+        const Place places[] = {
+            {"mediaName", value.is_string()},
+            {"colorCodeForThumbBG", value.is_string()},
+            {"fileDownloadName", IsPlainFileName(value)},
+            // The one optional field: null reads as absent.
+            {"mediaAnimationSpritesPath", value.is_string() || value.is_null()},
+        };
+        for (const Place& place : places) {
+            nlohmann::json second = GOOD_ROW;
+            second["fileDownloadName"] = "second";
+            second[place.field] = value;
+            const VideoPlayerData data =
+                ParseVideoPlayerData(Catalogue(nlohmann::json::array({GOOD_ROW, second})));
+            ASSERT_EQ(data.mediaButtonInfo.size(), place.usable ? 2u : 1u) << place.field;
+            EXPECT_EQ(data.mediaButtonInfo[0].fileDownloadName, "twinkle");
+            if (place.usable && std::string(place.field) == "mediaName") {
+                EXPECT_EQ(data.mediaButtonInfo[1].mediaName, value.get<std::string>());
+            }
+        }
+
+        const VideoPlayerData asRow =
+            ParseVideoPlayerData(Catalogue(nlohmann::json::array({value, GOOD_ROW})));
+        ASSERT_EQ(asRow.mediaButtonInfo.size(), 1u);
+        EXPECT_EQ(asRow.mediaButtonInfo[0].fileDownloadName, "twinkle");
+
+        // Unknown keys are ignored whatever they hold.
+        if (value.is_object()) {
+            nlohmann::json extended = value;
+            extended.update(GOOD_ROW);
+            EXPECT_EQ(
+                ParseVideoPlayerData(Catalogue(nlohmann::json::array({extended}))).mediaButtonInfo.size(),
+                1u);
+        }
+
+        EXPECT_TRUE(ParseVideoPlayerData(Catalogue(value)).mediaButtonInfo.empty());
+    }
+}
+
+// Nesting far deeper than any catalogue, inside a row and as the document: refused or
+// skipped, without exhausting the stack.
+TEST(HostileCatalogue, DeepNestingIsSkipped) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string inRow = "{\"mediaButtonInfo\": [" + GOOD_ROW.dump() + ", " + deep + "]}";
+    EXPECT_EQ(ParseVideoPlayerData(inRow).mediaButtonInfo.size(), 1u);
+    std::string asField = GOOD_ROW.dump();
+    asField.insert(1, "\"extra\": " + deep + ", ");
+    EXPECT_EQ(ParseVideoPlayerData("{\"mediaButtonInfo\": [" + asField + "]}").mediaButtonInfo.size(), 1u);
+    EXPECT_TRUE(ParseVideoPlayerData(deep).mediaButtonInfo.empty());
+}
+
+}  // namespace
