@@ -49,6 +49,21 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(1000);
 
+// A large tree where few components update: a frame should cost what those few cost,
+// not what the tree holds.
+void BM_FrameWithIdleObjects(benchmark::State& state) {
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    engine::SceneObject& root = world.CreateObject("Canvas");
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        engine::SceneObject& item = world.CreateObject("Item", &root);
+        for (int c = 0; c < 4; ++c) world.CreateObject("Part", &item).AddComponent<Host>();
+        if (i % 100 == 0) item.AddComponent<Ticker>();
+    }
+    world.RunFrame();
+    for (auto _ : state) world.RunFrame();
+}
+BENCHMARK(BM_FrameWithIdleObjects)->Arg(10000);
+
 void BM_StartAndStopSleepingTask(benchmark::State& state) {
     engine::World world(std::make_unique<engine::SimulatedClock>());
     auto& host = world.CreateObject("Host").AddComponent<Host>();

@@ -26,6 +26,8 @@ void Component::SetEnabled(bool enabled) {
         world().Disable(*this);
 }
 
+void Component::Update() { _noUpdate = true; }
+
 bool Component::isActiveAndEnabled() const { return _running && !destroyed(); }
 
 TaskHandle Component::StartCoroutine(Task task, std::string name) {

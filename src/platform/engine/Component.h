@@ -69,7 +69,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // An override must not call this one: reaching it tells the World that the type has
+    // no Update of its own, and it stops asking.
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -83,7 +85,9 @@ private:
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
-    bool _running = false;  // OnEnable called and OnDisable not yet
+    bool _running = false;   // OnEnable called and OnDisable not yet
+    bool _noUpdate = false;  // the base Update ran: nothing to call every frame
+    bool _listed = false;    // in the World's list of components to Start and Update
 };
 
 }  // namespace engine

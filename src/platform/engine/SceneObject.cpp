@@ -69,6 +69,7 @@ void SceneObject::SetParent(SceneObject* parent) {
         _persistent = formerPersistent;
         _world->_roots.push_back(std::move(self));
     }
+    _world->OrderChanged(*this);
     if (activeInHierarchy() != was) _world->PropagateActive(*this, !was);
 }
 
@@ -88,6 +89,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
         std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
     else if (to < from)
         std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
+    if (from != to) _world->OrderChanged(*this);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const { return FindByPath(children(), path); }

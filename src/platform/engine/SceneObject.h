@@ -94,6 +94,11 @@ public:
     }
 
     std::vector<Component*> components() const;
+    // Indexed access for walks that run every frame and must not copy the list.
+    size_t componentCount() const { return _components.size(); }
+    Component* component(size_t index) const {
+        return index < _components.size() ? _components[index].get() : nullptr;
+    }
 
 private:
     friend class World;

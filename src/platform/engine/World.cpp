@@ -69,6 +69,7 @@ void World::Attach(SceneObject& object, Component& component) {
         component.MarkDestroyed();
         return;
     }
+    if (object.activeInHierarchy()) List(component);
     if (_deferAwake > 0)
         _pendingAwake.emplace_back(&component);
     else if (object.activeInHierarchy())
@@ -99,6 +100,7 @@ void World::PropagateActive(SceneObject& object, bool active) {
     for (Component* c : object.components()) {
         if (c->destroyed()) continue;
         if (active) {
+            List(*c);
             if (_deferAwake > 0 && !c->_awoken)
                 _pendingAwake.emplace_back(c);
             else if (!c->_awoken)
@@ -106,6 +108,7 @@ void World::PropagateActive(SceneObject& object, bool active) {
             else if (c->_enabled)
                 Enable(*c);
         } else {
+            Unlist(*c);
             Disable(*c);
             _scheduler.StopOwner(c);
             _scheduler.CancelInvokes(c);
@@ -126,6 +129,7 @@ void World::Destroy(SceneObject& object) {
 void World::DestroyTree(SceneObject& object) {
     for (Component* c : object.components()) {
         if (c->destroyed()) continue;
+        Unlist(*c);
         _scheduler.StopOwner(c);
         _scheduler.CancelInvokes(c);
         if (c->_awoken) c->OnDestroy();
@@ -150,6 +154,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
 
 void World::DestroyComponent(Component& component) {
     if (component.destroyed()) return;
+    Unlist(component);
     Disable(component);
     _scheduler.StopOwner(&component);
     _scheduler.CancelInvokes(&component);
@@ -264,27 +269,71 @@ void World::CollectComponents(SceneObject& object, std::vector<Component*>& out)
     for (auto& child : object._children) CollectComponents(*child, out);
 }
 
+void World::List(Component& component) {
+    if (component._noUpdate) return;
+    component._listed = true;
+    _listStale = true;
+}
+
+void World::Unlist(Component& component) {
+    if (!component._listed) return;
+    component._listed = false;
+    _listHasGaps = true;
+}
+
+void World::OrderChanged(const SceneObject& object) {
+    if (object.activeInHierarchy()) _listStale = true;
+}
+
+void World::RebuildList(SceneObject& object) {
+    if (!object._activeSelf) return;
+    for (auto& c : object._components)
+        if (c->_listed) _updateList.push_back(c.get());
+    for (auto& child : object._children) RebuildList(*child);
+}
+
+void World::DropUnlisted() {
+    if (!_listHasGaps) return;
+    std::erase_if(_updateList, [](const Component* c) { return !c->_listed; });
+    _listHasGaps = false;
+}
+
 void World::RunFrame() {
     currentWorld = this;
     _time.BeginFrame();
     frameStarted.Invoke();
 
-    // Components added during Start or Update wait for the next frame.
-    std::vector<Component*> components;
-    for (auto& root : _roots) CollectComponents(*root, components);
+    if (_listStale) {
+        _updateList.clear();
+        for (auto& root : _roots) RebuildList(*root);
+        _listStale = false;
+        _listHasGaps = false;
+    }
+    DropUnlisted();
+    // Components added during Start or Update wait for the next frame. The copy is the
+    // list as the frame began, whatever joins or leaves it while hooks run.
+    std::vector<Component*> components = std::move(_frameComponents);
+    components.assign(_updateList.begin(), _updateList.end());
     for (Component* c : components) {
         if (c->destroyed() || !c->_running || c->_started) continue;
         c->_started = true;
         c->Start();
     }
-    for (Component* c : components)
-        if (!c->destroyed() && c->_running && c->_started) c->Update();
+    for (Component* c : components) {
+        if (c->destroyed() || !c->_running || !c->_started) continue;
+        c->Update();
+        if (c->_noUpdate) Unlist(*c);
+    }
+    components.clear();
+    _frameComponents = std::move(components);
 
     _scheduler.RunDue();
     _scheduler.RunEndOfFrame();
 
     if (renderHook) renderHook();
 
+    // Entries of components released below must not outlive them.
+    DropUnlisted();
     _deadObjects.clear();
     _deadComponents.clear();
     _deadScenes.clear();

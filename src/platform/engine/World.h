@@ -107,6 +107,26 @@ private:
     void FlushPendingAwake();
     void CollectComponents(SceneObject& object, std::vector<Component*>& out) const;
 
+    // The frame's Start and Update go to the components of active objects, in tree order
+    // (depth first, parents first), as they stood when the frame began. The World keeps
+    // that list between frames instead of walking the tree: a component joins it when it
+    // is added to an active object or its object becomes active, and leaves it when its
+    // object becomes inactive, when it is destroyed, and once it has started if it has no
+    // Update of its own. Leaving only clears the component's flag (the entry is dropped
+    // before memory is released); joining, reparenting and reordering siblings mark the
+    // order stale, and the next frame rebuilds the list from the tree.
+    void List(Component& component);
+    void Unlist(Component& component);
+    // A move in the tree: the list's order may no longer be the tree's.
+    void OrderChanged(const SceneObject& object);
+    void RebuildList(SceneObject& object);
+    void DropUnlisted();
+
+    std::vector<Component*> _updateList;
+    std::vector<Component*> _frameComponents;  // the running frame's copy, kept for its capacity
+    bool _listStale = false;
+    bool _listHasGaps = false;
+
     std::unique_ptr<IClock> _clock;
     Time _time;
     Input _input;

@@ -13,8 +13,8 @@ public:
     explicit DrawVisitor(Renderer& renderer) : _renderer(renderer) {}
 
     void Visit(engine::SceneObject& object, const WalkState& state) override {
-        for (engine::Component* component : object.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component);
+        for (size_t i = 0; i < object.componentCount(); ++i) {
+            auto* graphic = dynamic_cast<Graphic*>(object.component(i));
             if (!graphic || !graphic->enabled()) continue;
             graphic->Draw(DrawContext{_renderer, state.placement, state.alpha, state.clip});
         }

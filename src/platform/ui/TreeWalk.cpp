@@ -19,7 +19,8 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
     if (state.placement.scale.x == 0 || state.placement.scale.y == 0) return;  // collapsed: nothing shows
 
     bool masks = false, grid = false;
-    for (engine::Component* component : object.components()) {
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        engine::Component* component = object.component(i);
         if (auto* canvas = dynamic_cast<Canvas*>(component)) {
             if (!canvas->enabled()) return;
         } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
