@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "analytics/AnalyticsScript.h"
@@ -141,5 +142,16 @@ INSTANTIATE_TEST_SUITE_P(WorkingOrThrowing, AnalyticsFailureTest, testing::Bool(
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "Throwing" : "Working";
                          });
+
+TEST_F(AnalyticsCatalogueTest, TheStartSceneEnablesCollectionAndSendsTheStartEventOnce) {
+    Load();
+    world().LoadScene("Rhyme");  // a later main-scene load, as "delete all" does
+    RunFrames(2);
+    ASSERT_NE(AnalyticsScript::Instance, nullptr);
+    AnalyticsScript::Instance->SendEvent("flush", "", "").wait();
+    EXPECT_EQ(analytics.collectionRequests(), std::vector<bool>{true});
+    const auto events = analytics.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event{"recording_analytics", "Test", "Custom"}), 1);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/scenes/StartScene.h"
 
+#include "analytics/AnalyticsScript.h"
 #include "app/scenes/RhymeScene.h"
 #include "core/Master.h"
 #include "core/SceneDelegates.h"
@@ -11,6 +12,12 @@
 namespace scenes {
 
 void BuildStartScene(engine::Scene& scene) {
+    // Created before the hub, so collection is on and the start event has gone out before
+    // the hub's start sequence sets the session properties. Persistent, because the hub
+    // loads the main scene within this first frame.
+    auto& analytics = scene.CreateObject("Analytics");
+    analytics.AddComponent<AnalyticsScript>();
+    scene.world().DontDestroyOnLoad(analytics);
     scene.CreateObject("Master").AddComponent<Master>();
     auto& music = scene.CreateObject("BackGroundMusic");
     auto& source = music.AddComponent<AudioSource>(AudioSource::Channel::Music);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include <cmath>
 #include <fstream>
 
@@ -25,14 +27,14 @@ void WriteTone(const std::filesystem::path& file, float frequency, int seconds) 
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / "rhymes_sdl_audio_test";
-        std::filesystem::create_directories(folder);
+        folder = temp.path();
         WriteTone(folder / "BG.wav", 220, 20);
         WriteTone(folder / "PLOP.wav", 880, 20);
         WriteTone(folder / "CALLGROWNUPS.wav", 440, 20);
         std::ofstream(folder / "broken.wav") << "not a sound";
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    // Each test its own folder: ctest runs the cases of this file in parallel.
+    support::TempFolder temp;
     std::filesystem::path folder;
 };
 
