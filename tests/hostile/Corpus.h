@@ -54,14 +54,14 @@ inline nlohmann::json Reference(const fs::path& file) {
 
 template <typename Body>
 [[noreturn]] void RunThenExit(Body body) {
-    alarm(60);
+    alarm(10);
     body();
     std::exit(0);
 }
 
 }  // namespace hostile
 
-// Runs `body` in a child process that must exit with status 0 within a minute: a crash or a
+// Runs `body` in a child process that must exit with status 0 within ten seconds: a crash or a
 // hang of the code under test fails this case without taking the other cases down. The
 // body reports a wrong result by exiting with another status after writing why to stderr.
 #define EXPECT_RUNS_TO_THE_END(...) \

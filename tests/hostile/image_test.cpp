@@ -96,11 +96,14 @@ TEST(HostileImage, TruncatedFilesAreRejected) {
         if (name.front() == 'x') continue;
         SCOPED_TRACE(name);
         const std::vector<uint8_t> bytes = Bytes(file);
-        // The end of the last IDAT chunk: a cut before it loses pixels.
-        size_t dataEnd = 8;
+        // Where the image data starts and ends: a cut between loses pixels.
+        size_t dataStart = 0, dataEnd = 8;
         for (size_t at = 8; at + 8 <= bytes.size();) {
             const size_t next = at + 12 + BigEndian(bytes, at);
-            if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) dataEnd = next;
+            if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
+                if (dataStart == 0) dataStart = at;
+                dataEnd = next;
+            }
             at = next;
         }
         const fs::path path = folder.path() / name;
@@ -112,7 +115,8 @@ TEST(HostileImage, TruncatedFilesAreRejected) {
             FILE* out = fdopen(verdict, "w");
             setvbuf(out, nullptr, _IONBF, 0);
             bool rejected = true;
-            for (size_t cut : {size_t(0), size_t(8), size_t(33), bytes.size() / 2, dataEnd - 5}) {
+            for (size_t cut :
+                 {size_t(0), size_t(8), size_t(33), bytes.size() / 2, (dataStart + dataEnd) / 2}) {
                 if (cut >= dataEnd) continue;
                 std::fprintf(out, "cut at %zu of %zu: ", cut, bytes.size());
                 const bool decoded =
