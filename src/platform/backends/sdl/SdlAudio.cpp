@@ -94,7 +94,11 @@ void SdlAudio::SetMusicVolume(float volume) {
 
 Mix_Chunk* SdlAudio::Clip(const std::filesystem::path& file) {
     if (auto it = _clips.find(file); it != _clips.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    // The stream stays ours: SDL_mixer leaks a stream it was handed when the file is too
+    // short to name its format.
+    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    if (stream) SDL_RWclose(stream);
     if (!chunk) {
         services::Log::Error("cannot load clip " + file.string() + ": " + Mix_GetError());
         return nullptr;

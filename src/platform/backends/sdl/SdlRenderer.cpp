@@ -47,6 +47,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle*
 
 SdlRenderer::~SdlRenderer() {
     _token.reset();
+    // The kept frame goes first: a software renderer that has to free a render-target
+    // texture itself leaves part of it allocated.
+    if (_frame) SDL_DestroyTexture(_frame);
     SDL_DestroyRenderer(_renderer);
 }
 
