@@ -1,7 +1,9 @@
 #include "settings/DateUtils.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
@@ -34,7 +36,11 @@ void DateUtils::SaveDateTime(const std::string& prefix, DateTime time) {
     store.Save();
 }
 
-DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix) {
+namespace {
+
+// The stored moment in whole seconds, which holds any year from 1 to 9999; empty when
+// the six values are not a valid date and time.
+std::optional<sys_seconds> StoredSeconds(const std::string& prefix) {
     auto& store = Store();
     int y = store.GetInt(prefix + "year");
     int mo = store.GetInt(prefix + "month");
@@ -44,16 +50,31 @@ DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix) {
     int s = store.GetInt(prefix + "second");
     bool inRange = y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 &&
                    mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
-    if (!inRange) return UtcNow();
+    if (!inRange) return std::nullopt;
     year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-    if (!date.ok()) return UtcNow();  // 31 April, 29 February of a common year
+    if (!date.ok()) return std::nullopt;  // 31 April, 29 February of a common year
     return sys_days{date} + hours{h} + minutes{mi} + seconds{s};
+}
+
+}  // namespace
+
+DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix) {
+    auto stored = StoredSeconds(prefix);
+    if (!stored) return UtcNow();
+    // DateTime counts nanoseconds and so spans only about 1678 to 2262; farther dates read
+    // as its nearest end.
+    const sys_seconds earliest = ceil<seconds>(DateTime::min()), latest = floor<seconds>(DateTime::max());
+    return DateTime(std::clamp(*stored, earliest, latest));
 }
 
 int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix) {
     DateTime now = UtcNow();
-    DateTime stored = GetDateTime(prefix);
-    auto difference = duration_cast<seconds>(now - stored).count();
+    auto stored = StoredSeconds(prefix);
+    if (!stored) return 0;
+    // Counted in seconds, so that centuries apart cannot overflow; truncated toward zero.
+    const sys_seconds nowSeconds = floor<seconds>(now);
+    auto difference = (nowSeconds - *stored).count();
+    if (difference < 0 && now > DateTime(nowSeconds)) ++difference;
     // Years apart would not fit; the far ends of the range say the same thing.
     if (difference > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (difference < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();

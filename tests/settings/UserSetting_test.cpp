@@ -116,8 +116,10 @@ TEST_F(UserSettingTest, StoredDatesRoundTripAndInvalidOnesReadAsNow) {
     EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("nothing stored_"), 0);
 
     // Centuries apart do not fit an int; the result saturates instead of wrapping.
-    DateUtils::SaveDateTime("Old_", sys_days{year{1} / 1 / 1});
+    // Year 1 is beyond what a system_clock time point holds, so it is written as stored.
+    for (const char* part : {"Old_year", "Old_month", "Old_day"}) preferences().SetInt(part, 1);
     EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("Old_"), INT32_MAX);
+    EXPECT_LT(DateUtils::GetDateTime("Old_"), DateUtils::DateTime(sys_days{year{1700} / 1 / 1}));
 }
 
 }  // namespace
