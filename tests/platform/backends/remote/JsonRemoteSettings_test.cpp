@@ -190,4 +190,24 @@ TEST(JsonRemoteSettings, HostileDocumentsNeverReplaceTheKeptValuesUnlessTheyAreO
     }
 }
 
+TEST(JsonRemoteSettings, DeepNestingIsRefusedAndBracketsInsideTextsCountForNothing) {
+    const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    const struct {
+        std::string text;
+        int kept;
+    } cases[] = {
+        {R"({"kept": 2, "nested": )" + nested(32) + "}", 1},  // 33 levels with the object
+        {R"({"kept": 2, "nested": )" + nested(31) + "}", 2},
+        {R"({"kept": 2, "text": "\"[{)" + std::string(100, '[') + R"("})", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        support::TempFolder folder;
+        WriteFile(folder.path() / JsonRemoteSettings::CACHE_FILE_NAME, R"({"kept": 1})");
+        WriteFile(folder.path() / "remote.json", c.text);
+        JsonRemoteSettings remote(nullptr, (folder.path() / "remote.json").string(), folder.path());
+        EXPECT_EQ(remote.GetInt("kept", 0), c.kept);
+    }
+}
+
 }  // namespace
