@@ -16,6 +16,10 @@ AppStartFixture::AppStartFixture() {
 }
 
 AppStartFixture::~AppStartFixture() {
+    DestroyWorld();
+    // The hub's analytics worker may still be delivering to `analytics` until the World
+    // that holds the hub is gone, and the base class would end it only after the doubles.
+    RestartWorld();
     DateUtils::SetClock({});
     SceneDelegates::onMainSceneLoaded.Clear();
     SceneDelegates::MainScene.Clear();
