@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Builds every benchmark in a Release folder of its own, runs them all (each Google
+# Benchmark program, and the download comparison with curl through download_bench.sh)
+# and prints one table: figure, ours, the peer it is measured against, ours / peer.
+# The table is also written to bench/RESULTS.md with the date and the machine's core count.
+#
+#   bench/run-all.sh [BUILD_DIR]     (default: build-bench; JOBS=n limits the build)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=$(realpath -m "${1:-$root/build-bench}")
+work=$(mktemp -d "${TMPDIR:-/tmp}/rhymes-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+benches=()
+for source in "$here"/*_bench.cpp; do benches+=("$(basename "$source" .cpp)"); done
+
+echo "building ${benches[*]} in $build" >&2
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/cmake.log" 2>&1 ||
+  { cat "$work/cmake.log" >&2; exit 1; }
+ninja -C "$build" -j "${JOBS:-$(nproc)}" "${benches[@]}" rhymes_fetch rhymes_faultserver >"$work/build.log" 2>&1 ||
+  { tail -40 "$work/build.log" >&2; exit 1; }
+
+# A benchmark that fails still leaves its row in the table, marked as failed.
+for bench in "${benches[@]}"; do
+  [ "$bench" = download_bench ] && continue  # needs the served file: run by its script below
+  echo "running $bench" >&2
+  "$build/bench/$bench" --benchmark_out="$work/$bench.json" --benchmark_out_format=json \
+    >"$work/$bench.log" 2>&1 || echo "$bench failed (see its output above)" >&2
+done
+echo "running download_bench.sh" >&2
+bash "$here/download_bench.sh" "$build" >"$work/download.txt" 2>&1 || echo "download_bench.sh failed" >&2
+
+python3 - "$work" "$here/RESULTS.md" <<'PY'
+import datetime, json, os, re, sys
+
+work, results = sys.argv[1], sys.argv[2]
+
+def load(bench):
+    try:
+        data = json.load(open(os.path.join(work, bench + ".json")))
+    except (OSError, ValueError):
+        return {}
+    return {b["name"]: b for b in data.get("benchmarks", [])}
+
+runs = {b: load(b) for b in ("engine_bench", "grid_bench", "preferences_bench", "promo_batch_bench",
+                             "sdl_renderer_bench", "video_playback_bench")}
+
+UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+def seconds(bench, name):
+    b = runs[bench].get(name)
+    if not b or b.get("error_occurred"):
+        return None
+    return b["real_time"] * UNIT_NS[b["time_unit"]] / 1e9
+
+def counter(bench, name, key):
+    b = runs[bench].get(name)
+    if not b or b.get("error_occurred") or key not in b:
+        return None
+    return b[key]
+
+def duration(s):
+    if s is None:
+        return None
+    for unit, scale in (("s", 1), ("ms", 1e-3), ("µs", 1e-6), ("ns", 1e-9)):
+        if s >= scale or unit == "ns":
+            return f"{s / scale:.3g} {unit}"
+
+def number(value, digits=3):
+    return None if value is None else f"{value:.{digits}g}"
+
+rows = []
+
+def row(figure, ours, peer=None, ratio=None, shown=str):
+    rows.append((figure, shown(ours) if ours is not None else "failed",
+                 "—" if peer is None else shown(peer), "—" if ratio is None else f"{ratio:.2f}"))
+
+def compared(figure, ours, peer, shown):
+    ratio = ours / peer if ours is not None and peer else None
+    row(figure, ours, peer, ratio, lambda v: shown(v) or "failed")
+
+# Download: our fetcher against curl -o (the script prints its own lines).
+download = {}
+try:
+    for line in open(os.path.join(work, "download.txt")):
+        m = re.match(r"(rhymes|curl):\s+([\d.]+) MB/s\s+peak RSS\s+([\d.]+) MB", line)
+        if m:
+            download[m[1]] = (float(m[2]), float(m[3]))
+except OSError:
+    pass
+ours_dl, curl_dl = download.get("rhymes"), download.get("curl")
+compared("Download 256 MB over loopback, MB/s (peer: curl -o)", ours_dl and ours_dl[0],
+         curl_dl and curl_dl[0], lambda v: f"{v:.0f}")
+compared("Download, peak resident set MB (peer: curl -o)", ours_dl and ours_dl[1],
+         curl_dl and curl_dl[1], lambda v: f"{v:.1f}")
+
+# Video: the player path against libmpv alone.
+video = lambda key: counter("video_playback_bench", "BM_PlayerPathAgainstMpv/iterations:1/real_time", key)
+compared("Play a 10 s 720p30 clip, CPU s (peer: bare libmpv software render loop)", video("ours_cpu_s"),
+         video("sw_loop_cpu_s"), lambda v: f"{v:.2f}")
+compared("Play a 10 s 720p30 clip, CPU s (peer: mpv --vo=null, decoding only)", video("ours_cpu_s"),
+         video("vo_null_cpu_s"), lambda v: f"{v:.2f}")
+dropped = (video("ours_dropped"), video("sw_loop_dropped"))
+row("Play a 10 s 720p30 clip, frames dropped of 300 (peer: bare libmpv)", dropped[0], dropped[1],
+    None, lambda v: f"{v:.0f}")
+
+# Promo images: one batch against one after another.
+promo = lambda key: counter("promo_batch_bench",
+                            "BM_PromoImagesBatchAgainstOneAfterAnother/iterations:5/manual_time", key)
+compared("Ten promo images, 100 ms server delay, ms (peer: one after another)", promo("batch_ms"),
+         promo("sequential_ms"), lambda v: f"{v:.0f}")
+
+# Grid of 10,000 buttons.
+row("Grid of 10,000 buttons: scene load", duration(seconds("grid_bench", "BM_GridSetUp/iterations:5")))
+row("Grid: resident memory added by the scene, MB",
+    number(counter("grid_bench", "BM_GridSetUp/iterations:5", "resident_added_MB")))
+for case, label in (("at_rest", "at rest"), ("scrolling", "scrolling"), ("at_rest_no_draw", "at rest, no drawing")):
+    ms = counter("grid_bench", f"BM_GridFrame/{case}/iterations:600", "median_frame_ms")
+    row(f"Grid: median frame, {label}", duration(ms / 1e3 if ms is not None else None))
+
+# Engine frame loop.
+engine = lambda name: seconds("engine_bench", name)
+compared("Engine: frame with 10,000 sleeping tasks (peer: empty frame)",
+         engine("BM_FrameWithSleepingTasks/10000"), engine("BM_FrameWithSleepingTasks/0"), duration)
+row("Engine: frame with 1,000 tasks resuming every frame",
+    duration(engine("BM_FrameWithTasksResumingEveryFrame/1000")))
+row("Engine: frame with 1,000 updating objects", duration(engine("BM_FrameWithUpdatingObjects/1000")))
+row("Engine: start and stop a task beside 10,000 asleep", duration(engine("BM_StartAndStopSleepingTask")))
+row("Engine: deactivate the owner of 10,000 sleeping tasks",
+    duration(engine("BM_DeactivateOwnerOfSleepingTasks/10000")))
+
+# Preferences on SQLite.
+for name, label in (("BM_SetInt", "write an int (committed)"), ("BM_GetInt", "read an int"),
+                    ("BM_SetIntThenSave", "write an int and save"), ("BM_OpenWith200Keys", "open a store of 200 keys")):
+    row(f"Preferences: {label}", duration(seconds("preferences_bench", name)))
+
+# Offscreen software renderer.
+for name, label in (("BM_SpriteFrame/50", "frame of 50 sprites"), ("BM_SpriteFrame/200", "frame of 200 sprites"),
+                    ("BM_RadialFills", "frame of 30 radial fills"), ("BM_RenderText", "rasterise a line of text"),
+                    ("BM_DecodePng", "decode a 512x512 PNG")):
+    row(f"Renderer: {label}", duration(seconds("sdl_renderer_bench", name)))
+
+header = ("figure", "ours", "peer", "ratio (ours / peer)")
+table = [f"| {' | '.join(header)} |", "|---|---:|---:|---:|"]
+table += [f"| {' | '.join(r)} |" for r in rows]
+print("\n".join(table))
+
+cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "unknown CPU")
+with open(results, "w") as out:
+    out.write("# Benchmark results\n\n")
+    out.write(f"Measured {datetime.date.today().isoformat()} on {os.cpu_count()} cores ({cpu}) by "
+              "`bench/run-all.sh` (Release build). Times are per operation; a dash means the figure "
+              "has no peer. For MB/s higher is better, for everything else lower.\n\n")
+    out.write("\n".join(table) + "\n")
+PY
+echo "written to $here/RESULTS.md" >&2
