@@ -40,6 +40,7 @@ protected:
         platform.video = &videoFactory;
         platform.audio = &audio;
     }
+    ~PlayerSceneTest() override { DestroyWorld(); }
 
     void WriteCatalogue(const std::vector<std::string>& ids) {
         std::string text = R"({"shouldShowSlider":false,"mediaButtonInfo":[)";

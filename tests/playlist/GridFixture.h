@@ -49,6 +49,7 @@ protected:
         platform.bundle = &_bundle;
         platform.analytics = &analytics;
     }
+    ~GridTest() override { DestroyWorld(); }
 
     void WriteCatalogue(const std::string& text) {
         std::ofstream(_bundleFolder.path() / "thumbnaildata.json") << text;

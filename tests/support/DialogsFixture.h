@@ -28,6 +28,7 @@ namespace support {
 class DialogsFixture : public AppStartFixture {
 public:
     DialogsFixture();
+    ~DialogsFixture() { DestroyWorld(); }
 
     // Starts the hub, which loads "Rhyme", and runs the scene's first frame.
     void Start();

@@ -19,10 +19,14 @@ PlatformFixture::PlatformFixture()
 }
 
 PlatformFixture::~PlatformFixture() {
+    DestroyWorld();
+    services::Platform::Install(nullptr);
+}
+
+void PlatformFixture::DestroyWorld() {
     if (engine::World::HasCurrent() && &engine::World::Current() == _world.get())
         engine::World::SetCurrent(nullptr);
     _world.reset();
-    services::Platform::Install(nullptr);
 }
 
 void PlatformFixture::ReopenPreferences() {

@@ -44,6 +44,11 @@ public:
     // of the app would; the data folder and its files stay.
     void RestartWorld();
 
+    // Destroys the World and everything in it. A fixture that owns doubles the scene's
+    // components call (audio, analytics, video) calls this first in its destructor, so no
+    // component, nor a worker it drains on the way out, reaches a double already gone.
+    void DestroyWorld();
+
     void RunFrames(int frames);
     // Runs frames until `seconds` of simulated time have passed.
     void RunFor(double seconds);
