@@ -35,6 +35,7 @@
 namespace {
 
 std::atomic<bool> stopping{false};
+std::atomic<bool> listenEnded{false};
 
 std::size_t Param(const httplib::Request& req, const char* name, std::size_t fallback) {
     if (!req.has_param(name)) return fallback;
@@ -231,11 +232,16 @@ int main(int argc, char** argv) {
         int received = 0;
         sigwait(&signals, &received);
         stopping = true;
+        // A signal that comes before listening began finds nothing to stop: stop() does
+        // nothing then and the server would listen on for good.
+        while (!listenEnded && !server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server.stop();
     });
     std::printf("PORT %d\n", port);
     std::fflush(stdout);
     server.listen_after_bind();
+    listenEnded = true;
     stopping = true;
     // listen can also end on an error; wake the waiter so that it can be joined.
     kill(getpid(), SIGTERM);
