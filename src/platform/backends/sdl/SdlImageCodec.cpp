@@ -66,14 +66,31 @@ struct VectorWriter {
     }
 };
 
+// SDL_image's PNG reader ignores a short read and hands libpng stale bytes, on which
+// libpng can go on reading chunks for good; so a PNG is decoded only when its chunks reach
+// IEND within the bytes.
+bool PngChunksEndInside(const std::vector<uint8_t>& bytes) {
+    size_t at = 8;  // past the signature
+    while (at + 12 <= bytes.size()) {
+        const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                              size_t(bytes[at + 2]) << 8 | size_t(bytes[at + 3]);
+        if (length > bytes.size() - at - 12) return false;  // length, type and CRC take 12
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes) {
     auto header = backends::ReadImageHeader(bytes.data(), bytes.size());
     if (!header || header->width > MAX_IMAGE_SIDE || header->height > MAX_IMAGE_SIDE) return std::nullopt;
+    const bool png = header->format == backends::ImageFormat::Png;
+    if (png && !PngChunksEndInside(bytes)) return std::nullopt;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!source) return std::nullopt;
-    const char* type = header->format == backends::ImageFormat::Png ? "PNG" : "JPG";
+    const char* type = png ? "PNG" : "JPG";
     SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, type));
     if (!decoded || decoded->w != header->width || decoded->h != header->height) return std::nullopt;
     return CopyPixels(decoded.get());

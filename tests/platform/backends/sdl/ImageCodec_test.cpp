@@ -84,6 +84,7 @@ TEST(ImageCodec, RefusesWhatIsNotAWholeImage) {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
         {"truncated", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2))},
+        {"end chunk cut off", std::vector<uint8_t>(png.begin(), png.end() - 12)},
         {"oversized", bomb},
         {"jpeg start only", {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10}},
     };
