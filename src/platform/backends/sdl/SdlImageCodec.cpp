@@ -68,13 +68,14 @@ struct VectorWriter {
 
 // SDL_image's PNG reader ignores a short read and hands libpng stale bytes, on which
 // libpng can go on reading chunks for good; so a PNG is decoded only when its chunks reach
-// IEND within the bytes.
+// IEND within the bytes. A chunk is its length, type, data and CRC.
 bool PngChunksEndInside(const std::vector<uint8_t>& bytes) {
-    size_t at = 8;  // past the signature
+    constexpr size_t MAX_CHUNK_LENGTH = 0x7fffffff;  // the format's own bound
+    size_t at = 8;                                   // past the signature
     while (at + 12 <= bytes.size()) {
         const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
                               size_t(bytes[at + 2]) << 8 | size_t(bytes[at + 3]);
-        if (length > bytes.size() - at - 12) return false;  // length, type and CRC take 12
+        if (length > MAX_CHUNK_LENGTH || length > bytes.size() - at - 12) return false;
         if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
         at += 12 + length;
     }
