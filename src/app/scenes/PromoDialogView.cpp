@@ -20,7 +20,8 @@ using ui::dialogs::PromoDialog;
 
 constexpr float PANEL_W = 1040, PANEL_H = 640;
 constexpr float VIEW_TOP = 130, VIEW_H = 480;
-constexpr engine::Vec2 CELL{384, 216};  // the large images are 16:9
+constexpr engine::Vec2 CELL{352, 198};  // the large images are 16:9
+constexpr float CELL_GAP = 24;
 constexpr engine::Color BAR_BACK{0.88f, 0.85f, 0.95f, 1};
 constexpr engine::Color BAR_FILL{0.30f, 0.74f, 0.42f, 1};
 
@@ -70,7 +71,9 @@ void FillPromoDialog(engine::SceneObject& root) {
     auto& grid = content.AddComponent<gui::GridLayout>();
     grid.cellSize = CELL;
     grid.rows = 2;
-    grid.padding = {24, 12};
+    grid.spacing = {CELL_GAP, CELL_GAP};
+    // Two columns centred in the view, with room below the second row inside the panel.
+    grid.padding = {(PANEL_W - 80 - 2 * CELL.x - CELL_GAP) / 2, 12};
     auto& scroll = viewport.AddComponent<gui::ScrollView>();
     scroll.content = content.handle();
     scroll.vertical = false;
