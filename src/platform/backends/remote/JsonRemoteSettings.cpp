@@ -27,31 +27,9 @@ bool IsFetchable(const std::string& url) {
     return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("file://");
 }
 
-// Copying or writing out a parsed document recurses once per level, so a document nested
-// deeper than a flat settings object could ever need is refused before it is parsed.
+// Copying or writing out a parsed document recurses once per level, so whatever lies
+// deeper than a flat settings object could ever need is dropped while parsing.
 constexpr int MAX_NESTING = 32;
-
-bool NestsTooDeep(const std::string& text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_NESTING) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 // The whole file, or nothing when it is missing, unreadable or too large to be a document.
 std::optional<std::string> ReadSmallFile(const fs::path& path) {
@@ -118,9 +96,15 @@ void JsonRemoteSettings::Poll() {
 }
 
 nlohmann::json JsonRemoteSettings::Parse(const std::string& text) {
-    if (text.size() > MAX_DOCUMENT_BYTES || NestsTooDeep(text))
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (text.size() > MAX_DOCUMENT_BYTES) return nlohmann::json(nlohmann::json::value_t::discarded);
+    // The parser itself keeps its levels on the heap; a container it is told to drop is
+    // never built, nor is anything inside it.
+    const auto shallow = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                           event == nlohmann::json::parse_event_t::array_start;
+        return !opens || depth < MAX_NESTING;
+    };
+    auto document = nlohmann::json::parse(text, shallow, /*allow_exceptions=*/false);
     if (!document.is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
     return document;
 }

@@ -7,7 +7,9 @@
 // copy for the next start. A plain file path is local, so it is read at once and applies
 // to this run as well. An unreachable or malformed document leaves the kept values (or
 // none: every lookup then returns its default) and logs one line. A value of another JSON
-// type than the lookup's yields the default. Main thread only; Poll() once per frame.
+// type than the lookup's yields the default. Arrays and objects nested more than 32
+// levels deep are dropped from the document (copying or writing out a deeper one would
+// exhaust the stack); the rest of it applies. Main thread only; Poll() once per frame.
 #pragma once
 
 #include <filesystem>

@@ -190,23 +190,33 @@ TEST(JsonRemoteSettings, HostileDocumentsNeverReplaceTheKeptValuesUnlessTheyAreO
     }
 }
 
-TEST(JsonRemoteSettings, DeepNestingIsRefusedAndBracketsInsideTextsCountForNothing) {
+// What lies deeper than 32 levels is dropped and the rest of the document applies and is
+// kept, so neither this run nor the next copies or writes out the deep part.
+TEST(JsonRemoteSettings, DeepNestingIsDroppedAndTheRestApplies) {
     const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    const std::string withinBound = R"({"kept":2,"nested":)" + nested(31) + "}";  // 32 with the object
+    const std::string inText = R"({"kept":2,"text":"\"[{)" + std::string(100, '[') + R"("})";
     const struct {
         std::string text;
-        int kept;
+        std::string keptCopy;
     } cases[] = {
-        {R"({"kept": 2, "nested": )" + nested(32) + "}", 1},  // 33 levels with the object
-        {R"({"kept": 2, "nested": )" + nested(31) + "}", 2},
-        {R"({"kept": 2, "text": "\"[{)" + std::string(100, '[') + R"("})", 2},
+        {withinBound, withinBound},
+        {R"({"kept":2,"nested":)" + nested(32) + "}", withinBound},
+        {R"({"kept":2,"nested":)" + nested(100000) + "}", withinBound},
+        {R"({"kept":2,"nested":[1,{"a":)" + nested(100) + R"(},2]})",
+         R"({"kept":2,"nested":[1,{"a":)" + nested(29) + R"(},2]})"},
+        {inText, inText},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         support::TempFolder folder;
         WriteFile(folder.path() / JsonRemoteSettings::CACHE_FILE_NAME, R"({"kept": 1})");
         WriteFile(folder.path() / "remote.json", c.text);
         JsonRemoteSettings remote(nullptr, (folder.path() / "remote.json").string(), folder.path());
-        EXPECT_EQ(remote.GetInt("kept", 0), c.kept);
+        EXPECT_EQ(remote.GetInt("kept", 0), 2);
+        EXPECT_EQ(ReadFile(folder.path() / JsonRemoteSettings::CACHE_FILE_NAME), c.keptCopy);
+        JsonRemoteSettings nextRun(nullptr, "", folder.path());
+        EXPECT_EQ(nextRun.GetInt("kept", 0), 2);
     }
 }
 
