@@ -1,8 +1,16 @@
 // The app killed with SIGKILL at random moments while it downloads videos and changes
 // settings, run after run over one data folder. After every kill the video cache holds
 // only whole videos, the preference store opens and passes SQLite's integrity check, and
-// the session counters never went down. The delays come from a seed printed at the start
-// (set RHYMES_CRASH_SEED to replay a run).
+// the session counters never went down.
+//
+// Each run drives the app as fast as it accepts commands: a setting toggled through the
+// parental gate, then taps on the videos not yet cached, from the file:// sample CDN or, on
+// some runs, from a local nginx so that the kill can land while a download is in flight.
+// The kill clock starts once the app has answered its first command (start-up itself is
+// not the subject), and the delay is drawn from the span those actions took in a warm-up
+// run that was not killed early. Two lanes, each over its own data folder, run side by
+// side. The delays come from a seed printed at the start (set RHYMES_CRASH_SEED to replay
+// the same delays and actions).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,15 +19,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,13 +47,25 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 const fs::path SAMPLE_CDN = fs::path(build_config::BUNDLE_DIR) / "samplecdn";
 const fs::path CONTENT = SAMPLE_CDN / "qb" / "rhymes" / "android";
 const char* const COUNTERS[] = {"AppSessionCount", "SessionCounter", "user_session_count"};
 const char* const DIGITS[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
-const char* const TOGGLES[] = {"BGMusic", "Sounds", "Autoplay"};
+struct Toggle {
+    const char* object;
+    const char* key;
+};
+const Toggle TOGGLES[] = {{"BGMusic", "bgmusic"}, {"Sounds", "sound"}, {"Autoplay", "autoplay"}};
+const std::string GRID = "Canvas/Grid/Content/MediaButton";
 constexpr int RUNS = 100;
+constexpr int LANES = 2;
+// The videos a run downloads: the first buttons of the grid, which pop in within a second
+// of start-up (the others take two).
+constexpr size_t VIDEOS_IN_PLAY = 3;
+// How long a run may wait for a button to appear or a download to end, in frames.
+constexpr int PATIENCE_FRAMES = 600;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,13 +87,22 @@ std::vector<Row> CatalogueRows() {
     return rows;
 }
 
+fs::path CachedPath(const fs::path& data, const Row& row) {
+    return data / "PlayLocalFolder" / row.name / (row.name + fs::path(row.url).extension().string());
+}
+
 // The app on a script read from a pipe, one command at a time, so the next command can
-// depend on what the last one reported (the parental gate's words).
+// depend on what the last one reported (the parental gate's words, a button's state).
 class ScriptedApp {
 public:
     ScriptedApp(const fs::path& dataDir, const std::string& cdn) {
         int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+        if (pipe2(in, O_CLOEXEC) != 0) return;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
@@ -92,10 +126,12 @@ public:
         if (_in >= 0) close(_in);
         if (_out) fclose(_out);
     }
+    ScriptedApp(const ScriptedApp&) = delete;
+    ScriptedApp& operator=(const ScriptedApp&) = delete;
 
     bool started() const { return _pid > 0 && _out; }
 
-    // The command's report, or null once the app is gone.
+    // The command's report, or null once the app is gone or the command failed.
     nlohmann::json Run(const std::string& command) {
         const std::string line = command + "\n";
         if (write(_in, line.data(), line.size()) != ssize_t(line.size())) return nullptr;
@@ -106,58 +142,91 @@ public:
                                     ? nlohmann::json::parse(std::string(text, size_t(length)), nullptr, false)
                                     : nlohmann::json();
         free(text);
-        return report.is_discarded() ? nlohmann::json() : report;
+        if (!report.is_object() || !report.value("ok", false)) return nullptr;
+        return report;
     }
 
-    // SIGKILL, then reaps the process. Returns whether the signal ended it (rather than
-    // the app having stopped by itself before).
-    bool Kill() {
-        if (_pid <= 0) return false;
+    // SIGKILL, then reaps the process; safe to call again.
+    void Kill() {
+        std::lock_guard lock(_mutex);
+        if (_pid <= 0) return;
         kill(_pid, SIGKILL);
         int status = 0;
         waitpid(_pid, &status, 0);
         _pid = -1;
-        return WIFSIGNALED(status);
     }
 
 private:
+    std::mutex _mutex;
     pid_t _pid = -1;
     int _in = -1;
     FILE* _out = nullptr;
 };
 
-// Changes settings through the parental gate and taps grid buttons until the app is gone.
-void Drive(ScriptedApp& app, std::mt19937& random, size_t rowCount) {
-    for (;;) {
-        if (app.Run("tap Canvas/MainInteractables/Settings").is_null()) return;
-        if (app.Run("wait 0.2").is_null()) return;
-        const nlohmann::json gate = app.Run("dump Dialogs/ParentalDialog");
-        if (gate.is_null()) return;
-        const std::string words = gate.value("/tree/components/0/words"_json_pointer, std::string());
-        size_t start = 0;
-        while (start < words.size()) {
-            const size_t end = std::min(words.find(' ', start), words.size());
-            const std::string word = words.substr(start, end - start);
-            start = end + 1;
-            for (int digit = 0; digit < 9; ++digit)
-                if (word == DIGITS[digit] &&
-                    app.Run("tap Dialogs/ParentalDialog/Panel/Key" + std::to_string(digit + 1)).is_null())
-                    return;
+// One run's actions, in the order the app allows them soonest: a tap on each of `buttons`
+// (videos not yet cached) that is already on screen, a setting toggled through the parental
+// gate, taps on the rest of `buttons` as they pop in, then a wait until every download has
+// ended. Returns false as soon as the app is gone (or stops answering as it should).
+bool Drive(ScriptedApp& app, const Toggle& toggle, std::vector<size_t> buttons) {
+    // The grid's buttons pop in one after another after start-up; a tap on a button still
+    // at zero size hits nothing.
+    auto state = [&](size_t button) { return app.Run("dump " + GRID + "[" + std::to_string(button) + "]"); };
+    auto shown = [](const nlohmann::json& report) {
+        return report.at("/tree/rect/width"_json_pointer).get<double>() > 0;
+    };
+    auto settled = [](const nlohmann::json& report) {
+        for (const auto& component : report.at("/tree/components"_json_pointer))
+            if (component.value("type", "") == "MediaObject") return component.value("status", -1) != 2;
+        return false;
+    };
+    auto waitFor = [&](size_t button, auto ready) {
+        for (int frame = 0; frame < PATIENCE_FRAMES; ++frame) {
+            const nlohmann::json report = state(button);
+            if (report.is_null()) return false;
+            if (ready(report)) return true;
+            if (app.Run("frames 1").is_null()) return false;
         }
-        if (app.Run("wait 0.2").is_null()) return;
-        const std::string toggle = TOGGLES[random() % 3];
-        if (app.Run("tap Dialogs/SettingsDialog/Panel/SettingsPanel/" + toggle).is_null()) return;
-        if (app.Run("frames 2").is_null()) return;
-        if (app.Run("tap Dialogs/SettingsDialog/Panel/Close").is_null()) return;
-        if (app.Run("wait 0.3").is_null()) return;
-        // A tapped cached video starts playing over the grid, so settings come first.
-        for (int i = 0; i < 3; ++i) {
-            const size_t button = random() % rowCount;
-            if (app.Run("tap Canvas/Grid/Content/MediaButton[" + std::to_string(button) + "]").is_null())
-                return;
-            if (app.Run("frames 3").is_null()) return;
-        }
+        return false;
+    };
+    auto tap = [&](size_t button) {
+        return !app.Run("tap " + GRID + "[" + std::to_string(button) + "]").is_null();
+    };
+
+    std::vector<size_t> later;
+    for (size_t button : buttons) {
+        const nlohmann::json report = state(button);
+        if (report.is_null()) return false;
+        if (!shown(report))
+            later.push_back(button);
+        else if (!tap(button))
+            return false;
     }
+
+    if (app.Run("tap Canvas/MainInteractables/Settings").is_null()) return false;
+    if (app.Run("waitfor Dialogs/ParentalDialog 2").is_null()) return false;
+    const nlohmann::json gate = app.Run("dump Dialogs/ParentalDialog");
+    if (gate.is_null()) return false;
+    const std::string words = gate.value("/tree/components/0/words"_json_pointer, std::string());
+    for (size_t start = 0; start < words.size();) {
+        const size_t end = std::min(words.find(' ', start), words.size());
+        const std::string word = words.substr(start, end - start);
+        start = end + 1;
+        const auto digit = std::find(std::begin(DIGITS), std::end(DIGITS), word);
+        if (digit == std::end(DIGITS)) return false;
+        const std::string key = std::to_string(digit - std::begin(DIGITS) + 1);
+        if (app.Run("tap Dialogs/ParentalDialog/Panel/Key" + key).is_null()) return false;
+    }
+    if (app.Run("waitfor Dialogs/SettingsDialog 2").is_null()) return false;
+    if (app.Run(std::string("tap Dialogs/SettingsDialog/Panel/SettingsPanel/") + toggle.object).is_null())
+        return false;
+    if (app.Run("tap Dialogs/SettingsDialog/Panel/Close").is_null()) return false;
+    if (app.Run("waitfor inactive Dialogs/SettingsDialog 2").is_null()) return false;
+
+    for (size_t button : later)
+        if (!waitFor(button, shown) || !tap(button)) return false;
+    for (size_t button : buttons)
+        if (!waitFor(button, settled)) return false;
+    return true;
 }
 
 std::string IntegrityCheck(const fs::path& database) {
@@ -174,81 +243,197 @@ std::string IntegrityCheck(const fs::path& database) {
     return result;
 }
 
+// What a data folder holds between runs.
+struct Snapshot {
+    std::set<size_t> cached;
+    std::array<int, std::size(TOGGLES)> settings{};
+    std::array<int, std::size(COUNTERS)> counters{};
+};
+
+// A sequence of runs over one data folder, with its own random source.
+class Lane {
+public:
+    Lane(int index, uint32_t seed, const std::vector<Row>& rows, const std::string& httpCdn)
+        : _index(index), _random(seed), _rows(rows), _httpCdn(httpCdn) {}
+
+    struct Outcome {
+        bool drove = false;  // the actions all ran before the kill
+        double actionSeconds = 0;
+    };
+
+    // One run, killed `delay` after the app answered its first command, or as soon as its
+    // actions are done. Then the checks.
+    Outcome RunOnce(int run, std::optional<Clock::duration> delay, bool overHttp) {
+        const std::string where = "lane " + std::to_string(_index) + " run " + std::to_string(run);
+        const Snapshot before = _state;
+        // Half the cached videos go, so that most runs have downloads to make.
+        for (size_t row : before.cached)
+            if (_random() % 2) fs::remove(CachedPath(_data.path(), _rows[row]));
+        std::vector<size_t> buttons;
+        std::set<size_t> present;
+        for (size_t row = 0; row < _rows.size(); ++row)
+            if (fs::exists(CachedPath(_data.path(), _rows[row])))
+                present.insert(row);
+            else if (row < VIDEOS_IN_PLAY)
+                buttons.push_back(row);
+        const Toggle& toggle = TOGGLES[_random() % std::size(TOGGLES)];
+
+        Outcome outcome;
+        {
+            ScriptedApp app(_data.path(), overHttp ? _httpCdn : std::string());
+            if (!app.started()) {
+                Fail(where + ": the app did not start");
+                return outcome;
+            }
+            if (app.Run("waitfor " + GRID + "[0] 10").is_null()) {
+                Fail(where + ": the grid never appeared");
+                return outcome;
+            }
+            const Clock::time_point start = Clock::now();
+            std::mutex mutex;
+            std::condition_variable done;
+            bool finished = false;
+            std::thread killer;
+            if (delay)
+                killer = std::thread([&] {
+                    std::unique_lock lock(mutex);
+                    if (!done.wait_until(lock, start + *delay, [&] { return finished; })) app.Kill();
+                });
+            outcome.drove = Drive(app, toggle, buttons);
+            outcome.actionSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            {
+                std::lock_guard lock(mutex);
+                finished = true;
+            }
+            done.notify_one();
+            if (killer.joinable()) killer.join();
+            app.Kill();
+        }
+        Check(where);
+        _killedMidway += !outcome.drove;
+        _newVideos += !std::includes(present.begin(), present.end(), _state.cached.begin(), _state.cached.end());
+        _changedSettings += _state.settings != before.settings;
+        return outcome;
+    }
+
+    void Runs(int count, Clock::duration fileSpan, Clock::duration httpSpan) {
+        for (int run = 1; run <= count; ++run) {
+            const bool overHttp = _random() % 3 == 0;
+            const Clock::duration span = overHttp ? httpSpan : fileSpan;
+            const auto delay = std::chrono::duration_cast<Clock::duration>(
+                span * std::uniform_real_distribution<double>(0.02, 1.0)(_random));
+            RunOnce(run, delay, overHttp);
+        }
+    }
+
+    const std::vector<std::string>& failures() const { return _failures; }
+    const Snapshot& state() const { return _state; }
+    int killedMidway() const { return _killedMidway; }
+    int runsWithNewVideos() const { return _newVideos; }
+    int runsWithChangedSettings() const { return _changedSettings; }
+
+private:
+    void Fail(std::string message) { _failures.push_back(std::move(message)); }
+
+    // Whole videos only, a sound preference store, counters that never went down.
+    void Check(const std::string& where) {
+        const Snapshot before = _state;
+        _state.cached.clear();
+        for (size_t row = 0; row < _rows.size(); ++row) {
+            const fs::path cached = CachedPath(_data.path(), _rows[row]);
+            if (!fs::exists(cached)) continue;
+            _state.cached.insert(row);
+            if (ReadFile(cached) != ReadFile(CONTENT / _rows[row].url))
+                Fail(where + ": cached video differs from its source: " + cached.string());
+        }
+        const fs::path database = _data.path() / backends::SqlitePreferenceStore::FILE_NAME;
+        if (!fs::exists(database)) return Fail(where + ": no preference store");
+        if (const std::string integrity = IntegrityCheck(database); integrity != "ok")
+            return Fail(where + ": preference store integrity check: " + integrity);
+        auto opened = backends::SqlitePreferenceStore::Open(_data.path());
+        if (!opened.store) return Fail(where + ": preference store does not open: " + opened.error);
+        for (size_t i = 0; i < std::size(TOGGLES); ++i)
+            _state.settings[i] = opened.store->GetInt(TOGGLES[i].key, 1);
+        for (size_t i = 0; i < std::size(COUNTERS); ++i) {
+            _state.counters[i] = opened.store->GetInt(COUNTERS[i], 0);
+            if (_state.counters[i] < before.counters[i])
+                Fail(where + ": " + COUNTERS[i] + " went down from " + std::to_string(before.counters[i]) +
+                     " to " + std::to_string(_state.counters[i]));
+        }
+    }
+
+    int _index;
+    std::mt19937 _random;
+    const std::vector<Row>& _rows;
+    std::string _httpCdn;
+    support::TempFolder _data;
+    Snapshot _state;
+    std::vector<std::string> _failures;
+    int _killedMidway = 0;
+    int _newVideos = 0;
+    int _changedSettings = 0;
+};
+
 TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
     const char* seedText = std::getenv("RHYMES_CRASH_SEED");
     const uint32_t seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : std::random_device()();
     std::printf("crash test seed %u (RHYMES_CRASH_SEED=%u replays it)\n", seed, seed);
     RecordProperty("seed", std::to_string(seed));
-    std::mt19937 random(seed);
+    std::seed_seq seeds{seed};
+    std::array<uint32_t, LANES> laneSeeds;
+    seeds.generate(laneSeeds.begin(), laneSeeds.end());
     signal(SIGPIPE, SIG_IGN);
 
     const std::vector<Row> rows = CatalogueRows();
     ASSERT_FALSE(rows.empty());
     support::NginxServer nginx(SAMPLE_CDN);
     const std::string httpCdn = nginx.Url("/qb/rhymes/android/");
-    support::TempFolder data;
-    int counters[3] = {0, 0, 0};
-    int killedMidRun = 0;
-    int runsWithVideos = 0;
-    bool settingChanged = false;
+    std::vector<std::unique_ptr<Lane>> lanes;
+    for (int i = 0; i < LANES; ++i) lanes.push_back(std::make_unique<Lane>(i, laneSeeds[i], rows, httpCdn));
 
-    for (int run = 0; run < RUNS; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        // Now and then start again from an empty cache, so that later runs download again.
-        if (run % 10 == 0) fs::remove_all(data.path() / "PlayLocalFolder");
-        const auto delay = std::chrono::milliseconds(20 + random() % 581);
-        std::mt19937 scriptRandom(random());
-        ScriptedApp app(data.path(), run % 3 == 2 ? httpCdn : std::string());
-        ASSERT_TRUE(app.started());
-
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool killed = false;
-        // The delay counts from the grid's appearance: start-up itself is not the subject.
-        ASSERT_FALSE(app.Run("waitfor Canvas/Grid/Content/MediaButton[0] 5").is_null());
-        std::thread killer([&] {
-            std::unique_lock lock(mutex);
-            if (!done.wait_for(lock, delay, [&] { return finished; })) killed = app.Kill();
-        });
-        Drive(app, scriptRandom, rows.size());
-        {
-            std::lock_guard lock(mutex);
-            finished = true;
-        }
-        done.notify_one();
-        killer.join();
-        app.Kill();
-        killedMidRun += killed;
-
-        bool anyVideo = false;
-        for (const Row& row : rows) {
-            const fs::path cached = data.path() / "PlayLocalFolder" / row.name /
-                                    (row.name + fs::path(row.url).extension().string());
-            if (!fs::exists(cached)) continue;
-            anyVideo = true;
-            EXPECT_TRUE(ReadFile(cached) == ReadFile(CONTENT / row.url)) << cached;
-        }
-
-        runsWithVideos += anyVideo;
-        const fs::path database = data.path() / backends::SqlitePreferenceStore::FILE_NAME;
-        if (!fs::exists(database)) continue;
-        ASSERT_EQ(IntegrityCheck(database), "ok");
-        auto opened = backends::SqlitePreferenceStore::Open(data.path());
-        ASSERT_TRUE(opened.store) << opened.error;
-        for (int i = 0; i < 3; ++i) {
-            const int value = opened.store->GetInt(COUNTERS[i], 0);
-            EXPECT_GE(value, counters[i]) << COUNTERS[i];
-            counters[i] = std::max(counters[i], value);
-        }
-        for (const char* key : {"bgmusic", "sound", "autoplay"})
-            settingChanged = settingChanged || opened.store->GetInt(key, 1) != 1;
+    // Warm-up: one run per source, each left to finish its actions, to learn how long
+    // they take on this machine. It also shows that the actions do what they should.
+    std::array<Lane::Outcome, 2> warmUps;
+    {
+        std::thread overHttp([&] { warmUps[1] = lanes[1]->RunOnce(0, std::nullopt, true); });
+        warmUps[0] = lanes[0]->RunOnce(0, std::nullopt, false);
+        overHttp.join();
     }
-    // The delays must mostly land inside runs, or the test proves nothing.
-    EXPECT_GT(killedMidRun, RUNS / 2);
-    EXPECT_GT(counters[0], 0);
-    EXPECT_GT(runsWithVideos, 0);
-    EXPECT_TRUE(settingChanged);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i ? "warm-up over http" : "warm-up over file://");
+        ASSERT_TRUE(warmUps[i].drove) << "the actions did not run through";
+        ASSERT_EQ(lanes[i]->state().cached.size(), std::min(rows.size(), VIDEOS_IN_PLAY));
+        ASSERT_EQ(lanes[i]->runsWithChangedSettings(), 1);
+    }
+    const auto span = [](double seconds) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    std::printf("actions take %.2f s over file://, %.2f s over http\n", warmUps[0].actionSeconds,
+                warmUps[1].actionSeconds);
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < LANES; ++i)
+        threads.emplace_back([&, i] {
+            lanes[i]->Runs(RUNS / LANES, span(warmUps[0].actionSeconds), span(warmUps[1].actionSeconds));
+        });
+    for (auto& thread : threads) thread.join();
+
+    int killedMidway = 0, newVideos = 0, changedSettings = 0;
+    for (const auto& lane : lanes) {
+        for (const std::string& failure : lane->failures()) ADD_FAILURE() << failure;
+        // The warm-ups count as neither.
+        killedMidway += lane->killedMidway();
+        newVideos += lane->runsWithNewVideos() - 1;
+        changedSettings += lane->runsWithChangedSettings() - 1;
+        EXPECT_GT(lane->state().counters[0], RUNS / LANES / 2) << "sessions were not counted";
+    }
+    std::printf("of %d runs: %d killed before their actions ended, %d cached new videos, %d changed a "
+                "setting\n",
+                RUNS, killedMidway, newVideos, changedSettings);
+    // Unless the kills land inside the actions, the checks above prove nothing.
+    EXPECT_GE(killedMidway, RUNS / 2);
+    EXPECT_GE(newVideos, RUNS / 5);
+    EXPECT_GE(changedSettings, RUNS / 5);
 }
 
 }  // namespace
