@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -61,9 +62,9 @@ const Toggle TOGGLES[] = {{"BGMusic", "bgmusic"}, {"Sounds", "sound"}, {"Autopla
 const std::string GRID = "Canvas/Grid/Content/MediaButton";
 constexpr int RUNS = 100;
 constexpr int LANES = 2;
-// The videos a run downloads: the first buttons of the grid, which pop in within a second
-// of start-up (the others take two).
-constexpr size_t VIDEOS_IN_PLAY = 3;
+// The videos a run downloads: the first two buttons of the grid, which pop in by the time
+// the settings are done (the next ones follow at half-second steps).
+constexpr size_t VIDEOS_IN_PLAY = 2;
 // How long a run may wait for a button to appear or a download to end, in frames.
 constexpr int PATIENCE_FRAMES = 600;
 
@@ -130,6 +131,7 @@ public:
     ScriptedApp& operator=(const ScriptedApp&) = delete;
 
     bool started() const { return _pid > 0 && _out; }
+    const std::string& lastFailure() const { return _lastFailure; }
 
     // The command's report, or null once the app is gone or the command failed.
     nlohmann::json Run(const std::string& command) {
@@ -142,7 +144,10 @@ public:
                                     ? nlohmann::json::parse(std::string(text, size_t(length)), nullptr, false)
                                     : nlohmann::json();
         free(text);
-        if (!report.is_object() || !report.value("ok", false)) return nullptr;
+        if (!report.is_object() || !report.value("ok", false)) {
+            _lastFailure = command + " -> " + (report.is_discarded() ? "?" : report.dump());
+            return nullptr;
+        }
         return report;
     }
 
@@ -161,13 +166,62 @@ private:
     pid_t _pid = -1;
     int _in = -1;
     FILE* _out = nullptr;
+    std::string _lastFailure;
+};
+
+// SIGKILL for the app at a deadline set once its moment comes, unless the run has ended
+// before.
+class KillTimer {
+public:
+    explicit KillTimer(ScriptedApp& app) : _app(app), _thread([this] { Wait(); }) {}
+    ~KillTimer() {
+        {
+            std::lock_guard lock(_mutex);
+            _finished = true;
+        }
+        _changed.notify_one();
+        _thread.join();
+    }
+
+    // Whether the kill came; true for good once the app may have been killed.
+    bool fired() {
+        std::lock_guard lock(_mutex);
+        return _fired;
+    }
+
+    void Arm(Clock::time_point deadline) {
+        {
+            std::lock_guard lock(_mutex);
+            _deadline = deadline;
+        }
+        _changed.notify_one();
+    }
+
+private:
+    void Wait() {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [&] { return _finished || _deadline; });
+        if (!_finished && !_changed.wait_until(lock, *_deadline, [&] { return _finished; })) {
+            _fired = true;
+            _app.Kill();
+        }
+    }
+
+    ScriptedApp& _app;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::optional<Clock::time_point> _deadline;
+    bool _finished = false;
+    bool _fired = false;
+    std::thread _thread;
 };
 
 // One run's actions, in the order the app allows them soonest: a tap on each of `buttons`
 // (videos not yet cached) that is already on screen, a setting toggled through the parental
 // gate, taps on the rest of `buttons` as they pop in, then a wait until every download has
 // ended. Returns false as soon as the app is gone (or stops answering as it should).
-bool Drive(ScriptedApp& app, const Toggle& toggle, std::vector<size_t> buttons) {
+bool Drive(ScriptedApp& app, const Toggle& toggle, std::vector<size_t> buttons,
+           const std::function<void()>& settingsShown) {
     // The grid's buttons pop in one after another after start-up; a tap on a button still
     // at zero size hits nothing.
     auto state = [&](size_t button) { return app.Run("dump " + GRID + "[" + std::to_string(button) + "]"); };
@@ -192,6 +246,8 @@ bool Drive(ScriptedApp& app, const Toggle& toggle, std::vector<size_t> buttons) 
         return !app.Run("tap " + GRID + "[" + std::to_string(button) + "]").is_null();
     };
 
+    // The first button pops in at the end of the first frame.
+    if (app.Run("frames 1").is_null()) return false;
     std::vector<size_t> later;
     for (size_t button : buttons) {
         const nlohmann::json report = state(button);
@@ -217,6 +273,7 @@ bool Drive(ScriptedApp& app, const Toggle& toggle, std::vector<size_t> buttons) 
         if (app.Run("tap Dialogs/ParentalDialog/Panel/Key" + key).is_null()) return false;
     }
     if (app.Run("waitfor Dialogs/SettingsDialog 2").is_null()) return false;
+    settingsShown();
     if (app.Run(std::string("tap Dialogs/SettingsDialog/Panel/SettingsPanel/") + toggle.object).is_null())
         return false;
     if (app.Run("tap Dialogs/SettingsDialog/Panel/Close").is_null()) return false;
@@ -256,18 +313,24 @@ public:
     Lane(int index, uint32_t seed, const std::vector<Row>& rows, const std::string& httpCdn)
         : _index(index), _random(seed), _rows(rows), _httpCdn(httpCdn) {}
 
+    // How long the actions took, from the app's first answer.
     struct Outcome {
         bool drove = false;  // the actions all ran before the kill
+        double settingsSeconds = 0;  // until the settings dialog showed
         double actionSeconds = 0;
     };
+    // When the kill comes: `delay` after the app's first answer or, with `afterSettings`,
+    // after the settings dialog showed; none waits for the actions to end.
+    struct Kill {
+        std::optional<Clock::duration> delay;
+        bool afterSettings = false;
+    };
 
-    // One run, killed `delay` after the app answered its first command, or as soon as its
-    // actions are done. Then the checks.
-    Outcome RunOnce(int run, std::optional<Clock::duration> delay, bool overHttp) {
+    // One run, killed as `kill` says or as soon as its actions are done. Then the checks.
+    Outcome RunOnce(int run, Kill kill, bool overHttp) {
         const std::string where = "lane " + std::to_string(_index) + " run " + std::to_string(run);
-        const Snapshot before = _state;
         // Half the cached videos go, so that most runs have downloads to make.
-        for (size_t row : before.cached)
+        for (size_t row : _state.cached)
             if (_random() % 2) fs::remove(CachedPath(_data.path(), _rows[row]));
         std::vector<size_t> buttons;
         std::set<size_t> present;
@@ -277,6 +340,7 @@ public:
             else if (row < VIDEOS_IN_PLAY)
                 buttons.push_back(row);
         const Toggle& toggle = TOGGLES[_random() % std::size(TOGGLES)];
+        const Snapshot before = _state;
 
         Outcome outcome;
         {
@@ -290,24 +354,17 @@ public:
                 return outcome;
             }
             const Clock::time_point start = Clock::now();
-            std::mutex mutex;
-            std::condition_variable done;
-            bool finished = false;
-            std::thread killer;
-            if (delay)
-                killer = std::thread([&] {
-                    std::unique_lock lock(mutex);
-                    if (!done.wait_until(lock, start + *delay, [&] { return finished; })) app.Kill();
-                });
-            outcome.drove = Drive(app, toggle, buttons);
-            outcome.actionSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-            {
-                std::lock_guard lock(mutex);
-                finished = true;
-            }
-            done.notify_one();
-            if (killer.joinable()) killer.join();
-            app.Kill();
+            auto since = [](Clock::time_point from) {
+                return std::chrono::duration<double>(Clock::now() - from).count();
+            };
+            KillTimer timer(app);
+            if (kill.delay && !kill.afterSettings) timer.Arm(start + *kill.delay);
+            outcome.drove = Drive(app, toggle, buttons, [&] {
+                outcome.settingsSeconds = since(start);
+                if (kill.delay && kill.afterSettings) timer.Arm(Clock::now() + *kill.delay);
+            });
+            outcome.actionSeconds = since(start);
+            if (!outcome.drove && !timer.fired()) Fail(where + ": the actions stopped at " + app.lastFailure());
         }
         Check(where);
         _killedMidway += !outcome.drove;
@@ -316,13 +373,19 @@ public:
         return outcome;
     }
 
-    void Runs(int count, Clock::duration fileSpan, Clock::duration httpSpan) {
+    // Half the kills land anywhere in the actions, half in the short stretch after the
+    // settings dialog showed, where the setting and the downloads are written.
+    void Runs(int count, const Outcome& overFile, const Outcome& overHttp) {
         for (int run = 1; run <= count; ++run) {
-            const bool overHttp = _random() % 3 == 0;
-            const Clock::duration span = overHttp ? httpSpan : fileSpan;
-            const auto delay = std::chrono::duration_cast<Clock::duration>(
-                span * std::uniform_real_distribution<double>(0.02, 1.0)(_random));
-            RunOnce(run, delay, overHttp);
+            const bool http = _random() % 3 == 0;
+            const Outcome& measured = http ? overHttp : overFile;
+            Kill kill;
+            kill.afterSettings = _random() % 2;
+            const double span =
+                kill.afterSettings ? measured.actionSeconds - measured.settingsSeconds : measured.actionSeconds;
+            kill.delay = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(span * std::uniform_real_distribution<double>(0, 1)(_random)));
+            RunOnce(run, kill, http);
         }
     }
 
@@ -395,8 +458,8 @@ TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
     // they take on this machine. It also shows that the actions do what they should.
     std::array<Lane::Outcome, 2> warmUps;
     {
-        std::thread overHttp([&] { warmUps[1] = lanes[1]->RunOnce(0, std::nullopt, true); });
-        warmUps[0] = lanes[0]->RunOnce(0, std::nullopt, false);
+        std::thread overHttp([&] { warmUps[1] = lanes[1]->RunOnce(0, {}, true); });
+        warmUps[0] = lanes[0]->RunOnce(0, {}, false);
         overHttp.join();
     }
     for (int i = 0; i < 2; ++i) {
@@ -405,17 +468,13 @@ TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
         ASSERT_EQ(lanes[i]->state().cached.size(), std::min(rows.size(), VIDEOS_IN_PLAY));
         ASSERT_EQ(lanes[i]->runsWithChangedSettings(), 1);
     }
-    const auto span = [](double seconds) {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    };
-    std::printf("actions take %.2f s over file://, %.2f s over http\n", warmUps[0].actionSeconds,
-                warmUps[1].actionSeconds);
+    std::printf("actions take %.2f s over file:// (settings shown at %.2f s), %.2f s over http (%.2f s)\n",
+                warmUps[0].actionSeconds, warmUps[0].settingsSeconds, warmUps[1].actionSeconds,
+                warmUps[1].settingsSeconds);
 
     std::vector<std::thread> threads;
     for (int i = 0; i < LANES; ++i)
-        threads.emplace_back([&, i] {
-            lanes[i]->Runs(RUNS / LANES, span(warmUps[0].actionSeconds), span(warmUps[1].actionSeconds));
-        });
+        threads.emplace_back([&, i] { lanes[i]->Runs(RUNS / LANES, warmUps[0], warmUps[1]); });
     for (auto& thread : threads) thread.join();
 
     int killedMidway = 0, newVideos = 0, changedSettings = 0;
