@@ -40,6 +40,7 @@
 
 #include "BuildConfig.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "playlist/AtomicFileWriter.h"
 #include "support/TempFolder.h"
 #include "support/TestServers.h"
 
@@ -303,6 +304,7 @@ std::string IntegrityCheck(const fs::path& database) {
 // What a data folder holds between runs.
 struct Snapshot {
     std::set<size_t> cached;
+    std::set<fs::path> unfinished;  // temporaries of writes the kill cut short
     std::array<int, std::size(TOGGLES)> settings{};
     std::array<int, std::size(COUNTERS)> counters{};
 };
@@ -394,6 +396,7 @@ public:
     int killedMidway() const { return _killedMidway; }
     int runsWithNewVideos() const { return _newVideos; }
     int runsWithChangedSettings() const { return _changedSettings; }
+    int runsWithCutWrites() const { return _cutWrites; }
 
 private:
     void Fail(std::string message) { _failures.push_back(std::move(message)); }
@@ -409,6 +412,14 @@ private:
             if (ReadFile(cached) != ReadFile(CONTENT / _rows[row].url))
                 Fail(where + ": cached video differs from its source: " + cached.string());
         }
+        // A write the kill cut short leaves its temporary, which the next start clears away.
+        _state.unfinished.clear();
+        for (const auto& entry : fs::recursive_directory_iterator(_data.path()))
+            if (entry.path().filename().string().find(AtomicFileWriter::TEMP_MARK) != std::string::npos)
+                _state.unfinished.insert(entry.path());
+        for (const fs::path& path : _state.unfinished)
+            if (before.unfinished.count(path)) Fail(where + ": an unfinished write outlived a restart: " + path.string());
+        _cutWrites += !_state.unfinished.empty();
         const fs::path database = _data.path() / backends::SqlitePreferenceStore::FILE_NAME;
         if (!fs::exists(database)) return Fail(where + ": no preference store");
         if (const std::string integrity = IntegrityCheck(database); integrity != "ok")
@@ -435,6 +446,7 @@ private:
     int _killedMidway = 0;
     int _newVideos = 0;
     int _changedSettings = 0;
+    int _cutWrites = 0;
 };
 
 TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
@@ -477,18 +489,19 @@ TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
         threads.emplace_back([&, i] { lanes[i]->Runs(RUNS / LANES, warmUps[0], warmUps[1]); });
     for (auto& thread : threads) thread.join();
 
-    int killedMidway = 0, newVideos = 0, changedSettings = 0;
+    int killedMidway = 0, newVideos = 0, changedSettings = 0, cutWrites = 0;
     for (const auto& lane : lanes) {
         for (const std::string& failure : lane->failures()) ADD_FAILURE() << failure;
         // The warm-ups count as neither.
         killedMidway += lane->killedMidway();
         newVideos += lane->runsWithNewVideos() - 1;
         changedSettings += lane->runsWithChangedSettings() - 1;
+        cutWrites += lane->runsWithCutWrites();
         EXPECT_GT(lane->state().counters[0], RUNS / LANES / 2) << "sessions were not counted";
     }
     std::printf("of %d runs: %d killed before their actions ended, %d cached new videos, %d changed a "
-                "setting\n",
-                RUNS, killedMidway, newVideos, changedSettings);
+                "setting, %d cut a video's write short\n",
+                RUNS, killedMidway, newVideos, changedSettings, cutWrites);
     // Unless the kills land inside the actions, the checks above prove nothing.
     EXPECT_GE(killedMidway, RUNS / 2);
     EXPECT_GE(newVideos, RUNS / 5);
