@@ -3,14 +3,16 @@
 // only whole videos, the preference store opens and passes SQLite's integrity check, and
 // the session counters never went down.
 //
-// Each run drives the app as fast as it accepts commands: a setting toggled through the
-// parental gate, then taps on the videos not yet cached, from the file:// sample CDN or, on
-// some runs, from a local nginx so that the kill can land while a download is in flight.
-// The kill clock starts once the app has answered its first command (start-up itself is
-// not the subject), and the delay is drawn from the span those actions took in a warm-up
-// run that was not killed early. Two lanes, each over its own data folder, run side by
-// side. The delays come from a seed printed at the start (set RHYMES_CRASH_SEED to replay
-// the same delays and actions).
+// Each run drives the app as fast as it accepts commands: taps on the videos not yet
+// cached, from the file:// sample CDN or, on some runs, from a local nginx, and a setting
+// toggled through the parental gate. The kill clock starts once the app has answered its
+// first command (start-up itself is not the subject); the delay is drawn from the span
+// those actions took in a warm-up run that was not killed, counted either from that first
+// answer or from the settings dialog's appearance, after which the setting and the last
+// download are written. At the end the test asserts that a good share of runs cached a
+// video and changed a setting before the kill, or the checks would prove nothing. Two
+// lanes, each over its own data folder, run side by side. The delays and actions come
+// from a seed printed at the start (set RHYMES_CRASH_SEED to replay them).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -317,7 +319,7 @@ public:
 
     // How long the actions took, from the app's first answer.
     struct Outcome {
-        bool drove = false;  // the actions all ran before the kill
+        bool drove = false;          // the actions all ran before the kill
         double settingsSeconds = 0;  // until the settings dialog showed
         double actionSeconds = 0;
     };
@@ -366,11 +368,13 @@ public:
                 if (kill.delay && kill.afterSettings) timer.Arm(Clock::now() + *kill.delay);
             });
             outcome.actionSeconds = since(start);
-            if (!outcome.drove && !timer.fired()) Fail(where + ": the actions stopped at " + app.lastFailure());
+            if (!outcome.drove && !timer.fired())
+                Fail(where + ": the actions stopped at " + app.lastFailure());
         }
         Check(where);
         _killedMidway += !outcome.drove;
-        _newVideos += !std::includes(present.begin(), present.end(), _state.cached.begin(), _state.cached.end());
+        _newVideos +=
+            !std::includes(present.begin(), present.end(), _state.cached.begin(), _state.cached.end());
         _changedSettings += _state.settings != before.settings;
         return outcome;
     }
@@ -383,8 +387,8 @@ public:
             const Outcome& measured = http ? overHttp : overFile;
             Kill kill;
             kill.afterSettings = _random() % 2;
-            const double span =
-                kill.afterSettings ? measured.actionSeconds - measured.settingsSeconds : measured.actionSeconds;
+            const double span = kill.afterSettings ? measured.actionSeconds - measured.settingsSeconds
+                                                   : measured.actionSeconds;
             kill.delay = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(span * std::uniform_real_distribution<double>(0, 1)(_random)));
             RunOnce(run, kill, http);
@@ -418,7 +422,8 @@ private:
             if (entry.path().filename().string().find(AtomicFileWriter::TEMP_MARK) != std::string::npos)
                 _state.unfinished.insert(entry.path());
         for (const fs::path& path : _state.unfinished)
-            if (before.unfinished.count(path)) Fail(where + ": an unfinished write outlived a restart: " + path.string());
+            if (before.unfinished.count(path))
+                Fail(where + ": an unfinished write outlived a restart: " + path.string());
         _cutWrites += !_state.unfinished.empty();
         const fs::path database = _data.path() / backends::SqlitePreferenceStore::FILE_NAME;
         if (!fs::exists(database)) return Fail(where + ": no preference store");
@@ -499,9 +504,10 @@ TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
         cutWrites += lane->runsWithCutWrites();
         EXPECT_GT(lane->state().counters[0], RUNS / LANES / 2) << "sessions were not counted";
     }
-    std::printf("of %d runs: %d killed before their actions ended, %d cached new videos, %d changed a "
-                "setting, %d cut a video's write short\n",
-                RUNS, killedMidway, newVideos, changedSettings, cutWrites);
+    std::printf(
+        "of %d runs: %d killed before their actions ended, %d cached new videos, %d changed a "
+        "setting, %d cut a video's write short\n",
+        RUNS, killedMidway, newVideos, changedSettings, cutWrites);
     // Unless the kills land inside the actions, the checks above prove nothing.
     EXPECT_GE(killedMidway, RUNS / 2);
     EXPECT_GE(newVideos, RUNS / 5);
