@@ -158,7 +158,10 @@ ScriptDriver::Result ScriptDriver::Tap(std::string_view path) {
     engine::SceneObject* object = _env.world.Find(path);
     if (!object) return Failure("no object at " + std::string(path));
     if (!object->activeInHierarchy()) return Failure("object is inactive: " + std::string(path));
-    const engine::Vec2 centre = engine::WorldRect(*object).Center();
+    const engine::Rect rect = engine::WorldRect(*object);
+    // An object scaled to nothing (a button not popped in yet) cannot be pressed either.
+    if (rect.width <= 0 || rect.height <= 0) return Failure("object has no size: " + std::string(path));
+    const engine::Vec2 centre = rect.Center();
     // Nothing receives a press outside the canvas: say so rather than tap nothing.
     if (!engine::Rect{0, 0, engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT}.Contains(centre))
         return Failure("object is off the canvas: " + std::string(path));

@@ -67,6 +67,7 @@ protected:
         panel = &world.CreateObject("Panel", &canvas);
         panel->SetActive(false);
         world.CreateObject("Far Away", &canvas).transform.anchoredPosition = {1000, 0};
+        world.CreateObject("Shrunk", &canvas).transform.localScale = {0, 0, 1};
     }
 
     // Runs a script; returns its output lines, parsed.
@@ -106,6 +107,7 @@ TEST_F(ScriptDriverTest, CommandsThatCannotRunSayWhy) {
         {"tap Canvas/Nothing", "no object at Canvas/Nothing"},
         {"tap Canvas/Panel", "object is inactive: Canvas/Panel"},
         {"tap Canvas/Far Away", "object is off the canvas: Canvas/Far Away"},
+        {"tap Canvas/Shrunk", "object has no size: Canvas/Shrunk"},
         {"press Hyper", "unknown key: Hyper"},
         {"type", "type needs text"},
         {"waitfor Canvas", "waitfor needs a condition and a timeout"},
