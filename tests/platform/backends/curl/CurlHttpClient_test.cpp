@@ -165,6 +165,9 @@ TEST_F(CurlHttpClientTest, MaximumBodySizeFailsLargerBodies) {
 }
 
 TEST_F(CurlHttpClientTest, RequestsRunIndependently) {
+    // The default stall time, so that the stalled request outlives the others even on a slow,
+    // instrumented build.
+    backends::CurlHttpClient client;
     auto stalled = client.Get(server.Url("/stall?n=100000&after=10"));
     auto failing = client.Get(server.Url("/status/404"));
     std::vector<std::shared_ptr<IHttpRequest>> quick;
