@@ -37,14 +37,14 @@ bool ReadRow(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
         return false;
     };
     if (!row.is_object()) return reject("not an object");
-    for (const auto& spec : kFields) {
-        auto it = row.find(spec.key);
+    for (const auto& entry : kFields) {
+        auto it = row.find(entry.key);
         if (it == row.end() || it->is_null()) {
-            if (spec.required) return reject(std::string("missing ") + spec.key);
+            if (entry.required) return reject(std::string("missing ") + entry.key);
             continue;
         }
-        if (!it->is_string()) return reject(std::string(spec.key) + " is not a string");
-        info.*spec.field = it->get<std::string>();
+        if (!it->is_string()) return reject(std::string(entry.key) + " is not a string");
+        info.*entry.field = it->get<std::string>();
     }
     if (!IsPlainFileName(info.fileDownloadName)) return reject("fileDownloadName is not a plain file name");
     return true;

@@ -19,14 +19,14 @@ struct ClipSpec {
 
 // Encodes a test pattern with a tone into `path`; the container follows the extension
 // (.webm: VP8 + Vorbis, .mp4: H.264 + AAC). Returns false when ffmpeg fails.
-inline bool Make(const std::filesystem::path& path, const ClipSpec& spec = {}) {
+inline bool Make(const std::filesystem::path& path, const ClipSpec& format = {}) {
     const bool webm = path.extension() == ".webm";
-    const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
-    const std::string duration = std::to_string(spec.seconds);
+    const std::string size = std::to_string(format.width) + "x" + std::to_string(format.height);
+    const std::string duration = std::to_string(format.seconds);
     const std::string codecs = webm ? "-c:v libvpx -b:v 200k -c:a libvorbis"
                                     : "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac";
     const std::string command = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=" + size +
-                                ":rate=" + std::to_string(spec.fps) + ":duration=" + duration +
+                                ":rate=" + std::to_string(format.fps) + ":duration=" + duration +
                                 " -f lavfi -i sine=frequency=440:duration=" + duration + " " + codecs +
                                 " -shortest '" + path.string() + "'";
     return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
