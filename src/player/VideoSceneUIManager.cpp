@@ -12,7 +12,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"

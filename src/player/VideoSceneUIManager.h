@@ -18,7 +18,7 @@ class SceneObject;
 }
 namespace gui {
 class Animator;
-class AspectRatioFitter;
+class RatioFitter;
 class Canvas;
 class Image;
 class ParticleEffect;
@@ -60,7 +60,7 @@ public:
     engine::Handle<gui::Canvas> thumbnailCanvas;
     engine::Handle<PlayerSceneUserInput> userInput;
     engine::Handle<MainSceneUserInput> mainSceneUserInput;
-    engine::Handle<gui::AspectRatioFitter> aspectRatioFitter;
+    engine::Handle<gui::RatioFitter> aspectRatioFitter;
     engine::Handle<SeekBarController> seekBarController;
 
     gui::SpritePtr pauseSprite, playSprite, homeButtonSprite, videoSceneBGSprite;

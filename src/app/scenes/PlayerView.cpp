@@ -8,7 +8,7 @@
 #include "app/scenes/SceneStyle.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -195,8 +195,8 @@ void BuildPlayerView(const MainScreen& screen) {
 
     auto& video = scene.CreateObject("Video", &panel);
     video.transform.Stretch();
-    auto& fitter = video.AddComponent<gui::AspectRatioFitter>();
-    fitter.aspectMode = gui::AspectRatioFitter::AspectMode::FitInParent;
+    auto& fitter = video.AddComponent<gui::RatioFitter>();
+    fitter.aspectMode = gui::RatioFitter::AspectMode::FitInParent;
     fitter.aspectRatio = 16.0f / 9.0f;
     video.AddComponent<gui::VideoImage>();
     auto& adapter = video.AddComponent<VideoPlayerManager>();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/World.h"
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RatioFitter.h"
 #include "support/PlatformFixture.h"
 
 namespace {
@@ -61,11 +61,11 @@ TEST(Placement, ParentScaleCarriesIntoChildrenAndPointsMapBack) {
     EXPECT_EQ(p.ToCanvas(local), (engine::Vec2{450, 450}));
 }
 
-TEST(AspectRatioFitter, OneSideFollowsTheOtherOrTheParentIsFittedOrCovered) {
+TEST(RatioFitter, OneSideFollowsTheOtherOrTheParentIsFittedOrCovered) {
     support::PlatformFixture fixture;
     auto& parent = fixture.world().CreateObject("Parent");
     parent.transform.sizeDelta = {400, 300};
-    using Mode = gui::AspectRatioFitter::AspectMode;
+    using Mode = gui::RatioFitter::AspectMode;
     const struct {
         Mode mode;
         engine::Vec2 expected;
@@ -78,7 +78,7 @@ TEST(AspectRatioFitter, OneSideFollowsTheOtherOrTheParentIsFittedOrCovered) {
     for (const auto& c : cases) {
         auto& child = fixture.world().CreateObject("Child", &parent);
         child.transform.sizeDelta = {200, 50};
-        auto& fitter = child.AddComponent<gui::AspectRatioFitter>();
+        auto& fitter = child.AddComponent<gui::RatioFitter>();
         fitter.aspectRatio = 2;
         fitter.aspectMode = c.mode;
         fixture.RunFrames(1);

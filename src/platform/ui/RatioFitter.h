@@ -6,7 +6,7 @@
 
 namespace gui {
 
-class AspectRatioFitter : public engine::Component {
+class RatioFitter : public engine::Component {
 public:
     enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
     AspectMode aspectMode = AspectMode::None;

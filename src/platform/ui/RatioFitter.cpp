@@ -1,4 +1,4 @@
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RatioFitter.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 
 namespace gui {
 
-void AspectRatioFitter::Apply() {
+void RatioFitter::Apply() {
     if (aspectRatio <= 0 || aspectMode == AspectMode::None) return;
     engine::SceneObject& self = gameObject();
     engine::RectTransform& t = self.transform;
