@@ -18,7 +18,9 @@ protected:
         for (int i = 0; i < count && i < int(rows.size()); ++i) {
             const fs::path clip = cdn / rows[i].value("mediaDownloadableUrl", "");
             fs::create_directories(clip.parent_path());
-            EXPECT_TRUE(support::clips::Make(clip, {64, 48, 15, 1.0})) << "ffmpeg could not make " << clip;
+            // Two seconds each: long enough that polling the current video, slow on an
+            // instrumented build, never misses one.
+            EXPECT_TRUE(support::clips::Make(clip, {64, 48, 15, 2.0})) << "ffmpeg could not make " << clip;
         }
         LaunchOptions options;
         options.arguments = {"--cdn", "file://" + cdn.string() + "/"};
@@ -77,7 +79,7 @@ TEST_F(PlaybackTest, AutoplayMovesThroughEveryCachedVideoAndWraps) {
     ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
     std::vector<std::string> played;
     bool closed = false;
-    WaitUntil(app, 15, [&] {
+    WaitUntil(app, 20, [&] {
         const std::string now = Current(app);
         if (!now.empty() && (played.empty() || played.back() != now)) played.push_back(now);
         if (played.size() > 1 && !PlayerOpen(app)) closed = true;
