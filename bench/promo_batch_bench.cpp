@@ -122,7 +122,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         int finished = 0;
         auto start = std::chrono::steady_clock::now();
         owner.StartCoroutine(files::BatchDownload(urls).Download(
-            nullptr, [&](std::vector<gui::ImageData>) { ++finished; },
+            nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
             [&](const std::string&) { ++finished; }));
         RunUntil(world, [&] { return finished == 1; });
         const double batch = Seconds(start);
@@ -131,7 +131,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         for (const std::string& url : urls) {
             finished = 0;
             owner.StartCoroutine(files::BatchDownload({url}).Download(
-                nullptr, [&](std::vector<gui::ImageData>) { ++finished; },
+                nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
                 [&](const std::string&) { ++finished; }));
             RunUntil(world, [&] { return finished == 1; });
         }

@@ -11,6 +11,7 @@
 #include "BuildConfig.h"
 #include "app/Backends.h"
 #include "app/DataFolder.h"
+#include "app/FolderClaim.h"
 #include "app/ScriptDriver.h"
 #include "app/Tour.h"
 #include "app/scenes/StartScene.h"
@@ -60,6 +61,9 @@ int RunApp(const Options& options, const AppDriver& drive) {
     std::filesystem::path dataFolder =
         options.dataDir.empty() ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                                 : options.dataDir;
+    // Held until the app is gone: the services below keep files in the folder open.
+    const FolderClaim::Result claimed = FolderClaim::Claim(dataFolder);
+    if (!claimed.claim) return Fail(claimed.error);
     if (const std::string problem = PrepareDataFolder(dataFolder); !problem.empty()) return Fail(problem);
     // Video files are opened by absolute path.
     dataFolder = std::filesystem::absolute(dataFolder);

@@ -1,12 +1,16 @@
 // The rhymes binary as a user or a test script meets it: flags, exit codes, a headless
 // scripted run.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <sstream>
 
 #include "support/TempFolder.h"
@@ -80,6 +84,104 @@ TEST_F(ProcessTest, HeadlessScriptPrintsOneJsonLinePerCommand) {
     EXPECT_EQ(lines[3]["error"], "unknown command");
     EXPECT_EQ(lines[4]["cmd"], "quit");
     EXPECT_TRUE(fs::exists(fs::path(data) / "prefs.sqlite"));
+}
+
+// The app reading its script from a pipe, so that it stays running until the test
+// closes the pipe or kills it.
+class RunningApp {
+public:
+    RunningApp(const fs::path& binary, const std::string& data) {
+        int input[2], output[2];
+        if (pipe(input) != 0 || pipe(output) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(input[0], 0);
+            dup2(output[1], 1);
+            close(input[1]);
+            close(output[0]);
+            execl(binary.c_str(), "rhymes", "--headless", "--data-dir", data.c_str(), "--script", "-", nullptr);
+            _exit(127);
+        }
+        close(input[0]);
+        close(output[1]);
+        _in = input[1];
+        _out = fdopen(output[0], "r");
+    }
+    ~RunningApp() {
+        if (_in >= 0) close(_in);
+        if (_out) fclose(_out);
+        if (_pid > 0) waitpid(_pid, nullptr, 0);
+    }
+
+    // Runs one command and returns its line: the app is then past its start.
+    std::string Command(const std::string& command) {
+        const std::string line = command + "\n";
+        if (write(_in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+        char reply[4096];
+        return _out && fgets(reply, sizeof reply, _out) ? reply : "";
+    }
+    int Kill() {
+        kill(_pid, SIGKILL);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        return status;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _in = -1;
+    FILE* _out = nullptr;
+};
+
+// Every entry below `folder` with its size and modification time.
+std::map<std::string, std::pair<std::uintmax_t, long>> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, long>> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat status {};
+        lstat(entry.path().c_str(), &status);
+        entries[entry.path().string()] = {static_cast<std::uintmax_t>(status.st_size),
+                                          status.st_mtim.tv_sec * 1000000000L + status.st_mtim.tv_nsec};
+    }
+    return entries;
+}
+
+TEST_F(ProcessTest, ASecondInstanceOnTheSameFolderIsRefusedAndTouchesNothing) {
+    const std::string data = (temp.path() / "data").string();
+    RunningApp first(binary, data);
+    ASSERT_NE(first.Command("frames 1").find("\"ok\":true"), std::string::npos);
+    const auto before = Snapshot(data);
+
+    const Outcome second = Run("--headless --data-dir " + data + " --script -", "quit\n");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "rhymes: already running with the data folder " + data + "\n");
+    EXPECT_EQ(Snapshot(data), before);
+    EXPECT_NE(first.Command("prefs").find("{"), std::string::npos);  // the first one is unharmed
+
+    // A killed instance leaves no stale lock.
+    EXPECT_TRUE(WIFSIGNALED(first.Kill()));
+    const Outcome next = Run("--headless --data-dir " + data + " --script -", "frames 1\nquit\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+}
+
+TEST_F(ProcessTest, TheDataFolderAndEveryFileInItArePrivate) {
+    const fs::path data = temp.path() / "data";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::all);
+    std::ofstream(data / "left.json") << "{}";  // as an earlier version left it
+    fs::permissions(data / "left.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const Outcome run = Run("--headless --data-dir " + data.string() + " --script -", "frames 30\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        SCOPED_TRACE(entry.path().string());
+        const fs::perms mode = fs::symlink_status(entry.path()).permissions();
+        EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+        files += entry.is_regular_file();
+    }
+    EXPECT_GE(files, 3u);  // the lock, the preference store, the analytics log at least
 }
 
 }  // namespace
