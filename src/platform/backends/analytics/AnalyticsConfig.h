@@ -35,6 +35,9 @@ struct AnalyticsConfig {
     std::size_t batchSize = 50;
     std::size_t maxQueuedLines = 5000;
     std::chrono::milliseconds flushInterval{30000};
+    // Who sends, for OTLP resources; set by the app, not read from the file.
+    std::string serviceName;
+    std::string serviceVersion;
 };
 
 // Defaults with folder = dataFolder / "analytics", overridden by dataFolder / "analytics.json".
