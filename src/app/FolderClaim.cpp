@@ -41,13 +41,15 @@ FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         const std::string reason = std::strerror(errno);
-        if (!fs::is_directory(folder, error)) return {nullptr, "the data folder " + folder.string() + " is not a folder"};
+        if (!fs::is_directory(folder, error))
+            return {nullptr, "the data folder " + folder.string() + " is not a folder"};
         return {nullptr, "the data folder " + folder.string() + " is not writable: " + reason};
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         ::close(fd);
-        if (reason == EWOULDBLOCK) return {nullptr, "already running with the data folder " + folder.string()};
+        if (reason == EWOULDBLOCK)
+            return {nullptr, "already running with the data folder " + folder.string()};
         return {nullptr, "cannot lock the data folder " + folder.string() + ": " + std::strerror(reason)};
     }
     ::umask(GROUP_AND_OTHERS);

@@ -225,7 +225,8 @@ void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::En
         if (!thumbnail && !failure.empty()) break;
         gui::ImageData image = textures[i].Decode();
         if (failure.empty()) {
-            const std::string name = apps[i % count]->FileName() + (thumbnail ? "_thumbnail.png" : "_image.png");
+            const std::string name =
+                apps[i % count]->FileName() + (thumbnail ? "_thumbnail.png" : "_image.png");
             const std::vector<uint8_t> png = gui::EncodePng(image);
             failure = png.empty() ? "cannot encode " + name : AtomicFileWriter::Write(folder / name, png);
         }

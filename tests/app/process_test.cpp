@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/TempFolder.h"
@@ -99,7 +99,8 @@ public:
             dup2(output[1], 1);
             close(input[1]);
             close(output[0]);
-            execl(binary.c_str(), "rhymes", "--headless", "--data-dir", data.c_str(), "--script", "-", nullptr);
+            execl(binary.c_str(), "rhymes", "--headless", "--data-dir", data.c_str(), "--script", "-",
+                  nullptr);
             _exit(127);
         }
         close(input[0]);
@@ -169,7 +170,8 @@ TEST_F(ProcessTest, TheDataFolderAndEveryFileInItArePrivate) {
     fs::create_directories(data);
     fs::permissions(data, fs::perms::all);
     std::ofstream(data / "left.json") << "{}";  // as an earlier version left it
-    fs::permissions(data / "left.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(data / "left.json",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     const Outcome run = Run("--headless --data-dir " + data.string() + " --script -", "frames 30\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
 

@@ -34,7 +34,8 @@ protected:
                                      std::move(progress),
                                      [this](std::vector<files::EncodedImage> images) {
                                          ++completes;
-                                         for (const auto& image : images) widths.push_back(image.Decode().width);
+                                         for (const auto& image : images)
+                                             widths.push_back(image.Decode().width);
                                      },
                                      [this](const std::string& message) { errors.push_back(message); }));
         promo_test::RunUntil(*this, [this] { return completes + errors.size() > 0; });

@@ -205,8 +205,8 @@ TEST_F(PromoAppsTest, TheNextStartReadsTheCacheBack) {
 
 TEST_F(PromoAppsTest, ACacheFileThatCannotBeMappedIsDeletedAndThePackagedListUsed) {
     // The cache is held to the bounds of a download: 64 apps, 1 MiB.
-    const nlohmann::json app = {{"name", "A"},         {"thumbnailUrl", "t"}, {"imageUrl", "i"},
-                                {"googleUrl", "g"},    {"amazonUrl", "a"},    {"appleUrl", "p"}};
+    const nlohmann::json app = {{"name", "A"},      {"thumbnailUrl", "t"}, {"imageUrl", "i"},
+                                {"googleUrl", "g"}, {"amazonUrl", "a"},    {"appleUrl", "p"}};
     nlohmann::json tooManyApps = {{"_apps", nlohmann::json::array()}};
     for (size_t i = 0; i <= PromoApps::MAX_APPS; ++i) tooManyApps["_apps"].push_back(app);
     const std::string tooLong = "{\"_apps\": []}" + std::string(PromoApps::MAX_CATALOGUE_BYTES, ' ');

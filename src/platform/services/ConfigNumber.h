@@ -15,11 +15,12 @@ struct NumberRange {
 
 // The integer member `key` of `object` (a JSON object), or `fallback` when it is missing,
 // not an integer, or outside `range`; the last two are logged with `file` and `key`.
-long long ConfigInteger(const nlohmann::json& object, std::string_view file, const char* key, NumberRange range,
-                        long long fallback);
+long long ConfigInteger(const nlohmann::json& object, std::string_view file, const char* key,
+                        NumberRange range, long long fallback);
 
 // The same for a decimal text (an environment variable): `fallback` unless the whole text
 // is an integer within `range`.
-long long ConfigInteger(std::string_view text, std::string_view source, NumberRange range, long long fallback);
+long long ConfigInteger(std::string_view text, std::string_view source, NumberRange range,
+                        long long fallback);
 
 }  // namespace services

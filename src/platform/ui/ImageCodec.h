@@ -1,7 +1,7 @@
 // Decoding PNG and JPEG bytes into ImageData and encoding ImageData as PNG. Bytes that
 // are not a PNG or JPEG image, are damaged, or announce more than MAX_IMAGE_SIDE pixels
-// on a side or MAX_IMAGE_PIXELS in all yield no image; nothing here crashes on hostile input. The image backend
-// implements these functions. Main thread only.
+// on a side or MAX_IMAGE_PIXELS in all yield no image; nothing here crashes on hostile
+// input. The image backend implements these functions. Main thread only.
 #pragma once
 
 #include <cstdint>

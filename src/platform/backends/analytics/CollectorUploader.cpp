@@ -72,7 +72,8 @@ void CollectorUploader::Run() {
             failing = false;
             retry = FIRST_RETRY;
             // More than a batch waiting: send the next one at once.
-            nextTry = Clock::now() + (_outbox.Size() >= _batchSize ? std::chrono::milliseconds(0) : _flushInterval);
+            nextTry =
+                Clock::now() + (_outbox.Size() >= _batchSize ? std::chrono::milliseconds(0) : _flushInterval);
         } else {
             failing = true;
             nextTry = Clock::now() + std::min(retry, _flushInterval);

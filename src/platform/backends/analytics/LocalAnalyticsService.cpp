@@ -33,7 +33,8 @@ LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config)
         _outbox = std::make_unique<CollectorOutbox>(_config.folder / "outbox.jsonl", _config.maxQueuedLines);
         _uploader = std::make_unique<CollectorUploader>(
             *_outbox,
-            CollectorTarget{_config.collectorUrl, _config.format, {_config.serviceName, _config.serviceVersion}},
+            CollectorTarget{
+                _config.collectorUrl, _config.format, {_config.serviceName, _config.serviceVersion}},
             _config.batchSize, _config.flushInterval);
     }
 }
@@ -55,7 +56,8 @@ void LocalAnalyticsService::LogEvent(const std::string& name, const std::string&
     Record({{"kind", "event"},
             {"name", name},
             {"parameterName", parameterName},
-            {"parameterValue", parameterValue ? nlohmann::ordered_json(*parameterValue) : nlohmann::ordered_json(nullptr)}});
+            {"parameterValue",
+             parameterValue ? nlohmann::ordered_json(*parameterValue) : nlohmann::ordered_json(nullptr)}});
 }
 
 void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {

@@ -41,8 +41,9 @@ std::string Text(const json& line, const char* key) {
 
 json LogRecord(const json& line) {
     const std::string name = Text(line, "name");
-    json attributes = json::array({Attribute("event.name", name), Attribute("rhymes.kind", Text(line, "kind")),
-                                   Attribute("rhymes.event_id", Text(line, "id"))});
+    json attributes =
+        json::array({Attribute("event.name", name), Attribute("rhymes.kind", Text(line, "kind")),
+                     Attribute("rhymes.event_id", Text(line, "id"))});
     if (line.value("kind", "") == "user_property") {
         attributes.push_back(Attribute("rhymes.value", Text(line, "value")));
     } else {
@@ -52,12 +53,9 @@ json LogRecord(const json& line) {
             attributes.push_back(Attribute("rhymes.parameter_value", it->get<std::string>()));
     }
     const std::string time = UnixNanos(line);
-    return {{"timeUnixNano", time},
-            {"observedTimeUnixNano", time},
-            {"severityNumber", 9},
-            {"severityText", "INFO"},
-            {"body", {{"stringValue", name}}},
-            {"attributes", std::move(attributes)}};
+    return {
+        {"timeUnixNano", time},   {"observedTimeUnixNano", time},    {"severityNumber", 9},
+        {"severityText", "INFO"}, {"body", {{"stringValue", name}}}, {"attributes", std::move(attributes)}};
 }
 
 }  // namespace
@@ -78,12 +76,12 @@ std::string OtlpLogsBody(const std::vector<std::string>& lines, const OtlpServic
         json attributes = json::array({Attribute("service.name", service.name),
                                        Attribute("service.version", service.version),
                                        Attribute("app.installation.id", install)});
-        resourceLogs.push_back(
-            {{"resource", {{"attributes", std::move(attributes)}}},
-             {"scopeLogs",
-              json::array({{{"scope", {{"name", "rhymes.analytics"}}}, {"logRecords", recordsByInstall[install]}}})}});
+        resourceLogs.push_back({{"resource", {{"attributes", std::move(attributes)}}},
+                                {"scopeLogs", json::array({{{"scope", {{"name", "rhymes.analytics"}}},
+                                                            {"logRecords", recordsByInstall[install]}}})}});
     }
-    return json{{"resourceLogs", std::move(resourceLogs)}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    return json{{"resourceLogs", std::move(resourceLogs)}}.dump(-1, ' ', false,
+                                                                json::error_handler_t::replace);
 }
 
 }  // namespace backends

@@ -31,7 +31,8 @@ void ReadFile(const fs::path& file, MqttConfig& config) {
     text("caFile", config.caFile);
     text("username", config.username);
     text("password", config.password);
-    config.port = static_cast<int>(services::ConfigInteger(json, "push.json", "port", PORT_RANGE, config.port));
+    config.port =
+        static_cast<int>(services::ConfigInteger(json, "push.json", "port", PORT_RANGE, config.port));
     if (json.contains("tls") && json["tls"].is_boolean()) config.tls = json["tls"].get<bool>();
     std::error_code error;
     auto permissions = fs::status(file, error).permissions();
@@ -50,7 +51,8 @@ void ReadEnvironment(MqttConfig& config) {
     text("RHYMES_PUSH_USERNAME", config.username);
     text("RHYMES_PUSH_PASSWORD", config.password);
     if (const char* port = std::getenv("RHYMES_PUSH_PORT"))
-        config.port = static_cast<int>(services::ConfigInteger(port, "RHYMES_PUSH_PORT", PORT_RANGE, config.port));
+        config.port =
+            static_cast<int>(services::ConfigInteger(port, "RHYMES_PUSH_PORT", PORT_RANGE, config.port));
     if (const char* tls = std::getenv("RHYMES_PUSH_TLS")) config.tls = std::string(tls) == "1";
 }
 

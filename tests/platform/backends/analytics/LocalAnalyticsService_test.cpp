@@ -180,7 +180,8 @@ void CheckOtlpBody(const json& body, std::vector<json>& lines) {
             for (const json& record : scopeLogs["logRecords"]) {
                 // 64-bit integers travel as decimal strings in OTLP JSON.
                 const std::string time = record.value("timeUnixNano", "");
-                EXPECT_TRUE(!time.empty() && time.find_first_not_of("0123456789") == std::string::npos) << record;
+                EXPECT_TRUE(!time.empty() && time.find_first_not_of("0123456789") == std::string::npos)
+                    << record;
                 EXPECT_GT(time.size(), 18u);
                 EXPECT_TRUE(record["severityNumber"].is_number_integer());
                 auto fields = attributes(record["attributes"]);
@@ -189,7 +190,8 @@ void CheckOtlpBody(const json& body, std::vector<json>& lines) {
                              {"installId", resource["app.installation.id"]},
                              {"kind", fields["rhymes.kind"]},
                              {"name", fields["event.name"]}};
-                if (fields.count("rhymes.parameter_name")) line["parameterName"] = fields["rhymes.parameter_name"];
+                if (fields.count("rhymes.parameter_name"))
+                    line["parameterName"] = fields["rhymes.parameter_name"];
                 line["parameterValue"] =
                     fields.count("rhymes.parameter_value") ? json(fields["rhymes.parameter_value"]) : json();
                 lines.push_back(line);
@@ -383,7 +385,7 @@ TEST_F(LocalAnalyticsTest, AFailingCollectorLosesNothingAndGetsCopiesOnlyOfUnack
 TEST_F(LocalAnalyticsTest, TheOutboxRemovesOnlyWhatIsLeftOfADeliveredBatch) {
     backends::CollectorOutbox outbox(temp.path() / "outbox.jsonl", 10);
     for (int i = 0; i < 10; ++i) outbox.Push(std::to_string(i));
-    const auto batch = outbox.Peek(5);  // 0..4 go out
+    const auto batch = outbox.Peek(5);                             // 0..4 go out
     for (int i = 10; i < 13; ++i) outbox.Push(std::to_string(i));  // the bound drops 0, 1, 2
     outbox.Remove(batch);
     const auto left = outbox.Peek(100).lines;
@@ -395,7 +397,7 @@ TEST_F(LocalAnalyticsTest, NewEventsWaitForTheBackoffAndDeliveryResumesWithinSec
     Collector collector({Reply::Unavailable, Reply::Unavailable});
     auto config = Config();
     config.collectorUrl = collector.Url();
-    config.batchSize = 1;  // every event would start a post
+    config.batchSize = 1;       // every event would start a post
     config.flushInterval = 1h;  // only the retry can bring the events out
     LocalAnalyticsService service(config);
     service.LogEvent("e", "i", "0");
@@ -476,7 +478,8 @@ TEST_F(LocalAnalyticsTest, AnOtlpCollectorGetsLogsInTheOtlpJsonEncoding) {
     ASSERT_EQ(delivered.size(), written.size());
     for (size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(i);
-        for (const char* key : {"id", "installId", "kind", "name"}) EXPECT_EQ(delivered[i][key], written[i][key]);
+        for (const char* key : {"id", "installId", "kind", "name"})
+            EXPECT_EQ(delivered[i][key], written[i][key]);
         if (written[i]["kind"] == "event") {
             EXPECT_EQ(delivered[i]["parameterName"], written[i]["parameterName"]);
             EXPECT_EQ(delivered[i]["parameterValue"], written[i]["parameterValue"]);
