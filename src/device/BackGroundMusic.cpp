@@ -2,8 +2,8 @@
 
 #include "core/Master.h"
 #include "core/SceneDelegates.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "playlist/FileUtils.h"
 #include "settings/UserSetting.h"
 
 void BackGroundMusic::Awake() {

@@ -1,8 +1,8 @@
 #include "device/Sounds.h"
 
 #include "core/Master.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "playlist/FileUtils.h"
 #include "settings/UserSetting.h"
 
 void Sounds::SetAudioSources() {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "device/AudioClip.h"
 #include "device/AudioSource.h"
 #include "device/SoundClips.h"
+#include "files/AudioClip.h"
 #include "platform/engine/Handle.h"
 
 class Sounds {

@@ -2,6 +2,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/SceneStyle.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "playlist/FileUtils.h"
 #include "promo/PromoDialog.h"
 
 namespace scenes {
