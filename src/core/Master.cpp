@@ -50,12 +50,18 @@ IDownloadService* Master::downloader() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>();
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings());
     return _sounds.get();
 }
 
 UserSetting* Master::usersettings() {
-    if (!_usersettings) _usersettings = std::make_unique<UserSetting>();
+    if (!_usersettings) {
+        _usersettings = std::make_unique<UserSetting>(*analytics());
+        _usersettings->musicSwitched += [](bool on) {
+            if (auto* music = BackGroundMusic::instance.Get())
+                on ? music->ResumeBackGroundMusic() : music->PauseBackGroundMusic();
+        };
+    }
     return _usersettings.get();
 }
 
@@ -78,7 +84,8 @@ void Master::Start() {
 void Master::Init() {
     InitializeManagers();
     // The music object registered itself when it was created, before this first frame.
-    if (auto* music = BackGroundMusic::instance.Get()) music->Initialize();
+    if (auto* music = BackGroundMusic::instance.Get())
+        music->Initialize(*usersettings(), SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled();
     ScreenSettings();
