@@ -38,7 +38,7 @@ const std::map<std::string, std::set<std::string>>& AllowedEdges() {
           "ui"}},
         {"playlist",
          {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "device",
-          "core", "ui", "player"}},
+          "core", "ui"}},
         {"player",
          {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "device",
           "core", "ui", "playlist"}},

@@ -293,6 +293,7 @@ void BuildPlayerView(const MainScreen& screen) {
         };
     };
     home.onClick.Add(call(&VideoSceneUIManager::OnHomeButtonClicked));
+    screen.playlist->closePlayer = call(&VideoSceneUIManager::OnHomeButtonClicked);
     playPause.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     upNextButton.onClick.Add(call(&VideoSceneUIManager::OnUpnextClicked));
     previous.onClick.Add([controllerHandle] {
