@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "files/EncodedImage.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Task.h"
-#include "promo/EncodedImage.h"
 #include "promo/PromoApp.h"
 
 namespace promo {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <random>
 
+#include "platform/services/AtomicFileWriter.h"
+#include "platform/services/Log.h"
+
 namespace backends {
 
 namespace fs = std::filesystem;
@@ -41,10 +44,9 @@ std::string LoadInstallId(const fs::path& file) {
     const std::string id = RandomId();
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    // Written beside the file and renamed over it, so a crash never leaves half an id.
-    const fs::path temporary = file.string() + ".tmp";
-    std::ofstream(temporary, std::ios::trunc) << id << '\n';
-    fs::rename(temporary, file, error);
+    // Kept for this run even when it cannot be stored; the next start then makes another.
+    if (const std::string failure = AtomicFileWriter::Write(file, id + "\n"); !failure.empty())
+        services::Log::Error("analytics install id: " + failure);
     return id;
 }
 

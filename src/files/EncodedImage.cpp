@@ -1,4 +1,4 @@
-#include "promo/EncodedImage.h"
+#include "files/EncodedImage.h"
 
 #include "platform/ui/ImageCodec.h"
 

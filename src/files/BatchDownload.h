@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "files/EncodedImage.h"
 #include "platform/engine/Task.h"
-#include "promo/EncodedImage.h"
 
 namespace files {
 

@@ -1,12 +1,12 @@
-#include "promo/BatchDownload.h"
+#include "files/BatchDownload.h"
 
 #include <memory>
 
+#include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
-#include "promo/Loader.h"
 
 namespace files {
 
