@@ -4,6 +4,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
+#include "platform/services/ResourceBundle.h"
 #include "playlist/FileUtils.h"
 #include "playlist/MediaStatus.h"
 #include "settings/AppGlobalConst.h"
@@ -31,7 +32,7 @@ VideoDownloadFlow::~VideoDownloadFlow() {
 }
 
 std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
-    return AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl();
+    return services::ResolveBundleUrl(AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl());
 }
 
 void VideoDownloadFlow::DownloadVideo(IMedia& media) {
