@@ -9,9 +9,12 @@
 #include <memory>
 
 #include "BuildConfig.h"
+#include "app/AppFolders.h"
 #include "app/Backends.h"
+#include "app/BundleLocation.h"
 #include "app/DataFolder.h"
 #include "app/FolderClaim.h"
+#include "app/LayoutMigration.h"
 #include "app/ScriptDriver.h"
 #include "app/Tour.h"
 #include "app/scenes/StartScene.h"
@@ -23,6 +26,8 @@
 #include "platform/ui/DrawPass.h"
 
 namespace app {
+
+namespace fs = std::filesystem;
 
 namespace {
 int Fail(const std::string& message) {
@@ -48,7 +53,10 @@ int RunApp(const Options& options, const AppDriver& drive) {
         if (!scriptFile) return Fail("cannot read the script " + options.script);
     }
 
-    const services::ResourceBundle bundle(build_config::BUNDLE_DIR);
+    const fs::path binary = RunningBinary();
+    const std::optional<fs::path> bundleFolder = FindBundle(binary);
+    if (!bundleFolder) return Fail("cannot find the app's content beside " + binary.string());
+    const services::ResourceBundle bundle(*bundleFolder);
     backends::WindowOptions windowOptions;
     windowOptions.title = build_config::PRODUCT_NAME;
     windowOptions.headless = options.headless;
@@ -58,22 +66,27 @@ int RunApp(const Options& options, const AppDriver& drive) {
     if (!window.window && !drive && TourWanted(options)) return RunTour(options);
     if (!window.window) return Fail(window.error);
 
-    std::filesystem::path dataFolder =
-        options.dataDir.empty() ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                                : options.dataDir;
-    // Held until the app is gone: the services below keep files in the folder open.
-    const FolderClaim::Result claimed = FolderClaim::Claim(dataFolder);
+    std::optional<AppFolders> folders =
+        options.dataDir.empty() ? XdgFolders(std::getenv) : SingleFolder(fs::absolute(options.dataDir));
+    if (!folders) return Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+    // Taken before any file is touched, so that a refused start changes nothing; held until
+    // the app is gone, since the services below keep files in the folders open.
+    const FolderClaim::Result claimed = FolderClaim::Claim(folders->data);
     if (!claimed.claim) return Fail(claimed.error);
-    if (const std::string problem = PrepareDataFolder(dataFolder); !problem.empty()) return Fail(problem);
-    // Video files are opened by absolute path.
-    dataFolder = std::filesystem::absolute(dataFolder);
+    if (const std::string problem = PrepareDataFolder(folders->data); !problem.empty()) return Fail(problem);
+    // A folder of the old layout holds everything; what cannot move is used where it is.
+    MoveToSeparateFolders(*folders);
+    for (const fs::path* folder : {&folders->config, &folders->cache, &folders->state}) {
+        if (const std::string problem = PrepareDataFolder(*folder); !problem.empty()) return Fail(problem);
+        if (*folder != folders->data) FolderClaim::MakePrivate(*folder);
+    }
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));
     engine::World::SetCurrent(world.get());
     backends::SdlFrameLoop loop(*world, *window.window);
 
     BackendSettings settings;
-    settings.dataFolder = dataFolder;
+    settings.folders = *folders;
     settings.cdnUrl = options.cdnUrl;
     settings.remoteConfig = options.remoteConfig;
     settings.headless = options.headless;

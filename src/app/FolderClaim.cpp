@@ -17,18 +17,6 @@ namespace {
 
 constexpr mode_t GROUP_AND_OTHERS = S_IRWXG | S_IRWXO;
 
-// Symbolic links are left alone: their targets are not the folder's to change.
-void MakePrivate(const fs::path& folder) {
-    ::chmod(folder.c_str(), S_IRWXU);
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        struct stat status {};
-        if (::lstat(it->path().c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;
-        if ((status.st_mode & GROUP_AND_OTHERS) != 0)
-            ::chmod(it->path().c_str(), status.st_mode & 07777 & ~GROUP_AND_OTHERS);
-    }
-}
-
 }  // namespace
 
 FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
@@ -55,6 +43,18 @@ FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
     ::umask(GROUP_AND_OTHERS);
     MakePrivate(folder);
     return {std::unique_ptr<FolderClaim>(new FolderClaim(fd)), {}};
+}
+
+// Symbolic links are left alone: their targets are not the folder's to change.
+void FolderClaim::MakePrivate(const fs::path& folder) {
+    ::chmod(folder.c_str(), S_IRWXU);
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;
+        if ((status.st_mode & GROUP_AND_OTHERS) != 0)
+            ::chmod(it->path().c_str(), status.st_mode & 07777 & ~GROUP_AND_OTHERS);
+    }
 }
 
 FolderClaim::~FolderClaim() { ::close(_lockFd); }

@@ -1,5 +1,5 @@
 // This process's claim on its data folder: one running instance per folder, and nothing
-// in the folder readable by other users of the machine.
+// in its folders readable by other users of the machine.
 //
 // The lock is an exclusive flock() on "<folder>/.lock", held for the life of the claim.
 // The kernel drops it when the process ends in any way, so a crashed or killed instance
@@ -26,6 +26,10 @@ public:
     // it, and sets the process's umask so that every file and folder made from now on is
     // private (0600, 0700).
     static Result Claim(const std::filesystem::path& folder);
+
+    // Makes `folder` 0700 and takes group and other access from everything in it, for the
+    // app's other folders once the claim is held.
+    static void MakePrivate(const std::filesystem::path& folder);
 
     ~FolderClaim();
     FolderClaim(const FolderClaim&) = delete;

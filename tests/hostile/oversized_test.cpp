@@ -66,7 +66,7 @@ TEST(Oversized, AnalyticsSettingsOutOfRangeAreTheDefaultWithALogLine) {
         SCOPED_TRACE(c.json);
         std::ofstream(folder.path() / "analytics.json") << c.json;
         support::LogCapture log;
-        const backends::AnalyticsConfig config = backends::LoadAnalyticsConfig(folder.path());
+        const backends::AnalyticsConfig config = backends::LoadAnalyticsConfig(folder.path(), folder.path());
         EXPECT_EQ(config.keepFiles, defaults.keepFiles);
         EXPECT_EQ(config.maxFileBytes, defaults.maxFileBytes);
         EXPECT_EQ(config.batchSize, defaults.batchSize);
@@ -77,7 +77,7 @@ TEST(Oversized, AnalyticsSettingsOutOfRangeAreTheDefaultWithALogLine) {
             << log.lines()[0];
     }
     std::ofstream(folder.path() / "analytics.json") << R"({"keepFiles": 100, "flushSeconds": 1})";
-    const backends::AnalyticsConfig edges = backends::LoadAnalyticsConfig(folder.path());
+    const backends::AnalyticsConfig edges = backends::LoadAnalyticsConfig(folder.path(), folder.path());
     EXPECT_EQ(edges.keepFiles, 100);
     EXPECT_EQ(edges.flushInterval, std::chrono::seconds(1));
 }
