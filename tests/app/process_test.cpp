@@ -38,11 +38,13 @@ protected:
     }
 
     // Every argument here is a fixed string of the test or a temporary path.
-    Outcome Run(const std::string& arguments, const std::string& input = "") {
+    // `environment` is a list of NAME=VALUE words put before the command.
+    Outcome Run(const std::string& arguments, const std::string& input = "",
+                const std::string& environment = "") {
         const fs::path in = temp.path() / "stdin", out = temp.path() / "stdout", err = temp.path() / "stderr";
         std::ofstream(in) << input;
-        const std::string command = binary.string() + " " + arguments + " <" + in.string() + " >" +
-                                    out.string() + " 2>" + err.string();
+        const std::string command = environment + " " + binary.string() + " " + arguments + " <" +
+                                    in.string() + " >" + out.string() + " 2>" + err.string();
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
     }
@@ -165,25 +167,48 @@ TEST_F(ProcessTest, ASecondInstanceOnTheSameFolderIsRefusedAndTouchesNothing) {
     EXPECT_EQ(next.status, 0) << next.err;
 }
 
-TEST_F(ProcessTest, TheDataFolderAndEveryFileInItArePrivate) {
-    const fs::path data = temp.path() / "data";
-    fs::create_directories(data);
-    fs::permissions(data, fs::perms::all);
-    std::ofstream(data / "left.json") << "{}";  // as an earlier version left it
-    fs::permissions(data / "left.json",
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    const Outcome run = Run("--headless --data-dir " + data.string() + " --script -", "frames 30\nquit\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-
-    EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
+// The folder is 0700 and nothing in it is open to the group or others. Returns the
+// number of files in it.
+size_t ExpectPrivate(const fs::path& folder) {
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
     size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().string());
         const fs::perms mode = fs::symlink_status(entry.path()).permissions();
         EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
         files += entry.is_regular_file();
     }
-    EXPECT_GE(files, 3u);  // the lock, the preference store, the analytics log at least
+    return files;
+}
+
+// As an earlier version left it: open to everyone.
+void MakePublicFolderWithFile(const fs::path& folder, const std::string& file) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    std::ofstream(folder / file) << "{}";
+    fs::permissions(folder / file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+TEST_F(ProcessTest, TheDataFolderAndEveryFileInItArePrivate) {
+    const fs::path data = temp.path() / "data";
+    MakePublicFolderWithFile(data, "left.json");
+    const Outcome run = Run("--headless --data-dir " + data.string() + " --script -", "frames 30\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GE(ExpectPrivate(data), 3u);  // the lock, the preference store, the analytics log at least
+}
+
+TEST_F(ProcessTest, EveryFolderOfTheXdgLayoutIsPrivate) {
+    const fs::path base = temp.path();
+    MakePublicFolderWithFile(base / "config" / "rhymes", "analytics.json");
+    const std::string environment =
+        "XDG_CONFIG_HOME=" + (base / "config").string() + " XDG_DATA_HOME=" + (base / "data").string() +
+        " XDG_CACHE_HOME=" + (base / "cache").string() + " XDG_STATE_HOME=" + (base / "state").string();
+    const Outcome run = Run("--headless --script -", "frames 30\nquit\n", environment);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* kind : {"config", "data", "cache", "state"}) {
+        SCOPED_TRACE(kind);
+        ExpectPrivate(base / kind / "rhymes");
+    }
 }
 
 }  // namespace
