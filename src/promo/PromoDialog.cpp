@@ -4,7 +4,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/Master.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -25,8 +24,7 @@ promo::PromoApps* PromoDialog::promo() const {
 }
 
 void PromoDialog::InitPromo() {
-    Master* master = Master::instance();
-    promo::PromoApps* catalogue = master ? master->promo() : nullptr;
+    promo::PromoApps* catalogue = findCatalogue ? findCatalogue() : nullptr;
     if (!catalogue) return;
     _promo = catalogue->anchor();
     _promoSubscription =
