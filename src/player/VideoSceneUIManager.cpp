@@ -24,7 +24,6 @@
 #include "playlist/IPlayer.h"
 #include "playlist/IPlaylist.h"
 #include "settings/UserSetting.h"
-#include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
 
 VideoSceneUIManager* VideoSceneUIManager::instance = nullptr;
@@ -195,7 +194,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
 
 void VideoSceneUIManager::OnHomeButtonClicked() {
     HideVideoPlayer();
-    if (auto* controls = ui::MainInteractables::instance) controls->gameObject().SetActive(true);
+    if (showMainControls) showMainControls(true);
 }
 
 void VideoSceneUIManager::OnPlayPauseButtonClicked() {

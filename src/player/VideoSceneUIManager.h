@@ -6,6 +6,8 @@
 // main screen. One per main scene; main thread only.
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Input.h"
@@ -58,6 +60,8 @@ public:
     engine::Handle<gui::ScrollView> mainPanelScrollRect;
     engine::Handle<gui::ParticleEffect> onTouchParticleSystem;
     engine::Handle<gui::Canvas> thumbnailCanvas;
+    // Set by the scene: shows or hides the main screen's buttons.
+    std::function<void(bool shown)> showMainControls;
     engine::Handle<PlayerSceneUserInput> userInput;
     engine::Handle<MainSceneUserInput> mainSceneUserInput;
     engine::Handle<gui::RatioFitter> aspectRatioFitter;
