@@ -111,10 +111,9 @@ private:
     // Plays `media` through the playlist when there is one; nothing otherwise.
     void PlayThroughPlaylist(IPlaylist* list, bool next);
 
-    IPlayer* player = nullptr;
-    IPlaylist* playlist = nullptr;
-    VideoPlayerManager* videoPlayerManager = nullptr;
-    // The objects the three pointers above live on; a pointer is used only while its
-    // object is alive.
-    engine::Handle<engine::SceneObject> _playerObject, _playlistObject;
+    // Each alive as long as the object it was found on.
+    engine::Handle<IPlayer> player;
+    engine::Handle<IPlaylist> playlist;
+    engine::Handle<VideoPlayerManager> videoPlayerManager;
+    engine::Handle<engine::SceneObject> _playerObject;
 };
