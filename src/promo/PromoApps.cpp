@@ -5,12 +5,13 @@
 
 #include "BuildConfig.h"
 #include "platform/engine/World.h"
+#include "platform/services/AtomicFileStream.h"
+#include "platform/services/FolderBelow.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/ImageCodec.h"
-#include "playlist/AtomicFileWriter.h"
 #include "playlist/FileUtils.h"
 #include "promo/BatchDownload.h"
 #include "promo/Loader.h"
@@ -36,9 +37,13 @@ std::string StreamingAssetPath() {
     return (bundle ? bundle->Root().string() : std::string()) + "/promo.json";
 }
 
+// Below the data folder no symbolic link is followed, so a planted one cannot redirect a write.
+std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    return services::AtomicFileStream::Write(services::Platform::Current().dataFolder, path, bytes);
+}
+
 std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-    return AtomicFileWriter::Write(
-        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return WriteFile(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace
@@ -150,7 +155,7 @@ engine::Task PromoApps::CheckForNewPromo() {
     const std::string url = CatalogueUrl();
     services::IHttpClient* http = services::Platform::Current().http;
     std::shared_ptr<services::IHttpRequest> request =
-        http ? http->Get(url, services::HttpRequestOptions{MAX_CATALOGUE_BYTES}) : nullptr;
+        http ? http->Get(url, services::HttpRequestOptions{.maxBodyBytes = MAX_CATALOGUE_BYTES}) : nullptr;
     if (request) co_await engine::WaitFor(request);
 
     const bool answered = request && !request->IsNetworkError() && !request->IsHttpError();
@@ -179,10 +184,10 @@ engine::Task PromoApps::CheckForNewPromo() {
     Info("Finally..!!");
 
     PromoAppList apps = std::move(std::get<PromoAppList>(parsed));
-    std::error_code folderError;
-    std::filesystem::create_directories(CacheFolderPath(), folderError);
-    if (folderError)
-        Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError.message());
+    std::string folderError;
+    if (!services::FolderBelow::Open(services::Platform::Current().dataFolder, CacheFolderPath(), true, folderError)
+             .IsOpen())
+        Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError);
 
     std::vector<std::string> urls;
     for (const auto& app : apps) urls.push_back(app->thumbnailUrl);
@@ -208,7 +213,7 @@ void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<gui::Imag
     for (size_t i = 0; i < 2 * count && failure.empty(); ++i) {
         const std::string name = apps[i % count]->FileName() + (i < count ? "_thumbnail.png" : "_image.png");
         const std::vector<uint8_t> png = gui::EncodePng(textures[i]);
-        failure = png.empty() ? "cannot encode " + name : AtomicFileWriter::Write(folder / name, png);
+        failure = png.empty() ? "cannot encode " + name : WriteFile(folder / name, png);
     }
     if (failure.empty()) failure = WriteFile(CacheFilePath(), CacheJson(apps));
     if (!failure.empty()) Error("[promo] Failed to write the promo cache: " + failure);

@@ -41,7 +41,25 @@ const char* const kFixedOptions[][2] = {
     {"load-osd-console", "no"},
     {"load-auto-profiles", "no"},
     {"osd-level", "0"},
+    // mpv's software renderer aborts on a picture it rotates by 90 or 270 degrees; a filter
+    // turns the frames upright before they reach it instead (UprightFilter).
+    {"video-rotate", "no"},
 };
+
+// The filter that turns a stream stored at `rotation` degrees (clockwise, as the container
+// says it is to be shown) upright; empty for none.
+const char* UprightFilter(int64_t rotation) {
+    switch (((rotation % 360) + 360) % 360) {
+        case 90:
+            return "lavfi-transpose=clock";
+        case 180:
+            return "lavfi-hflip,lavfi-vflip";
+        case 270:
+            return "lavfi-transpose=cclock";
+        default:
+            return "";
+    }
+}
 
 }  // namespace
 
@@ -99,6 +117,7 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     _firstFrameSent = false;
     _framePending = false;
     _size = {};
+    mpv_set_property_string(_mpv, "vf", "");
     const char* command[] = {"loadfile", absolutePath.c_str(), "replace", nullptr};
     mpv_node result{};
     if (mpv_command_ret(_mpv, command, &result) < 0) {
@@ -184,15 +203,19 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             _entryStarted = _entryId >= 0 && start->playlist_entry_id == _entryId;
             break;
         }
-        case MPV_EVENT_FILE_LOADED:
+        case MPV_EVENT_FILE_LOADED: {
             if (!_entryStarted || _loaded) break;
             _loaded = true;
+            int64_t rotation = 0;
+            if (mpv_get_property(_mpv, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &rotation) >= 0)
+                mpv_set_property_string(_mpv, "vf", UprightFilter(rotation));
             _events.push_back({VideoEventKind::ReadyToPlay, 0});
             if (!_paused) {
                 _startedSent = true;
                 _events.push_back({VideoEventKind::Started, 0});
             }
             break;
+        }
         case MPV_EVENT_VIDEO_RECONFIG:
             if (_loaded) {
                 // The last size stays when the video output goes away at the end of the file.

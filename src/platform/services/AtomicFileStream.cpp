@@ -1,0 +1,123 @@
+#include "platform/services/AtomicFileStream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <utility>
+
+#include "platform/services/FolderBelow.h"
+#include "platform/services/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace services {
+namespace {
+
+constexpr std::size_t SUFFIX_LENGTH = 6;
+constexpr int CREATE_ATTEMPTS = 100;
+
+std::string Describe(const std::string& what, const fs::path& path, int error) {
+    return what + " " + path.string() + ": " + std::strerror(error);
+}
+
+std::string RandomSuffix() {
+    static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof ALPHABET - 2);
+    std::string suffix(SUFFIX_LENGTH, ' ');
+    for (char& c : suffix) c = ALPHABET[pick(generator)];
+    return suffix;
+}
+
+}  // namespace
+
+std::unique_ptr<AtomicFileStream> AtomicFileStream::Create(const fs::path& root, const fs::path& target,
+                                                           std::string& error) {
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        error = "Refused " + target.string() + ": not a file name";
+        return nullptr;
+    }
+    FolderBelow folder = FolderBelow::Open(root, target.parent_path(), true, error);
+    if (!folder.IsOpen()) return nullptr;
+    for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
+        std::string temporary = name + TEMP_MARK + RandomSuffix();
+        const int fd = ::openat(folder.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0644);
+        if (fd >= 0) {
+            const int folderFd = ::dup(folder.fd());
+            if (folderFd < 0) {
+                error = Describe("Could not keep the folder of", target, errno);
+                ::close(fd);
+                ::unlinkat(folder.fd(), temporary.c_str(), 0);
+                return nullptr;
+            }
+            return std::unique_ptr<AtomicFileStream>(new AtomicFileStream(folderFd, fd, target, std::move(temporary)));
+        }
+        if (errno != EEXIST) break;
+    }
+    error = Describe("Could not create a temporary file for", target, errno);
+    return nullptr;
+}
+
+std::string AtomicFileStream::Write(const fs::path& root, const fs::path& target, std::span<const uint8_t> bytes) {
+    std::string error;
+    auto stream = Create(root, target, error);
+    if (!stream) return error;
+    error = stream->Append(bytes);
+    return error.empty() ? stream->Commit() : error;
+}
+
+AtomicFileStream::AtomicFileStream(int folderFd, int fd, fs::path target, std::string temporaryName)
+    : _folderFd(folderFd), _fd(fd), _target(std::move(target)), _temporaryName(std::move(temporaryName)) {}
+
+AtomicFileStream::~AtomicFileStream() {
+    if (_fd >= 0) ::close(_fd);
+    if (!_committed) ::unlinkat(_folderFd, _temporaryName.c_str(), 0);
+    ::close(_folderFd);
+}
+
+std::string AtomicFileStream::Append(std::span<const uint8_t> bytes) {
+    if (_fd < 0) return "Could not write " + _target.string() + ": the file is closed";
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(_fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Describe("Could not write", _target.parent_path() / _temporaryName, errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    _size += bytes.size();
+    return "";
+}
+
+std::string AtomicFileStream::Commit() {
+    const fs::path temporary = _target.parent_path() / _temporaryName;
+    if (_fd < 0) return "Could not finish " + _target.string() + ": the file is closed";
+    if (::fsync(_fd) != 0) return Describe("Could not sync", temporary, errno);
+    const int fd = std::exchange(_fd, -1);
+    if (::close(fd) != 0) return Describe("Could not close", temporary, errno);
+    const std::string name = _target.filename().string();
+    if (::renameat(_folderFd, _temporaryName.c_str(), _folderFd, name.c_str()) != 0)
+        return Describe("Could not rename", temporary, errno);
+    _committed = true;
+    // The content is in place; a folder that cannot be synced only weakens durability.
+    if (::fsync(_folderFd) != 0) Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno));
+    return "";
+}
+
+bool AtomicFileStream::IsTemporaryName(const std::string& fileName) {
+    const auto mark = fileName.rfind(TEMP_MARK);
+    return mark != std::string::npos && mark > 0 && fileName.size() - mark == std::strlen(TEMP_MARK) + SUFFIX_LENGTH;
+}
+
+void AtomicFileStream::RemoveTemporaries(const fs::path& root, const fs::path& folder) {
+    const std::string error = FolderBelow::RemoveFiles(root, folder, IsTemporaryName);
+    if (!error.empty()) Log::Info(error);
+}
+
+}  // namespace services
