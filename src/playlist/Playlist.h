@@ -63,12 +63,15 @@ public:
     std::string GetVideoDownloadableUrl(IMedia* media) const;
 
     // Playback sequencing.
-    // Takes the IPlayer of playerReference and registers the end-of-video handler.
+    // Takes the IPlayer of playerReference and registers the end-of-video and failure handlers.
     void HookUpPlayer();
     void PlayVideoIfNoAds(IMedia* media);
     void SetPrepared();
     void SetLastPlayedMediaStatus();
     void OnVideoEnd();
+    // The cached file of the current media cannot play: the player closes, the file goes
+    // and the button offers the download again, as after a failed download.
+    void OnVideoFailed();
 
     // Downloads.
     void DownloadVideo(IMedia* media);

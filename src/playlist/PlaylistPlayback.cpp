@@ -119,6 +119,9 @@ void Playlist::HookUpPlayer() {
     player->SetMediaEndReached([self = handle<Playlist>()] {
         if (auto* playlist = self.Get()) playlist->OnVideoEnd();
     });
+    player->SetPlaybackFailed([self = handle<Playlist>()](const std::string&) {
+        if (auto* playlist = self.Get()) playlist->OnVideoFailed();
+    });
 }
 
 IMedia* Playlist::GetNextMedia() {
@@ -227,6 +230,16 @@ void Playlist::OnVideoEnd() {
         services::Log::Error("Autoplay is OFF");
         if (VideoSceneUIManager* screen = VideoSceneUIManager::instance) screen->OnHomeButtonClicked();
     }
+}
+
+void Playlist::OnVideoFailed() {
+    IMedia* broken = currentPlayingMedia;
+    if (!broken) return;
+    // Closing first: it returns the current media to PLAY, which the failure then overrides.
+    if (VideoSceneUIManager* screen = VideoSceneUIManager::instance; screen && screen->IsVideoPlayerOpened())
+        screen->OnHomeButtonClicked();
+    FileUtils::DeleteFile(FileUtils::GetVideoFilePath(*broken));
+    broken->OnVideoDownloadFailed();
 }
 
 void Playlist::OnMediaPlayerClosed() {

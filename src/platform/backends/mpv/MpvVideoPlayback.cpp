@@ -107,7 +107,7 @@ void MpvVideoPlayback::OnRenderUpdate(void* self) {
 bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     // A relative name could be taken for a URL or a protocol; only local files are played.
     if (absolutePath.empty() || !std::filesystem::path(absolutePath).is_absolute()) {
-        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED});
+        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, "not an absolute path"});
         return false;
     }
     SetPaused(!autoPlay);
@@ -122,7 +122,7 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     mpv_node result{};
     if (mpv_command_ret(_mpv, command, &result) < 0) {
         _entryId = -1;
-        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED});
+        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, mpv_error_string(MPV_ERROR_LOADING_FAILED)});
         return false;
     }
     _entryId = -1;
@@ -240,9 +240,9 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             _entryStarted = false;
             _loaded = false;
             if (end->reason == MPV_END_FILE_REASON_EOF) {
-                _events.push_back({VideoEventKind::FinishedPlaying, 0});
+                _events.push_back({VideoEventKind::FinishedPlaying, 0, {}});
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                _events.push_back({VideoEventKind::Error, end->error});
+                _events.push_back({VideoEventKind::Error, end->error, mpv_error_string(end->error)});
             }
             break;
         }
