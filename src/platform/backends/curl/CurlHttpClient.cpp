@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -84,12 +85,13 @@ private:
         auto* transfer = static_cast<Transfer*>(user);
         if (transfer->stopping->load(std::memory_order_relaxed)) return 0;
         transfer->lastByte = std::chrono::steady_clock::now();
-        curl_off_t length = -1;
+        curl_off_t length = -1, onTheWire = 0;
         curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &onTheWire);
+        CurlRequest::Progress progress{.length = length, .onTheWire = static_cast<uint64_t>(std::max<curl_off_t>(onTheWire, 0))};
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &progress.status);
         const size_t bytes = size * count;
-        return transfer->request->OnData(data, bytes, length, status) ? bytes : 0;
+        return transfer->request->OnData(data, bytes, progress) ? bytes : 0;
     }
 
     void Start(std::shared_ptr<CurlRequest> request) {

@@ -41,7 +41,7 @@ float CurlRequest::DownloadProgress() const {
     if (IsDone() && !_networkError && !_httpError) return 1.0f;
     const uint64_t announced = _announced.load(std::memory_order_relaxed);
     if (announced == UNKNOWN || announced == 0) return 0.0f;
-    const uint64_t received = _received.load(std::memory_order_relaxed);
+    const uint64_t received = _onTheWire.load(std::memory_order_relaxed);
     return static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(announced)));
 }
 
@@ -71,6 +71,7 @@ void CurlRequest::OnHeaderLine(std::string_view line) {
     if (StartsWithNoCase(line, "HTTP/")) {
         _body.clear();
         _received.store(0, std::memory_order_relaxed);
+        _onTheWire.store(0, std::memory_order_relaxed);
         _announced.store(UNKNOWN, std::memory_order_relaxed);
         _headerLengthSeen = false;
         _encoded = false;
@@ -93,7 +94,7 @@ void CurlRequest::OnHeaderLine(std::string_view line) {
     _headerLengthSeen = true;
 }
 
-bool CurlRequest::OnData(const char* data, std::size_t size, int64_t lengthFromCurl, long status) {
+bool CurlRequest::OnData(const char* data, std::size_t size, const Progress& progress) {
     if (_abortRequested.load(std::memory_order_relaxed)) {
         _stopReason = "aborted";
         return false;
@@ -101,13 +102,13 @@ bool CurlRequest::OnData(const char* data, std::size_t size, int64_t lengthFromC
     if (!_sawData) {
         _sawData = true;
         // Only a 200 carries the resource; the body of anything else is not worth a byte.
-        if (!_isFile && status != 200) {
-            _refusedStatus = status;
+        if (!_isFile && progress.status != 200) {
+            _refusedStatus = progress.status;
             return false;
         }
         // file:// sends no headers; curl still knows the file's size.
-        if (!_headerLengthSeen && lengthFromCurl >= 0)
-            _announced.store(static_cast<uint64_t>(lengthFromCurl), std::memory_order_relaxed);
+        if (!_headerLengthSeen && progress.length >= 0)
+            _announced.store(static_cast<uint64_t>(progress.length), std::memory_order_relaxed);
         const uint64_t announced = _announced.load(std::memory_order_relaxed);
         const bool withinLimit = _options.maxBodyBytes == 0 || announced <= _options.maxBodyBytes;
         if (!_options.saveAs.empty()) {
@@ -133,6 +134,7 @@ bool CurlRequest::OnData(const char* data, std::size_t size, int64_t lengthFromC
     }
     if (!Keep(data, size)) return false;
     _received.store(received, std::memory_order_relaxed);
+    _onTheWire.store(_encoded ? progress.onTheWire : received, std::memory_order_relaxed);
     return true;
 }
 

@@ -41,9 +41,14 @@ public:
     bool abortRequested() const { return _abortRequested.load(std::memory_order_relaxed); }
     // A status line starts a new response (redirects, interim answers): forget the last one.
     void OnHeaderLine(std::string_view line);
-    // False stops the transfer; the reason is kept for Finish. `status` is the response's
-    // status code (0 for file://).
-    bool OnData(const char* data, std::size_t size, int64_t lengthFromCurl, long status);
+    // What libcurl knows of the response when a piece of the body arrives.
+    struct Progress {
+        int64_t length = -1;     // announced, in bytes on the wire; -1 when unknown
+        long status = 0;         // 0 for file://
+        uint64_t onTheWire = 0;  // body bytes received so far, before any decoding
+    };
+    // False stops the transfer; the reason is kept for Finish.
+    bool OnData(const char* data, std::size_t size, const Progress& progress);
     // Publishes the outcome, after putting a saved file in place. transferError is empty
     // when the transfer itself succeeded.
     void Finish(std::string transferError, long responseCode);
@@ -61,7 +66,9 @@ private:
 
     std::atomic<bool> _done{false};
     std::atomic<bool> _abortRequested{false};
+    // Decoded bytes kept, and bytes on the wire, which the announced length counts.
     std::atomic<uint64_t> _received{0};
+    std::atomic<uint64_t> _onTheWire{0};
     std::atomic<uint64_t> _announced{UNKNOWN};
 
     // Written by the worker before _done, read by anyone after.
