@@ -4,17 +4,17 @@
 #include <system_error>
 
 #include "BuildConfig.h"
+#include "files/BatchDownload.h"
+#include "files/FileUtils.h"
+#include "files/Loader.h"
 #include "platform/engine/World.h"
-#include "platform/services/AtomicFileStream.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/ImageCodec.h"
-#include "playlist/FileUtils.h"
-#include "promo/BatchDownload.h"
-#include "promo/Loader.h"
 #include "promo/PromoJson.h"
 #include "settings/AppGlobalConst.h"
 #include "settings/UserSetting.h"
@@ -39,7 +39,7 @@ std::string StreamingAssetPath() {
 
 // Below the data folder no symbolic link is followed, so a planted one cannot redirect a write.
 std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    return services::AtomicFileStream::Write(services::Platform::Current().dataFolder, path, bytes);
+    return AtomicFileWriter::Write(services::Platform::Current().dataFolder, path, bytes);
 }
 
 std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -59,14 +59,16 @@ PromoApps::~PromoApps() {
             if (task.running()) owner->StopCoroutine(task);
 }
 
-std::string PromoApps::CatalogueUrl() { return std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH; }
+std::string PromoApps::CatalogueUrl() {
+    return services::ResolveBundleUrl(std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH);
+}
 
 std::filesystem::path PromoApps::CacheFilePath() {
-    return services::Platform::Current().dataFolder / CACHE_FILE;
+    return services::Platform::Current().cacheFolder / CACHE_FILE;
 }
 
 std::filesystem::path PromoApps::CacheFolderPath() {
-    return services::Platform::Current().dataFolder / CACHE_FOLDER;
+    return services::Platform::Current().cacheFolder / CACHE_FOLDER;
 }
 
 void PromoApps::StartTask(engine::Task task) {

@@ -42,7 +42,7 @@
 
 #include "BuildConfig.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
-#include "platform/services/AtomicFileStream.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "support/TempFolder.h"
 #include "support/TestServers.h"
 
@@ -419,7 +419,7 @@ private:
         // A write the kill cut short leaves its temporary, which the next start clears away.
         _state.unfinished.clear();
         for (const auto& entry : fs::recursive_directory_iterator(_data.path()))
-            if (entry.path().filename().string().find(services::AtomicFileStream::TEMP_MARK) != std::string::npos)
+            if (entry.path().filename().string().find(AtomicFileWriter::TEMP_MARK) != std::string::npos)
                 _state.unfinished.insert(entry.path());
         for (const fs::path& path : _state.unfinished)
             if (before.unfinished.count(path))

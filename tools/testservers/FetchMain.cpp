@@ -19,7 +19,7 @@
 
 #include "BuildConfig.h"
 #include "platform/backends/curl/CurlHttpClient.h"
-#include "playlist/DownloadService.h"
+#include "files/DownloadService.h"
 
 namespace {
 

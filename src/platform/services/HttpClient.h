@@ -24,7 +24,7 @@ struct HttpRequestOptions {
     std::size_t maxBodyBytes = 0;
     // When saveAs is set, the body is not kept in memory: the client's thread streams it to
     // a temporary beside saveAs (which lies below saveRoot) and puts the file in place
-    // (AtomicFileStream) before the request reads as done. A failed request leaves
+    // (AtomicFileWriter) before the request reads as done. A failed request leaves
     // whatever was at saveAs untouched.
     std::filesystem::path saveRoot = {};
     std::filesystem::path saveAs = {};

@@ -112,7 +112,7 @@ bool CurlRequest::OnData(const char* data, std::size_t size, const Progress& pro
         const uint64_t announced = _announced.load(std::memory_order_relaxed);
         const bool withinLimit = _options.maxBodyBytes == 0 || announced <= _options.maxBodyBytes;
         if (!_options.saveAs.empty()) {
-            _file = services::AtomicFileStream::Create(_options.saveRoot, _options.saveAs, _stopReason);
+            _file = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs, _stopReason);
             if (!_file) return false;
         } else if (announced != UNKNOWN && announced <= MAX_RESERVE_BYTES && withinLimit && !_encoded) {
             try {
@@ -159,7 +159,7 @@ std::string CurlRequest::SaveFile() {
     if (!_file) {
         // A 200 without a body, or a file:// read of an empty file: nothing was streamed.
         std::string error;
-        _file = services::AtomicFileStream::Create(_options.saveRoot, _options.saveAs, error);
+        _file = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs, error);
         if (!_file) return error;
     }
     if (_options.checkFirstBytes) {

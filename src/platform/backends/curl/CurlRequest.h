@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/AtomicFileStream.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/HttpClient.h"
 
 namespace backends {
@@ -85,7 +85,7 @@ private:
     bool _sawData = false;
     std::string _stopReason;
     long _refusedStatus = 0;
-    std::unique_ptr<services::AtomicFileStream> _file;
+    std::unique_ptr<AtomicFileWriter::Stream> _file;
     std::vector<uint8_t> _firstBytes;
 };
 

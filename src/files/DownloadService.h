@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/ICoroutineService.h"
+#include "files/ICoroutineService.h"
+#include "files/IDownloadService.h"
 #include "platform/engine/Task.h"
 #include "platform/services/HttpClient.h"
-#include "playlist/IDownloadService.h"
 
 class DownloadService : public IDownloadService {
 public:

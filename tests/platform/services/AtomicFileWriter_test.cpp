@@ -1,4 +1,4 @@
-#include "platform/services/AtomicFileStream.h"
+#include "platform/services/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using services::AtomicFileStream;
 using services::FolderBelow;
 
 std::string Read(const fs::path& path) {
@@ -43,7 +42,7 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-TEST(AtomicFileStream, LeftoverStatesEndWithTheNewFileOrNothing) {
+TEST(AtomicFileWriter, LeftoverStatesEndWithTheNewFileOrNothing) {
     // What a killed earlier run may have left beside the target, and what must remain
     // after a write and after the clean-up of unfinished writes.
     struct Case {
@@ -64,50 +63,64 @@ TEST(AtomicFileStream, LeftoverStatesEndWithTheNewFileOrNothing) {
         if (c.finalPresent) Put(target, "old");
         if (c.tempPresent) Put(stray, "half");
 
-        AtomicFileStream::RemoveTemporaries(folder.path(), folder.path());
+        AtomicFileWriter::RemoveStrayTemporaries(folder.path(), folder.path());
         EXPECT_EQ(Names(folder.path()),
                   c.finalPresent ? std::vector<std::string>{"twinkle.webm"} : std::vector<std::string>{});
         if (c.finalPresent) {
             EXPECT_EQ(Read(target), "old");
         }
 
-        ASSERT_EQ(AtomicFileStream::Write(folder.path(), target, Bytes("new video")), "");
+        ASSERT_EQ(AtomicFileWriter::Write(folder.path(), target, Bytes("new video")), "");
         EXPECT_EQ(Read(target), "new video");
         EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"twinkle.webm"});
         EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::others_read);
     }
 }
 
-TEST(AtomicFileStream, CleanUpReachesVideoFoldersAndSparesOtherFiles) {
+TEST(AtomicFileWriter, CleanUpReachesVideoFoldersAndSparesOtherFiles) {
     support::TempFolder folder;
     fs::create_directories(folder.path() / "twinkle");
     Put(folder.path() / "twinkle" / "twinkle.webm.part-x1Y2z3", "half");
     Put(folder.path() / "twinkle" / "twinkle.mp4", "whole");
     Put(folder.path() / "notes.part-1", "not ours: suffix too short");
-    AtomicFileStream::RemoveTemporaries(folder.path(), folder.path());
+    AtomicFileWriter::RemoveStrayTemporaries(folder.path(), folder.path());
     EXPECT_EQ(Names(folder.path() / "twinkle"), std::vector<std::string>{"twinkle.mp4"});
     EXPECT_TRUE(fs::exists(folder.path() / "notes.part-1"));
-    AtomicFileStream::RemoveTemporaries(folder.path(), folder.path() / "missing");  // no folder: nothing to do
+    AtomicFileWriter::RemoveStrayTemporaries(folder.path(), folder.path() / "missing");  // no folder: nothing to do
 }
 
-TEST(AtomicFileStream, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+TEST(AtomicFileWriter, CleanUpOfOneTargetTakesOnlyItsOwnTemporaries) {
+    support::TempFolder folder;
+    const fs::path target = folder.path() / "remote.json";
+    for (const char* name : {"remote.json", "remote.json.part-a1B2c3", "remote.json.tmp-a1B2c3",
+                             "remote.json.tmp-1", "other.json.part-a1B2c3", "remote.jsonx.tmp-a1B2c"})
+        Put(folder.path() / name, "x");
+    AtomicFileWriter::RemoveStrayTemporariesOf(target);
+    EXPECT_EQ(Names(folder.path()),
+              (std::vector<std::string>{"other.json.part-a1B2c3", "remote.json", "remote.json.tmp-1",
+                                        "remote.jsonx.tmp-a1B2c"}));
+    ASSERT_EQ(AtomicFileWriter::Write(target, std::string_view("{}")), "");
+    EXPECT_EQ(Read(target), "{}");
+}
+
+TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     support::TempFolder folder;
     // The target is a folder: everything succeeds up to the rename.
     fs::create_directories(folder.path() / "clip.webm" / "inside");
-    const std::string renameError = AtomicFileStream::Write(folder.path(), folder.path() / "clip.webm", Bytes("x"));
+    const std::string renameError = AtomicFileWriter::Write(folder.path(), folder.path() / "clip.webm", Bytes("x"));
     EXPECT_NE(renameError, "");
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"clip.webm"});
     // The folder is a file: no temporary can even be created.
     Put(folder.path() / "file", "keep");
-    EXPECT_NE(AtomicFileStream::Write(folder.path(), folder.path() / "file" / "clip.webm", Bytes("x")), "");
+    EXPECT_NE(AtomicFileWriter::Write(folder.path(), folder.path() / "file" / "clip.webm", Bytes("x")), "");
     EXPECT_EQ(Read(folder.path() / "file"), "keep");
 }
 
-TEST(AtomicFileStream, AStreamShowsNothingUnderItsNameUntilCommittedAndNothingIfDropped) {
+TEST(AtomicFileWriter, AStreamShowsNothingUnderItsNameUntilCommittedAndNothingIfDropped) {
     support::TempFolder folder;
     const fs::path target = folder.path() / "videos" / "clip" / "clip.webm";
     std::string error;
-    auto stream = AtomicFileStream::Create(folder.path(), target, error);
+    auto stream = AtomicFileWriter::Open(folder.path(), target, error);
     ASSERT_TRUE(stream) << error;
     EXPECT_EQ(stream->Append(Bytes("first ")), "");
     EXPECT_EQ(stream->Append(Bytes("second")), "");
@@ -115,7 +128,7 @@ TEST(AtomicFileStream, AStreamShowsNothingUnderItsNameUntilCommittedAndNothingIf
     EXPECT_EQ(stream->Commit(), "");
     EXPECT_EQ(Read(target), "first second");
 
-    auto dropped = AtomicFileStream::Create(folder.path(), target, error);
+    auto dropped = AtomicFileWriter::Open(folder.path(), target, error);
     ASSERT_TRUE(dropped) << error;
     EXPECT_EQ(dropped->Append(Bytes("never whole")), "");
     dropped.reset();
@@ -125,7 +138,7 @@ TEST(AtomicFileStream, AStreamShowsNothingUnderItsNameUntilCommittedAndNothingIf
 
 // A symbolic link planted where a folder of ours should be, pointing at a decoy folder
 // outside: writes, the sweep and deleting a folder refuse it and leave the decoy as it was.
-TEST(AtomicFileStream, LinksBelowTheRootAreNeverFollowed) {
+TEST(AtomicFileWriter, LinksBelowTheRootAreNeverFollowed) {
     support::TempFolder data, decoy;
     Put(decoy.path() / "clip.webm.part-Ab12Cd", "someone else's");
     Put(decoy.path() / "keep.txt", "someone else's");
@@ -135,18 +148,18 @@ TEST(AtomicFileStream, LinksBelowTheRootAreNeverFollowed) {
     const auto decoyNames = Names(decoy.path());
 
     std::string error;
-    EXPECT_FALSE(AtomicFileStream::Create(data.path(), data.path() / "PlayLocalFolder" / "clip.webm", error));
+    EXPECT_FALSE(AtomicFileWriter::Open(data.path(), data.path() / "PlayLocalFolder" / "clip.webm", error));
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
-    EXPECT_NE(AtomicFileStream::Write(data.path(), data.path() / "PlayLocalFolder" / "x" / "x.webm", Bytes("x")), "");
-    AtomicFileStream::RemoveTemporaries(data.path(), data.path() / "PlayLocalFolder");
-    AtomicFileStream::RemoveTemporaries(data.path(), data.path());
+    EXPECT_NE(AtomicFileWriter::Write(data.path(), data.path() / "PlayLocalFolder" / "x" / "x.webm", Bytes("x")), "");
+    AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path() / "PlayLocalFolder");
+    AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path());
     EXPECT_NE(FolderBelow::RemoveTree(data.path(), data.path() / "PlayLocalFolder").find("symbolic link"),
               std::string::npos);
     // A link where a file goes is replaced as a name, its target untouched.
-    EXPECT_EQ(AtomicFileStream::Write(data.path(), data.path() / "promo" / "link.png", Bytes("png")), "");
+    EXPECT_EQ(AtomicFileWriter::Write(data.path(), data.path() / "promo" / "link.png", Bytes("png")), "");
     EXPECT_EQ(Read(data.path() / "promo" / "link.png"), "png");
     // A path that climbs out of the root is refused outright.
-    EXPECT_NE(AtomicFileStream::Write(data.path(), data.path() / ".." / "outside.webm", Bytes("x")), "");
+    EXPECT_NE(AtomicFileWriter::Write(data.path(), data.path() / ".." / "outside.webm", Bytes("x")), "");
 
     EXPECT_EQ(Names(decoy.path()), decoyNames);
     EXPECT_EQ(Read(decoy.path() / "keep.txt"), "someone else's");
@@ -180,7 +193,7 @@ pid_t SpawnFetch(const std::vector<std::string>& args) {
 
 // A downloader killed at any point leaves every video under its final name byte-identical
 // to the source: killed mid-transfer, mid-write, mid-rename, or while replacing a file.
-TEST(AtomicFileStream, KilledDownloadsNeverLeaveAPartialFileUnderItsName) {
+TEST(AtomicFileWriter, KilledDownloadsNeverLeaveAPartialFileUnderItsName) {
     support::TempFolder source;
     std::mt19937 random(20261223);
     std::vector<std::string> names;
@@ -220,9 +233,9 @@ TEST(AtomicFileStream, KilledDownloadsNeverLeaveAPartialFileUnderItsName) {
             }
         }
     }
-    AtomicFileStream::RemoveTemporaries(cache.path(), cache.path());
+    AtomicFileWriter::RemoveStrayTemporaries(cache.path(), cache.path());
     for (const auto& entry : fs::recursive_directory_iterator(cache.path()))
-        EXPECT_FALSE(AtomicFileStream::IsTemporaryName(entry.path().filename().string())) << entry.path();
+        EXPECT_FALSE(AtomicFileWriter::IsTemporaryName(entry.path().filename().string())) << entry.path();
     // The kills must have landed inside the work, not after it.
     EXPECT_LT(finishedBeforeKill, 20);
 }

@@ -1,19 +1,20 @@
-#include "platform/services/AtomicFileStream.h"
+#include "platform/services/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
 
 namespace fs = std::filesystem;
 
-namespace services {
 namespace {
 
 constexpr std::size_t SUFFIX_LENGTH = 6;
@@ -34,14 +35,14 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-std::unique_ptr<AtomicFileStream> AtomicFileStream::Create(const fs::path& root, const fs::path& target,
-                                                           std::string& error) {
+std::unique_ptr<AtomicFileWriter::Stream> AtomicFileWriter::Open(const fs::path& root, const fs::path& target,
+                                                                std::string& error) {
     const std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..") {
         error = "Refused " + target.string() + ": not a file name";
         return nullptr;
     }
-    FolderBelow folder = FolderBelow::Open(root, target.parent_path(), true, error);
+    services::FolderBelow folder = services::FolderBelow::Open(root, target.parent_path(), true, error);
     if (!folder.IsOpen()) return nullptr;
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         std::string temporary = name + TEMP_MARK + RandomSuffix();
@@ -55,7 +56,7 @@ std::unique_ptr<AtomicFileStream> AtomicFileStream::Create(const fs::path& root,
                 ::unlinkat(folder.fd(), temporary.c_str(), 0);
                 return nullptr;
             }
-            return std::unique_ptr<AtomicFileStream>(new AtomicFileStream(folderFd, fd, target, std::move(temporary)));
+            return std::unique_ptr<Stream>(new Stream(folderFd, fd, target, std::move(temporary)));
         }
         if (errno != EEXIST) break;
     }
@@ -63,24 +64,33 @@ std::unique_ptr<AtomicFileStream> AtomicFileStream::Create(const fs::path& root,
     return nullptr;
 }
 
-std::string AtomicFileStream::Write(const fs::path& root, const fs::path& target, std::span<const uint8_t> bytes) {
+std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target, std::span<const uint8_t> bytes) {
     std::string error;
-    auto stream = Create(root, target, error);
+    auto stream = Open(root, target, error);
     if (!stream) return error;
     error = stream->Append(bytes);
     return error.empty() ? stream->Commit() : error;
 }
 
-AtomicFileStream::AtomicFileStream(int folderFd, int fd, fs::path target, std::string temporaryName)
+std::string AtomicFileWriter::Write(const fs::path& target, std::span<const uint8_t> bytes) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    return Write(folder, folder / target.filename(), bytes);
+}
+
+std::string AtomicFileWriter::Write(const fs::path& target, std::string_view text) {
+    return Write(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+AtomicFileWriter::Stream::Stream(int folderFd, int fd, fs::path target, std::string temporaryName)
     : _folderFd(folderFd), _fd(fd), _target(std::move(target)), _temporaryName(std::move(temporaryName)) {}
 
-AtomicFileStream::~AtomicFileStream() {
+AtomicFileWriter::Stream::~Stream() {
     if (_fd >= 0) ::close(_fd);
     if (!_committed) ::unlinkat(_folderFd, _temporaryName.c_str(), 0);
     ::close(_folderFd);
 }
 
-std::string AtomicFileStream::Append(std::span<const uint8_t> bytes) {
+std::string AtomicFileWriter::Stream::Append(std::span<const uint8_t> bytes) {
     if (_fd < 0) return "Could not write " + _target.string() + ": the file is closed";
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -91,11 +101,10 @@ std::string AtomicFileStream::Append(std::span<const uint8_t> bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
-    _size += bytes.size();
     return "";
 }
 
-std::string AtomicFileStream::Commit() {
+std::string AtomicFileWriter::Stream::Commit() {
     const fs::path temporary = _target.parent_path() / _temporaryName;
     if (_fd < 0) return "Could not finish " + _target.string() + ": the file is closed";
     if (::fsync(_fd) != 0) return Describe("Could not sync", temporary, errno);
@@ -106,18 +115,37 @@ std::string AtomicFileStream::Commit() {
         return Describe("Could not rename", temporary, errno);
     _committed = true;
     // The content is in place; a folder that cannot be synced only weakens durability.
-    if (::fsync(_folderFd) != 0) Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno));
+    if (::fsync(_folderFd) != 0) services::Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno));
     return "";
 }
 
-bool AtomicFileStream::IsTemporaryName(const std::string& fileName) {
+bool AtomicFileWriter::IsTemporaryName(const std::string& fileName) {
     const auto mark = fileName.rfind(TEMP_MARK);
     return mark != std::string::npos && mark > 0 && fileName.size() - mark == std::strlen(TEMP_MARK) + SUFFIX_LENGTH;
 }
 
-void AtomicFileStream::RemoveTemporaries(const fs::path& root, const fs::path& folder) {
-    const std::string error = FolderBelow::RemoveFiles(root, folder, IsTemporaryName);
-    if (!error.empty()) Log::Info(error);
+void AtomicFileWriter::RemoveStrayTemporaries(const fs::path& root, const fs::path& folder) {
+    const std::string error = services::FolderBelow::RemoveFiles(root, folder, IsTemporaryName);
+    if (!error.empty()) services::Log::Info(error);
 }
 
-}  // namespace services
+void AtomicFileWriter::RemoveStrayTemporariesOf(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+    const std::string_view marks[] = {TEMP_MARK, ".tmp-"};
+    std::error_code error;
+    std::vector<fs::path> stray;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
+        if (!candidate.starts_with(name)) continue;
+        const std::string_view rest = std::string_view(candidate).substr(name.size());
+        const bool temporary = std::any_of(std::begin(marks), std::end(marks), [&](std::string_view mark) {
+            return rest.size() == mark.size() + 6 && rest.starts_with(mark);
+        });
+        if (temporary && it->is_regular_file(error)) stray.push_back(it->path());
+    }
+    for (const auto& path : stray) {
+        if (!fs::remove(path, error)) services::Log::Info("Could not remove " + path.string());
+    }
+}

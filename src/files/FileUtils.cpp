@@ -1,9 +1,9 @@
-#include "playlist/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <filesystem>
 #include <memory>
 
-#include "platform/services/AtomicFileStream.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -47,7 +47,7 @@ std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& 
 }
 
 void FileUtils::RemoveUnfinishedWrites() {
-    services::AtomicFileStream::RemoveTemporaries(services::Platform::Current().dataFolder, GetCacheRootPath());
+    AtomicFileWriter::RemoveStrayTemporaries(services::Platform::Current().dataFolder, GetCacheRootPath());
 }
 
 std::string FileUtils::WriteFile(const IMedia& media, const std::string& name,
@@ -55,7 +55,7 @@ std::string FileUtils::WriteFile(const IMedia& media, const std::string& name,
     const fs::path& root = services::Platform::Current().dataFolder;
     std::string error;
     if (services::FolderBelow::Open(root, GetVideoFolderPath(media), true, error).IsOpen())
-        error = services::AtomicFileStream::Write(root, name, bytes);
+        error = AtomicFileWriter::Write(root, name, bytes);
     if (!error.empty()) services::Log::Info(error);
     return error;
 }
