@@ -42,7 +42,7 @@ const char* const kFixedOptions[][2] = {
     {"load-auto-profiles", "no"},
     {"osd-level", "0"},
     // mpv's software renderer aborts on a picture it rotates by 90 or 270 degrees; a filter
-    // turns the frames upright before they reach it instead (UprightFilter).
+    // set in the on_preloaded hook turns the frames upright before they reach it instead.
     {"video-rotate", "no"},
 };
 
@@ -72,6 +72,9 @@ std::unique_ptr<MpvVideoPlayback> MpvVideoPlayback::Create(const MpvSettings& se
     for (const auto& option : kFixedOptions) mpv_set_option_string(mpv, option[0], option[1]);
     mpv_set_option_string(mpv, "ao", settings.audioOutput.c_str());
     if (mpv_initialize(mpv) < 0 || !playback->CreateRenderContext()) return nullptr;
+    // Every opened file stops here once its tracks are known, so that the upright filter
+    // is in place before the first frame is decoded.
+    mpv_hook_add(mpv, 0, "on_preloaded", 0);
     mpv_set_wakeup_callback(mpv, &MpvVideoPlayback::OnWakeup, playback.get());
     return playback;
 }
@@ -117,7 +120,6 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     _firstFrameSent = false;
     _framePending = false;
     _size = {};
-    mpv_set_property_string(_mpv, "vf", "");
     const char* command[] = {"loadfile", absolutePath.c_str(), "replace", nullptr};
     mpv_node result{};
     if (mpv_command_ret(_mpv, command, &result) < 0) {
@@ -181,6 +183,23 @@ double MpvVideoPlayback::DoubleProperty(const char* name) const {
     return value;
 }
 
+int64_t MpvVideoPlayback::VideoRotation() const {
+    int64_t count = 0;
+    mpv_get_property(_mpv, "track-list/count", MPV_FORMAT_INT64, &count);
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string track = "track-list/" + std::to_string(i) + "/";
+        char* type = mpv_get_property_string(_mpv, (track + "type").c_str());
+        const bool video = type && std::string_view(type) == "video";
+        mpv_free(type);
+        if (!video) continue;
+        // The first video track is the one played: no other is ever selected.
+        int64_t rotation = 0;
+        mpv_get_property(_mpv, (track + "demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation);
+        return rotation;
+    }
+    return 0;
+}
+
 double MpvVideoPlayback::CurrentTime() const { return DoubleProperty("time-pos"); }
 
 double MpvVideoPlayback::Duration() const { return DoubleProperty("duration"); }
@@ -206,14 +225,18 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
         case MPV_EVENT_FILE_LOADED: {
             if (!_entryStarted || _loaded) break;
             _loaded = true;
-            int64_t rotation = 0;
-            if (mpv_get_property(_mpv, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &rotation) >= 0)
-                mpv_set_property_string(_mpv, "vf", UprightFilter(rotation));
             _events.push_back({VideoEventKind::ReadyToPlay, 0});
             if (!_paused) {
                 _startedSent = true;
                 _events.push_back({VideoEventKind::Started, 0});
             }
+            break;
+        }
+        case MPV_EVENT_HOOK: {
+            // mpv waits in this hook, before any decoder exists, until it is continued.
+            auto* hook = static_cast<const mpv_event_hook*>(event.data);
+            mpv_set_property_string(_mpv, "vf", UprightFilter(VideoRotation()));
+            mpv_hook_continue(_mpv, hook->id);
             break;
         }
         case MPV_EVENT_VIDEO_RECONFIG:
