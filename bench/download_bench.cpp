@@ -32,7 +32,8 @@ const char* Env(const char* name) {
 
 // Runs the program to its end with its output into `output`; returns false if it could not
 // start or failed.
-bool RunChild(const std::vector<std::string>& args, const std::string& output, double& seconds, long& peakKb) {
+bool RunChild(const std::vector<std::string>& args, const std::string& output, double& seconds,
+              long& peakKb) {
     std::vector<char*> argv;
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -36,7 +36,9 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
 
     services::IHttpClient* http = services::Platform::Current().http;
     for (size_t i = 0; i < count; ++i)
-        if (http) requests[i] = http->Get(urls[i], services::HttpRequestOptions{.maxBodyBytes = Loader::MAX_IMAGE_BYTES});
+        if (http)
+            requests[i] =
+                http->Get(urls[i], services::HttpRequestOptions{.maxBodyBytes = Loader::MAX_IMAGE_BYTES});
 
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<services::IHttpRequest>& request = requests[i];

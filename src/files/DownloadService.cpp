@@ -31,18 +31,20 @@ DownloadService::DownloadService(ICoroutineService& runner)
     : DownloadService(runner, build_config::MAX_VIDEO_BYTES) {}
 
 services::HttpRequestOptions DownloadService::VideoRequest(const std::filesystem::path& root,
-                                                          const std::string& filePath, std::uint64_t maxVideoBytes) {
+                                                           const std::string& filePath,
+                                                           std::uint64_t maxVideoBytes) {
     return {.maxBodyBytes = static_cast<std::size_t>(maxVideoBytes),
             .saveRoot = root,
             .saveAs = filePath,
             .checkFirstBytes = services::CheckVideoContainer};
 }
 
-void DownloadService::DownloadVideo(const std::string& url, const std::string& filePath, SuccessCallback OnSuccess,
-                                    FailCallback OnFail, ProgressCallback OnDownloading) {
-    _runner.StartCoroutine(Download(url, VideoRequest(services::Platform::Current().dataFolder, filePath, _maxVideoBytes),
-                                    std::move(OnSuccess),
-                                    std::move(OnFail), std::move(OnDownloading)));
+void DownloadService::DownloadVideo(const std::string& url, const std::string& filePath,
+                                    SuccessCallback OnSuccess, FailCallback OnFail,
+                                    ProgressCallback OnDownloading) {
+    _runner.StartCoroutine(
+        Download(url, VideoRequest(services::Platform::Current().dataFolder, filePath, _maxVideoBytes),
+                 std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading)));
 }
 
 engine::Task DownloadService::Download(std::string url, services::HttpRequestOptions options,

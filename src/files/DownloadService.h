@@ -25,12 +25,14 @@ public:
 
     // How a video is fetched: saved to filePath below root (the data folder), bounded,
     // checked to be a video.
-    static services::HttpRequestOptions VideoRequest(const std::filesystem::path& root, const std::string& filePath,
+    static services::HttpRequestOptions VideoRequest(const std::filesystem::path& root,
+                                                     const std::string& filePath,
                                                      std::uint64_t maxVideoBytes);
 
 private:
-    static engine::Task Download(std::string url, services::HttpRequestOptions options, SuccessCallback OnSuccess,
-                                 FailCallback OnFail, ProgressCallback OnDownloading);
+    static engine::Task Download(std::string url, services::HttpRequestOptions options,
+                                 SuccessCallback OnSuccess, FailCallback OnFail,
+                                 ProgressCallback OnDownloading);
 
     ICoroutineService& _runner;
     std::uint64_t _maxVideoBytes;

@@ -61,7 +61,8 @@ std::string FileUtils::WriteFile(const IMedia& media, const std::string& name,
 }
 
 void FileUtils::DeleteFolder(const std::string& path) {
-    const std::string error = services::FolderBelow::RemoveTree(services::Platform::Current().dataFolder, path);
+    const std::string error =
+        services::FolderBelow::RemoveTree(services::Platform::Current().dataFolder, path);
     if (error == "not found")
         services::Log::Info("Folder Not Found: " + path);
     else if (!error.empty())
@@ -69,7 +70,8 @@ void FileUtils::DeleteFolder(const std::string& path) {
 }
 
 void FileUtils::DeleteFile(const std::string& path) {
-    const std::string error = services::FolderBelow::RemoveFile(services::Platform::Current().dataFolder, path);
+    const std::string error =
+        services::FolderBelow::RemoveFile(services::Platform::Current().dataFolder, path);
     if (!error.empty()) services::Log::Info(error);
 }
 

@@ -46,8 +46,8 @@ void VideoPlayerManager::OnMediaPlayerEvent(const services::VideoEvent& event) {
             onEndReached.Invoke();
             break;
         case services::VideoEventKind::Error: {
-            const std::string reason = event.errorText.empty() ? "error " + std::to_string(event.errorCode)
-                                                               : event.errorText;
+            const std::string reason =
+                event.errorText.empty() ? "error " + std::to_string(event.errorCode) : event.errorText;
             services::Log::Error("Cannot play " + _openedPath + ": " + reason);
             onPlaybackFailed.Invoke(reason);
             break;
@@ -90,7 +90,9 @@ void VideoPlayerManager::SetPlayerStartedAction(Callback onPrepared) {
 
 void VideoPlayerManager::SetPrepared(Callback onPrepared) { this->onPrepared.Add(std::move(onPrepared)); }
 
-void VideoPlayerManager::SetPlaybackFailed(FailCallback onFailed) { onPlaybackFailed.Add(std::move(onFailed)); }
+void VideoPlayerManager::SetPlaybackFailed(FailCallback onFailed) {
+    onPlaybackFailed.Add(std::move(onFailed));
+}
 
 void VideoPlayerManager::Seek(float pct) {
     services::Log::Error("__________$$$$$$Seek**********");

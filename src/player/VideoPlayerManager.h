@@ -2,8 +2,8 @@
 // object (gui::VideoImage). It opens a cached video, starts, pauses, stops and seeks it,
 // reports its position, and relays the playback's started, first-frame and finished
 // events to callback lists; an error of the opened file is logged with its reason and
-// relayed too, so that a cached file that cannot play does not stay cached. Main thread only; the component raises its events from its
-// Update, in frame order.
+// relayed too, so that a cached file that cannot play does not stay cached. Main thread only; the component
+// raises its events from its Update, in frame order.
 #pragma once
 
 #include <string>

@@ -43,7 +43,8 @@ std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t
 }
 
 std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-    return WriteFile(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return WriteFile(path,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace
@@ -187,7 +188,8 @@ engine::Task PromoApps::CheckForNewPromo() {
 
     PromoAppList apps = std::move(std::get<PromoAppList>(parsed));
     std::string folderError;
-    if (!services::FolderBelow::Open(services::Platform::Current().dataFolder, CacheFolderPath(), true, folderError)
+    if (!services::FolderBelow::Open(services::Platform::Current().dataFolder, CacheFolderPath(), true,
+                                     folderError)
              .IsOpen())
         Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError);
 

@@ -186,7 +186,8 @@ TEST_F(DownloadServiceTest, OnlyAWholeVideoAnsweredWith200IsCached) {
     std::ofstream(served.path() / "packed.webm", std::ios::binary) << video;
     support::GzipBeside(served.path() / "packed.webm");
     fs::remove(served.path() / "packed.webm");
-    std::ofstream(served.path() / "portal.webm") << "<!DOCTYPE html><title>Sign in to the hotel Wi-Fi</title>";
+    std::ofstream(served.path() / "portal.webm")
+        << "<!DOCTYPE html><title>Sign in to the hotel Wi-Fi</title>";
     support::NginxServer nginx(served.path());
     support::FaultServer server;
     backends::CurlHttpClient client{{.stallSeconds = 5, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
@@ -226,12 +227,14 @@ TEST_F(DownloadServiceTest, OnlyAWholeVideoAnsweredWith200IsCached) {
         }
         EXPECT_FALSE(fs::exists(path));
         const std::string line = "Video download failed: " + c.url + ": " + c.error;
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }),
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.rfind(line, 0) == 0; }),
                   1);
     }
     // No temporary outlives its download.
     for (const auto& entry : fs::recursive_directory_iterator(dataFolder() / "PlayLocalFolder"))
-        EXPECT_FALSE(entry.is_regular_file() && entry.path().filename().string().find(".part-") != std::string::npos)
+        EXPECT_FALSE(entry.is_regular_file() &&
+                     entry.path().filename().string().find(".part-") != std::string::npos)
             << entry.path();
 }
 

@@ -108,7 +108,8 @@ TEST_F(PlayerSceneMpvTest, ACachedFileThatCannotPlayHealsBackToDownload) {
     EXPECT_THAT(log.lines(), testing::Contains(testing::StartsWith("Cannot play " + broken.string() + ": ")));
     // The others still play.
     playlist->OnMediaClicked(Media(1));
-    EXPECT_TRUE(RunUntil([&] { return Media(1)->GetMediaStatus() == MediaStatus::PLAYING && ui->IsVideoPlayerOpened(); }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return Media(1)->GetMediaStatus() == MediaStatus::PLAYING && ui->IsVideoPlayerOpened(); }));
 }
 
 }  // namespace

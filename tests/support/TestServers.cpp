@@ -110,7 +110,8 @@ void GzipBeside(const std::filesystem::path& file) {
     SpawnAndRead({"/usr/bin/gzip", "-k", "-f", "-9", file.string()}, pid, "");
     int status = 0;
     if (pid > 0) waitpid(pid, &status, 0);
-    if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ADD_FAILURE() << "gzip failed on " << file;
+    if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << "gzip failed on " << file;
 }
 
 }  // namespace support

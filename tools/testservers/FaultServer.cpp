@@ -99,10 +99,10 @@ void AddRoutes(httplib::Server& server, const std::filesystem::path& root) {
                                          });
     });
     server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [](std::size_t offset, httplib::DataSink& sink) {
-                                             return !stopping && WritePattern(sink, offset, offset + 64 * 1024);
-                                         });
+        res.set_chunked_content_provider(
+            "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+                return !stopping && WritePattern(sink, offset, offset + 64 * 1024);
+            });
     });
     server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.status = std::stoi(req.matches[1]);

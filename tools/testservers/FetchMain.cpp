@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "BuildConfig.h"
-#include "platform/backends/curl/CurlHttpClient.h"
 #include "files/DownloadService.h"
+#include "platform/backends/curl/CurlHttpClient.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ services::HttpRequestOptions OptionsFor(const Job& job, const Settings& settings
     const std::filesystem::path folder = job.path.parent_path();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    if (settings.video) return DownloadService::VideoRequest(folder, job.path.string(), build_config::MAX_VIDEO_BYTES);
+    if (settings.video)
+        return DownloadService::VideoRequest(folder, job.path.string(), build_config::MAX_VIDEO_BYTES);
     return {.saveRoot = folder, .saveAs = job.path};
 }
 
@@ -87,14 +88,17 @@ int main(int argc, char** argv) {
     }
     for (; i + 1 < argc; i += 2) jobs.push_back({argv[i], argv[i + 1], nullptr});
     if (jobs.empty() || i != argc) {
-        std::fprintf(stderr, "usage: rhymes_fetch [--repeat K] [--video] [--frames] URL PATH [URL PATH ...]\n");
+        std::fprintf(stderr,
+                     "usage: rhymes_fetch [--repeat K] [--video] [--frames] URL PATH [URL PATH ...]\n");
         return 2;
     }
     backends::CurlHttpClient client;
     bool ok = true;
     Clock::duration longestFrame{};
-    for (int round = 0; round < settings.repeat; ++round) ok = RunRound(client, jobs, settings, longestFrame) && ok;
+    for (int round = 0; round < settings.repeat; ++round)
+        ok = RunRound(client, jobs, settings, longestFrame) && ok;
     if (settings.frames)
-        std::printf("longest frame %.1f ms\n", std::chrono::duration<double, std::milli>(longestFrame).count());
+        std::printf("longest frame %.1f ms\n",
+                    std::chrono::duration<double, std::milli>(longestFrame).count());
     return ok ? 0 : 1;
 }

@@ -36,7 +36,7 @@ std::string RandomSuffix() {
 }  // namespace
 
 std::unique_ptr<AtomicFileWriter::Stream> AtomicFileWriter::Open(const fs::path& root, const fs::path& target,
-                                                                std::string& error) {
+                                                                 std::string& error) {
     const std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..") {
         error = "Refused " + target.string() + ": not a file name";
@@ -46,8 +46,8 @@ std::unique_ptr<AtomicFileWriter::Stream> AtomicFileWriter::Open(const fs::path&
     if (!folder.IsOpen()) return nullptr;
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         std::string temporary = name + TEMP_MARK + RandomSuffix();
-        const int fd = ::openat(folder.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                0644);
+        const int fd = ::openat(folder.fd(), temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
             const int folderFd = ::dup(folder.fd());
             if (folderFd < 0) {
@@ -64,7 +64,8 @@ std::unique_ptr<AtomicFileWriter::Stream> AtomicFileWriter::Open(const fs::path&
     return nullptr;
 }
 
-std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target, std::span<const uint8_t> bytes) {
+std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target,
+                                    std::span<const uint8_t> bytes) {
     std::string error;
     auto stream = Open(root, target, error);
     if (!stream) return error;
@@ -115,13 +116,15 @@ std::string AtomicFileWriter::Stream::Commit() {
         return Describe("Could not rename", temporary, errno);
     _committed = true;
     // The content is in place; a folder that cannot be synced only weakens durability.
-    if (::fsync(_folderFd) != 0) services::Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno));
+    if (::fsync(_folderFd) != 0)
+        services::Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno));
     return "";
 }
 
 bool AtomicFileWriter::IsTemporaryName(const std::string& fileName) {
     const auto mark = fileName.rfind(TEMP_MARK);
-    return mark != std::string::npos && mark > 0 && fileName.size() - mark == std::strlen(TEMP_MARK) + SUFFIX_LENGTH;
+    return mark != std::string::npos && mark > 0 &&
+           fileName.size() - mark == std::strlen(TEMP_MARK) + SUFFIX_LENGTH;
 }
 
 void AtomicFileWriter::RemoveStrayTemporaries(const fs::path& root, const fs::path& folder) {

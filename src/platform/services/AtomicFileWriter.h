@@ -50,8 +50,8 @@ public:
 
     // Creates the temporary for `target`, which must lie below `root`, creating the missing
     // folders between them. nullptr on failure, with `error` saying why.
-    static std::unique_ptr<Stream> Open(const std::filesystem::path& root, const std::filesystem::path& target,
-                                        std::string& error);
+    static std::unique_ptr<Stream> Open(const std::filesystem::path& root,
+                                        const std::filesystem::path& target, std::string& error);
 
     // Empty text on success, else a description of what failed; on failure the target is
     // untouched and no temporary is left behind. The first form trusts nothing below
@@ -65,7 +65,8 @@ public:
     // Deletes the temporaries under `folder` (below `root`, any depth) that a killed process
     // left behind; a link on the way is refused with a log line. Call only where no write
     // into `folder` can be under way.
-    static void RemoveStrayTemporaries(const std::filesystem::path& root, const std::filesystem::path& folder);
+    static void RemoveStrayTemporaries(const std::filesystem::path& root,
+                                       const std::filesystem::path& folder);
     // Deletes the temporaries of this one target only, including the "<name>.tmp-XXXXXX"
     // ones that earlier versions of the settings cache left beside it.
     static void RemoveStrayTemporariesOf(const std::filesystem::path& target);

@@ -98,8 +98,8 @@ std::string RemoveContents(int folder, const fs::path& path, int depth) {
     return firstError;
 }
 
-std::string RemoveMatching(int folder, const fs::path& path, const std::function<bool(const std::string&)>& matches,
-                           int depth) {
+std::string RemoveMatching(int folder, const fs::path& path,
+                           const std::function<bool(const std::string&)>& matches, int depth) {
     if (depth > MAX_DEPTH) return "Refused " + path.string() + ": folders nested too deep";
     std::string firstError;
     for (const std::string& name : Names(folder)) {
@@ -178,7 +178,8 @@ FolderBelow FolderBelow::Open(const fs::path& root, const fs::path& folder, bool
 
 std::string FolderBelow::RemoveTree(const fs::path& root, const fs::path& folder) {
     const fs::path relative = Below(root, folder);
-    if (relative.empty() || relative == ".") return "Refused " + folder.string() + ": not inside " + root.string();
+    if (relative.empty() || relative == ".")
+        return "Refused " + folder.string() + ": not inside " + root.string();
     std::string error;
     FolderBelow parent = Open(root, folder.parent_path(), false, error);
     if (!parent.IsOpen()) return parent.missing() ? "not found" : error;
@@ -186,8 +187,9 @@ std::string FolderBelow::RemoveTree(const fs::path& root, const fs::path& folder
     struct stat info {};
     if (::fstatat(parent.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return "not found";
     if (!S_ISDIR(info.st_mode)) {
-        return S_ISLNK(info.st_mode) ? "Refused " + folder.string() + ": a symbolic link where a folder should be"
-                                     : "not found";
+        return S_ISLNK(info.st_mode)
+                   ? "Refused " + folder.string() + ": a symbolic link where a folder should be"
+                   : "not found";
     }
     Fd self(OpenChild(parent.fd(), name, folder, error));
     if (self.get() < 0) return error;

@@ -24,8 +24,8 @@ public:
 
     // Opens `folder` (root itself or a folder below it), creating the missing ones when
     // `create` is set. On failure the result is not open and `error` says why.
-    static FolderBelow Open(const std::filesystem::path& root, const std::filesystem::path& folder, bool create,
-                            std::string& error);
+    static FolderBelow Open(const std::filesystem::path& root, const std::filesystem::path& folder,
+                            bool create, std::string& error);
 
     bool IsOpen() const { return _fd >= 0; }
     // Whether a failed Open found nothing at some step (as opposed to a refusal or an error).

@@ -86,7 +86,8 @@ TEST(AtomicFileWriter, CleanUpReachesVideoFoldersAndSparesOtherFiles) {
     AtomicFileWriter::RemoveStrayTemporaries(folder.path(), folder.path());
     EXPECT_EQ(Names(folder.path() / "twinkle"), std::vector<std::string>{"twinkle.mp4"});
     EXPECT_TRUE(fs::exists(folder.path() / "notes.part-1"));
-    AtomicFileWriter::RemoveStrayTemporaries(folder.path(), folder.path() / "missing");  // no folder: nothing to do
+    AtomicFileWriter::RemoveStrayTemporaries(folder.path(),
+                                             folder.path() / "missing");  // no folder: nothing to do
 }
 
 TEST(AtomicFileWriter, CleanUpOfOneTargetTakesOnlyItsOwnTemporaries) {
@@ -107,7 +108,8 @@ TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     support::TempFolder folder;
     // The target is a folder: everything succeeds up to the rename.
     fs::create_directories(folder.path() / "clip.webm" / "inside");
-    const std::string renameError = AtomicFileWriter::Write(folder.path(), folder.path() / "clip.webm", Bytes("x"));
+    const std::string renameError =
+        AtomicFileWriter::Write(folder.path(), folder.path() / "clip.webm", Bytes("x"));
     EXPECT_NE(renameError, "");
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"clip.webm"});
     // The folder is a file: no temporary can even be created.
@@ -150,7 +152,9 @@ TEST(AtomicFileWriter, LinksBelowTheRootAreNeverFollowed) {
     std::string error;
     EXPECT_FALSE(AtomicFileWriter::Open(data.path(), data.path() / "PlayLocalFolder" / "clip.webm", error));
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
-    EXPECT_NE(AtomicFileWriter::Write(data.path(), data.path() / "PlayLocalFolder" / "x" / "x.webm", Bytes("x")), "");
+    EXPECT_NE(
+        AtomicFileWriter::Write(data.path(), data.path() / "PlayLocalFolder" / "x" / "x.webm", Bytes("x")),
+        "");
     AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path() / "PlayLocalFolder");
     AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path());
     EXPECT_NE(FolderBelow::RemoveTree(data.path(), data.path() / "PlayLocalFolder").find("symbolic link"),

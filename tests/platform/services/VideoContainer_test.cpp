@@ -24,11 +24,17 @@ TEST(VideoContainer, OnlyTheContainersThePlayerOpensPass) {
         bool video;
     } cases[] = {
         {"Matroska / WebM", "\x1a\x45\xdf\xa3\x9f\x42\x86\x81"s, true},
-        {"MP4", "\0\0\0\x20" "ftypisom\0\0\x02\0"s, true},
+        {"MP4",
+         "\0\0\0\x20"
+         "ftypisom\0\0\x02\0"s,
+         true},
         {"QuickTime opening with its movie box", "\0\0\x01\0moov"s, true},
         {"QuickTime opening with a wide box", "\0\0\0\x08wide"s, true},
         {"Ogg", "OggS\0\x02"s, true},
-        {"AVI", "RIFF\x24\0\0\0" "AVI LIST"s, true},
+        {"AVI",
+         "RIFF\x24\0\0\0"
+         "AVI LIST"s,
+         true},
         {"MPEG program stream", "\0\0\x01\xba\x44\0"s, true},
         {"MPEG transport stream", TransportStream(3), true},
         {"one sync byte is not a stream", TransportStream(1), false},
@@ -46,8 +52,9 @@ TEST(VideoContainer, OnlyTheContainersThePlayerOpensPass) {
 }
 
 TEST(VideoContainer, ARefusalSaysWhatTheFileStartsWith) {
-    EXPECT_EQ(Check("<!DOCTYPE html><title>Hotel Wi-Fi</title>"),
-              "not a video: starts with 3c 21 44 4f 43 54 59 50 45 20 68 74 6d 6c 3e 3c (\"<!DOCTYPE html><\")");
+    EXPECT_EQ(
+        Check("<!DOCTYPE html><title>Hotel Wi-Fi</title>"),
+        "not a video: starts with 3c 21 44 4f 43 54 59 50 45 20 68 74 6d 6c 3e 3c (\"<!DOCTYPE html><\")");
     EXPECT_EQ(Check(std::string("\x1f\x8b\x08", 3)), "not a video: starts with 1f 8b 08 (\"...\")");
     EXPECT_EQ(Check(""), "not a video: the file is empty");
 }

@@ -88,7 +88,8 @@ private:
         curl_off_t length = -1, onTheWire = 0;
         curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         curl_easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &onTheWire);
-        CurlRequest::Progress progress{.length = length, .onTheWire = static_cast<uint64_t>(std::max<curl_off_t>(onTheWire, 0))};
+        CurlRequest::Progress progress{
+            .length = length, .onTheWire = static_cast<uint64_t>(std::max<curl_off_t>(onTheWire, 0))};
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &progress.status);
         const size_t bytes = size * count;
         return transfer->request->OnData(data, bytes, progress) ? bytes : 0;
@@ -160,7 +161,8 @@ private:
                 CURL* easy = it->first;
                 it = _transfers.erase(it);
                 Release(easy);
-                request->Finish("no byte received for " + std::to_string(_shared->options.stallSeconds) + " s", 0);
+                request->Finish(
+                    "no byte received for " + std::to_string(_shared->options.stallSeconds) + " s", 0);
             } else {
                 ++it;
             }

@@ -33,7 +33,10 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 CurlRequest::CurlRequest(std::string url, services::HttpRequestOptions options, WakeFn wake)
-    : _url(std::move(url)), _options(std::move(options)), _wake(std::move(wake)), _isFile(StartsWithNoCase(_url, "file:")) {}
+    : _url(std::move(url)),
+      _options(std::move(options)),
+      _wake(std::move(wake)),
+      _isFile(StartsWithNoCase(_url, "file:")) {}
 
 bool CurlRequest::IsDone() const { return _done.load(std::memory_order_acquire); }
 

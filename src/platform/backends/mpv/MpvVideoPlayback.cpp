@@ -124,7 +124,8 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     mpv_node result{};
     if (mpv_command_ret(_mpv, command, &result) < 0) {
         _entryId = -1;
-        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, mpv_error_string(MPV_ERROR_LOADING_FAILED)});
+        _events.push_back(
+            {VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, mpv_error_string(MPV_ERROR_LOADING_FAILED)});
         return false;
     }
     _entryId = -1;

@@ -222,14 +222,15 @@ TEST_F(CurlHttpClientTest, SavedBodiesLandWholeOrLeaveTheOldFile) {
     const auto target = data.path() / "videos" / "clip.bin";
     auto firstBytesAre = [](std::string_view start) {
         return [start](std::span<const uint8_t> bytes) -> std::string {
-            return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()).substr(0, start.size()) ==
-                           start
+            return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+                               .substr(0, start.size()) == start
                        ? ""
                        : "refused";
         };
     };
-    auto saved = client.Get(server.Url("/bytes?n=3000000"),
-                            {.saveRoot = data.path(), .saveAs = target, .checkFirstBytes = firstBytesAre("abc")});
+    auto saved =
+        client.Get(server.Url("/bytes?n=3000000"),
+                   {.saveRoot = data.path(), .saveAs = target, .checkFirstBytes = firstBytesAre("abc")});
     ASSERT_TRUE(WaitDone(*saved));
     EXPECT_FALSE(saved->IsNetworkError()) << saved->Error();
     EXPECT_TRUE(saved->Body().empty());
@@ -308,7 +309,8 @@ TEST(CurlHttpClientNginx, ServesAFolderByteForByte) {
 // must still arrive as what the file holds, kept in memory or saved.
 TEST(CurlHttpClientNginx, GzipEncodedBodiesArriveDecoded) {
     support::TempFolder folder, data;
-    const std::string json = R"({"is_auto_download_allowed": true, "padding": ")" + std::string(20000, 'x') + "\"}";
+    const std::string json =
+        R"({"is_auto_download_allowed": true, "padding": ")" + std::string(20000, 'x') + "\"}";
     std::vector<uint8_t> video(2 * 1024 * 1024);
     for (std::size_t i = 0; i < video.size(); ++i) video[i] = static_cast<uint8_t>((i * 7919) >> 5);
     std::ofstream(folder.path() / "settings.json") << json;
@@ -322,7 +324,8 @@ TEST(CurlHttpClientNginx, GzipEncodedBodiesArriveDecoded) {
     backends::CurlHttpClient client;
 
     auto text = client.Get(nginx.Url("/settings.json"));
-    auto saved = client.Get(nginx.Url("/clip.webm"), {.saveRoot = data.path(), .saveAs = data.path() / "clip.webm"});
+    auto saved =
+        client.Get(nginx.Url("/clip.webm"), {.saveRoot = data.path(), .saveAs = data.path() / "clip.webm"});
     ASSERT_TRUE(WaitDone(*text));
     ASSERT_TRUE(WaitDone(*saved));
     EXPECT_FALSE(text->IsNetworkError()) << text->Error();

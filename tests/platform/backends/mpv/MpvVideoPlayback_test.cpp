@@ -103,7 +103,9 @@ TEST_F(MpvVideoPlaybackTest, RotatedVideosPlayUprightToTheirEnd) {
         int width, height;
         // Where the white half of the stored picture lies once upright.
         enum { LEFT, RIGHT, TOP, BOTTOM } white;
-    } cases[] = {{0, 64, 48, Case::TOP}, {90, 48, 64, Case::LEFT}, {180, 64, 48, Case::BOTTOM},
+    } cases[] = {{0, 64, 48, Case::TOP},
+                 {90, 48, 64, Case::LEFT},
+                 {180, 64, 48, Case::BOTTOM},
                  {270, 48, 64, Case::RIGHT}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -128,10 +130,18 @@ TEST_F(MpvVideoPlaybackTest, RotatedVideosPlayUprightToTheirEnd) {
         const long left = brightness(0, 0, w / 2, h), right = brightness(w / 2, 0, w, h);
         const long top = brightness(0, 0, w, h / 2), bottom = brightness(0, h / 2, w, h);
         switch (c.white) {
-            case Case::LEFT: EXPECT_GT(left, right + 100); break;
-            case Case::RIGHT: EXPECT_GT(right, left + 100); break;
-            case Case::TOP: EXPECT_GT(top, bottom + 100); break;
-            case Case::BOTTOM: EXPECT_GT(bottom, top + 100); break;
+            case Case::LEFT:
+                EXPECT_GT(left, right + 100);
+                break;
+            case Case::RIGHT:
+                EXPECT_GT(right, left + 100);
+                break;
+            case Case::TOP:
+                EXPECT_GT(top, bottom + 100);
+                break;
+            case Case::BOTTOM:
+                EXPECT_GT(bottom, top + 100);
+                break;
         }
         playback->Play();
         EXPECT_TRUE(Pump([&] { return Seen(VideoEventKind::FinishedPlaying); }));
