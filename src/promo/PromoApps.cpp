@@ -37,9 +37,9 @@ std::string StreamingAssetPath() {
     return (bundle ? bundle->Root().string() : std::string()) + "/promo.json";
 }
 
-// Below the data folder no symbolic link is followed, so a planted one cannot redirect a write.
+// Below the cache folder no symbolic link is followed, so a planted one cannot redirect a write.
 std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    return AtomicFileWriter::Write(services::Platform::Current().dataFolder, path, bytes);
+    return AtomicFileWriter::Write(services::Platform::Current().cacheFolder, path, bytes);
 }
 
 std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -188,7 +188,7 @@ engine::Task PromoApps::CheckForNewPromo() {
 
     PromoAppList apps = std::move(std::get<PromoAppList>(parsed));
     std::string folderError;
-    if (!services::FolderBelow::Open(services::Platform::Current().dataFolder, CacheFolderPath(), true,
+    if (!services::FolderBelow::Open(services::Platform::Current().cacheFolder, CacheFolderPath(), true,
                                      folderError)
              .IsOpen())
         Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError);
