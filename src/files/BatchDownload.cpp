@@ -39,6 +39,10 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
         if (http)
             requests[i] =
                 http->Get(urls[i], services::HttpRequestOptions{.maxBodyBytes = Loader::MAX_IMAGE_BYTES});
+    // Requests can be done before the first poll (file:// URLs on an idle worker); reporting
+    // them at once would run the callbacks inside the caller's own start, before it has
+    // finished setting up for them.
+    co_await engine::NextFrame{};
 
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<services::IHttpRequest>& request = requests[i];

@@ -13,9 +13,9 @@ public:
 
     virtual ~IDownloadService() = default;
     // Returns at once. The body goes to `filePath` as it arrives, whole or not at all.
-    // Exactly one of OnSuccess or OnFail (the error text) is called when the request ends;
-    // OnDownloading gets the progress 0..1 once per frame from the second frame on. Any
-    // callback may be empty.
+    // Exactly one of OnSuccess or OnFail (the error text) is called when the request ends,
+    // on a later frame however fast it ends; OnDownloading gets the progress 0..1 once per
+    // frame from the second frame on. Any callback may be empty.
     virtual void DownloadVideo(const std::string& url, const std::string& filePath, SuccessCallback OnSuccess,
                                FailCallback OnFail, ProgressCallback OnDownloading) = 0;
 };

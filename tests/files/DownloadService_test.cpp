@@ -126,9 +126,10 @@ TEST_F(DownloadServiceTest, AVideoIsSavedBelowTheDataFolderBoundedAndCheckedOffT
     EXPECT_EQ(http.options.maxBodyBytes, 2ull << 30);  // the build's default
 }
 
-TEST_F(DownloadServiceTest, ARequestDoneAtOnceReportsNoProgress) {
+TEST_F(DownloadServiceTest, ARequestDoneAtOnceAnswersOnALaterFrameWithoutProgress) {
     http.next->done = true;
     Start("http://cdn/a.webm");
+    EXPECT_EQ(outcome.successes, 0);  // not inside the call
     RunFrames(2);
     EXPECT_TRUE(outcome.progress.empty());
     EXPECT_EQ(outcome.successes, 1);
@@ -209,7 +210,9 @@ TEST_F(DownloadServiceTest, OnlyAWholeVideoAnsweredWith200IsCached) {
     };
     support::LogCapture log;
     for (std::size_t i = 0; i < std::size(cases); ++i) Start(small, cases[i].url, "v" + std::to_string(i));
-    for (int i = 0; i < 20000 && outcome.successes + outcome.failures.size() < std::size(cases); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (outcome.successes + outcome.failures.size() < std::size(cases) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         RunFrames(1);
     }
