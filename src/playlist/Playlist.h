@@ -48,6 +48,8 @@ public:
     // Set by the scene: leaves the player for the grid when a video ends without autoplay
     // or cannot play.
     std::function<void()> closePlayer;
+    // Set by the scene: shows or hides the main screen's buttons.
+    std::function<void(bool shown)> showMainControls;
 
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.
