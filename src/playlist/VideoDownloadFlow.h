@@ -5,7 +5,7 @@
 // come in as hooks so that the flow does not depend on the player screen.
 //
 // Downloads run on the hub and can end after the main scene was rebuilt (delete all
-// videos reloads it). Such a late download is dropped: nothing is written, so a deleted
+// videos reloads it). Such a late download is dropped: its file is removed, so a deleted
 // video does not come back, and no destroyed button is touched. A download belongs to the
 // flow that started it (a generation counter bumped by every new flow) and to its button's
 // object (a handle that reads as absent once destroyed). Main thread only.
@@ -47,7 +47,6 @@ public:
 
 private:
     struct Target;
-    void Finish(IMedia& media, std::vector<uint8_t> body);
 
     Hooks _hooks;
     unsigned _generation;
