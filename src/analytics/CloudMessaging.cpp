@@ -1,11 +1,13 @@
 #include "analytics/CloudMessaging.h"
 
 #include <algorithm>
-#include <cctype>
+#include <sstream>
+#include <vector>
 
 #include "BuildConfig.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/services/System.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
@@ -16,23 +18,16 @@ namespace {
 using services::DependencyStatus;
 using services::PushTaskResult;
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
+services::IPreferenceStore* Preferences() { return services::Platform::Current().preferences; }
 
-// A push message comes from outside: only web and store links are opened, never files,
-// scripts or anything the desktop's opener would treat as an option.
-bool IsOpenableLink(const std::string& url) {
-    bool allowedScheme = StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") ||
-                         StartsWithNoCase(url, "market://");
-    bool printable = std::none_of(url.begin(), url.end(), [](char c) {
-        return std::iscntrl(static_cast<unsigned char>(c)) || c == ' ';
-    });
-    return allowedScheme && printable;
+// The stored identities, oldest first.
+std::vector<std::string> HandledIdentities() {
+    std::vector<std::string> identities;
+    services::IPreferenceStore* preferences = Preferences();
+    if (!preferences) return identities;
+    std::istringstream stored(preferences->GetString(CloudMessaging::HANDLED_PREFERENCE));
+    for (std::string identity; stored >> identity;) identities.push_back(identity);
+    return identities;
 }
 
 }  // namespace
@@ -107,34 +102,81 @@ void CloudMessaging::OnMessageReceived(services::IPushService*, const services::
     }
     if (!message.from.empty()) services::Log::Info("from: " + message.from);
     if (message.link) services::Log::Info("link: " + *message.link);
+    if (message.retained && HandledBefore(message.identity)) {
+        services::Log::Info("message handled before; ignored");
+        return;
+    }
+    RememberHandled(message.identity);
     if (message.data.empty()) return;
     services::Log::Info("data:");
     for (const auto& [key, value] : message.data) {
         services::Log::Info("  " + key + ": " + value);
         if (key == "promo") {
-            OpenPromoLink(value);
+            OfferPromo(value);
         } else if (key == "update") {
             auto* system = services::Platform::Current().system;
             std::string version = system ? system->Version() : build_config::VERSION_TEXT;
-            if (value != version) OfferUpdate();
+            services::IPreferenceStore* preferences = Preferences();
+            const bool declined =
+                preferences && preferences->HasKey(DECLINED_UPDATE_PREFERENCE) &&
+                preferences->GetString(DECLINED_UPDATE_PREFERENCE) == value;
+            if (value != version && !declined) OfferUpdate(value);
         }
     }
 }
 
 void CloudMessaging::OnTokenReceived(services::IPushService*, const std::string&) {}
 
-void CloudMessaging::OpenPromoLink(const std::string& url) {
-    auto* system = services::Platform::Current().system;
-    if (!IsOpenableLink(url)) {
-        services::Log::Error("push promo link dropped: only http, https and market links are opened");
-        return;
-    }
-    if (system) system->OpenURL(url);
+bool CloudMessaging::HandledBefore(const std::string& identity) const {
+    if (identity.empty()) return false;
+    const std::vector<std::string> handled = HandledIdentities();
+    return std::find(handled.begin(), handled.end(), identity) != handled.end();
 }
 
-// Shown at once through the dialog manager: no parental gate, no close button. "Yes"
-// opens the app's store page and closes the dialog; "No" only closes it.
-void CloudMessaging::OfferUpdate() {
+// Only the latest identities are kept: a retained message is the broker's last one on
+// the topic, so an old identity can only come back if the sender sends it again.
+void CloudMessaging::RememberHandled(const std::string& identity) {
+    services::IPreferenceStore* preferences = Preferences();
+    if (!preferences || identity.empty() || identity.find(' ') != std::string::npos) return;
+    std::vector<std::string> handled = HandledIdentities();
+    std::erase(handled, identity);
+    handled.push_back(identity);
+    if (handled.size() > MAX_HANDLED_IDENTITIES)
+        handled.erase(handled.begin(), handled.end() - MAX_HANDLED_IDENTITIES);
+    std::string stored;
+    for (const std::string& each : handled) stored += (stored.empty() ? "" : " ") + each;
+    preferences->SetString(HANDLED_PREFERENCE, stored);
+}
+
+// Offered, never opened: the link leaves the app only once a grown-up taps Open and
+// passes the gate. A promo that arrives while any dialog is open (among them the offer of
+// an earlier promo) is dropped, so a flood of messages shows one dialog and a grown-up's
+// dialog is never taken away.
+void CloudMessaging::OfferPromo(const std::string& url) {
+    ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+    if (!dialogs) {
+        services::Log::Error("promo message, but no dialog manager to offer it");
+        return;
+    }
+    if (dialogs->isAnyDialogOpened) {
+        services::Log::Info("promo message dropped: a dialog is open");
+        return;
+    }
+    engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
+    auto openBehindGate = [manager, url] {
+        if (auto* current = manager.Get())
+            current->ShowGated([url] {
+                if (auto* system = services::Platform::Current().system) system->OpenURL(url);
+            });
+    };
+    dialogs->ShowGenericDialogDirect(PROMO_TITLE, PROMO_TEXT, {misc::LabelledAction("Open", openBehindGate)},
+                                     true);
+}
+
+// Shown at once through the dialog manager, with no close button. "Yes" asks for the
+// gate, which opens the app's store page once passed; "No" closes the dialog and this
+// version is not offered again.
+void CloudMessaging::OfferUpdate(const std::string& version) {
     ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
     if (!dialogs) {
         services::Log::Error("update available, but no dialog manager to offer it");
@@ -142,12 +184,19 @@ void CloudMessaging::OfferUpdate() {
     }
     engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
     auto openStorePage = [manager] {
-        if (auto* system = services::Platform::Current().system)
-            system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
+        if (auto* current = manager.Get())
+            current->ShowGated([] {
+                if (auto* system = services::Platform::Current().system)
+                    system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
+            });
+    };
+    auto decline = [manager, version] {
+        if (services::IPreferenceStore* preferences = Preferences())
+            preferences->SetString(DECLINED_UPDATE_PREFERENCE, version);
         if (auto* current = manager.Get())
             if (auto* generic = current->genericDialog()) generic->Close();
     };
     dialogs->ShowGenericDialogDirect(
         UPDATE_TITLE, UPDATE_TEXT,
-        {misc::LabelledAction("Yes", openStorePage), misc::LabelledAction("No", nullptr)}, false);
+        {misc::LabelledAction("Yes", openStorePage), misc::LabelledAction("No", decline)}, false);
 }
