@@ -1,5 +1,7 @@
 #include "device/BackGroundMusic.h"
 
+#include <utility>
+
 #include "core/Master.h"
 #include "core/SceneDelegates.h"
 #include "platform/engine/World.h"
@@ -13,6 +15,17 @@ void BackGroundMusic::Awake() {
 
 void BackGroundMusic::OnDestroy() {
     if (_mainSceneSubscription) SceneDelegates::MainScene.Remove(_mainSceneSubscription);
+}
+
+void BackGroundMusic::OnApplicationPause(bool paused) {
+    auto* source = bgMusicSource.Get();
+    if (!source) return;
+    if (paused) {
+        _pausedInBackground = source->isPlaying();
+        if (_pausedInBackground) source->Pause();
+    } else if (std::exchange(_pausedInBackground, false)) {
+        source->Play();
+    }
 }
 
 void BackGroundMusic::Initialize() {

@@ -30,7 +30,10 @@ protected:
     // Registers the instance and makes the object survive scene loads.
     void Awake() override;
     void OnDestroy() override;
+    // Sent to the background, the tune stops; back, it goes on if it was playing.
+    void OnApplicationPause(bool paused) override;
 
 private:
+    bool _pausedInBackground = false;
     engine::Subscription _mainSceneSubscription;
 };

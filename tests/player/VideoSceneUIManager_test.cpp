@@ -179,6 +179,31 @@ TEST_F(VideoSceneUIManagerTest, HomeClosesThePlayerAndResumesMusicOnlyWhenSwitch
     }
 }
 
+TEST_F(VideoSceneUIManagerTest, TheBackgroundStopsMusicAndVideoAndComingBackResumesWhatPlayed) {
+    Cache("b");
+    Load();
+    ASSERT_TRUE(audio.musicPlaying);
+    world().SetApplicationPaused(true);
+    EXPECT_FALSE(audio.musicPlaying);
+    world().SetApplicationPaused(false);
+    EXPECT_TRUE(audio.musicPlaying);
+
+    playlist->OnMediaClicked(Media(1));
+    video->position = 3;
+    world().SetApplicationPaused(true);
+    EXPECT_FALSE(video->playing);
+    RunFor(6);
+    world().SetApplicationPaused(false);
+    EXPECT_TRUE(video->playing);
+    EXPECT_EQ(video->position, 3) << "on from where it stopped";
+    EXPECT_FALSE(audio.musicPlaying) << "the player keeps the music off";
+
+    ui->OnPlayPauseButtonClicked();  // paused by the user, it stays paused
+    world().SetApplicationPaused(true);
+    world().SetApplicationPaused(false);
+    EXPECT_FALSE(video->playing);
+}
+
 TEST_F(VideoSceneUIManagerTest, WelcomeSoundOnlyOnTheFirstLaunch) {
     Load();
     EXPECT_THAT(audio.effects, testing::Contains("WELCOME"));
