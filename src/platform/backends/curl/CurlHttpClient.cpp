@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +44,15 @@ struct Transfer {
     const std::atomic<bool>* stopping = nullptr;
     std::array<char, CURL_ERROR_SIZE> errorText{};
 };
+
+// A transfer that starts on https stays on it: a redirect to plain http would hand the
+// rest of the transfer to anyone on the way.
+bool StartsOnHttps(const std::string& url) {
+    constexpr std::string_view scheme = "https:";
+    return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -97,7 +108,8 @@ private:
         const auto& options = _shared->options;
         curl_easy_setopt(easy, CURLOPT_URL, transfer->request->url().c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         StartsOnHttps(transfer->request->url()) ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
