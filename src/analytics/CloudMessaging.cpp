@@ -30,6 +30,13 @@ std::vector<std::string> HandledIdentities() {
     return identities;
 }
 
+// The icon of the promoted app the link leads to, when the promo catalogue has it.
+gui::SpritePtr PromoPicture(const std::string& url) {
+    for (const auto& app : ui::hub::PromoApps())
+        if (app && app->googleUrl == url) return app->thumbnail();
+    return nullptr;
+}
+
 }  // namespace
 
 CloudMessaging::CloudMessaging() : _self(std::make_shared<CloudMessaging*>(this)) {}
@@ -171,6 +178,7 @@ void CloudMessaging::OfferPromo(const std::string& url) {
     };
     dialogs->ShowGenericDialogDirect(PROMO_TITLE, PROMO_TEXT, {misc::LabelledAction("Open", openBehindGate)},
                                      true);
+    if (auto* generic = dialogs->genericDialog()) generic->SetPicture(PromoPicture(url));
 }
 
 // Shown at once through the dialog manager, with no close button. "Yes" asks for the

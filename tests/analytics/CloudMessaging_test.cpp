@@ -10,6 +10,9 @@
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/Text.h"
+#include "core/Master.h"
+#include "platform/ui/Image.h"
+#include "support/DialogsFixture.h"
 #include "support/FakePushService.h"
 #include "support/FixedRandom.h"
 #include "support/MosquittoBroker.h"
@@ -260,6 +263,39 @@ TEST_F(CloudMessagingTest, ARetainedMessageHandledBeforeIsIgnored) {
     promo.retained = false;  // sent again by its sender: a new delivery
     push.Deliver(promo);
     EXPECT_TRUE(dialogs.Shown());
+}
+
+// The hub's own handler, with the app's dialogs and the packaged promo catalogue.
+class PushPromoPictureTest : public support::DialogsTest {
+protected:
+    void SetUp() override {
+        platform.push = &push;
+        Start();
+        push.CompleteCheck(DependencyStatus::Available);
+        for (int frame = 0; frame < 600 && Master::instance()->promoApps().empty(); ++frame) RunFrames(1);
+        ASSERT_FALSE(Master::instance()->promoApps().empty());
+    }
+    void Deliver(const std::string& link) {
+        PushMessage message;
+        message.data = {{"promo", link}};
+        push.Deliver(message);
+    }
+
+    support::FakePushService push;
+};
+
+TEST_F(PushPromoPictureTest, APromoOfACatalogueAppShowsItsIconAndAnyOtherNone) {
+    const auto app = Master::instance()->promoApps().front();
+    ASSERT_NE(app->thumbnail(), nullptr);
+    Deliver(app->googleUrl);
+    auto* generic = dialogs().genericDialog();
+    ASSERT_TRUE(Visible("Dialogs/GenericDialog/Panel/Picture"));
+    EXPECT_EQ(generic->picture->sprite, app->thumbnail());
+
+    generic->Close();
+    Deliver("https://elsewhere.example/");
+    EXPECT_TRUE(Visible("Dialogs/GenericDialog"));
+    EXPECT_FALSE(Visible("Dialogs/GenericDialog/Panel/Picture"));
 }
 
 TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
