@@ -124,9 +124,8 @@ void CloudMessaging::OnMessageReceived(services::IPushService*, const services::
             auto* system = services::Platform::Current().system;
             std::string version = system ? system->Version() : build_config::VERSION_TEXT;
             services::IPreferenceStore* preferences = Preferences();
-            const bool declined =
-                preferences && preferences->HasKey(DECLINED_UPDATE_PREFERENCE) &&
-                preferences->GetString(DECLINED_UPDATE_PREFERENCE) == value;
+            const bool declined = preferences && preferences->HasKey(DECLINED_UPDATE_PREFERENCE) &&
+                                  preferences->GetString(DECLINED_UPDATE_PREFERENCE) == value;
             if (value != version && !declined) OfferUpdate(value);
         }
     }

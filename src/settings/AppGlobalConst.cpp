@@ -16,17 +16,17 @@ constexpr std::size_t MAX_CDN_PATH_BYTES = 2048;
 
 bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
     return text.size() >= lowerPrefix.size() &&
-           std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 // An http(s) URL with a host and nothing a URL cannot hold; downloads go to this base,
 // so a local file, a bare path or an empty text must never become it.
 bool IsWebUrl(std::string_view url) {
     if (url.size() > MAX_CDN_PATH_BYTES) return false;
-    const std::size_t schemeLength =
-        StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    const std::size_t schemeLength = StartsWithNoCase(url, "https://")  ? 8
+                                     : StartsWithNoCase(url, "http://") ? 7
+                                                                        : 0;
     if (schemeLength == 0 || url.size() == schemeLength || url[schemeLength] == '/') return false;
     return std::none_of(url.begin(), url.end(), [](char c) {
         return std::iscntrl(static_cast<unsigned char>(c)) || std::isspace(static_cast<unsigned char>(c));

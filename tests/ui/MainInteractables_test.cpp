@@ -29,8 +29,8 @@ TEST_F(MainInteractablesTest, SettingsIsLoggedWhenTheGateShowsEvenIfItIsNotPasse
 }
 
 TEST_F(MainInteractablesTest, RateUsAndMoreAppsGoThroughTheGate) {
-    for (const auto& [button, dialog] : {std::pair{"RateUs", "Dialogs/RateUsDialog"},
-                                         std::pair{"MoreApps", "Dialogs/PromoDialog"}}) {
+    for (const auto& [button, dialog] :
+         {std::pair{"RateUs", "Dialogs/RateUsDialog"}, std::pair{"MoreApps", "Dialogs/PromoDialog"}}) {
         SCOPED_TRACE(button);
         Tap(std::string("Canvas/MainInteractables/") + button);
         EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));

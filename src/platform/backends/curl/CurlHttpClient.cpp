@@ -49,9 +49,9 @@ struct Transfer {
 // rest of the transfer to anyone on the way.
 bool StartsOnHttps(const std::string& url) {
     constexpr std::string_view scheme = "https:";
-    return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+    return url.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {

@@ -3,10 +3,10 @@
 // is added or aborted; the main thread only reads each request's atomics, so polling once
 // per frame never slows a transfer down.
 //
-// Policy: http, https (certificates verified) and file:// only, redirects to http(s) only
-// (to https only from https) and at most maxRedirects of them; a transfer that receives no byte for stallSeconds
-// fails, a slow one that keeps moving goes on. Destroying the client aborts whatever is in
-// flight and joins the worker.
+// Policy: http, https (certificates verified) and file:// only, redirects to http(s)
+// only (to https only, from https) and at most maxRedirects of them; a transfer that
+// receives no byte for stallSeconds fails, a slow one that keeps moving goes on.
+// Destroying the client aborts whatever is in flight and joins the worker.
 #pragma once
 
 #include <memory>

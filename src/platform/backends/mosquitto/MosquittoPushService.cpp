@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 #include <random>
+#include <string_view>
 
 #include "platform/backends/mosquitto/PushMessageDecoder.h"
 #include "platform/services/Log.h"

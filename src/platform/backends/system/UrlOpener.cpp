@@ -60,9 +60,8 @@ bool AskXdgMimeForMarketHandler() {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 // Links reach the opener from the downloaded catalogues and push messages as well as
@@ -72,9 +71,8 @@ bool Acceptable(std::string_view url) {
     const bool allowedScheme = std::any_of(kAllowedSchemes.begin(), kAllowedSchemes.end(), [&](auto scheme) {
         return StartsWithNoCase(url, scheme) && url.size() > scheme.size();
     });
-    return allowedScheme && std::none_of(url.begin(), url.end(), [](char c) {
-               return std::iscntrl(static_cast<unsigned char>(c));
-           });
+    return allowedScheme && std::none_of(url.begin(), url.end(),
+                                         [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
