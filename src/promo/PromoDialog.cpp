@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Master.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -24,8 +23,7 @@ promo::PromoApps* PromoDialog::promo() const {
 }
 
 void PromoDialog::InitPromo() {
-    Master* master = Master::instance();
-    promo::PromoApps* catalogue = master ? master->promo() : nullptr;
+    promo::PromoApps* catalogue = findCatalogue ? findCatalogue() : nullptr;
     if (!catalogue) return;
     _promo = catalogue->anchor();
     _promoSubscription =
@@ -39,8 +37,11 @@ void PromoDialog::PromoLoaded(const promo::PromoAppList& apps) {
     _promoResetRequired = true;
 }
 
+// Shown before the images are asked for: files already at hand can fail the load at
+// once, inside LoadImages, and that failure must find the dialog open to close it.
 void PromoDialog::Show() {
     if (!promo()) InitPromo();
+    DialogBase::Show();
     if (_promoResetRequired) {
         if (engine::SceneObject* loading = promoLoading.Get()) loading->SetActive(true);
         if (promo::PromoApps* catalogue = promo()) {
@@ -58,7 +59,6 @@ void PromoDialog::Show() {
                 });
         }
     }
-    DialogBase::Show();
 }
 
 void PromoDialog::OnImagesLoaded() {
