@@ -86,9 +86,10 @@ void Dialogs::CloseLastDialog() {
     services::Log::Info("closed" + last->gameObject().name);
 }
 
-// Gate first: close the last dialog, create the requested one hidden, hand the gate the
-// direct show as its reward, show the gate.
+// Gate first: the gate and then the requested dialog are created, hidden, before the
+// gate shows with the direct show of the dialog as its reward.
 void Dialogs::ShowDialog(DialogType type) {
+    EnsureParentalDialog();
     if (!dialog(type)) InitDialog(type);
     ShowGated([self = handle<Dialogs>(), type] {
         if (Dialogs* dialogs = self.Get()) dialogs->ShowDialogDirect(type);
