@@ -67,9 +67,13 @@ void PromoDialog::OnImagesLoaded() {
 }
 
 // Closing a dialog that the user closed already would report a second close to the
-// manager and switch off the overlay of whatever dialog is open now.
+// manager and switch off the overlay of whatever dialog is open now. The close waits for
+// the frame's invokes: a failure that came at once, inside Show, would otherwise close
+// the dialog before the manager has finished showing it.
 void PromoDialog::OnImagesFailed() {
-    if (gameObject().activeSelf()) Close();
+    Invoke("CloseAfterFailedLoad", 0, [this] {
+        if (gameObject().activeSelf()) Close();
+    });
 }
 
 void PromoDialog::ResetPromo(const promo::PromoAppList& apps) {
