@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -37,11 +38,8 @@ void PromoDialog::PromoLoaded(const promo::PromoAppList& apps) {
     _promoResetRequired = true;
 }
 
-// Shown before the images are asked for: files already at hand can fail the load at
-// once, inside LoadImages, and that failure must find the dialog open to close it.
 void PromoDialog::Show() {
     if (!promo()) InitPromo();
-    DialogBase::Show();
     if (_promoResetRequired) {
         if (engine::SceneObject* loading = promoLoading.Get()) loading->SetActive(true);
         if (promo::PromoApps* catalogue = promo()) {
@@ -59,6 +57,7 @@ void PromoDialog::Show() {
                 });
         }
     }
+    DialogBase::Show();
 }
 
 void PromoDialog::OnImagesLoaded() {
@@ -67,13 +66,9 @@ void PromoDialog::OnImagesLoaded() {
 }
 
 // Closing a dialog that the user closed already would report a second close to the
-// manager and switch off the overlay of whatever dialog is open now. The close waits for
-// the frame's invokes: a failure that came at once, inside Show, would otherwise close
-// the dialog before the manager has finished showing it.
+// manager and switch off the overlay of whatever dialog is open now.
 void PromoDialog::OnImagesFailed() {
-    Invoke("CloseAfterFailedLoad", 0, [this] {
-        if (gameObject().activeSelf()) Close();
-    });
+    if (gameObject().activeSelf()) Close();
 }
 
 void PromoDialog::ResetPromo(const promo::PromoAppList& apps) {
