@@ -9,9 +9,6 @@
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/System.h"
-#include "ui/Dialogs.h"
-#include "ui/GenericDialog.h"
-#include "ui/HubServices.h"
 
 namespace {
 
@@ -28,13 +25,6 @@ std::vector<std::string> HandledIdentities() {
     std::istringstream stored(preferences->GetString(CloudMessaging::HANDLED_PREFERENCE));
     for (std::string identity; stored >> identity;) identities.push_back(identity);
     return identities;
-}
-
-// The icon of the promoted app the link leads to, when the promo catalogue has it.
-gui::SpritePtr PromoPicture(const std::string& url) {
-    for (const auto& app : ui::hub::PromoApps())
-        if (app && app->googleUrl == url) return app->thumbnail();
-    return nullptr;
 }
 
 }  // namespace
@@ -155,55 +145,27 @@ void CloudMessaging::RememberHandled(const std::string& identity) {
 }
 
 // Offered, never opened: the link leaves the app only once a grown-up taps Open and
-// passes the gate. A promo that arrives while any dialog is open (among them the offer of
-// an earlier promo) is dropped, so a flood of messages shows one dialog and a grown-up's
-// dialog is never taken away.
+// passes the gate. An offer refused because a dialog is open is dropped, so a flood of
+// messages shows one.
 void CloudMessaging::OfferPromo(const std::string& url) {
-    ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
-    if (!dialogs) {
-        services::Log::Error("promo message, but no dialog manager to offer it");
-        return;
-    }
-    if (dialogs->isAnyDialogOpened) {
-        services::Log::Info("promo message dropped: a dialog is open");
-        return;
-    }
-    engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
-    auto openBehindGate = [manager, url] {
-        if (auto* current = manager.Get())
-            current->ShowGated([url] {
-                if (auto* system = services::Platform::Current().system) system->OpenURL(url);
-            });
+    auto open = [url] {
+        if (auto* system = services::Platform::Current().system) system->OpenURL(url);
     };
-    dialogs->ShowGenericDialogDirect(PROMO_TITLE, PROMO_TEXT, {misc::LabelledAction("Open", openBehindGate)},
-                                     true);
-    if (auto* generic = dialogs->genericDialog()) generic->SetPicture(PromoPicture(url));
+    if (!offer || !offer(PROMO_TITLE, PROMO_TEXT, url, open))
+        services::Log::Info("promo message dropped: no screen free to offer it");
 }
 
-// Shown at once through the dialog manager, with no close button. "Yes" asks for the
-// gate, which opens the app's store page once passed; "No" closes the dialog and this
-// version is not offered again.
+// "Yes" opens the app's store page behind the gate; "No" means this version is not
+// offered again.
 void CloudMessaging::OfferUpdate(const std::string& version) {
-    ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
-    if (!dialogs) {
-        services::Log::Error("update available, but no dialog manager to offer it");
-        return;
-    }
-    engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
-    auto openStorePage = [manager] {
-        if (auto* current = manager.Get())
-            current->ShowGated([] {
-                if (auto* system = services::Platform::Current().system)
-                    system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
-            });
+    auto openStorePage = [] {
+        if (auto* system = services::Platform::Current().system)
+            system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
     };
-    auto decline = [manager, version] {
+    auto decline = [version] {
         if (services::IPreferenceStore* preferences = Preferences())
             preferences->SetString(DECLINED_UPDATE_PREFERENCE, version);
-        if (auto* current = manager.Get())
-            if (auto* generic = current->genericDialog()) generic->Close();
     };
-    dialogs->ShowGenericDialogDirect(
-        UPDATE_TITLE, UPDATE_TEXT,
-        {misc::LabelledAction("Yes", openStorePage), misc::LabelledAction("No", decline)}, false);
+    if (!ask || !ask(UPDATE_TITLE, UPDATE_TEXT, openStorePage, decline))
+        services::Log::Error("update available, but no dialog manager to offer it");
 }

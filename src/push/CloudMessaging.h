@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,20 @@ public:
     static constexpr const char* DECLINED_UPDATE_PREFERENCE = "push_declined_update";
     static constexpr std::size_t MAX_HANDLED_IDENTITIES = 32;
 
+    // Puts a question over the screen at once, with no close button: "Yes" asks for the
+    // parental gate and runs `onYes` once a grown-up passed it; "No" runs `onNo` and
+    // closes the question. False when no screen can show one. Push sits below the
+    // screens, so the scene sets it.
+    using AskHook = std::function<bool(const std::string& head, const std::string& text,
+                                       std::function<void()> onYes, std::function<void()> onNo)>;
+    // Offers the promoted `link` with a close button and an "Open" that asks for the gate
+    // and runs `onOpen` once it is passed; the picture of the link's app where the promo
+    // catalogue has one. Shows nothing and returns false while any dialog is open, so that
+    // one offer stands at a time and a grown-up's dialog is never taken away. The scene
+    // sets it.
+    using OfferHook = std::function<bool(const std::string& head, const std::string& text,
+                                         const std::string& link, std::function<void()> onOpen)>;
+
     CloudMessaging();
     virtual ~CloudMessaging();
 
@@ -46,6 +61,9 @@ public:
 
     services::DependencyStatus dependencyStatus() const { return _dependencyStatus; }
     bool hasBeenInitialized() const { return _hasBeenInitialized; }
+
+    AskHook ask;
+    OfferHook offer;
 
 private:
     void OnDependenciesChecked(services::IPushService* push, const services::PushTaskResult& task,

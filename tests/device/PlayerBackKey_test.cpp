@@ -9,6 +9,7 @@
 #include "support/RecordingAudio.h"
 #include "support/ScriptedVideoPlayback.h"
 #include "ui/Dialogs.h"
+#include "ui/HubServices.h"
 #include "ui/MainSceneUserInput.h"
 #include "ui/ParentalDialog.h"
 
@@ -48,7 +49,7 @@ TEST_F(PlayerBackKeyTest, EveryPressInThePlayerClosesIt) {
         RunFor(gap);
     }
     // No press went to the main screen's handler: no quit was asked for.
-    EXPECT_EQ(Master::instance()->dialogs()->parentalDialog(), nullptr);
+    EXPECT_EQ(ui::hub::DialogManager()->parentalDialog(), nullptr);
     EXPECT_EQ(system.moveToBackCount, 0);
 }
 
@@ -58,7 +59,7 @@ TEST_F(PlayerBackKeyTest, ADialogOverThePlayerClosesBeforeThePlayer) {
     world().input().KeyDown(engine::KeyFromChar('s'));  // the gate in front of settings
     RunFrames(1);
     world().input().KeyUp(engine::KeyFromChar('s'));
-    auto* dialogs = Master::instance()->dialogs();
+    auto* dialogs = ui::hub::DialogManager();
     ASSERT_TRUE(dialogs->isAnyDialogOpened);
     Back();
     EXPECT_FALSE(dialogs->isAnyDialogOpened);
@@ -74,8 +75,8 @@ TEST_F(PlayerBackKeyTest, BackOnTheMainScreenAfterThePlayerClosedAsksToQuit) {
     Back();
     RunFor(1);
     Back();
-    EXPECT_TRUE(Master::instance()->dialogs()->isAnyDialogOpened);
-    EXPECT_NE(Master::instance()->dialogs()->parentalDialog(), nullptr);
+    EXPECT_TRUE(ui::hub::DialogManager()->isAnyDialogOpened);
+    EXPECT_NE(ui::hub::DialogManager()->parentalDialog(), nullptr);
 }
 
 }  // namespace

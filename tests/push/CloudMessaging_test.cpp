@@ -6,6 +6,7 @@
 
 #include "BuildConfig.h"
 #include "app/scenes/DialogsView.h"
+#include "app/scenes/SceneHooks.h"
 #include "core/Master.h"
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 #include "platform/engine/World.h"
@@ -66,6 +67,8 @@ public:
 class CloudMessagingTest : public support::PlatformTest {
 protected:
     CloudMessagingTest() {
+        messaging.ask = scenes::PushQuestions();
+        messaging.offer = scenes::PushOffers();
         system.version = "1.4.0";
         platform.system = &system;
         platform.push = &push;
@@ -310,6 +313,8 @@ TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
 class CloudMessagingBrokerTest : public support::PlatformTest {
 protected:
     CloudMessagingBrokerTest() {
+        messaging.ask = scenes::PushQuestions();
+        messaging.offer = scenes::PushOffers();
         system.version = "1.4.0";
         platform.system = &system;
     }
@@ -372,6 +377,7 @@ TEST_F(CloudMessagingBrokerTest, ARetainedMessageIsHandledOnceAcrossStarts) {
     ASSERT_FALSE(handled.empty());
 
     CloudMessaging restarted;
+    restarted.offer = scenes::PushOffers();
     backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
     restarted.Initialize();
