@@ -156,6 +156,8 @@ ScriptDriver::Result ScriptDriver::Frames(std::string_view argument) {
 
 ScriptDriver::Result ScriptDriver::Tap(std::string_view path) {
     if (path.empty()) return Failure("tap needs a path");
+    // A user looks at a new screen before tapping it; a press any sooner would be ignored.
+    while (_env.world.time().realtimeSinceStartup() < _env.world.pressesIgnoredUntil()) RunFrames(1);
     engine::SceneObject* object = _env.world.Find(path);
     if (!object) return Failure("no object at " + std::string(path));
     if (!object->activeInHierarchy()) return Failure("object is inactive: " + std::string(path));

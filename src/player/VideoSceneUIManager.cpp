@@ -144,6 +144,7 @@ bool VideoSceneUIManager::IsVideoPlayerOpened() const {
 
 void VideoSceneUIManager::ShowVideoPlayer() {
     if (!IsVideoPlayerOpened()) {
+        world().ScreenChanged();
         if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {1, 1, 1};
         if (auto* fitter = aspectRatioFitter.Get()) fitter->SetEnabled(false);
         PauseMusic();
@@ -170,6 +171,7 @@ void VideoSceneUIManager::HideVideoPlayerControl() {
 }
 
 void VideoSceneUIManager::HideVideoPlayer() {
+    world().ScreenChanged();
     if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {0, 0, 0};
     if (player) player->Stop();
     if (playlist) {

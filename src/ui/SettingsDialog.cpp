@@ -15,7 +15,6 @@
 #include "platform/ui/Toggle.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
-#include "ui/ExternalLinks.h"
 #include "ui/SetShown.h"
 #include "ui/HubServices.h"
 #include "ui/RateUsDialog.h"
@@ -154,13 +153,10 @@ void SettingsDialog::ClickRateUs() {
     if (services::ISystem* system = hub::System()) system->OpenURL(RateUsDialog::StoreUrl());
 }
 
-// The link comes from the downloaded catalogue.
+// The link comes from the downloaded catalogue; the opener refuses what is not a web or
+// store page.
 void SettingsDialog::ClickPromo() {
     if (_promoUrl.empty()) return;
-    if (!IsStoreOrWebLink(_promoUrl)) {
-        services::Log::Error("[promo] refused link: " + _promoUrl);
-        return;
-    }
     if (services::ISystem* system = hub::System()) system->OpenURL(_promoUrl);
 }
 

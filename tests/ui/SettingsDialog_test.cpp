@@ -193,16 +193,6 @@ TEST_F(SettingsDialogTest, PromoRotationStartsOnTheNextAppAndMovesEveryFiveSecon
     EXPECT_EQ(d.promo->sprite, apps[0]->thumbnail());
 }
 
-TEST_F(SettingsDialogTest, APromoLinkToAnythingButAWebOrStorePageIsNotOpened) {
-    const promo::PromoAppList apps = {
-        std::make_shared<promo::PromoApp>("Evil", "", "", "file:///etc/passwd", "", "", nullptr)};
-    Master::instance()->OnPromoLoaded(&apps);
-    Open();
-    Tap(std::string(PANEL) + "OthersTab");
-    Tap(std::string(PANEL) + "OthersPanel/Promo");
-    EXPECT_TRUE(system.openedUrls.empty());
-}
-
 TEST_F(SettingsDialogTest, WithoutPromotedAppsThePromoImageOpensNothing) {
     const promo::PromoAppList none;
     Master::instance()->OnPromoLoaded(&none);

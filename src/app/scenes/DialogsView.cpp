@@ -117,6 +117,13 @@ void FillGenericDialog(engine::SceneObject& root) {
     OnClick(close, static_cast<DialogBase&>(dialog), &DialogBase::Close);
     dialog.close = close.gameObject().handle();
     dialog.head = engine::Handle<gui::Text>(AddLabel(panel, "Head", {50, 40, 720, 80}, "", 60, INK));
+    // The picture of what the dialog is about, when it has one (a promoted app's icon).
+    auto& pictureObject = root.world().CreateObject("Picture", &panel);
+    Place(pictureObject, {40, 24, 110, 110});
+    auto& picture = pictureObject.AddComponent<gui::Image>();
+    picture.preserveAspect = true;
+    pictureObject.SetActive(false);
+    dialog.picture = engine::Handle<gui::Image>(picture);
     auto& content = AddLabel(panel, "Content", {60, 130, 700, 160}, "", 38, INK, false);
     content.wrap = true;
     dialog.content = engine::Handle<gui::Text>(content);
@@ -312,7 +319,10 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate();
     dialogs.genericTemplate = MakeGenericDialogTemplate();
-    if (Master* hub = Master::instance()) hub->messaging()->ask = PushQuestions();
+    if (Master* hub = Master::instance()) {
+        hub->messaging()->ask = PushQuestions();
+        hub->messaging()->offer = PushOffers();
+    }
     return dialogs;
 }
 

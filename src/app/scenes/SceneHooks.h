@@ -13,7 +13,9 @@ namespace scenes {
 // downloader and sounds, the connectivity check and the player's up-next picture.
 VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
 
-// Push messages ask through the dialog manager registered last, as a generic dialog.
+// Push messages ask and offer through the dialog manager registered last, as generic
+// dialogs whose way out of the app passes the parental gate.
 CloudMessaging::AskHook PushQuestions();
+CloudMessaging::OfferHook PushOffers();
 
 }  // namespace scenes

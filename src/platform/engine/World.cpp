@@ -351,6 +351,11 @@ void World::SetApplicationPaused(bool paused) {
     applicationPause.Invoke(paused);
 }
 
+void World::ScreenChanged() {
+    ++_screenChanges;
+    _pressesIgnoredUntil = _time.realtimeSinceStartup() + SCREEN_CHANGE_GUARD;
+}
+
 void World::Quit() {
     if (_quitRequested) return;
     _quitRequested = true;

@@ -83,6 +83,16 @@ public:
     Event<> frameStarted;
     std::function<void()> renderHook;
 
+    // A change of screen: the player opened or closed, a dialog shown or closed. A press
+    // that began before it, or within SCREEN_CHANGE_GUARD seconds of real time after it,
+    // activates nothing (the event system's rule), so a quick second tap never lands on
+    // whatever the change uncovered.
+    static constexpr double SCREEN_CHANGE_GUARD = 0.3;
+    void ScreenChanged();
+    int64_t screenChanges() const { return _screenChanges; }
+    // Real seconds since start before which a new press activates nothing.
+    double pressesIgnoredUntil() const { return _pressesIgnoredUntil; }
+
     // Tells every active component, then applicationPause's handlers.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return _paused; }
@@ -147,6 +157,8 @@ private:
 
     bool _paused = false;
     bool _quitRequested = false;
+    int64_t _screenChanges = 0;
+    double _pressesIgnoredUntil = -1;
 };
 
 }  // namespace engine

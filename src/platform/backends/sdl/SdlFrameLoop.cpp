@@ -66,19 +66,22 @@ void SdlFrameLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             _minimised = false;
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            _hidden = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            _hidden = false;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            _focused = false;
-            // Keys and fingers lifted while away never report their release.
+            // Keys and fingers lifted while away never report their release. A window
+            // beside another one keeps playing, as on any desktop.
             _input.ReleaseAll();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            _focused = true;
-            break;
+            return;
         default:
             return;
     }
-    // One pause for minimise and focus loss together, one resume when both are back.
-    _world.SetApplicationPaused(_minimised || !_focused);
+    // One pause for minimise and hiding together, one resume when the window is back.
+    _world.SetApplicationPaused(_minimised || _hidden);
 }
 
 }  // namespace backends

@@ -1,7 +1,8 @@
 // Drives the engine from SDL: each frame polls SDL's events (input, window state, quit),
 // runs one World frame drawn between Clear and Present, then waits out the rest of the
-// frame with SDL_Delay to hold the target frame rate. Minimising the window or losing
-// focus pauses the app; restoring it resumes. The window's close button, SIGINT and
+// frame with SDL_Delay to hold the target frame rate. Minimising or hiding the window
+// pauses the app, as going to the background does on a phone; restoring it resumes.
+// Losing focus alone pauses nothing. The window's close button, SIGINT and
 // World::Quit end the loop after the current frame. Main thread only.
 #pragma once
 
@@ -47,7 +48,7 @@ private:
     int _targetFrameRate = DEFAULT_FRAME_RATE;
     bool _paced = true;
     bool _minimised = false;
-    bool _focused = true;
+    bool _hidden = false;
 };
 
 }  // namespace backends

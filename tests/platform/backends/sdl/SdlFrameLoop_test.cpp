@@ -137,18 +137,20 @@ TEST_F(SdlFrameLoopTest, KeysTextAndWheel) {
     EXPECT_TRUE(input().GetKeyUp(Key::Escape));
 }
 
-TEST_F(SdlFrameLoopTest, MinimiseAndFocusLossPauseOnceAndResumeWhenBothAreBack) {
+TEST_F(SdlFrameLoopTest, MinimiseAndHidingPauseOnceAndResumeWhenTheWindowIsBack) {
     std::vector<bool> pauses;
     world.applicationPause += [&](bool paused) { pauses.push_back(paused); };
     Uint32 id = window->WindowId();
     Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
-    Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED, id));
     Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id));
     EXPECT_FALSE(input().GetMouseButton(0));  // a press held while away is let go
+    EXPECT_FALSE(world.applicationPaused()) << "focus loss alone plays on";
+    Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED, id));
+    Feed(WindowEvent(SDL_WINDOWEVENT_HIDDEN, id));
     Feed(WindowEvent(SDL_WINDOWEVENT_RESTORED, id));
     EXPECT_TRUE(world.applicationPaused());
-    Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id));
-    Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id + 1));  // another window's
+    Feed(WindowEvent(SDL_WINDOWEVENT_SHOWN, id));
+    Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED, id + 1));  // another window's
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
