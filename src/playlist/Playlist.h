@@ -7,6 +7,8 @@
 // sequencing in PlaylistPlayback.cpp, downloads in PlaylistDownload.cpp.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,10 @@ public:
     engine::Handle<VideoSceneUIManager> videoSceneUiManager;
     engine::Handle<Toast> toastMessenger;
 
+    // Set by the scene: whether the next video may start by itself when one ends (the
+    // daily screen-time limit); absent means always.
+    std::function<bool()> mayPlayOn;
+
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.
     std::vector<IMedia*> videoThumbnails;
@@ -69,6 +75,16 @@ public:
     void SetPrepared();
     void SetLastPlayedMediaStatus();
     void OnVideoEnd();
+
+    // The cached videos: each playable button with the bytes its file takes.
+    struct CachedVideo {
+        IMedia* media = nullptr;
+        std::uintmax_t bytes = 0;
+    };
+    std::vector<CachedVideo> CachedVideos() const;
+    // Deletes that video's cache folder only; its button shows it as not downloaded. A
+    // video on screen in the player is left alone.
+    void DeleteCachedVideo(IMedia* media);
 
     // Downloads.
     void DownloadVideo(IMedia* media);
