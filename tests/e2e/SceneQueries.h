@@ -11,6 +11,7 @@
 
 #include "AppSession.h"
 #include "platform/ui/ImageCodec.h"
+#include "support/TestClips.h"
 
 namespace e2e {
 
@@ -121,6 +122,23 @@ inline void OpenSettings(AppSession& app) {
 inline Json CatalogueRows() {
     std::ifstream in(fs::path(RHYMES_BINARY_DIR) / "bundle" / "thumbnaildata.json");
     return Json::parse(in, nullptr, false).value("mediaButtonInfo", Json::array());
+}
+
+// A content CDN in `cdn` of short clips under the catalogue's paths for the first `count`
+// rows, so that a whole video ends in a moment of real time; the options point the app
+// at it.
+inline LaunchOptions ShortClipCdn(const fs::path& cdn, int count, double seconds = 2.0) {
+    const Json rows = CatalogueRows();
+    for (int i = 0; i < count && i < int(rows.size()); ++i) {
+        const fs::path clip = cdn / rows[i].value("mediaDownloadableUrl", "");
+        fs::create_directories(clip.parent_path());
+        // Two seconds by default: long enough that polling the current video, slow on an
+        // instrumented build, never misses one.
+        EXPECT_TRUE(support::clips::Make(clip, {64, 48, 15, seconds})) << "ffmpeg could not make " << clip;
+    }
+    LaunchOptions options;
+    options.arguments = {"--cdn", "file://" + cdn.string() + "/"};
+    return options;
 }
 
 // Mean colour of a square in the middle of a saved frame.
