@@ -25,7 +25,8 @@ int32_t DaysBefore(int32_t day, int days) {
     using namespace std::chrono;
     // Calendar arithmetic: a day of 23 or 25 hours is still one day.
     const year_month_day date{sys_days(Date(day)) - std::chrono::days(days)};
-    return static_cast<int>(date.year()) * 10000 + static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
+    return static_cast<int>(date.year()) * 10000 +
+           static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
            static_cast<int>(static_cast<unsigned>(date.day()));
 }
 

@@ -1,7 +1,7 @@
 // Reading a grown-ups' setting or counter back from the preference store: a key that
 // holds another type, or a number outside what the caller accepts, reads as the
-// caller's default, is logged once and rewritten with that default, so the next read is
-// clean. Main thread only.
+// caller's default, is logged once and rewritten with that default (or removed, when the
+// default is not a value the caller accepts), so the next read is clean. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -20,7 +20,8 @@ WatchSummary Summarize(services::IPlayHistory& plays, const std::set<std::string
                        DateUtils::DateTime now) {
     WatchSummary summary;
     const int32_t today = LocalDay(now);
-    for (int i = 0; i < WatchSummary::DAYS; ++i) summary.days[i] = DaysBefore(today, WatchSummary::DAYS - 1 - i);
+    for (int i = 0; i < WatchSummary::DAYS; ++i)
+        summary.days[i] = DaysBefore(today, WatchSummary::DAYS - 1 - i);
 
     std::array<int64_t, WatchSummary::DAYS> seconds{};
     // Eight whole days back covers the seven calendar days whatever their lengths.
@@ -32,7 +33,8 @@ WatchSummary Summarize(services::IPlayHistory& plays, const std::set<std::string
         if (slot == summary.days.end()) continue;
         seconds[slot - summary.days.begin()] += std::clamp<int64_t>(play.seconds, 0, MAX_PLAY_SECONDS);
     }
-    for (int i = 0; i < WatchSummary::DAYS; ++i) summary.minutes[i] = static_cast<int>((seconds[i] + 30) / 60);
+    for (int i = 0; i < WatchSummary::DAYS; ++i)
+        summary.minutes[i] = static_cast<int>((seconds[i] + 30) / 60);
 
     for (services::PlayCount& count : plays.Counts(MAX_VIDEOS)) {
         if (summary.mostWatched.size() == WatchSummary::MOST_WATCHED) break;

@@ -46,10 +46,13 @@ void WatchTracker::Leave() {
         services::IPlayHistory* plays = services::Platform::Current().history;
         const auto seconds = static_cast<int64_t>(_watched);
         if (plays && seconds >= 1)
-            plays->Add({_video, std::chrono::duration_cast<std::chrono::seconds>(_started.time_since_epoch()).count(),
+            plays->Add({_video,
+                        std::chrono::duration_cast<std::chrono::seconds>(_started.time_since_epoch()).count(),
                         seconds});
-        if (_ended) Positions().Forget(_video);
-        else if (Positions().IsOn()) Positions().Remember(_video, _lastPosition, _lastDuration);
+        if (_ended)
+            Positions().Forget(_video);
+        else if (Positions().IsOn())
+            Positions().Remember(_video, _lastPosition, _lastDuration);
     }
     _video.clear();
     _ended = false;

@@ -21,6 +21,8 @@ std::vector<Playlist::CachedVideo> Playlist::CachedVideos() const {
 void Playlist::DeleteCachedVideo(IMedia* media) {
     if (!media || media->GetMediaStatus() != MediaStatus::PLAY) return;
     FileUtils::DeleteFolder(FileUtils::GetVideoFolderPath(*media));
-    if (auto* button = dynamic_cast<MediaObject*>(media)) button->RefreshCurrentMediaStatus();
-    else media->SetMediaStatus(MediaStatus::DOWNLOAD);
+    if (auto* button = dynamic_cast<MediaObject*>(media))
+        button->RefreshCurrentMediaStatus();
+    else
+        media->SetMediaStatus(MediaStatus::DOWNLOAD);
 }

@@ -73,14 +73,16 @@ void GrownUpsPanel::PaintLimit(int minutes) {
 
 void GrownUpsPanel::PaintResume(bool on) {
     if (auto* bg = resumeBackground.Get()) bg->color = on ? check_color : uncheck_color;
-    if (auto* knob = resumeKnob.Get()) knob->gameObject().transform.pivot = {on ? KNOB_ON_X : KNOB_OFF_X, 0.5f};
+    if (auto* knob = resumeKnob.Get())
+        knob->gameObject().transform.pivot = {on ? KNOB_ON_X : KNOB_OFF_X, 0.5f};
 }
 
 void GrownUpsPanel::ShowSummary() {
     services::IPlayHistory* plays = services::Platform::Current().history;
     _summary = {};
-    if (plays) _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
-                                             DateUtils::UtcNow());
+    if (plays)
+        _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
+                                      DateUtils::UtcNow());
     const int most = std::max(1, *std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
         if (auto* bar = bars[i].Get()) {
@@ -142,5 +144,6 @@ void GrownUpsPanel::Describe(nlohmann::json& out) const {
     for (const services::PlayCount& count : _summary.mostWatched)
         most.push_back({{"video", count.video}, {"plays", count.plays}});
     auto& cached = out["cached"] = nlohmann::json::array();
-    for (const CachedVideo& video : _cached) cached.push_back({{"video", video.name}, {"bytes", video.bytes}});
+    for (const CachedVideo& video : _cached)
+        cached.push_back({{"video", video.name}, {"bytes", video.bytes}});
 }

@@ -67,8 +67,10 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
             return Fields(app, GROWN_UPS, "GrownUpsPanel").value("cached", Json::array()).size() == 3;
         }));
         ASSERT_TRUE(app.Send("shot " + (temp.path() / "grownups.png").string()).value("ok", false));
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/CacheList/Content/CachedVideo[2]/Delete"));
-        EXPECT_TRUE(WaitUntil(app, 2, [&] { return Status(app, 2) == DOWNLOAD; })) << "the button still plays";
+        ASSERT_NO_FATAL_FAILURE(
+            Tap(app, std::string(GROWN_UPS) + "/CacheList/Content/CachedVideo[2]/Delete"));
+        EXPECT_TRUE(WaitUntil(app, 2, [&] { return Status(app, 2) == DOWNLOAD; }))
+            << "the button still plays";
         EXPECT_EQ(Status(app, 0), PLAY);
         EXPECT_EQ(Status(app, 1), PLAY);
         EXPECT_TRUE(WaitUntil(app, 1, [&] {
@@ -89,7 +91,8 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
         // The video on screen when the limit is reached plays on to its end, and no other.
         std::string atLimit;
         ASSERT_TRUE(WaitUntil(app, 20, [&] {
-            if (atLimit.empty() && Fields(app, "ScreenTime", "ScreenTimeKeeper").value("phase", "") == "grace")
+            if (atLimit.empty() &&
+                Fields(app, "ScreenTime", "ScreenTimeKeeper").value("phase", "") == "grace")
                 atLimit = Current(app);
             return IsActive(app, BREAK);
         })) << "no break at the limit";

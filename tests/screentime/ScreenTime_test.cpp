@@ -24,8 +24,10 @@ public:
         tzset();
     }
     ~TimeZone() {
-        if (_old.empty()) unsetenv("TZ");
-        else setenv("TZ", _old.c_str(), 1);
+        if (_old.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", _old.c_str(), 1);
         tzset();
     }
 

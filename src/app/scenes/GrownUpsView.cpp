@@ -40,7 +40,8 @@ void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
         auto& button = AddPillButton(tab, "Limit" + std::to_string(minutes), {x, y, 96, 64},
                                      minutes == 0 ? "Off" : std::to_string(minutes), CHOICE_OFF, &label);
         label->fontSize = 32;
-        panel.limitChoices.emplace_back(minutes, engine::Handle<gui::Image>(button.GetComponent<gui::Image>()));
+        panel.limitChoices.emplace_back(minutes,
+                                        engine::Handle<gui::Image>(button.GetComponent<gui::Image>()));
         button.onClick += [handle = panel.handle<GrownUpsPanel>(), minutes] {
             if (auto* p = handle.Get()) p->ChooseLimit(minutes);
         };
@@ -57,10 +58,11 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.resumeSwitch = engine::Handle<gui::Toggle>(toggle);
     panel.resumeBackground = engine::Handle<gui::Image>(bg);
     panel.resumeKnob = engine::Handle<gui::Image>(knob);
-    toggle.onValueChanged += [handle = panel.handle<GrownUpsPanel>(), t = engine::Handle<gui::Toggle>(toggle)](bool) {
-        if (auto* p = handle.Get())
-            if (auto* switchWidget = t.Get()) p->ToggleResume(*switchWidget);
-    };
+    toggle.onValueChanged +=
+        [handle = panel.handle<GrownUpsPanel>(), t = engine::Handle<gui::Toggle>(toggle)](bool) {
+            if (auto* p = handle.Get())
+                if (auto* switchWidget = t.Get()) p->ToggleResume(*switchWidget);
+        };
     OnClick(AddPillButton(tab, "ClearHistory", {40, 292, 300, 76}, "Clear history", BUTTON_RED), panel,
             &GrownUpsPanel::ClearHistory);
 }
@@ -68,8 +70,9 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
 void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
     AddLeftLabel(tab, "MostWatchedLabel", {40, 384, 420, 40}, "Most watched", 30);
     for (size_t i = 0; i < panel.mostWatched.size(); ++i)
-        panel.mostWatched[i] = engine::Handle<gui::Text>(AddLeftLabel(
-            tab, "MostWatched" + std::to_string(i), {40, 424 + 32 * static_cast<float>(i), 420, 32}, "", 26, false));
+        panel.mostWatched[i] = engine::Handle<gui::Text>(
+            AddLeftLabel(tab, "MostWatched" + std::to_string(i),
+                         {40, 424 + 32 * static_cast<float>(i), 420, 32}, "", 26, false));
 }
 
 void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
@@ -88,8 +91,8 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
         image.cornerRadius = 10;
         image.raycastTarget = false;
         panel.bars[i] = bar.handle();
-        panel.barMinutes[i] = engine::Handle<gui::Text>(
-            AddLabel(tab, "BarMinutes" + std::to_string(i), {x - 9, 190, WIDTH + 18, 28}, "0", 22, INK, false));
+        panel.barMinutes[i] = engine::Handle<gui::Text>(AddLabel(
+            tab, "BarMinutes" + std::to_string(i), {x - 9, 190, WIDTH + 18, 28}, "0", 22, INK, false));
         panel.barDays[i] = engine::Handle<gui::Text>(
             AddLabel(tab, "BarDay" + std::to_string(i), {x - 9, 214, WIDTH + 18, 28}, "", 22, INK));
     }
@@ -102,7 +105,8 @@ engine::Template CacheRowTemplate() {
         auto& label = AddLeftLabel(row, "Label", {12, 0, 320, GrownUpsPanel::ROW_HEIGHT}, "", 24, false);
         label.raycastTarget = false;
         parts.label = engine::Handle<gui::Text>(label);
-        parts.deleteButton = engine::Handle<gui::Button>(AddIconButton(row, "Delete", {344, 4, 48, 48}, "ui/Close"));
+        parts.deleteButton =
+            engine::Handle<gui::Button>(AddIconButton(row, "Delete", {344, 4, 48, 48}, "ui/Close"));
     });
 }
 

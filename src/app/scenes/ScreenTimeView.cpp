@@ -78,12 +78,13 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs) {
              Dialogs* d = dialogs.Get();
              if (!d) return;
              d->ShowDialogDirect(Dialogs::DialogType::Settings);
-             if (auto* settings = dynamic_cast<ui::dialogs::SettingsDialog*>(d->dialog(Dialogs::DialogType::Settings)))
+             if (auto* settings =
+                     dynamic_cast<ui::dialogs::SettingsDialog*>(d->dialog(Dialogs::DialogType::Settings)))
                  settings->ShowGrownUps();
          }},
     };
-    manager->ShowGenericDialog("Time is up", "Give 15 more minutes today, or change the daily limit?", actions,
-                               true);
+    manager->ShowGenericDialog("Time is up", "Give 15 more minutes today, or change the daily limit?",
+                               actions, true);
 }
 
 // The minutes left, in the player's top-right corner.
@@ -111,7 +112,8 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     Playlist& playlist = *screen.playlist;
     auto screenHandle = playlist.videoSceneUiManager;
     engine::SceneObject* video = playlist.playerReference.Get();
-    auto adapter = engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);
+    auto adapter =
+        engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);
     auto picture = engine::Handle<gui::VideoImage>(video ? video->GetComponent<gui::VideoImage>() : nullptr);
     auto playlistHandle = playlist.handle<Playlist>();
 

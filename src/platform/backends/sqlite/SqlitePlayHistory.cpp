@@ -43,8 +43,8 @@ std::string Column(sqlite3_stmt* statement, int column) {
 // SQLite code otherwise.
 sqlite3* OpenDatabase(const fs::path& file, int& code) {
     sqlite3* db = nullptr;
-    code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+    code = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&db](int failure) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -68,14 +68,16 @@ sqlite3* OpenDatabase(const fs::path& file, int& code) {
         code = sqlite3_exec(db,
                             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                             "CREATE TABLE IF NOT EXISTS plays(video TEXT NOT NULL, start INTEGER NOT NULL,"
-                            " seconds INTEGER NOT NULL);"
-                            "CREATE INDEX IF NOT EXISTS plays_start ON plays(start);",
+                            " seconds INTEGER NOT NULL);",
                             nullptr, nullptr, nullptr);
     for (const char* sql : {INSERT_SQL, SINCE_SQL, COUNTS_SQL, CLEAR_SQL}) {
         if (code != SQLITE_OK) break;
         // A table of another shape reads as damaged: it cannot be ours.
         if (Statement(db, sql).handle == nullptr) code = SQLITE_CORRUPT;
     }
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS plays_start ON plays(start);", nullptr, nullptr,
+                            nullptr);
     if (code != SQLITE_OK) {
         code = fail(code);
         return nullptr;
@@ -108,7 +110,8 @@ SqlitePlayHistory::~SqlitePlayHistory() { sqlite3_close_v2(_db); }
 
 void SqlitePlayHistory::Add(const services::PlayRecord& play) {
     Statement insert(_db, INSERT_SQL);
-    sqlite3_bind_text(insert.handle, 1, play.video.data(), static_cast<int>(play.video.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert.handle, 1, play.video.data(), static_cast<int>(play.video.size()),
+                      SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert.handle, 2, play.startTime);
     sqlite3_bind_int64(insert.handle, 3, play.seconds);
     if (sqlite3_step(insert.handle) != SQLITE_DONE)
