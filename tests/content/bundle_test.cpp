@@ -39,8 +39,8 @@ json ParseFile(const fs::path& path) {
 
 // Runs ffprobe without a shell and returns what it printed.
 std::string Probe(const fs::path& media, const std::string& entries) {
-    std::vector<std::string> args = {"ffprobe", "-v",  "error", "-show_entries",
-                                     entries,   "-of", "json",  media.string()};
+    std::vector<std::string> args = {"ffprobe", "-v", "error", "-show_entries", entries, "-of", "json",
+                                     media.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -112,9 +112,9 @@ TEST_F(BundleTest, CatalogueRowsCarryEveryRequiredFieldAndUniqueNames) {
 
     std::set<std::string> names;
     for (const auto& row : rows) {
-        for (const char* field :
-             {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath", "thumbnailBGPath",
-              "downloadButtonSpritPath", "playButtonSprite", "colorCodeForThumbBG"}) {
+        for (const char* field : {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath",
+                                  "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite",
+                                  "colorCodeForThumbBG"}) {
             ASSERT_TRUE(row.contains(field) && row[field].is_string()) << field << " in " << row.dump();
             EXPECT_FALSE(row[field].get<std::string>().empty()) << field;
         }
@@ -137,8 +137,7 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
     size_t animated = 0;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
-        for (const char* field :
-             {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
+        for (const char* field : {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
             ExpectSprite(row[field]);
         std::string frames = row.value("mediaAnimationSpritesPath", "");
         if (frames.empty()) continue;
@@ -152,8 +151,8 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
 }
 
 TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
-    const std::map<std::string, std::pair<std::string, std::string>> codecs = {{".webm", {"vp9", "opus"}},
-                                                                               {".mp4", {"h264", "aac"}}};
+    const std::map<std::string, std::pair<std::string, std::string>> codecs = {
+        {".webm", {"vp9", "opus"}}, {".mp4", {"h264", "aac"}}};
     std::set<std::string> seen;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
@@ -174,9 +173,9 @@ TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
 
 TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     std::vector<fs::path> clips;
-    for (const char* name :
-         {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT", "SWOOSHBACK",
-          "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS", "BREAKTIME"}) {
+    for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT",
+                             "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS",
+                             "BREAKTIME"}) {
         auto file = bundle.Find(std::string("AudioClips/") + name, kClip);
         ASSERT_TRUE(file.has_value()) << name;
         clips.push_back(*file);
@@ -193,25 +192,10 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
 }
 
 TEST_F(BundleTest, PlayerAndDialogArtResolve) {
-    for (const char* path : {"videoplayerui/Pause",
-                             "videoplayerui/Play",
-                             "videoplayerui/Home",
-                             "videoplayerui/VideoPlayerSceneBG",
-                             "ui/Settings",
-                             "ui/Close",
-                             "ui/Home",
-                             "ui/RateStar",
-                             "ui/Mail",
-                             "ui/Quit",
-                             "ui/MoreApps",
-                             "ui/PanelBG",
-                             "ui/KeyBG",
-                             "ui/Button",
-                             "ui/TabBG",
-                             "ui/ToggleBG",
-                             "ui/ToggleKnob",
-                             "ui/ProgressRing",
-                             "ui/Bar",
+    for (const char* path : {"videoplayerui/Pause", "videoplayerui/Play", "videoplayerui/Home",
+                             "videoplayerui/VideoPlayerSceneBG", "ui/Settings", "ui/Close", "ui/Home",
+                             "ui/RateStar", "ui/Mail", "ui/Quit", "ui/MoreApps", "ui/PanelBG", "ui/KeyBG",
+                             "ui/Button", "ui/TabBG", "ui/ToggleBG", "ui/ToggleKnob", "ui/ProgressRing", "ui/Bar",
                              "ui/Sparkle"})
         ExpectSprite(path);
     EXPECT_TRUE(fs::is_regular_file(BundleDir() / "fonts/ComicNeue-Bold.otf"));
