@@ -29,7 +29,7 @@ void WatchTracker::Update() {
         }
     }
     if (_video.empty()) return;
-    if (isPlaying && isPlaying()) _watched += world().time().deltaTime();
+    if (!world().applicationPaused() && isPlaying && isPlaying()) _watched += world().time().deltaTime();
     const double length = duration ? duration() : 0;
     if (length <= 0) return;
     if (_pendingSeek > 0) {

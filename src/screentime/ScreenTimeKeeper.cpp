@@ -23,7 +23,8 @@ void ScreenTimeKeeper::Start() {
 
 void ScreenTimeKeeper::Update() {
     const bool open = isPlayerOpen && isPlayerOpen();
-    const bool playing = open && isVideoPlaying && isVideoPlaying();
+    // A minimised app may still be playing, but nobody is watching it.
+    const bool playing = open && !world().applicationPaused() && isVideoPlaying && isVideoPlaying();
     // Game time: a stall or a debugger counts as a short frame, never as minutes.
     const float delta = world().time().deltaTime();
     switch (_phase) {

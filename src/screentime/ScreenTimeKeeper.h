@@ -1,6 +1,6 @@
 // Counts today's screen time while a video plays and enforces the daily limit. Time
 // counts only while the player is open and playing (not paused, not on the grid, not
-// while the app is in the background, whose frames stop). Five minutes before the limit
+// while the app is minimised or in the background). Five minutes before the limit
 // a small clock shows the minutes left in the player's corner. A limit reached during a
 // video lets that video play to its end, for GRACE_SECONDS of playing at most; then, or
 // at once when the limit is found reached with no video playing (a later start, a lower

@@ -60,17 +60,19 @@ protected:
 TEST_F(KeeperTest, TimeCountsOnlyWhileAVideoPlaysInTheOpenPlayer) {
     Start(60, 0);
     const struct {
-        bool open, playing;
+        bool open, playing, minimised;
         int counted;  // seconds counted in 10 s
         const char* what;
-    } states[] = {{false, false, 0, "on the grid"},
-                  {true, false, 0, "paused"},
-                  {true, true, 10, "playing"},
-                  {false, true, 0, "closed while the playback still runs"}};
+    } states[] = {{false, false, false, 0, "on the grid"},
+                  {true, false, false, 0, "paused"},
+                  {true, true, false, 10, "playing"},
+                  {true, true, true, 0, "playing in a minimised app"},
+                  {false, true, false, 0, "closed while the playback still runs"}};
     for (const auto& state : states) {
         SCOPED_TRACE(state.what);
         open = state.open;
         playing = state.playing;
+        world().SetApplicationPaused(state.minimised);
         const int before = screenTime().SecondsToday();
         RunFor(10);
         EXPECT_NEAR(screenTime().SecondsToday() - before, state.counted, 1);
