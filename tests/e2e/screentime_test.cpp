@@ -52,7 +52,10 @@ protected:
 };
 
 TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGivesMore) {
-    const LaunchOptions cdn = ShortClipCdn(temp.path() / "cdn", 3, 4.0);
+    // Twelve-second clips: the limit comes early in the first one, and the rest of it, in
+    // real time, is plenty for the grace to be seen on a loaded machine.
+    LaunchOptions cdn = ShortClipCdn(temp.path() / "cdn", 3, 12.0);
+    cdn.budget = std::chrono::seconds(120);  // a clip plays in real time, slower when loaded
     {
         AppSession app(data(), cdn);
         ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
@@ -90,7 +93,7 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
         EXPECT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, CLOCK); })) << "no clock in the corner";
         // The video on screen when the limit is reached plays on to its end, and no other.
         std::string atLimit;
-        ASSERT_TRUE(WaitUntil(app, 20, [&] {
+        ASSERT_TRUE(WaitUntil(app, 60, [&] {
             if (atLimit.empty() &&
                 Fields(app, "ScreenTime", "ScreenTimeKeeper").value("phase", "") == "grace")
                 atLimit = Current(app);

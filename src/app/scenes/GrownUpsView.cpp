@@ -114,7 +114,7 @@ void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.cacheTotal =
         engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {500, 252, 420, 40}, "", 28));
     auto& view = tab.world().CreateObject("CacheList", &tab);
-    Place(view, {500, 296, 410, 196});
+    Place(view, {500, 296, 410, 184});
     auto& bg = view.AddComponent<gui::Image>();
     bg.panelColor = LIST_BG;
     bg.cornerRadius = 18;

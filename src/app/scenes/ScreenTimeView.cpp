@@ -1,6 +1,5 @@
 #include "app/scenes/ScreenTimeView.h"
 
-#include "app/scenes/Backdrop.h"
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
@@ -35,12 +34,13 @@ constexpr engine::Color CARD{1, 1, 1, 0.94f};
 constexpr engine::Color CLOCK_PANEL{0.36f, 0.22f, 0.62f, 0.88f};
 constexpr engine::Color TITLE{0.91f, 0.33f, 0.45f, 1};  // warm pink
 
-BreakScreen& AddBreakScreen(engine::Scene& scene) {
+// `backdrop` is the main screen's sky, shared rather than painted again.
+BreakScreen& AddBreakScreen(engine::Scene& scene, gui::SpritePtr backdrop) {
     auto& root = scene.CreateObject("BreakScreen");
     root.transform.Stretch();
     root.AddComponent<gui::Canvas>().sortingOrder = BREAK_SORTING_ORDER;
     auto& sky = root.AddComponent<gui::Image>();  // takes every tap meant for the app below
-    sky.sprite = std::make_shared<gui::Sprite>("BreakBackdrop", PaintBackdrop(640, 360));
+    sky.sprite = std::move(backdrop);
     auto& screen = root.AddComponent<BreakScreen>();
 
     auto& card = scene.CreateObject("Card", &root);
@@ -117,7 +117,9 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     auto picture = engine::Handle<gui::VideoImage>(video ? video->GetComponent<gui::VideoImage>() : nullptr);
     auto playlistHandle = playlist.handle<Playlist>();
 
-    BreakScreen& breakScreen = AddBreakScreen(scene);
+    engine::SceneObject* sky = screen.canvas->Find("Background");
+    gui::Image* skyImage = sky ? sky->GetComponent<gui::Image>() : nullptr;
+    BreakScreen& breakScreen = AddBreakScreen(scene, skyImage ? skyImage->sprite : nullptr);
     breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>()] { AskGrownUp(dialogs); };
 
     auto& watchers = scene.CreateObject("ScreenTime");
