@@ -19,6 +19,7 @@
 #include "platform/engine/Template.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/MediaButtonInfo.h"
+#include "playlist/VideoDownloadFlow.h"
 
 class IPlayer;
 class MyScrollRect;
@@ -42,6 +43,11 @@ public:
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
     engine::Handle<VideoSceneUIManager> videoSceneUiManager;
     engine::Handle<Toast> toastMessenger;
+    // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
+    // read when the first download starts.
+    VideoDownloadFlow::Hooks downloadHooks;
+    // Set by the scene: leaves the player for the grid when a video ends without autoplay.
+    std::function<void()> closePlayer;
 
     // Set by the scene: whether the next video may start by itself when one ends (the
     // daily screen-time limit); absent means always.

@@ -2,7 +2,7 @@
 // video takes on disk, and deleting one of them.
 #include <filesystem>
 
-#include "playlist/FileUtils.h"
+#include "files/FileUtils.h"
 #include "playlist/MediaObject.h"
 #include "playlist/Playlist.h"
 

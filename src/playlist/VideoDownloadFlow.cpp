@@ -1,11 +1,11 @@
 #include "playlist/VideoDownloadFlow.h"
 
+#include "files/FileUtils.h"
+#include "files/MediaStatus.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
-#include "playlist/FileUtils.h"
-#include "playlist/MediaStatus.h"
 #include "settings/AppGlobalConst.h"
 
 // Where a download's result goes, and how to tell that it is still wanted.

@@ -1,9 +1,9 @@
 #include "promo/PromoApp.h"
 
+#include "files/FileUtils.h"
+#include "files/Loader.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
-#include "playlist/FileUtils.h"
-#include "promo/Loader.h"
 #include "promo/PromoApps.h"
 #include "promo/PromoFileName.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "playlist/IMedia.h"
+#include "files/IMedia.h"
 #include "playlist/Playlist.h"
 #include "screentime/GrownUpsPanel.h"
 #include "screentime/ScreenTime.h"

@@ -5,6 +5,7 @@
 #include "app/scenes/MainButtons.h"
 #include "app/scenes/MediaButtonTemplate.h"
 #include "app/scenes/PlayerView.h"
+#include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
 #include "app/scenes/ScreenTimeView.h"
 #include "platform/engine/Scene.h"
@@ -124,6 +125,7 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
     playlist.toastMessenger = screen.toast->handle<Toast>();
+    playlist.downloadHooks = SceneHooks(playlist);
     screen.playlist = &playlist;
     return screen;
 }

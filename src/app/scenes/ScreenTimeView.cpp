@@ -14,7 +14,7 @@
 #include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
-#include "playlist/IMedia.h"
+#include "files/IMedia.h"
 #include "playlist/Playlist.h"
 #include "screentime/BreakScreen.h"
 #include "screentime/ScreenTime.h"
