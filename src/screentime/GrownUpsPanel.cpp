@@ -109,7 +109,9 @@ void GrownUpsPanel::ShowCache() {
     _cached = cachedVideos ? cachedVideos() : std::vector<CachedVideo>{};
     std::uintmax_t total = 0;
     for (const CachedVideo& video : _cached) total += video.bytes;
-    if (auto* label = cacheTotal.Get()) label->SetText("Videos on this device: " + SizeText(total));
+    if (auto* label = cacheTotal.Get())
+        label->SetText(_cached.empty() ? "No videos on this device yet"
+                                       : "Videos on this device: " + SizeText(total));
 
     engine::SceneObject* list = cacheList.Get();
     if (!list || !cacheRowTemplate) return;
