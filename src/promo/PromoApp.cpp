@@ -32,7 +32,7 @@ PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string image
 }
 
 std::string PromoApp::promoDir() {
-    return "file://" + services::Platform::Current().dataFolder.string() + "/" + PromoApps::CACHE_FOLDER +
+    return "file://" + services::Platform::Current().cacheFolder.string() + "/" + PromoApps::CACHE_FOLDER +
            "/";
 }
 

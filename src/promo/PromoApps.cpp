@@ -54,14 +54,16 @@ PromoApps::~PromoApps() {
             if (task.running()) owner->StopCoroutine(task);
 }
 
-std::string PromoApps::CatalogueUrl() { return std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH; }
+std::string PromoApps::CatalogueUrl() {
+    return services::ResolveBundleUrl(std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH);
+}
 
 std::filesystem::path PromoApps::CacheFilePath() {
-    return services::Platform::Current().dataFolder / CACHE_FILE;
+    return services::Platform::Current().cacheFolder / CACHE_FILE;
 }
 
 std::filesystem::path PromoApps::CacheFolderPath() {
-    return services::Platform::Current().dataFolder / CACHE_FOLDER;
+    return services::Platform::Current().cacheFolder / CACHE_FOLDER;
 }
 
 void PromoApps::StartTask(engine::Task task) {

@@ -46,8 +46,8 @@ std::optional<std::string> ReadSmallFile(const fs::path& path) {
 }  // namespace
 
 JsonRemoteSettings::JsonRemoteSettings(services::IHttpClient* http, const std::string& source,
-                                       const fs::path& dataFolder)
-    : _cacheFile(dataFolder / CACHE_FILE_NAME), _url(source) {
+                                       const fs::path& cacheFolder)
+    : _cacheFile(cacheFolder / CACHE_FILE_NAME), _url(source) {
     AtomicFileWriter::RemoveStrayTemporariesOf(_cacheFile);
     if (auto cached = ReadSmallFile(_cacheFile)) {
         if (auto document = Parse(*cached); document.is_object())
