@@ -54,7 +54,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     std::map<std::string, std::string> overrides;
     if (!settings.cdnUrl.empty()) overrides[CDN_PREFERENCE] = settings.cdnUrl;
     s->preferences = std::make_unique<PreferenceOverrides>(*s->store, std::move(overrides));
-    s->history = backends::SqlitePlayHistory::Open(settings.dataFolder);
+    s->history = backends::SqlitePlayHistory::Open(folders.data);
 
     s->http = std::make_unique<backends::CurlHttpClient>();
     s->remote =
