@@ -48,6 +48,8 @@ public:
     VideoDownloadFlow::Hooks downloadHooks;
     // Set by the scene: leaves the player for the grid when a video ends without autoplay.
     std::function<void()> closePlayer;
+    // Set by the scene: shows or hides the main screen's buttons.
+    std::function<void(bool shown)> showMainControls;
 
     // Set by the scene: whether the next video may start by itself when one ends (the
     // daily screen-time limit); absent means always.
