@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -23,13 +24,6 @@ struct Outcome {
     int status = -1;
     std::string out, err;
 };
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ProcessTest : public ::testing::Test {
 protected:
@@ -46,7 +40,8 @@ protected:
         const std::string command = environment + " " + binary.string() + " " + arguments + " <" +
                                     in.string() + " >" + out.string() + " 2>" + err.string();
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, support::ReadWholeFile(out),
+                support::ReadWholeFile(err)};
     }
 
     const fs::path binary = fs::path(RHYMES_BINARY_DIR) / "rhymes";
