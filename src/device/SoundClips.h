@@ -18,6 +18,8 @@ enum class SoundClips {
     WELCOME = 10,
     NOINTERNET = 11,
     MOREAPPS = 12,
+    // spoken over the break screen when the daily screen time is used up
+    BREAKTIME = 13,
 };
 
 // "PLOP" for SoundClips::PLOP; empty for a value outside the list.

@@ -174,7 +174,8 @@ TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
 TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     std::vector<fs::path> clips;
     for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT",
-                             "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS"}) {
+                             "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS",
+                             "BREAKTIME"}) {
         auto file = bundle.Find(std::string("AudioClips/") + name, kClip);
         ASSERT_TRUE(file.has_value()) << name;
         clips.push_back(*file);

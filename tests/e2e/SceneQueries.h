@@ -59,6 +59,11 @@ void OpenSettings(AppSession& app);
 // The catalogue rows as the app ships them, in grid order.
 Json CatalogueRows();
 
+// A content CDN in `cdn` of short clips under the catalogue's paths for the first `count`
+// rows, so that a whole video ends in a moment of real time; the options point the app
+// at it.
+LaunchOptions ShortClipCdn(const fs::path& cdn, int count, double seconds = 2.0);
+
 // Mean colour of a square in the middle of a saved frame.
 struct Rgb {
     double r = 0, g = 0, b = 0;

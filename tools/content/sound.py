@@ -151,5 +151,7 @@ def effects(work_for, out_for):
                                        [("C5", 1), ("E5", 1), ("G5", 2)]),
         "NOINTERNET": lambda w, o: speech(w, o, "Oh no! There is no internet.", [("E5", 1), ("C5", 2)]),
         "MOREAPPS": lambda w, o: speech(w, o, "More fun games!", [("G5", 1), ("C6", 2)]),
+        "BREAKTIME": lambda w, o: speech(w, o, "Time for a break! See you tomorrow.",
+                                         [("G5", 1), ("E5", 1), ("C5", 2)]),
     }
     return {name: make(work_for(name), out_for(name)) for name, make in table.items()}

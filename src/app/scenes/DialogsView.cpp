@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "app/scenes/DialogWidgets.h"
+#include "app/scenes/GrownUpsView.h"
 #include "app/scenes/PromoDialogView.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneHooks.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Toggle.h"
+#include "playlist/Playlist.h"
 #include "ui/Dialogs.h"
 #include "ui/FeedbackDialog.h"
 #include "ui/GenericDialog.h"
@@ -166,7 +168,7 @@ void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialo
     };
 }
 
-void FillSettingsDialog(engine::SceneObject& root) {
+void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist) {
     auto& dialog = root.AddComponent<SettingsDialog>();
     dialog.label_active_color = WHITE;
     dialog.label_inactive_color = INK;
@@ -187,15 +189,17 @@ void FillSettingsDialog(engine::SceneObject& root) {
         engine::Handle<gui::Image>* bg;
         engine::Handle<gui::Text>* label;
     } tabs[] = {
-        {"SettingsTab", "Settings", 170, &SettingsDialog::ShowSettings, &dialog.settings_bg,
+        {"SettingsTab", "Settings", 60, &SettingsDialog::ShowSettings, &dialog.settings_bg,
          &dialog.settings_label},
-        {"OthersTab", "Others", 490, &SettingsDialog::ShowOthers, &dialog.others_bg, &dialog.others_label}};
+        {"OthersTab", "Others", 340, &SettingsDialog::ShowOthers, &dialog.others_bg, &dialog.others_label},
+        {"GrownUpsTab", "Grown-ups", 620, &SettingsDialog::ShowGrownUps, &dialog.grownups_bg,
+         &dialog.grownups_label}};
     for (const auto& tab : tabs) {
-        auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 280, 90}, "ui/TabBG");
+        auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 260, 90}, "ui/TabBG");
         bg.preserveAspect = false;
         *tab.bg = engine::Handle<gui::Image>(bg);
         *tab.label = engine::Handle<gui::Text>(
-            AddLabel(bg.gameObject(), "Label", {0, 0, 280, 86}, tab.title, 42, INK));
+            AddLabel(bg.gameObject(), "Label", {0, 0, 260, 86}, tab.title, 42, INK));
         // Painted as the Settings tab selected, which every show starts on.
         const bool selected = tab.select == &SettingsDialog::ShowSettings;
         bg.color = selected ? dialog.label_active_bg_color : dialog.label_inactive_bg_color;
@@ -250,6 +254,12 @@ void FillSettingsDialog(engine::SceneObject& root) {
     dialog.promo = engine::Handle<gui::Image>(promo);
     dialog.version_label =
         engine::Handle<gui::Text>(AddLabel(othersPanel, "Version", {540, 400, 320, 60}, "", 32, INK, false));
+
+    auto& grownUpsPanel = panel.world().CreateObject("GrownUpsPanel", &panel);
+    Place(grownUpsPanel, {0, 140, W, H - 140});
+    grownUpsPanel.SetActive(false);
+    dialog.grownups_panel = grownUpsPanel.handle();
+    FillGrownUpsTab(grownUpsPanel, playlist);
 }
 
 void FillRateUsDialog(engine::SceneObject& root) {
@@ -295,7 +305,10 @@ void FillFeedbackDialog(engine::SceneObject& root) {
 
 engine::Template MakeParentalDialogTemplate() { return DialogTemplate("ParentalDialog", FillParentalDialog); }
 engine::Template MakeGenericDialogTemplate() { return DialogTemplate("GenericDialog", FillGenericDialog); }
-engine::Template MakeSettingsDialogTemplate() { return DialogTemplate("SettingsDialog", FillSettingsDialog); }
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist) {
+    return DialogTemplate("SettingsDialog",
+                          [playlist](engine::SceneObject& root) { FillSettingsDialog(root, playlist); });
+}
 engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
 engine::Template MakeFeedbackDialogTemplate() { return DialogTemplate("FeedbackDialog", FillFeedbackDialog); }
 
@@ -314,7 +327,7 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     auto& dialogs = root.AddComponent<Dialogs>();
     dialogs.overlay = engine::Handle<gui::Image>(overlay);
     dialogs.feedbackTemplate = MakeFeedbackDialogTemplate();
-    dialogs.settingsTemplate = MakeSettingsDialogTemplate();
+    dialogs.settingsTemplate = MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist));
     dialogs.parentalTemplate = MakeParentalDialogTemplate();
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate();
