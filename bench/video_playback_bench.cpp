@@ -63,7 +63,7 @@ struct Run {
 Run PlayThroughPlayerPath() {
     auto window = backends::SdlWindow::Create({.title = "bench", .headless = true});
     if (!window.window) return {};
-    backends::MpvVideoPlaybackFactory factory({.audioOutput = "null"});
+    backends::MpvVideoPlaybackFactory factory({.audioOutput = "null", .wake = {}});
     services::Platform platform;
     platform.video = &factory;
     services::Platform::Install(&platform);

@@ -58,6 +58,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     s->audio = std::make_unique<backends::SdlAudio>(settings.headless ? "dummy" : nullptr);
     backends::MpvSettings mpv;
     if (settings.headless) mpv.audioOutput = "null";
+    mpv.wake = [&loop] { loop.Wake(); };
     s->video = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
     s->analytics =
         std::make_unique<backends::LocalAnalyticsService>(backends::LoadAnalyticsConfig(settings.dataFolder));

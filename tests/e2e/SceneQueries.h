@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -77,6 +78,18 @@ bool WaitUntil(AppSession& app, double seconds, Predicate done, double step = 0.
     return done();
 }
 
+// For what runs on the real clock, as a video does while frames race through simulated
+// time: runs frames in small steps until `done` holds; false after `seconds` of real time.
+template <typename Predicate>
+bool WaitUntilRealTime(AppSession& app, double seconds, Predicate done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        if (!app.Send("wait 0.25").value("ok", false)) return false;
+    }
+    return done();
+}
+
 inline int Status(AppSession& app, int button) {
     Json media = Fields(app, Button(button), "MediaObject");
     return media.is_null() ? -1 : media.value("status", -1);
@@ -89,7 +102,7 @@ inline constexpr int PLAY = 0, DOWNLOAD = 1, PLAYING = 3;
 inline void Download(AppSession& app, int button) {
     ASSERT_EQ(Status(app, button), DOWNLOAD) << "button " << button << " is already cached";
     ASSERT_TRUE(app.Send("tap " + Button(button)).value("ok", false));
-    ASSERT_TRUE(WaitUntil(app, 10, [&] { return Status(app, button) == PLAY; }))
+    ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] { return Status(app, button) == PLAY; }))
         << "button " << button << " never turned to PLAY; status " << Status(app, button);
 }
 

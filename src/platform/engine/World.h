@@ -83,6 +83,16 @@ public:
     Event<> frameStarted;
     std::function<void()> renderHook;
 
+    // Between frames the loop may sleep; these tell it how long. A component whose picture
+    // moves by itself (an animation, a scroll coasting, particles) asks for the next frame
+    // from its Update; the request lasts until that frame begins.
+    void RequestFrame() { _frameRequested = true; }
+    // Real seconds from now until the next frame is due: 0 when one was requested, a task
+    // waits for the next frame or polls, or the update list changed; the nearest sleeping
+    // task or invoke otherwise; infinity when nothing is pending. Input and the services'
+    // results are not counted: whoever delivers them wakes the loop.
+    double SecondsUntilNextFrame() const;
+
     // Tells every active component, then applicationPause's handlers.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return _paused; }
@@ -147,6 +157,7 @@ private:
 
     bool _paused = false;
     bool _quitRequested = false;
+    bool _frameRequested = false;
 };
 
 }  // namespace engine
