@@ -28,6 +28,16 @@ std::vector<SpritePtr> SpriteCache::LoadAll(const std::string& path) {
 SpritePtr SpriteCache::LoadFile(const std::string& key, const std::filesystem::path& file) {
     std::string fileKey = file.string();
     if (auto shared = _loaded[fileKey].lock()) return shared;
+    if (const std::optional<ImageSize> size = _measure && _decode ? _measure(file) : std::nullopt) {
+        auto sprite = std::make_shared<const Sprite>(
+            file.stem().string(), size->width, size->height, [decode = _decode, file, fileKey] {
+                auto image = decode(file);
+                if (!image) services::Log::Error("Sprite does not decode: " + fileKey);
+                return image;
+            });
+        _loaded[fileKey] = sprite;
+        return sprite;
+    }
     auto image = _decode ? _decode(file) : std::nullopt;
     if (!image) {
         if (!_reported[key]) services::Log::Error("Sprite does not decode: " + fileKey);

@@ -1,8 +1,12 @@
 // Loads sprites from the resource bundle (".png", then ".jpg") and shares them: every
 // request for the same path gets the one loaded copy while anyone still holds it. A path
 // that resolves to nothing, or a file that does not decode, is logged the first time and
-// yields nullptr. The decoder is passed in by whoever knows the image backend (see
-// ImageCodec.h), so the toolkit itself does not link against one. Main thread only.
+// yields nullptr. With a measure function, a file whose header announces its size is
+// decoded only when the sprite is first drawn (a bad body then draws nothing and is
+// logged): a grid of thousands of rows, each with its animation frames, starts without
+// decoding what it does not show. The functions are passed in by whoever knows the image
+// backend (see ImageCodec.h), so the toolkit itself does not link against one. Main
+// thread only.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "platform/services/ResourceBundle.h"
+#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Sprite.h"
 
 namespace gui {
@@ -20,9 +25,10 @@ namespace gui {
 class SpriteCache {
 public:
     using Decoder = std::function<std::optional<ImageData>(const std::filesystem::path&)>;
+    using Measurer = std::function<std::optional<ImageSize>(const std::filesystem::path&)>;
 
-    SpriteCache(const services::ResourceBundle& bundle, Decoder decode)
-        : _bundle(&bundle), _decode(std::move(decode)) {}
+    SpriteCache(const services::ResourceBundle& bundle, Decoder decode, Measurer measure = {})
+        : _bundle(&bundle), _decode(std::move(decode)), _measure(std::move(measure)) {}
 
     const services::ResourceBundle& Bundle() const { return *_bundle; }
 
@@ -35,6 +41,7 @@ private:
 
     const services::ResourceBundle* _bundle;
     Decoder _decode;
+    Measurer _measure;
     std::map<std::string, std::weak_ptr<const Sprite>> _loaded;  // by file path
     std::map<std::string, bool> _reported;                       // paths already logged as bad
 };

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "RecordingRenderer.h"
 #include "platform/ui/ImageCodec.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -59,6 +60,37 @@ TEST_F(SpriteCacheTest, MissingAndUndecodableSpritesAreNullAndLoggedOnce) {
         EXPECT_EQ(cache.Load("../escape"), nullptr);
     }
     EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST_F(SpriteCacheTest, WithAMeasureASpriteDecodesOnlyWhenFirstDrawn) {
+    WritePng(folder.path() / "thumbs/star.png", 4, 3);
+    std::ofstream(folder.path() / "thumbs/cut.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 33);
+    int decodes = 0;
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              ++decodes;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer;
+    auto star = lazy.Load("thumbs/star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->Width(), 4);
+    EXPECT_EQ(star->Height(), 3);
+    EXPECT_EQ(decodes, 0);
+    ASSERT_NE(star->GetTexture(renderer), nullptr);
+    star->GetTexture(renderer);
+    EXPECT_EQ(decodes, 1);
+
+    // A header that promises an image over a body that is not one: a sprite that draws
+    // nothing, logged when it is first drawn.
+    support::LogCapture log;
+    auto cut = lazy.Load("thumbs/cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->GetTexture(renderer), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(lazy.Load("nothing"), nullptr);
 }
 
 }  // namespace
