@@ -2,9 +2,9 @@
 // request for the same path gets the one loaded copy while anyone still holds it. A path
 // that resolves to nothing, or a file that does not decode, is logged the first time and
 // yields nullptr. With a measure function, a file whose header announces its size is
-// decoded only when the sprite is first drawn (a bad body then draws nothing and is
-// logged): a grid of thousands of rows, each with its animation frames, starts without
-// decoding what it does not show. The functions are passed in by whoever knows the image
+// decoded on a worker thread (DecodeQueue) and the sprite waits for it only if it is drawn
+// before the worker got to it (a bad body then draws nothing and is logged): the grid
+// appears at once, its thumbnails and animation frames decoded beside the frame loop. The functions are passed in by whoever knows the image
 // backend (see ImageCodec.h), so the toolkit itself does not link against one. Main
 // thread only.
 #pragma once
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/services/ResourceBundle.h"
+#include "platform/ui/DecodeQueue.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/Sprite.h"
 
@@ -28,7 +29,9 @@ public:
     using Measurer = std::function<std::optional<ImageSize>(const std::filesystem::path&)>;
 
     SpriteCache(const services::ResourceBundle& bundle, Decoder decode, Measurer measure = {})
-        : _bundle(&bundle), _decode(std::move(decode)), _measure(std::move(measure)) {}
+        : _bundle(&bundle), _decode(std::move(decode)), _measure(std::move(measure)) {
+        if (_measure) _decodes = std::make_unique<DecodeQueue>();
+    }
 
     const services::ResourceBundle& Bundle() const { return *_bundle; }
 
@@ -42,6 +45,7 @@ private:
     const services::ResourceBundle* _bundle;
     Decoder _decode;
     Measurer _measure;
+    std::unique_ptr<DecodeQueue> _decodes;
     std::map<std::string, std::weak_ptr<const Sprite>> _loaded;  // by file path
     std::map<std::string, bool> _reported;                       // paths already logged as bad
 };

@@ -150,8 +150,10 @@ void MpvVideoPlayback::Play() {
 void MpvVideoPlayback::Pause() { SetPaused(true); }
 
 void MpvVideoPlayback::Stop() {
+    // Tearing the file down takes mpv a while; the main thread does not wait for it, and
+    // what the stopped file still reports is dropped by its entry id.
     const char* command[] = {"stop", nullptr};
-    mpv_command(_mpv, command);
+    mpv_command_async(_mpv, 0, command);
     _entryId = -1;
     Forget();
 }
