@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int ROWS = 10000;
 constexpr int FEW_ROWS = 8;
+constexpr float SCROLL_PIXELS_PER_FRAME = 12;
 
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -128,9 +129,12 @@ void BM_GridFrame(benchmark::State& state, bool scrolling, bool draw, int rows) 
     if (!draw) bench.world->renderHook = nullptr;
     std::vector<double> frames;
     float position = 0;
+    // The same speed on the canvas for every grid: new columns come into view as often.
+    const float range = engine::WorldRect(*bench.screen.grid->content.Get()).width - engine::REFERENCE_WIDTH;
+    const float step = range > 0 ? SCROLL_PIXELS_PER_FRAME / range : 0;
     for (auto _ : state) {
         if (scrolling) {
-            position = position >= 1 ? 0 : position + 0.0005f;
+            position = position >= 1 ? 0 : position + step;
             bench.screen.grid->SetHorizontalNormalizedPosition(position);
         }
         auto start = std::chrono::steady_clock::now();
