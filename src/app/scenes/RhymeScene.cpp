@@ -5,6 +5,7 @@
 #include "app/scenes/MainButtons.h"
 #include "app/scenes/MediaButtonTemplate.h"
 #include "app/scenes/PlayerView.h"
+#include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -123,6 +124,7 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
     playlist.toastMessenger = screen.toast->handle<Toast>();
+    playlist.downloadHooks = SceneHooks(playlist);
     screen.playlist = &playlist;
     return screen;
 }
