@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "app/AppFolders.h"
 #include "app/Backends.h"
 #include "app/scenes/StartScene.h"
 #include "core/Master.h"
@@ -95,7 +96,7 @@ Run PlayOnThePlayerScreen() {
         engine::World::SetCurrent(world.get());
         backends::SdlFrameLoop loop(*world, *window.window);
         app::BackendSettings settings;
-        settings.dataFolder = data;
+        settings.folders = app::SingleFolder(data);
         settings.headless = true;
         settings.bundle = &bundle;
         auto made = app::Backends::Create(settings, loop);

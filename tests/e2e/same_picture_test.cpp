@@ -35,18 +35,18 @@ Difference Compare(const fs::path& a, const fs::path& b) {
 class SamePictureTest : public E2eTest {
 protected:
     // A content CDN whose first rhyme is a still picture, so that the player shows the
-    // same frame whenever it is looked at.
+    // same frame whenever it is looked at, and long, so that the seek bar hardly moves in
+    // the real time the player plays before it is paused.
     fs::path StillClipCdn() {
         const fs::path cdn = temp.path() / "cdn";
         const fs::path clip = cdn / CatalogueRows()[0].value("mediaDownloadableUrl", "");
         fs::create_directories(clip.parent_path());
         const bool webm = clip.extension() == ".webm";
         const std::string command =
-            "ffmpeg -v error -nostdin -y -f lavfi -i color=c=0x3366cc:size=320x180:rate=15:duration=20 "
-            "-f lavfi -i sine=frequency=440:duration=20 " +
-            std::string(webm ? "-c:v libvpx -b:v 100k -c:a libvorbis" : "-c:v libx264 -preset ultrafast "
-                                                                          "-pix_fmt yuv420p -c:a aac") +
-            " -shortest '" + clip.string() + "'";
+            "ffmpeg -v error -nostdin -y -f lavfi -i color=c=0x3366cc:size=320x180:rate=1:duration=300 " +
+            std::string(webm ? "-c:v libvpx -deadline realtime -cpu-used 8 -threads 1 -b:v 50k"
+                             : "-c:v libx264 -preset ultrafast -pix_fmt yuv420p") +
+            " '" + clip.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << "ffmpeg could not make " << clip;
         return cdn;
     }
