@@ -36,19 +36,19 @@
 #include "core/Master.h"
 #include "platform/backends/mpv/MpvVideoPlaybackFactory.h"
 #include "platform/backends/sdl/SdlFrameLoop.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/engine/World.h"
 #include "platform/services/Log.h"
+#include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
+#include "platform/ui/DrawPass.h"
 #include "platform/ui/FramePainter.h"
+#include "platform/ui/VideoImage.h"
+#include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/MediaObject.h"
 #include "playlist/Playlist.h"
 #include "settings/UserSetting.h"
-#include "platform/backends/sdl/SdlWindow.h"
-#include "platform/engine/World.h"
-#include "platform/services/Platform.h"
-#include "platform/ui/DrawPass.h"
-#include "platform/ui/VideoImage.h"
-#include "player/VideoPlayerManager.h"
 #include "support/TestClips.h"
 
 namespace {
@@ -122,11 +122,13 @@ Run PlayOnThePlayerScreen() {
             }
         };
         Playlist* playlist = nullptr;
-        runFor([&] {
-            engine::SceneObject* object = world->Find("Playlist");
-            playlist = object ? object->GetComponent<Playlist>() : nullptr;
-            return playlist && !playlist->videoThumbnails.empty();
-        }, 10, nullptr);
+        runFor(
+            [&] {
+                engine::SceneObject* object = world->Find("Playlist");
+                playlist = object ? object->GetComponent<Playlist>() : nullptr;
+                return playlist && !playlist->videoThumbnails.empty();
+            },
+            10, nullptr);
         runFor([] { return false; }, 3, nullptr);  // the pop-in settles
         VideoSceneUIManager* screen = VideoSceneUIManager::instance;
         if (!playlist || !screen || !Master::instance()) return {};

@@ -21,9 +21,9 @@ const std::map<std::string, Setter>& ValueFlags() {
 
 const std::map<std::string, bool Options::*>& SwitchFlags() {
     static const std::map<std::string, bool Options::*> flags{
-        {"--verbose", &Options::verbose}, {"--headless", &Options::headless}, {"--help", &Options::help},
-        {"-h", &Options::help},           {"--version", &Options::version},
-        {"--draw-every-frame", &Options::drawEveryFrame},
+        {"--verbose", &Options::verbose}, {"--headless", &Options::headless},
+        {"--help", &Options::help},       {"-h", &Options::help},
+        {"--version", &Options::version}, {"--draw-every-frame", &Options::drawEveryFrame},
     };
     return flags;
 }

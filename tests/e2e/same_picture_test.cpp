@@ -26,7 +26,8 @@ Difference Compare(const fs::path& a, const fs::path& b) {
     size_t off = 0;
     for (size_t i = 0; i < pixels; ++i) {
         int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(one->pixels[i * 4 + c] - two->pixels[i * 4 + c]));
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(one->pixels[i * 4 + c] - two->pixels[i * 4 + c]));
         if (worst > 48) ++off;
     }
     return {double(off) / double(pixels), {}};
@@ -63,7 +64,9 @@ protected:
             const Json answer = app.Send(command);
             ASSERT_TRUE(answer.value("ok", false)) << command << ": " << answer.dump() << app.errors();
         };
-        const auto shot = [&](const std::string& name) { send("shot " + (shots / (name + ".png")).string()); };
+        const auto shot = [&](const std::string& name) {
+            send("shot " + (shots / (name + ".png")).string());
+        };
 
         send("wait 0.25");
         shot("pop-in");
@@ -105,12 +108,12 @@ TEST_F(SamePictureTest, SavingsOnAndOffShowTheSamePixels) {
     const fs::path saving = temp.path() / "saving", full = temp.path() / "full";
     ASSERT_NO_FATAL_FAILURE(Drive(cdn, saving, false));
     ASSERT_NO_FATAL_FAILURE(Drive(cdn, full, true));
-    for (const char* name :
-         {"pop-in", "main", "scrolling", "scrolled", "player", "closed", "settings"}) {
+    for (const char* name : {"pop-in", "main", "scrolling", "scrolled", "player", "closed", "settings"}) {
         const Difference difference =
             Compare(saving / (std::string(name) + ".png"), full / (std::string(name) + ".png"));
         EXPECT_TRUE(difference.error.empty()) << name << ": " << difference.error;
-        EXPECT_LT(difference.share, 0.002) << name << ": " << difference.share * 100 << "% of the pixels differ";
+        EXPECT_LT(difference.share, 0.002)
+            << name << ": " << difference.share * 100 << "% of the pixels differ";
     }
 }
 

@@ -347,7 +347,8 @@ double World::SecondsUntilNextFrame() const {
     // Timers are kept in frame-start times; the real clock has moved on since.
     const double sinceFrameStart = _time.realtimeSinceStartup() - _time.unscaledTime();
     double wait = _scheduler.NextRealWake() - _time.unscaledTime();
-    if (_time.timeScale > 0) wait = std::min(wait, (_scheduler.NextGameWake() - _time.time()) / _time.timeScale);
+    if (_time.timeScale > 0)
+        wait = std::min(wait, (_scheduler.NextGameWake() - _time.time()) / _time.timeScale);
     if (wait == std::numeric_limits<double>::infinity()) return wait;
     return std::max(0.0, wait - sinceFrameStart);
 }

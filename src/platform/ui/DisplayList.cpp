@@ -25,7 +25,8 @@ void DisplayList::Clear(engine::Color) { _commands.clear(); }
 
 void DisplayList::DrawTexture(const Texture& texture, engine::Rect source, engine::Rect target,
                               engine::Color tint, float degrees) {
-    _commands.push_back({DrawCommand::Kind::Texture, &texture, texture.Revision(), source, target, tint, degrees});
+    _commands.push_back(
+        {DrawCommand::Kind::Texture, &texture, texture.Revision(), source, target, tint, degrees});
 }
 
 void DisplayList::DrawTextureRadial(const Texture& texture, engine::Rect target, engine::Color tint,

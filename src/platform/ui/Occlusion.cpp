@@ -50,10 +50,10 @@ void Subtract(const engine::Rect& piece, const engine::Rect& cut, std::vector<en
     const float right = piece.x + piece.width, bottom = piece.y + piece.height;
     const float overlapRight = overlap.x + overlap.width, overlapBottom = overlap.y + overlap.height;
     const engine::Rect parts[] = {
-        {piece.x, piece.y, piece.width, overlap.y - piece.y},                        // above
-        {piece.x, overlapBottom, piece.width, bottom - overlapBottom},               // below
-        {piece.x, overlap.y, overlap.x - piece.x, overlap.height},                   // left
-        {overlapRight, overlap.y, right - overlapRight, overlap.height},             // right
+        {piece.x, piece.y, piece.width, overlap.y - piece.y},             // above
+        {piece.x, overlapBottom, piece.width, bottom - overlapBottom},    // below
+        {piece.x, overlap.y, overlap.x - piece.x, overlap.height},        // left
+        {overlapRight, overlap.y, right - overlapRight, overlap.height},  // right
     };
     for (const engine::Rect& part : parts)
         if (!Empty(part)) out.push_back(part);

@@ -6,7 +6,8 @@ namespace gui {
 
 Sprite::Sprite(std::string name, ImageData image) : _name(std::move(name)), _image(std::move(image)) {}
 
-Sprite::Sprite(std::string name, int width, int height, Loader load) : _name(std::move(name)), _load(std::move(load)) {
+Sprite::Sprite(std::string name, int width, int height, Loader load)
+    : _name(std::move(name)), _load(std::move(load)) {
     _image.width = width;
     _image.height = height;
 }

@@ -4,9 +4,9 @@
 // yields nullptr. With a measure function, a file whose header announces its size is
 // decoded on a worker thread (DecodeQueue) and the sprite waits for it only if it is drawn
 // before the worker got to it (a bad body then draws nothing and is logged): the grid
-// appears at once, its thumbnails and animation frames decoded beside the frame loop. The functions are passed in by whoever knows the image
-// backend (see ImageCodec.h), so the toolkit itself does not link against one. Main
-// thread only.
+// appears at once, its thumbnails and animation frames decoded beside the frame loop. The functions are
+// passed in by whoever knows the image backend (see ImageCodec.h), so the toolkit itself does not link
+// against one. Main thread only.
 #pragma once
 
 #include <filesystem>

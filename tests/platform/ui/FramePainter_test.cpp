@@ -49,7 +49,10 @@ protected:
 TEST_F(FramePainterTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"transform", [&] { card.gameObject().transform.anchoredPosition.x += 1; }},
-        {"scale", [&] { card.gameObject().transform.localScale = {0.5f, 0.5f, 1}; }},
+        {"scale",
+         [&] {
+             card.gameObject().transform.localScale = {0.5f, 0.5f, 1};
+         }},
         {"sprite", [&] { card.sprite = Pixel("b"); }},
         {"colour", [&] { card.color.a = 0.5f; }},
         {"fill", [&] { ring.fillAmount = 0.75f; }},
@@ -103,7 +106,9 @@ TEST(OcclusionTest, OnlyWhatLaterOpaqueDrawsCoverCompletelyIsHidden) {
     const auto fill = [](engine::Rect r, float alpha = 1, float radius = 0) {
         return gui::DrawCommand{Kind::Fill, nullptr, 0, {}, r, {1, 1, 1, alpha}, radius};
     };
-    const auto clip = [](engine::Rect r) { return gui::DrawCommand{Kind::PushClip, nullptr, 0, {}, r, {}, 0}; };
+    const auto clip = [](engine::Rect r) {
+        return gui::DrawCommand{Kind::PushClip, nullptr, 0, {}, r, {}, 0};
+    };
     const gui::DrawCommand pop{Kind::PopClip, nullptr, 0, {}, {}, {}, 0};
     const engine::Rect full{0, 0, 1280, 720}, card{100, 100, 200, 100};
     struct Case {
@@ -116,9 +121,11 @@ TEST(OcclusionTest, OnlyWhatLaterOpaqueDrawsCoverCompletelyIsHidden) {
         {"under a translucent cover", {fill(full), fill(full, 0.5f)}, {false, false}},
         {"under a rounded cover", {fill(card), fill(card, 1, 8)}, {false, false}},
         {"above the cover", {fill(full), fill(card)}, {false, false}},
-        {"under two overlapping halves", {fill(full), fill({0, 0, 642, 720}), fill({638, 0, 642, 720})},
+        {"under two overlapping halves",
+         {fill(full), fill({0, 0, 642, 720}), fill({638, 0, 642, 720})},
          {true, false, false}},
-        {"under two halves that only meet", {fill(full), fill({0, 0, 640, 720}), fill({640, 0, 640, 720})},
+        {"under two halves that only meet",
+         {fill(full), fill({0, 0, 640, 720}), fill({640, 0, 640, 720})},
          {false, false, false}},
         {"inside a cover's inner edge", {fill({101, 101, 198, 98}), fill(card)}, {true, false}},
         {"at a cover's edge", {fill(card), fill(card)}, {false, false}},

@@ -48,7 +48,8 @@ void SdlFrameLoop::WaitForNextFrame(double frameStart) {
     const double due = _painter.savings() ? std::min(_world.SecondsUntilNextFrame(), MAX_SLEEP_SECONDS) : 0;
     double deadline = std::max(earliest, Seconds() + due);
     const auto handle = [this](const SDL_Event& event) { HandleEvent(event); };
-    for (double left = deadline - Seconds(); left > 0 && !_world.quitRequested(); left = deadline - Seconds()) {
+    for (double left = deadline - Seconds(); left > 0 && !_world.quitRequested();
+         left = deadline - Seconds()) {
         // Whatever arrived is shown by the next frame, as soon as the frame rate allows.
         if (_wakeup.Wait(left, handle)) deadline = std::min(deadline, earliest);
     }

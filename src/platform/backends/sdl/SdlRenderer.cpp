@@ -163,7 +163,10 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
     }
     // The rotating copy is much slower on the software renderer; most draws do not turn.
     if (degrees == 0) {
-        SDL_Texture* shown = _savings && _software ? AtShownSize(*sdl, from, destination) : handle;
+        // A streaming texture's pixels change every frame: a kept copy would show old ones.
+        const bool streaming = dynamic_cast<const gui::StreamingTexture*>(&texture) != nullptr;
+        SDL_Texture* shown =
+            _savings && _software && !streaming ? AtShownSize(*sdl, from, destination) : handle;
         if (shown != handle) {
             from = nullptr;
             SDL_SetTextureColorMod(shown, color.r, color.g, color.b);

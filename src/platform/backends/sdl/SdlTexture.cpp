@@ -26,8 +26,9 @@ SDL_Texture* SdlTexture::FindResized(const SDL_Rect& source, int width, int heig
 
 void SdlTexture::KeepResized(const SDL_Rect& source, int width, int height, SDL_Texture* copy) const {
     if (_resized.size() >= MAX_RESIZED) {
-        auto oldest = std::min_element(_resized.begin(), _resized.end(),
-                                       [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
+        auto oldest =
+            std::min_element(_resized.begin(), _resized.end(),
+                             [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
         SDL_DestroyTexture(oldest->texture);
         _resized.erase(oldest);
     }
