@@ -1,7 +1,9 @@
 // Paints frames into an output renderer only when they change. Each Paint records the
 // scene (DrawWorld into a DisplayList) and compares it with the frame last shown: the
-// same list draws and presents nothing, and the output keeps its picture; a different
-// one is drawn whole, without the draws that opaque ones hide, and presented.
+// same list draws and presents nothing, and the output keeps its picture. A list that
+// differs only in some draws (thumbnails stepping their animation) is redrawn inside the
+// rectangles those draws cover, before and after, since the output still holds the rest
+// of the last frame; any other is drawn whole. Draws that opaque ones hide are left out.
 //
 // With savings off every frame is cleared, drawn in full and presented, as a reference
 // to check the savings against. Main thread only.
@@ -36,6 +38,10 @@ public:
     uint64_t framesDrawn() const { return _framesDrawn; }
 
 private:
+    // The rectangles to redraw to turn the shown frame into `frame`; empty when the whole
+    // frame must be drawn.
+    std::vector<engine::Rect> Damage(const std::vector<DrawCommand>& frame) const;
+
     Renderer& _output;
     DisplayList _recorder;
     std::vector<DrawCommand> _shown;

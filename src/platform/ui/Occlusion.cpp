@@ -73,11 +73,9 @@ bool Covered(const engine::Rect& area, const std::vector<engine::Rect>& occluder
 
 }  // namespace
 
-std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands) {
-    // Forward: what each draw can reach inside its clip.
+std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands) {
     std::vector<engine::Rect> reach(commands.size());
-    const engine::Rect canvas = RootPlacement().local;
-    std::vector<engine::Rect> clips{canvas};
+    std::vector<engine::Rect> clips{RootPlacement().local};
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         if (c.kind == DrawCommand::Kind::PushClip) {
@@ -88,6 +86,12 @@ std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands) {
             reach[i] = Intersect(Reach(c), clips.back());
         }
     }
+    return reach;
+}
+
+std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands) {
+    const engine::Rect canvas = RootPlacement().local;
+    const std::vector<engine::Rect> reach = Reaches(commands);
     // Backward: each draw against the opaque ones drawn after it.
     std::vector<bool> hidden(commands.size(), false);
     std::vector<engine::Rect> occluders;

@@ -14,5 +14,7 @@ namespace gui {
 
 // One flag per command: true for a draw that can be left out. Clips are never left out.
 std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands);
+// Where each draw can change pixels, inside its clips; empty for clip commands.
+std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands);
 
 }  // namespace gui

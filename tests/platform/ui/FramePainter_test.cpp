@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "RecordingRenderer.h"
@@ -72,6 +73,32 @@ TEST_F(FramePainterTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
     }
     painter.Invalidate();
     EXPECT_TRUE(Paint()) << "a lost picture is drawn again";
+}
+
+TEST_F(FramePainterTest, AFewChangedDrawsAreRedrawnInsideWhatTheyCover) {
+    world().RunFrame();
+    Paint();
+    card.sprite = Pixel("b");  // a thumbnail steps its animation
+    world().RunFrame();
+    ASSERT_TRUE(Paint());
+    const std::vector<std::string> kinds = renderer.Kinds();
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), "push");
+    EXPECT_EQ(renderer.calls.front().rect, (engine::Rect{100, 100, 200, 150})) << "only the card's place";
+    EXPECT_EQ(kinds[1], "fill") << "cleared first";
+    EXPECT_EQ(kinds.back(), "pop");
+
+    card.gameObject().transform.anchoredPosition = {700, 400};  // moved: both places
+    world().RunFrame();
+    ASSERT_TRUE(Paint());
+    const std::vector<std::string> moved = renderer.Kinds();
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), "push"), 2);
+
+    backdrop.panelColor->r = 1;  // the whole canvas changed: one whole frame
+    world().RunFrame();
+    ASSERT_TRUE(Paint());
+    EXPECT_EQ(renderer.Kinds().front(), "fill");
+    EXPECT_EQ(renderer.calls.size(), 4u);
 }
 
 TEST_F(FramePainterTest, WithoutSavingsEveryFrameIsDrawnInFull) {
