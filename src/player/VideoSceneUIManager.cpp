@@ -1,6 +1,7 @@
 #include "player/VideoSceneUIManager.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "core/Master.h"
 #include "device/BackGroundMusic.h"
@@ -24,7 +25,6 @@
 #include "playlist/IPlayer.h"
 #include "playlist/IPlaylist.h"
 #include "settings/UserSetting.h"
-#include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
 
 VideoSceneUIManager* VideoSceneUIManager::instance = nullptr;
@@ -60,12 +60,12 @@ void VideoSceneUIManager::Start() {
     SetSprite(videoSceneBGImage, videoSceneBGSprite);
 
     _playerObject = playerListenerObject;
-    _playlistObject = playlistObject;
     if (auto* object = _playerObject.Get()) {
-        player = object->GetComponent<IPlayer>();
-        videoPlayerManager = object->GetComponent<VideoPlayerManager>();
+        player = engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>());
+        videoPlayerManager = engine::Handle<VideoPlayerManager>(*object, object->GetComponent<VideoPlayerManager>());
     }
-    if (auto* object = _playlistObject.Get()) playlist = object->GetComponent<IPlaylist>();
+    if (auto* object = playlistObject.Get())
+        playlist = engine::Handle<IPlaylist>(*object, object->GetComponent<IPlaylist>());
     FindBackKeyHandlers();
     auto self = handle<VideoSceneUIManager>();
     if (player) {
@@ -171,9 +171,8 @@ void VideoSceneUIManager::HideVideoPlayerControl() {
 
 void VideoSceneUIManager::HideVideoPlayer() {
     if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {0, 0, 0};
-    const bool playerAlive = static_cast<bool>(_playerObject);
-    if (playerAlive && player) player->Stop();
-    if (_playlistObject && playlist) {
+    if (player) player->Stop();
+    if (playlist) {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
@@ -195,11 +194,11 @@ void VideoSceneUIManager::HideVideoPlayer() {
 
 void VideoSceneUIManager::OnHomeButtonClicked() {
     HideVideoPlayer();
-    if (auto* controls = ui::MainInteractables::instance) controls->gameObject().SetActive(true);
+    if (showMainControls) showMainControls(true);
 }
 
 void VideoSceneUIManager::OnPlayPauseButtonClicked() {
-    if (!_playerObject || !player) return;
+    if (!player) return;
     if (!player->IsVideoPlaying()) {
         player->Play();
         SetSprite(pause_playImage, pauseSprite);
@@ -215,20 +214,20 @@ void VideoSceneUIManager::PlayThroughPlaylist(IPlaylist* list, bool next) {
 }
 
 void VideoSceneUIManager::OnDirectionButtonClicked(int directionType) {
-    if (_playlistObject && playlist) PlayThroughPlaylist(playlist, directionType != 0);
+    if (playlist) PlayThroughPlaylist(playlist.Get(), directionType != 0);
 }
 
 void VideoSceneUIManager::OnUpnextClicked() {
-    if (_playlistObject && playlist) PlayThroughPlaylist(playlist, true);
+    if (playlist) PlayThroughPlaylist(playlist.Get(), true);
 }
 
 void VideoSceneUIManager::OnPointerDown() {
     services::Log::Error("&&&&&&&&OnPointerDown&&&&");
-    if (_playerObject && player) player->Pause();
+    if (player) player->Pause();
 }
 
 void VideoSceneUIManager::OnPointerUp(gui::Slider* sliderValue) {
-    if (!_playerObject || !player) return;
+    if (!player) return;
     player->Play();
     services::Log::Error("&&&&&&&&OnPointerUp&&&&");
     if (videoPlayerManager && sliderValue) videoPlayerManager->Seek(sliderValue->value());
@@ -244,12 +243,12 @@ void VideoSceneUIManager::SetNextClicked(const gui::SpritePtr& sprite) { SetSpri
 
 void VideoSceneUIManager::OnPrepared() {
     ResetSlider();
-    if (!_playlistObject || !playlist) return;
+    if (!playlist) return;
     if (IMedia* next = playlist->GetNextMedia()) SetNextClicked(next->GetSprite());
 }
 
 void VideoSceneUIManager::OnTimeChanged() {
-    if (!_playerObject || !videoPlayerManager) return;
+    if (!videoPlayerManager) return;
     const float value = static_cast<float>(videoPlayerManager->GetSliderValue());
     // No length yet (0 / 0) or a position without one: leave the bar where it is.
     if (!std::isfinite(value)) return;

@@ -1,5 +1,7 @@
 #include "ui/GenericDialog.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Text.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "playlist/VideoDownloadFlow.h"
+#include "push/CloudMessaging.h"
 
 class Playlist;
 
@@ -11,5 +12,8 @@ namespace scenes {
 // The download flow's view of the scene: the playlist's buttons and toast, the hub's
 // downloader and sounds, the connectivity check and the player's up-next picture.
 VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
+
+// Push messages ask through the dialog manager registered last, as a generic dialog.
+CloudMessaging::AskHook PushQuestions();
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/PathLookup.h"
 #include "platform/services/Log.h"

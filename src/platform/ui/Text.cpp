@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace gui {
 

@@ -1,7 +1,8 @@
-#include "promo/PromoDialog.h"
+#include "ui/PromoDialog.h"
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
