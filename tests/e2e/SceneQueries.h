@@ -2,8 +2,6 @@
 // download) from an end-to-end test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <optional>
 #include <string>

@@ -2,10 +2,13 @@
 // and resized sprites kept) must never change a picture: two runs of the app driven the
 // same way on simulated time, one with --draw-every-frame, show the same pixels at every
 // screenshot, within what resizing at a different moment can change.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "E2eTest.h"
 #include "SceneQueries.h"
+#include "platform/ui/ImageCodec.h"
 
 namespace e2e {
 namespace {
