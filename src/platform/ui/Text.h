@@ -1,12 +1,14 @@
 // A line or paragraph of text in the object's rectangle. The string is rendered once and
 // the texture kept until the text, font, size, weight or wrap width changes; colour and
-// alignment changes cost nothing. Text wider than its rectangle is scaled down to fit.
+// alignment changes cost nothing. Text wider than its rectangle is scaled down to fit, and
+// text longer than any screen shows is cut with an ellipsis (see TextCut.h).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextCut.h"
 
 namespace gui {
 
@@ -23,7 +25,7 @@ public:
     VerticalAlign verticalAlign = VerticalAlign::Middle;
 
     const std::string& text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) { _text = CutForDisplay(std::move(text)); }
 
     void Draw(const DrawContext& context) override;
     void Describe(nlohmann::json& out) const override;
