@@ -67,7 +67,7 @@ TEST_F(SpriteCacheTest, MissingAndUndecodableSpritesAreNullAndLoggedOnce) {
 TEST_F(SpriteCacheTest, WithAMeasureSpritesDecodeOnAWorkerThread) {
     WritePng(folder.path() / "thumbs/star.png", 4, 3);
     std::ofstream(folder.path() / "thumbs/cut.png", std::ios::binary)
-        << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 33);
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0\0\0\0\0", 33);
     std::atomic<int> decodes = 0, onMainThread = 0;
     const std::thread::id main = std::this_thread::get_id();
     gui::SpriteCache lazy{bundle,
