@@ -63,6 +63,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     s->audio = std::make_unique<backends::SdlAudio>(settings.headless ? "dummy" : nullptr);
     backends::MpvSettings mpv;
     if (settings.headless) mpv.audioOutput = "null";
+    mpv.wake = [&loop] { loop.Wake(); };
     s->video = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
     backends::AnalyticsConfig analytics = backends::LoadAnalyticsConfig(folders.config, folders.state);
     analytics.serviceName = build_config::PACKAGE_ID;

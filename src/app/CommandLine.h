@@ -4,6 +4,7 @@
 //   --remote-config URL   where the remote settings document is fetched from
 //   --verbose        keep the log on
 //   --headless       no window: an offscreen surface
+//   --draw-every-frame   no savings: every frame drawn in full (a reference to compare with)
 //   --script FILE    run a script (see ScriptDriver.h); "-" reads standard input
 //   --help, --version
 // Both "--flag VALUE" and "--flag=VALUE" are accepted.
@@ -21,6 +22,7 @@ struct Options {
     std::string remoteConfig;
     bool verbose = false;
     bool headless = false;
+    bool drawEveryFrame = false;
     std::string script;  // empty: none; "-": standard input
     bool help = false;
     bool version = false;

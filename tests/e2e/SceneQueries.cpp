@@ -62,7 +62,7 @@ int Status(AppSession& app, int button) {
 void Download(AppSession& app, int button) {
     ASSERT_EQ(Status(app, button), DOWNLOAD) << "button " << button << " is already cached";
     ASSERT_TRUE(app.Send("tap " + Button(button)).value("ok", false));
-    ASSERT_TRUE(WaitUntil(app, 10, [&] { return Status(app, button) == PLAY; }))
+    ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] { return Status(app, button) == PLAY; }))
         << "button " << button << " never turned to PLAY; status " << Status(app, button);
 }
 

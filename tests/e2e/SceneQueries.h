@@ -2,6 +2,7 @@
 // download) from an end-to-end test.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,18 @@ bool WaitUntil(AppSession& app, double seconds, Predicate done, double step = 0.
     for (double waited = 0; waited <= seconds; waited += step) {
         if (done()) return true;
         if (!app.Send("wait " + std::to_string(step)).value("ok", false)) return false;
+    }
+    return done();
+}
+
+// For what runs on the real clock, as a video does while frames race through simulated
+// time: runs frames in small steps until `done` holds; false after `seconds` of real time.
+template <typename Predicate>
+bool WaitUntilRealTime(AppSession& app, double seconds, Predicate done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        if (!app.Send("wait 0.25").value("ok", false)) return false;
     }
     return done();
 }

@@ -61,7 +61,7 @@ TEST_F(PlaybackTest, AutoplayMovesThroughEveryCachedVideoAndWraps) {
     ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
     std::vector<std::string> played;
     bool closed = false;
-    WaitUntil(app, 20, [&] {
+    WaitUntilRealTime(app, 60, [&] {
         const std::string now = Current(app);
         if (!now.empty() && (played.empty() || played.back() != now)) played.push_back(now);
         if (played.size() > 1 && !PlayerOpen(app)) closed = true;
@@ -85,7 +85,8 @@ TEST_F(PlaybackTest, WithoutAutoplayThePlayerClosesAtTheEnd) {
 
     ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
     ASSERT_TRUE(WaitUntil(app, 3, [&] { return PlayerOpen(app); })) << "the player did not open";
-    ASSERT_TRUE(WaitUntil(app, 10, [&] { return !PlayerOpen(app); })) << "the player stayed open at the end";
+    ASSERT_TRUE(WaitUntilRealTime(app, 60, [&] { return !PlayerOpen(app); }))
+        << "the player stayed open at the end";
     EXPECT_EQ(Current(app), Name(0)) << "another video started without autoplay";
     EXPECT_EQ(Status(app, 0), PLAY);
     EXPECT_TRUE(IsActive(app, "Canvas/MainInteractables")) << "main-screen buttons not back";

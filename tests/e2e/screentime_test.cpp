@@ -89,11 +89,12 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
         ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
         EXPECT_FALSE(IsActive(app, BREAK));
         ASSERT_NO_FATAL_FAILURE(Tap(app, Button(0)));
-        ASSERT_TRUE(WaitUntil(app, 3, [&] { return PlayerOpen(app); })) << "the player did not open";
+        ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] { return PlayerOpen(app); })) << "the player did not open";
         EXPECT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, CLOCK); })) << "no clock in the corner";
         // The video on screen when the limit is reached plays on to its end, and no other.
+        // The video plays on the real clock while frames race through simulated time.
         std::string atLimit;
-        ASSERT_TRUE(WaitUntil(app, 60, [&] {
+        ASSERT_TRUE(WaitUntilRealTime(app, 120, [&] {
             if (atLimit.empty() &&
                 Fields(app, "ScreenTime", "ScreenTimeKeeper").value("phase", "") == "grace")
                 atLimit = Current(app);

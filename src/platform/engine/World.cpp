@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/PathLookup.h"
@@ -301,6 +302,7 @@ void World::DropUnlisted() {
 
 void World::RunFrame() {
     currentWorld = this;
+    _frameRequested = false;
     _time.BeginFrame();
     frameStarted.Invoke();
 
@@ -339,6 +341,17 @@ void World::RunFrame() {
     _deadComponents.clear();
     _deadScenes.clear();
     _input.EndFrame(_time.realtimeSinceStartup());
+}
+
+double World::SecondsUntilNextFrame() const {
+    if (_frameRequested || _listStale || _scheduler.HasFrameWork()) return 0;
+    // Timers are kept in frame-start times; the real clock has moved on since.
+    const double sinceFrameStart = _time.realtimeSinceStartup() - _time.unscaledTime();
+    double wait = _scheduler.NextRealWake() - _time.unscaledTime();
+    if (_time.timeScale > 0)
+        wait = std::min(wait, (_scheduler.NextGameWake() - _time.time()) / _time.timeScale);
+    if (wait == std::numeric_limits<double>::infinity()) return wait;
+    return std::max(0.0, wait - sinceFrameStart);
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -92,6 +92,15 @@ public:
     int64_t screenChanges() const { return _screenChanges; }
     // Real seconds since start before which a new press activates nothing.
     double pressesIgnoredUntil() const { return _pressesIgnoredUntil; }
+    // Between frames the loop may sleep; these tell it how long. A component whose picture
+    // moves by itself (an animation, a scroll coasting, particles) asks for the next frame
+    // from its Update; the request lasts until that frame begins.
+    void RequestFrame() { _frameRequested = true; }
+    // Real seconds from now until the next frame is due: 0 when one was requested, a task
+    // waits for the next frame or polls, or the update list changed; the nearest sleeping
+    // task or invoke otherwise; infinity when nothing is pending. Input and the services'
+    // results are not counted: whoever delivers them wakes the loop.
+    double SecondsUntilNextFrame() const;
 
     // Tells every active component, then applicationPause's handlers.
     void SetApplicationPaused(bool paused);
@@ -159,6 +168,7 @@ private:
     bool _quitRequested = false;
     int64_t _screenChanges = 0;
     double _pressesIgnoredUntil = -1;
+    bool _frameRequested = false;
 };
 
 }  // namespace engine

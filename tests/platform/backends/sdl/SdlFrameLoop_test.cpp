@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/backends/sdl/SdlSystem.h"
 
@@ -215,3 +216,14 @@ TEST(SdlWindowTest, WithoutADisplayTheWindowFailsWithAHintToRunHeadless) {
 }
 
 }  // namespace
+
+TEST(LoopWakeupTest, AWakeFromAnotherThreadEndsTheSleep) {
+    backends::LoopWakeup wakeup(false);  // offscreen: a window needs a display
+    const auto ignore = [](const SDL_Event&) {};
+    EXPECT_FALSE(wakeup.Wait(0.001, ignore)) << "nothing came: the sleep ran out";
+    std::thread other([&] { wakeup.Wake(); });
+    EXPECT_TRUE(wakeup.Wait(60, ignore)) << "the wake did not end the sleep";
+    other.join();
+    wakeup.Wake();  // a wake before the sleep is not lost
+    EXPECT_TRUE(wakeup.Wait(60, ignore));
+}
