@@ -32,8 +32,6 @@ using namespace ui::dialogs;
 
 constexpr engine::Color KEY_DEFAULT{0.98f, 0.85f, 0.36f, 1};  // sunny yellow
 constexpr engine::Color KEY_ACTIVE{0.30f, 0.74f, 0.42f, 1};   // green once tapped
-constexpr engine::Color SWITCH_ON{0.30f, 0.74f, 0.42f, 1};
-constexpr engine::Color SWITCH_OFF{0.70f, 0.70f, 0.76f, 1};
 constexpr engine::Color TAB_ACTIVE_BG{0.36f, 0.22f, 0.62f, 1};
 constexpr engine::Color TAB_INACTIVE_BG{0.88f, 0.85f, 0.95f, 1};
 

@@ -19,8 +19,6 @@ namespace {
 
 constexpr engine::Color CHOICE_ON{0.36f, 0.22f, 0.62f, 1};
 constexpr engine::Color CHOICE_OFF{0.74f, 0.70f, 0.86f, 1};
-constexpr engine::Color SWITCH_ON{0.30f, 0.74f, 0.42f, 1};
-constexpr engine::Color SWITCH_OFF{0.70f, 0.70f, 0.76f, 1};
 constexpr engine::Color BAR{0.98f, 0.60f, 0.22f, 1};
 constexpr engine::Color LIST_BG{0.95f, 0.94f, 0.99f, 1};
 
