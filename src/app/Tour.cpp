@@ -246,7 +246,7 @@ Tour::Outcome Tour::PlayRhyme() {
         if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + " again: " + *error};
     }
     const auto playing = [&] {
-        return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * engine::REFERENCE_WIDTH;
+        return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
     if (!RunUntil(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
     RunFor(PLAY_SECONDS);

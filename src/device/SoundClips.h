@@ -18,6 +18,7 @@ enum class SoundClips {
     WELCOME = 10,
     NOINTERNET = 11,
     MOREAPPS = 12,
+    DOWNLOADFAILED = 13,  // spoken: a download the child asked for failed
 };
 
 // "PLOP" for SoundClips::PLOP; empty for a value outside the list.

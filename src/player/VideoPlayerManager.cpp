@@ -83,11 +83,11 @@ void VideoPlayerManager::SetPlayerStartedAction(Callback onPrepared) {
 void VideoPlayerManager::SetPrepared(Callback onPrepared) { this->onPrepared.Add(std::move(onPrepared)); }
 
 void VideoPlayerManager::Seek(float pct) {
-    services::Log::Error("__________$$$$$$Seek**********");
+    services::Log::Info("__________$$$$$$Seek**********");
     auto* video = playback();
     const double duration = video ? video->Duration() : 0;
     const double target = duration * pct;
-    services::Log::Error("SEEEKING TO :- " + NumberText(target) + "  TOTAL TIME :- " + NumberText(duration));
+    services::Log::Info("SEEEKING TO :- " + NumberText(target) + "  TOTAL TIME :- " + NumberText(duration));
     if (video) video->Seek(target);
 }
 

@@ -223,14 +223,14 @@ void VideoSceneUIManager::OnUpnextClicked() {
 }
 
 void VideoSceneUIManager::OnPointerDown() {
-    services::Log::Error("&&&&&&&&OnPointerDown&&&&");
+    services::Log::Info("&&&&&&&&OnPointerDown&&&&");
     if (_playerObject && player) player->Pause();
 }
 
 void VideoSceneUIManager::OnPointerUp(gui::Slider* sliderValue) {
     if (!_playerObject || !player) return;
     player->Play();
-    services::Log::Error("&&&&&&&&OnPointerUp&&&&");
+    services::Log::Info("&&&&&&&&OnPointerUp&&&&");
     if (videoPlayerManager && sliderValue) videoPlayerManager->Seek(sliderValue->value());
     if (videoPlayerManager) videoPlayerManager->Play();
     SetSprite(pause_playImage, pauseSprite);

@@ -28,7 +28,7 @@ engine::Task DownloadService::Download(std::string url, SuccessCallback OnSucces
                                        ProgressCallback OnDownloading) {
     services::IHttpClient* http = services::Platform::Current().http;
     if (!http) {
-        if (OnFail) OnFail("no HTTP client");
+        if (OnFail) OnFail("no HTTP client", true);
         co_return;
     }
     AbortUnlessDone guard{http->Get(url)};
@@ -38,7 +38,7 @@ engine::Task DownloadService::Download(std::string url, SuccessCallback OnSucces
         if (OnDownloading) OnDownloading(request->DownloadProgress());
     }
     if (request->IsNetworkError() || request->IsHttpError()) {
-        if (OnFail) OnFail(request->Error());
+        if (OnFail) OnFail(request->Error(), request->IsNetworkError());
     } else if (OnSuccess) {
         OnSuccess(request->TakeBody());
     }

@@ -9,7 +9,9 @@
 class IDownloadService {
 public:
     using SuccessCallback = std::function<void(std::vector<uint8_t> body)>;
-    using FailCallback = std::function<void(const std::string& error)>;
+    // `networkError`: the server was not reached (no network, refused, timed out), as
+    // opposed to an error status from it.
+    using FailCallback = std::function<void(const std::string& error, bool networkError)>;
     using ProgressCallback = std::function<void(float fraction)>;
 
     virtual ~IDownloadService() = default;

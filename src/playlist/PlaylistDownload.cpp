@@ -2,10 +2,12 @@
 // download, and the chain of automatic downloads. The flow itself lives in
 // VideoDownloadFlow; the playlist hands it the scene it talks to.
 #include "core/Master.h"
+#include "device/SoundClips.h"
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "player/Toast.h"
 #include "player/VideoSceneUIManager.h"
+#include "playlist/MediaObject.h"
 #include "playlist/Playlist.h"
 #include "playlist/VideoDownloadFlow.h"
 
@@ -28,6 +30,10 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
                 if (!self || !screen) return;
                 if (IMedia* next = self->GetNextMedia()) screen->SetNextClicked(next->GetSprite());
             },
+        .downloadFailed =
+            [self](IMedia& media, bool networkError) {
+                if (self) self->OnTappedDownloadFailed(media, networkError);
+            },
     };
 }
 
@@ -49,3 +55,23 @@ void Playlist::StartVideoDownload(IMedia* media) {
 void Playlist::OnDownloadCompleted() { Flow(_downloadFlow, *this).OnDownloadCompleted(); }
 
 void Playlist::StartAutoDownload() { Flow(_downloadFlow, *this).StartAutoDownload(); }
+
+void Playlist::OnTappedDownloadFailed(IMedia& media, bool networkError) {
+    if (auto* button = dynamic_cast<MediaObject*>(&media)) button->ShowDownloadFailed();
+    // One answer at a time: a second failure replaces the voice of the first.
+    StopCoroutine("SayDownloadFailed");
+    StartCoroutine(SayDownloadFailed(networkError), "SayDownloadFailed");
+}
+
+engine::Task Playlist::SayDownloadFailed(bool networkError) {
+    Sounds* sounds = Master::instance() ? Master::instance()->sounds() : nullptr;
+    if (!sounds) co_return;
+    if (networkError) {
+        sounds->PlayAudio(SoundClips::NOINTERNET);
+        // The one effect source cuts a clip off: the second waits for the first, within reason.
+        for (double waited = 0; sounds->IsPlaying() && waited < NO_INTERNET_VOICE_SECONDS;
+             waited += world().time().deltaTime())
+            co_await engine::NextFrame{};
+    }
+    sounds->PlayAudio(SoundClips::DOWNLOADFAILED);
+}

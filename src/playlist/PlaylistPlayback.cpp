@@ -173,13 +173,13 @@ void Playlist::OnMediaClicked(IMedia* media) {
             break;
         case MediaStatus::DOWNLOADING:
             if (auto* toast = toastMessenger.Get())
-                toast->ShowToast("Video Download In Progress !!", nullptr);
+                toast->ShowToast(IN_PROGRESS_TOAST, nullptr);
             break;
     }
 
     const std::string logName = LogName(name);
-    services::Log::Error("video watched");
-    services::Log::Error("Playing video name is " + logName);
+    services::Log::Info("video watched");
+    services::Log::Info("Playing video name is " + logName);
     AnalyticsScript* analytics = Analytics();
     if (analytics) analytics->LogEvent(name, "", std::string());
     if (preferences) {
@@ -188,7 +188,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
         preferences->Save();
         if (analytics) analytics->SetUserProperty(name, std::to_string(count));
     }
-    services::Log::Error(logName);
+    services::Log::Info(logName);
 }
 
 void Playlist::PlayVideoIfNoAds(IMedia* media) {
@@ -221,10 +221,10 @@ void Playlist::OnVideoEnd() {
     Master* hub = Master::instance();
     UserSetting* settings = hub ? hub->usersettings() : nullptr;
     if (settings && settings->GetAutoPlayVal()) {
-        services::Log::Error("Autoplay is ON");
+        services::Log::Info("Autoplay is ON");
         if (IMedia* next = GetNextMedia()) OnMediaClicked(next);
     } else {
-        services::Log::Error("Autoplay is OFF");
+        services::Log::Info("Autoplay is OFF");
         if (VideoSceneUIManager* screen = VideoSceneUIManager::instance) screen->OnHomeButtonClicked();
     }
 }
@@ -241,7 +241,7 @@ void Playlist::OnMediaPlayerClosed() {
     }
     const double seconds = std::chrono::duration<double>(DateUtils::UtcNow() - *start).count();
     const std::string secondsText = NumberText(seconds);
-    services::Log::Error("spent time is" + secondsText);
+    services::Log::Info("spent time is" + secondsText);
     if (AnalyticsScript* analytics = Analytics())
         analytics->LogEvent(AnalyticsConst::MAIN_ACTIVITY_SPENT_TIME, secondsText, std::string());
 }

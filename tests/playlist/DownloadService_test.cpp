@@ -58,6 +58,7 @@ struct Outcome {
     std::vector<float> progress;
     std::vector<std::vector<uint8_t>> successes;
     std::vector<std::string> failures;
+    std::vector<bool> network;
 };
 
 class DownloadServiceTest : public support::PlatformTest {
@@ -67,7 +68,10 @@ protected:
     void Start(const std::string& url) {
         service.DownloadVideo(
             url, [this](std::vector<uint8_t> body) { outcome.successes.push_back(std::move(body)); },
-            [this](const std::string& error) { outcome.failures.push_back(error); },
+            [this](const std::string& error, bool network) {
+                outcome.failures.push_back(error);
+                outcome.network.push_back(network);
+            },
             [this](float p) { outcome.progress.push_back(p); });
     }
 
@@ -118,6 +122,7 @@ TEST_F(DownloadServiceTest, ErrorsCallOnlyOnFailWithTheErrorText) {
         Start("http://cdn/a.webm");
         RunFrames(1);
         EXPECT_EQ(outcome.failures, std::vector<std::string>{http.next->error});
+        EXPECT_EQ(outcome.network, std::vector<bool>{network});
         EXPECT_TRUE(outcome.successes.empty());
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Text.h"
 #include "player/Toast.h"
+#include "playlist/FileUtils.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 
@@ -59,10 +60,11 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     t.anchoredPosition = {0, 0};
     t.sizeDelta = {0, 0};
     auto& layout = content.AddComponent<gui::GridLayout>();
-    layout.rows = 2;
+    // Two rows at 16:9, three at 4:3, seven in a tall portrait window.
+    layout.fitToView = true;
     layout.cellSize = {MEDIA_BUTTON_WIDTH, MEDIA_BUTTON_HEIGHT};
-    layout.spacing = {30, 28};
-    layout.padding = {44, 26};
+    layout.spacing = {24, 16};
+    layout.padding = {24, 8};
     auto& scroll = view.AddComponent<MyScrollRect>();
     scroll.content = content.handle();
     scroll.horizontal = true;
@@ -81,8 +83,13 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     panel.panelColor = TOAST_PANEL;
     panel.cornerRadius = 46;
     panel.raycastTarget = false;
+    auto& iconObject = scene.CreateObject("Icon", &object);
+    Place(iconObject, {14, 8, 76, 76});
+    auto& icon = iconObject.AddComponent<gui::Image>();
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
     auto& label = scene.CreateObject("Message", &object);
-    Stretch(label, 24, 0, 24, 0);
+    Stretch(label, 100, 0, 24, 0);
     auto& text = label.AddComponent<gui::Text>();
     text.font = BOLD_FONT;
     text.fontSize = 36;
@@ -90,7 +97,13 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     text.color = WHITE;
     text.raycastTarget = false;
     object.AddComponent<gui::Animator>().SetController(gui::MakeShowHideController(Toast::SHOW_PARAMETER));
-    return object.AddComponent<Toast>();
+    auto& toast = object.AddComponent<Toast>();
+    toast.icon = icon.handle<gui::Image>();
+    const auto download = FileUtils::GetAsset<gui::SpritePtr>("icons/Download");
+    toast.icons = {{Playlist::DOWNLOADING_TOAST, download},
+                   {Playlist::IN_PROGRESS_TOAST, download},
+                   {Playlist::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
+    return toast;
 }
 
 }  // namespace
@@ -106,8 +119,8 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     auto& backdrop = scene.CreateObject("Background", &canvas);
     backdrop.transform.Stretch();
     auto& sky = backdrop.AddComponent<gui::Image>();
-    sky.sprite = std::make_shared<gui::Sprite>("Backdrop", PaintBackdrop(640, 360));
     sky.raycastTarget = false;
+    backdrop.AddComponent<BackdropPainter>();
     AddTitle(scene, canvas);
 
     screen.grid = &AddGrid(scene, canvas);

@@ -41,6 +41,7 @@ struct TextStyle {
     int size = 32;     // in reference pixels
     engine::Color color;
     bool bold = false;
+    bool centerLines = false;  // wrapped lines centred on each other, else left-aligned
 };
 
 class Renderer {

@@ -91,7 +91,7 @@ TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
 
     auto pixel = [&](engine::Vec2 canvasPoint) {
         const uint8_t* p =
-            &shot->pixels[(static_cast<size_t>(canvasPoint.y) * shot->width + canvasPoint.x) * 4];
+            &shot->pixels[(static_cast<size_t>(canvasPoint.y) * shot->width + static_cast<size_t>(canvasPoint.x)) * 4];
         return std::vector<int>{p[0], p[1], p[2]};
     };
     // The first card's rim shows its row's colour, #FFD93D.

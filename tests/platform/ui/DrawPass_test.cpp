@@ -122,6 +122,7 @@ TEST_F(DrawPassTest, TextRendersOnceUntilItsStringChanges) {
 TEST_F(DrawPassTest, WideTextShrinksIntoItsRect) {
     auto& text = testing_ui::Box(world(), "Label", {0, 0, 100, 40}).AddComponent<gui::Text>();
     text.fontSize = 20;
+    text.minFontSize = 5;
     text.SetText(std::string(40, 'x'));  // the fake renders 10 px per character: 400 px
     Draw();
     ASSERT_EQ(renderer.calls.size(), 1u);

@@ -15,6 +15,8 @@ void SdlFrameLoop::SetTargetFrameRate(int fps) { _targetFrameRate = fps > 0 ? fp
 void SdlFrameLoop::RunOneFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    // The layout of this frame follows the window's current shape.
+    _world.SetCanvasSize(_window.renderer().Scaling().CanvasSize());
     _window.renderer().Clear(clearColor);
     _world.RunFrame();
     _window.renderer().Present();

@@ -1,5 +1,6 @@
 // Drives the engine from SDL: each frame polls SDL's events (input, window state, quit),
-// runs one World frame drawn between Clear and Present, then waits out the rest of the
+// gives the World the canvas of the window's current shape, runs one World frame drawn
+// between Clear and Present, then waits out the rest of the
 // frame with SDL_Delay to hold the target frame rate. Minimising the window or losing
 // focus pauses the app; restoring it resumes. The window's close button, SIGINT and
 // World::Quit end the loop after the current frame. Main thread only.
@@ -28,7 +29,7 @@ public:
     // Unpaced frames run back to back, for a simulated clock that needs no real waiting.
     void SetPaced(bool paced) { _paced = paced; }
 
-    // What shows where nothing is drawn, including around the canvas.
+    // What shows where nothing is drawn.
     engine::Color clearColor{0, 0, 0, 1};
 
     // Handles the pending events, then runs and presents one frame. No waiting.
