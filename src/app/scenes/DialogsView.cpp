@@ -27,7 +27,9 @@ namespace {
 using namespace ui::dialogs;
 
 constexpr engine::Color KEY_DEFAULT{0.98f, 0.85f, 0.36f, 1};  // sunny yellow
-constexpr engine::Color KEY_ACTIVE{0.30f, 0.74f, 0.42f, 1};   // green once tapped
+constexpr engine::Color KEY_ACTIVE{0.55f, 0.80f, 1.00f, 1};   // sky blue once tapped
+constexpr engine::Color KEY_RIGHT{0.30f, 0.74f, 0.42f, 1};    // green: let through
+constexpr engine::Color KEY_WRONG{0.93f, 0.26f, 0.24f, 1};    // red: try again
 constexpr engine::Color SWITCH_ON{0.30f, 0.74f, 0.42f, 1};
 constexpr engine::Color SWITCH_OFF{0.70f, 0.70f, 0.76f, 1};
 constexpr engine::Color TAB_ACTIVE_BG{0.36f, 0.22f, 0.62f, 1};
@@ -53,10 +55,10 @@ gui::AnimatorControllerPtr GateFeedbackController() {
         {"Correct", 0.3f, false, {{AnimatedProperty::Scale, {{0, 1}, {0.12f, 1.08f}, {0.3f, 1}}}}});
     controller->clips.push_back(
         {"Incorrect",
-         0.3f,
+         0.45f,
          false,
          {{AnimatedProperty::PositionX,
-           {{0, 0}, {0.05f, -24}, {0.12f, 24}, {0.19f, -16}, {0.25f, 10}, {0.3f, 0}}}}});
+           {{0, 0}, {0.05f, -40}, {0.12f, 40}, {0.19f, -32}, {0.26f, 24}, {0.33f, -14}, {0.39f, 8}, {0.45f, 0}}}}});
     controller->transitions.push_back({"", "Correct", {{"correct", Mode::If}}});
     controller->transitions.push_back({"", "Incorrect", {{"incorrect", Mode::If}}});
     controller->transitions.push_back({"Correct", "Idle", {}, true});
@@ -81,6 +83,8 @@ void FillParentalDialog(engine::SceneObject& root) {
     auto& gate = root.AddComponent<ParentalDialog>();
     gate.k_default_color = KEY_DEFAULT;
     gate.k_active_color = KEY_ACTIVE;
+    gate.k_right_color = KEY_RIGHT;
+    gate.k_wrong_color = KEY_WRONG;
     auto& panel = AddPanel(root, {900, 640});
     gate.p_anim = engine::Handle<gui::Animator>(panel.AddComponent<gui::Animator>());
     gate.p_anim->SetController(GateFeedbackController());
