@@ -133,7 +133,8 @@ void SettingsDialog::ClickDeleteAllVideos() {
                                                            [self] {
                                                                if (auto* dialog = self.Get())
                                                                    dialog->DeleteAllVideos();
-                                                           }),
+                                                           },
+                                                           true),
                                       misc::LabelledAction("Cancel", nullptr)},
                                      false);
 }

@@ -32,6 +32,7 @@ constexpr engine::Color KEY_RIGHT{0.30f, 0.74f, 0.42f, 1};    // green: let thro
 constexpr engine::Color KEY_WRONG{0.93f, 0.26f, 0.24f, 1};    // red: try again
 constexpr engine::Color SWITCH_ON{0.30f, 0.74f, 0.42f, 1};
 constexpr engine::Color SWITCH_OFF{0.70f, 0.70f, 0.76f, 1};
+constexpr engine::Color HINT_RED{0.85f, 0.20f, 0.22f, 1};
 constexpr engine::Color TAB_ACTIVE_BG{0.36f, 0.22f, 0.62f, 1};
 constexpr engine::Color TAB_INACTIVE_BG{0.88f, 0.85f, 0.95f, 1};
 
@@ -114,6 +115,7 @@ void FillParentalDialog(engine::SceneObject& root) {
 
 void FillGenericDialog(engine::SceneObject& root) {
     auto& dialog = root.AddComponent<GenericDialog>();
+    dialog.destructive_color = BUTTON_RED;
     auto& panel = AddPanel(root, {820, 480});
     auto& close = AddCloseButton(panel);
     OnClick(close, static_cast<DialogBase&>(dialog), &DialogBase::Close);
@@ -282,7 +284,11 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     input.characterLimit = 1000;
     dialog.content = engine::Handle<gui::TextInput>(input);
 
-    OnClick(AddPillButton(panel, "Submit", {270, 350, 320, 104}, "Send", BUTTON_GREEN), dialog,
+    auto& hint = AddLabel(panel, "Hint", {70, 302, 720, 44}, "Please type a message first", 32, HINT_RED);
+    hint.gameObject().SetActive(false);
+    dialog.hint = hint.gameObject().handle();
+
+    OnClick(AddPillButton(panel, "Submit", {270, 360, 320, 104}, "Send", BUTTON_GREEN), dialog,
             &FeedbackDialog::Submit);
 }
 

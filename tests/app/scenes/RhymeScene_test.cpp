@@ -78,8 +78,12 @@ TEST_F(RhymeSceneTest, TheGridPopsInThenScrollsByDragAndWheel) {
     world().input().MouseMove({640, 400});
     world().input().MouseWheel(1);
     RunFrames(1);
-    EXPECT_NEAR(Content().transform.anchoredPosition.x, std::min(0.0f, -wider + Grid().scrollSensitivity),
-                0.5);
+    const float back = std::min(0.0f, -wider + Grid().scrollSensitivity);
+    EXPECT_NEAR(Content().transform.anchoredPosition.x, back, 0.5);
+    // A sideways swipe toward the right scrolls the other way, as far as the end.
+    world().input().MouseWheelX(1);
+    RunFrames(1);
+    EXPECT_NEAR(Content().transform.anchoredPosition.x, std::max(-wider, back - Grid().scrollSensitivity), 0.5);
 }
 
 TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
