@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "files/BatchDownload.h"
 #include "platform/backends/curl/CurlHttpClient.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/ImageCodec.h"
-#include "promo/BatchDownload.h"
 
 extern char** environ;
 

@@ -1,6 +1,18 @@
 # Build configuration, written into one generated header (BuildConfig.h).
-set(RHYMES_BUNDLE_DIR "${CMAKE_BINARY_DIR}/bundle" CACHE PATH "Where the resource bundle is generated and read from")
-set(RHYMES_SAMPLE_CDN_ROOT "file://${RHYMES_BUNDLE_DIR}/samplecdn" CACHE STRING "Root URL of the bundled sample CDN")
+include(GNUInstallDirs)
+# The bundle is generated beside the binary; an installed binary finds it in the data folder of
+# its prefix. Both are looked up relative to the running binary, so a prefix can move.
+set(RHYMES_BUNDLE_DIR "${CMAKE_BINARY_DIR}/bundle")
+file(RELATIVE_PATH RHYMES_INSTALLED_BUNDLE "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_DATADIR}/rhymes")
+# A URL starting with "bundle:" names a folder of the bundle, wherever the bundle is.
+set(RHYMES_SAMPLE_CDN_ROOT "bundle:samplecdn")
+# A build folder configured before kept the sample CDN as an absolute file:// URL of itself.
+foreach(url RHYMES_CDN_BASE_URL RHYMES_PROMO_ROOT)
+  string(FIND "${${url}}" "file://${CMAKE_BINARY_DIR}/bundle/samplecdn" at)
+  if(at EQUAL 0)
+    unset(${url} CACHE)
+  endif()
+endforeach()
 set(RHYMES_CDN_BASE_URL "${RHYMES_SAMPLE_CDN_ROOT}/qb/rhymes/android/" CACHE STRING "Content CDN base URL (ends in /qb/rhymes/android/)")
 set(RHYMES_PROMO_ROOT "${RHYMES_SAMPLE_CDN_ROOT}" CACHE STRING "Scheme and host of the promo catalogue")
 set(RHYMES_SUPPORT_EMAIL "support@tamblo.example" CACHE STRING "Support e-mail address for feedback")

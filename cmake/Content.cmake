@@ -7,12 +7,16 @@ file(GLOB rhymes_content_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/con
 file(GLOB_RECURSE rhymes_content_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(rhymes_content_stamp ${CMAKE_BINARY_DIR}/content.stamp)
 
+# The sample CDN's promo catalogue links its images by absolute URL: at the generated
+# bundle here, rewritten for the prefix when installed (cmake/Install.cmake).
+string(REGEX REPLACE "^bundle:" "file://${RHYMES_BUNDLE_DIR}/" rhymes_generated_promo_root "${RHYMES_PROMO_ROOT}")
+
 cmake_host_system_information(RESULT rhymes_content_jobs QUERY NUMBER_OF_LOGICAL_CORES)
 add_custom_command(
   OUTPUT ${rhymes_content_stamp}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/content/generate.py
           --assets ${CMAKE_SOURCE_DIR}/assets --out ${RHYMES_BUNDLE_DIR}
-          --promo-root ${RHYMES_PROMO_ROOT} --jobs ${rhymes_content_jobs}
+          --promo-root ${rhymes_generated_promo_root} --jobs ${rhymes_content_jobs}
   COMMAND ${CMAKE_COMMAND} -E touch ${rhymes_content_stamp}
   DEPENDS ${rhymes_content_scripts} ${rhymes_content_sources}
   COMMENT "Generating the resource bundle and the sample CDN"

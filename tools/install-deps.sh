@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   nginx-light mosquitto curl mpv
+  # the install tree's validators and the Debian package's computed dependencies
+  desktop-file-utils appstream groff-base dpkg-dev
   # sample content generation and the font the app ships with
   ffmpeg sox espeak-ng imagemagick fonts-comic-neue fonts-dejavu-core
 )

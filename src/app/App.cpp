@@ -9,8 +9,11 @@
 #include <memory>
 
 #include "BuildConfig.h"
+#include "app/AppFolders.h"
 #include "app/Backends.h"
+#include "app/BundleLocation.h"
 #include "app/DataFolder.h"
+#include "app/LayoutMigration.h"
 #include "app/ScriptDriver.h"
 #include "app/Tour.h"
 #include "app/scenes/StartScene.h"
@@ -22,6 +25,8 @@
 #include "platform/ui/DrawPass.h"
 
 namespace app {
+
+namespace fs = std::filesystem;
 
 namespace {
 int Fail(const std::string& message) {
@@ -47,7 +52,10 @@ int RunApp(const Options& options, const AppDriver& drive) {
         if (!scriptFile) return Fail("cannot read the script " + options.script);
     }
 
-    const services::ResourceBundle bundle(build_config::BUNDLE_DIR);
+    const fs::path binary = RunningBinary();
+    const std::optional<fs::path> bundleFolder = FindBundle(binary);
+    if (!bundleFolder) return Fail("cannot find the app's content beside " + binary.string());
+    const services::ResourceBundle bundle(*bundleFolder);
     backends::WindowOptions windowOptions;
     windowOptions.title = build_config::PRODUCT_NAME;
     windowOptions.headless = options.headless;
@@ -59,19 +67,21 @@ int RunApp(const Options& options, const AppDriver& drive) {
     if (!window.window && !drive && TourWanted(options)) return RunTour(options);
     if (!window.window) return Fail(window.error);
 
-    std::filesystem::path dataFolder =
-        options.dataDir.empty() ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                                : options.dataDir;
-    if (const std::string problem = PrepareDataFolder(dataFolder); !problem.empty()) return Fail(problem);
-    // Video files are opened by absolute path.
-    dataFolder = std::filesystem::absolute(dataFolder);
+    std::optional<AppFolders> folders =
+        options.dataDir.empty() ? XdgFolders(std::getenv) : SingleFolder(fs::absolute(options.dataDir));
+    if (!folders) return Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+    if (const std::string problem = PrepareDataFolder(folders->data); !problem.empty()) return Fail(problem);
+    // A folder of the old layout holds everything; what cannot move is used where it is.
+    MoveToSeparateFolders(*folders);
+    for (const fs::path* folder : {&folders->config, &folders->cache, &folders->state})
+        if (const std::string problem = PrepareDataFolder(*folder); !problem.empty()) return Fail(problem);
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));
     engine::World::SetCurrent(world.get());
     backends::SdlFrameLoop loop(*world, *window.window);
 
     BackendSettings settings;
-    settings.dataFolder = dataFolder;
+    settings.folders = *folders;
     settings.cdnUrl = options.cdnUrl;
     settings.remoteConfig = options.remoteConfig;
     settings.headless = options.headless;

@@ -45,7 +45,8 @@ struct Backends::Services {
 
 Backends::Result Backends::Create(const BackendSettings& settings, backends::SdlFrameLoop& loop) {
     auto s = std::make_unique<Services>();
-    auto opened = backends::SqlitePreferenceStore::Open(settings.dataFolder);
+    const AppFolders& folders = settings.folders;
+    auto opened = backends::SqlitePreferenceStore::Open(folders.data);
     if (!opened.store) return {nullptr, "cannot open the preference store: " + opened.error};
     s->store = std::move(opened.store);
     std::map<std::string, std::string> overrides;
@@ -53,15 +54,15 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     s->preferences = std::make_unique<PreferenceOverrides>(*s->store, std::move(overrides));
 
     s->http = std::make_unique<backends::CurlHttpClient>();
-    s->remote = std::make_unique<backends::JsonRemoteSettings>(s->http.get(), settings.remoteConfig,
-                                                               settings.dataFolder);
+    s->remote =
+        std::make_unique<backends::JsonRemoteSettings>(s->http.get(), settings.remoteConfig, folders.cache);
     s->audio = std::make_unique<backends::SdlAudio>(settings.headless ? "dummy" : nullptr);
     backends::MpvSettings mpv;
     if (settings.headless) mpv.audioOutput = "null";
     s->video = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
-    s->analytics =
-        std::make_unique<backends::LocalAnalyticsService>(backends::LoadAnalyticsConfig(settings.dataFolder));
-    s->push = std::make_unique<backends::MosquittoPushService>(backends::LoadMqttConfig(settings.dataFolder));
+    s->analytics = std::make_unique<backends::LocalAnalyticsService>(
+        backends::LoadAnalyticsConfig(folders.config, folders.state));
+    s->push = std::make_unique<backends::MosquittoPushService>(backends::LoadMqttConfig(folders.config));
     s->review = std::make_unique<backends::NoReviewService>();
     s->reachability = std::make_unique<backends::IfaddrsReachability>();
     s->random = std::make_unique<backends::MtRandom>();
@@ -84,7 +85,8 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     p.reachability = built.reachability.get();
     p.random = built.random.get();
     p.bundle = settings.bundle;
-    p.dataFolder = settings.dataFolder;
+    p.dataFolder = folders.data;
+    p.cacheFolder = folders.cache;
     services::Platform::Install(&p);
     return {std::move(made), {}};
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppFolders.h"
 #include "platform/services/Platform.h"
 
 namespace backends {
@@ -22,7 +23,7 @@ class ResourceBundle;
 namespace app {
 
 struct BackendSettings {
-    std::filesystem::path dataFolder;
+    AppFolders folders;
     std::string cdnUrl;        // empty: the stored or built-in CDN
     std::string remoteConfig;  // empty: only the kept remote settings
     bool headless = false;     // no sound device, no video window

@@ -7,8 +7,6 @@
 namespace app {
 
 namespace {
-constexpr const char* APP_FOLDER = "rhymes";
-
 // Stores the value; the error when the value cannot be used.
 using Setter = std::function<std::string(Options&, const std::string&)>;
 
@@ -99,8 +97,9 @@ std::string UsageText(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
            "\n"
-           "  --data-dir DIR        persistent data folder (default $XDG_DATA_HOME/rhymes,\n"
-           "                        else ~/.local/share/rhymes)\n"
+           "  --data-dir DIR        keep every file in DIR (default: the XDG folders,\n"
+           "                        ~/.config/rhymes, ~/.local/share/rhymes, ~/.cache/rhymes\n"
+           "                        and ~/.local/state/rhymes)\n"
            "  --cdn URL             content CDN base URL\n"
            "  --remote-config URL   remote settings document (URL or file path)\n"
            "  --verbose             keep the log on\n"
@@ -111,13 +110,6 @@ std::string UsageText(const std::string& program) {
            "                        time is then simulated, 1/60 s per frame\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
-}
-
-std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome && *xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute())
-        return std::filesystem::path(xdgDataHome) / APP_FOLDER;
-    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / APP_FOLDER;
-    return {};
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 // The command line of the rhymes binary:
-//   --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/rhymes, else
-//                    ~/.local/share/rhymes)
+//   --data-dir DIR   one folder for every file (default: the XDG folders, AppFolders.h)
 //   --cdn URL        the content CDN base URL
 //   --remote-config URL   where the remote settings document is fetched from
 //   --verbose        keep the log on
@@ -20,7 +19,7 @@ namespace app {
 struct Options {
     static constexpr int MIN_WIDTH = 320, MIN_HEIGHT = 180, MAX_SIDE = 8192;
 
-    std::filesystem::path dataDir;  // empty: the default folder
+    std::filesystem::path dataDir;  // empty: the XDG folders
     std::string cdnUrl;
     std::string remoteConfig;
     bool verbose = false;
@@ -38,9 +37,5 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageText(const std::string& program);
-
-// $XDG_DATA_HOME/rhymes when that is an absolute path, else $HOME/.local/share/rhymes;
-// empty when neither is known.
-std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
 
 }  // namespace app

@@ -1,17 +1,17 @@
 #include "core/Master.h"
 
 #include "analytics/AnalyticsScript.h"
-#include "analytics/CloudMessaging.h"
 #include "core/SceneDelegates.h"
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
+#include "files/DownloadService.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Review.h"
 #include "platform/services/System.h"
-#include "playlist/DownloadService.h"
 #include "promo/PromoApps.h"
+#include "push/CloudMessaging.h"
 #include "settings/AppGlobalConst.h"
 #include "settings/LocalStorage.h"
 #include "settings/RemoteService.h"
@@ -50,12 +50,18 @@ IDownloadService* Master::downloader() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>();
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings());
     return _sounds.get();
 }
 
 UserSetting* Master::usersettings() {
-    if (!_usersettings) _usersettings = std::make_unique<UserSetting>();
+    if (!_usersettings) {
+        _usersettings = std::make_unique<UserSetting>(*analytics());
+        _usersettings->musicSwitched += [](bool on) {
+            if (auto* music = BackGroundMusic::instance.Get())
+                on ? music->ResumeBackGroundMusic() : music->PauseBackGroundMusic();
+        };
+    }
     return _usersettings.get();
 }
 
@@ -78,7 +84,8 @@ void Master::Start() {
 void Master::Init() {
     InitializeManagers();
     // The music object registered itself when it was created, before this first frame.
-    if (auto* music = BackGroundMusic::instance.Get()) music->Initialize();
+    if (auto* music = BackGroundMusic::instance.Get())
+        music->Initialize(*usersettings(), SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled();
     ScreenSettings();

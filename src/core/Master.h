@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "core/ICoroutineService.h"
 #include "core/MBSingleton.h"
+#include "files/ICoroutineService.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Task.h"
 #include "promo/PromoApp.h"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "device/AudioClip.h"
+#include "files/AudioClip.h"
 #include "platform/engine/Component.h"
 
 class AudioSource : public engine::Component {

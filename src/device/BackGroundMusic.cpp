@@ -1,9 +1,7 @@
 #include "device/BackGroundMusic.h"
 
-#include "core/Master.h"
-#include "core/SceneDelegates.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "playlist/FileUtils.h"
 #include "settings/UserSetting.h"
 
 void BackGroundMusic::Awake() {
@@ -12,19 +10,20 @@ void BackGroundMusic::Awake() {
 }
 
 void BackGroundMusic::OnDestroy() {
-    if (_mainSceneSubscription) SceneDelegates::MainScene.Remove(_mainSceneSubscription);
+    if (_mainSceneSubscription) _mainSceneLoaded->Remove(_mainSceneSubscription);
 }
 
-void BackGroundMusic::Initialize() {
+void BackGroundMusic::Initialize(UserSetting& settings, engine::Event<>& mainSceneLoaded) {
     auto* source = bgMusicSource.Get();
     if (source) {
         source->SetLoop(true);
         source->SetClip(FileUtils::GetAsset<std::optional<AudioClip>>(MUSIC_CLIP));
-        if (Master::instance()->usersettings()->GetBGMusicVal()) source->Play();
+        if (settings.GetBGMusicVal()) source->Play();
     }
     if (!_mainSceneSubscription) {
         auto self = handle<BackGroundMusic>();
-        _mainSceneSubscription = SceneDelegates::MainScene.Add([self] {
+        _mainSceneLoaded = &mainSceneLoaded;
+        _mainSceneSubscription = mainSceneLoaded.Add([self] {
             if (auto* music = self.Get()) music->OnMainSceneLoad();
         });
     }

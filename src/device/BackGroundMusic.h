@@ -9,6 +9,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"
 
+class UserSetting;
+
 class BackGroundMusic : public engine::Component {
 public:
     static constexpr const char* MUSIC_CLIP = "audioclips/BG";
@@ -20,8 +22,8 @@ public:
     float mainSceneVolume = 0.5f;
 
     // Once, from the hub's start: loop, load the tune, play it if the music setting is on,
-    // and follow the main-scene loads.
-    void Initialize();
+    // and set the volume whenever `mainSceneLoaded` is raised, which must outlive this.
+    void Initialize(UserSetting& settings, engine::Event<>& mainSceneLoaded);
     void OnMainSceneLoad();
     void PauseBackGroundMusic();
     void ResumeBackGroundMusic();
@@ -32,5 +34,6 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Event<>* _mainSceneLoaded = nullptr;
     engine::Subscription _mainSceneSubscription;
 };

@@ -1,8 +1,7 @@
 #include "device/Sounds.h"
 
-#include "core/Master.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "playlist/FileUtils.h"
 #include "settings/UserSetting.h"
 
 void Sounds::SetAudioSources() {
@@ -13,7 +12,7 @@ void Sounds::SetAudioSources() {
 }
 
 void Sounds::PlayAudio(SoundClips soundClip) {
-    if (!Master::instance()->usersettings()->GetSoundsVal()) return;
+    if (!_settings.GetSoundsVal()) return;
     if (!_clipsLoaded) return;
     auto* source = audioSource.Get();
     if (!source) return;

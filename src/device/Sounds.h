@@ -6,15 +6,20 @@
 
 #include <vector>
 
-#include "device/AudioClip.h"
 #include "device/AudioSource.h"
 #include "device/SoundClips.h"
+#include "files/AudioClip.h"
 #include "platform/engine/Handle.h"
+
+class UserSetting;
 
 class Sounds {
 public:
     static constexpr const char* CLIP_FOLDER = "AudioClips";
     static constexpr const char* SOURCE_OBJECT = "AudioSource";
+
+    // Plays only while the sound switch in `settings` is on.
+    explicit Sounds(UserSetting& settings) : _settings(settings) {}
 
     std::vector<AudioClip> audioClips;
     engine::Handle<AudioSource> audioSource;
@@ -26,5 +31,6 @@ public:
     bool IsPlaying() const;
 
 private:
+    UserSetting& _settings;
     bool _clipsLoaded = false;
 };

@@ -3,9 +3,9 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Slider.h"
-#include "player/IPlayer.h"
 #include "player/ISeekBarListener.h"
 #include "player/VideoSceneUIManager.h"
+#include "playlist/IPlayer.h"
 
 void SeekBarController::Start() {
     if (auto* object = seekbarListenerObject.Get())

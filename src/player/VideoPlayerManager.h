@@ -11,8 +11,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"
 #include "platform/services/VideoPlayback.h"
-#include "player/IPlayer.h"
 #include "player/ISeekBarListener.h"
+#include "playlist/IPlayer.h"
 
 namespace gui {
 class VideoImage;

@@ -2,7 +2,7 @@
 // order. Main thread only.
 #pragma once
 
-#include "playlist/IMedia.h"
+#include "files/IMedia.h"
 
 class IPlaylist {
 public:

@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
+#include "files/FileUtils.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Text.h"
-#include "playlist/FileUtils.h"
 
 namespace {
 

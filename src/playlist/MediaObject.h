@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "files/IMedia.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Task.h"
-#include "playlist/IMedia.h"
 #include "playlist/IPlaylist.h"
 
 namespace gui {

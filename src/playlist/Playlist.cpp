@@ -1,10 +1,10 @@
 #include "playlist/Playlist.h"
 
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
-#include "playlist/FileUtils.h"
 #include "playlist/MediaObject.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/VideoDownloadFlow.h"

@@ -7,6 +7,7 @@
 // sequencing in PlaylistPlayback.cpp, downloads in PlaylistDownload.cpp.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/engine/Template.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/MediaButtonInfo.h"
+#include "playlist/VideoDownloadFlow.h"
 
 class IPlayer;
 class MyScrollRect;
@@ -48,6 +50,11 @@ public:
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
     engine::Handle<VideoSceneUIManager> videoSceneUiManager;
     engine::Handle<Toast> toastMessenger;
+    // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
+    // read when the first download starts.
+    VideoDownloadFlow::Hooks downloadHooks;
+    // Set by the scene: leaves the player for the grid when a video ends without autoplay.
+    std::function<void()> closePlayer;
 
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.

@@ -1,42 +1,17 @@
 // The playlist's download flow: a tap on a not-cached button, the callbacks of one
 // download, and the chain of automatic downloads. The flow itself lives in
-// VideoDownloadFlow; the playlist hands it the scene it talks to.
+// VideoDownloadFlow; the playlist hands it the hooks the scene set.
 #include "core/Master.h"
 #include "device/SoundClips.h"
-#include "device/QbInternet.h"
 #include "device/Sounds.h"
-#include "player/Toast.h"
-#include "player/VideoSceneUIManager.h"
 #include "playlist/MediaObject.h"
 #include "playlist/Playlist.h"
 #include "playlist/VideoDownloadFlow.h"
 
 namespace {
 
-VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
-    auto self = playlist.handle<Playlist>();
-    return {
-        .buttons = [self] { return self ? self->videoThumbnails : std::vector<IMedia*>{}; },
-        .downloader = [] { return Master::instance()->downloader(); },
-        .isOnline = [] { return QbInternet::Status(); },
-        .showToast =
-            [self](const std::string& message) {
-                if (self && self->toastMessenger) self->toastMessenger->ShowToast(message, {});
-            },
-        .playSound = [](SoundClips clip) { Master::instance()->sounds()->PlayAudio(clip); },
-        .refreshUpNext =
-            [self] {
-                if (auto* screen = VideoSceneUIManager::instance; self && screen) screen->RefreshUpNext();
-            },
-        .downloadFailed =
-            [self](IMedia& media, bool networkError) {
-                if (self) self->OnTappedDownloadFailed(media, networkError);
-            },
-    };
-}
-
 VideoDownloadFlow& Flow(std::unique_ptr<VideoDownloadFlow>& flow, Playlist& playlist) {
-    if (!flow) flow = std::make_unique<VideoDownloadFlow>(SceneHooks(playlist));
+    if (!flow) flow = std::make_unique<VideoDownloadFlow>(playlist.downloadHooks);
     return *flow;
 }
 

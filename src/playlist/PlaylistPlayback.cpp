@@ -13,14 +13,12 @@
 #include "core/Master.h"
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
+#include "files/FileUtils.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
-#include "player/IPlayer.h"
-#include "player/Toast.h"
-#include "player/VideoSceneUIManager.h"
-#include "playlist/FileUtils.h"
+#include "playlist/IPlayer.h"
 #include "playlist/Playlist.h"
 #include "settings/DateUtils.h"
 #include "settings/UserSetting.h"
@@ -172,8 +170,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
             DownloadVideo(media);
             break;
         case MediaStatus::DOWNLOADING:
-            if (auto* toast = toastMessenger.Get())
-                toast->ShowToast(IN_PROGRESS_TOAST, nullptr);
+            if (downloadHooks.showToast) downloadHooks.showToast(IN_PROGRESS_TOAST);
             break;
     }
 
@@ -225,7 +222,7 @@ void Playlist::OnVideoEnd() {
         if (IMedia* next = GetNextMedia()) OnMediaClicked(next);
     } else {
         services::Log::Info("Autoplay is OFF");
-        if (VideoSceneUIManager* screen = VideoSceneUIManager::instance) screen->OnHomeButtonClicked();
+        if (closePlayer) closePlayer();
     }
 }
 

@@ -1,11 +1,12 @@
 #include "playlist/VideoDownloadFlow.h"
 
+#include "files/FileUtils.h"
+#include "files/MediaStatus.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
-#include "playlist/FileUtils.h"
-#include "playlist/MediaStatus.h"
+#include "platform/services/ResourceBundle.h"
 #include "playlist/Playlist.h"
 #include "settings/AppGlobalConst.h"
 
@@ -32,7 +33,7 @@ VideoDownloadFlow::~VideoDownloadFlow() {
 }
 
 std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
-    return AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl();
+    return services::ResolveBundleUrl(AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl());
 }
 
 void VideoDownloadFlow::DownloadVideo(IMedia& media) {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "device/SoundClips.h"
-#include "playlist/IDownloadService.h"
-#include "playlist/IMedia.h"
+#include "files/IDownloadService.h"
+#include "files/IMedia.h"
 
 class VideoDownloadFlow {
 public:

@@ -1,9 +1,9 @@
 #include "promo/PromoApp.h"
 
+#include "files/FileUtils.h"
+#include "files/Loader.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
-#include "playlist/FileUtils.h"
-#include "promo/Loader.h"
 #include "promo/PromoApps.h"
 #include "promo/PromoFileName.h"
 
@@ -32,7 +32,7 @@ PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string image
 }
 
 std::string PromoApp::promoDir() {
-    return "file://" + services::Platform::Current().dataFolder.string() + "/" + PromoApps::CACHE_FOLDER +
+    return "file://" + services::Platform::Current().cacheFolder.string() + "/" + PromoApps::CACHE_FOLDER +
            "/";
 }
 

@@ -4,16 +4,16 @@
 #include <system_error>
 
 #include "BuildConfig.h"
+#include "files/BatchDownload.h"
+#include "files/FileUtils.h"
+#include "files/Loader.h"
 #include "platform/engine/World.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/ImageCodec.h"
-#include "playlist/AtomicFileWriter.h"
-#include "playlist/FileUtils.h"
-#include "promo/BatchDownload.h"
-#include "promo/Loader.h"
 #include "promo/PromoJson.h"
 #include "settings/AppGlobalConst.h"
 #include "settings/UserSetting.h"
@@ -54,14 +54,16 @@ PromoApps::~PromoApps() {
             if (task.running()) owner->StopCoroutine(task);
 }
 
-std::string PromoApps::CatalogueUrl() { return std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH; }
+std::string PromoApps::CatalogueUrl() {
+    return services::ResolveBundleUrl(std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH);
+}
 
 std::filesystem::path PromoApps::CacheFilePath() {
-    return services::Platform::Current().dataFolder / CACHE_FILE;
+    return services::Platform::Current().cacheFolder / CACHE_FILE;
 }
 
 std::filesystem::path PromoApps::CacheFolderPath() {
-    return services::Platform::Current().dataFolder / CACHE_FOLDER;
+    return services::Platform::Current().cacheFolder / CACHE_FOLDER;
 }
 
 void PromoApps::StartTask(engine::Task task) {

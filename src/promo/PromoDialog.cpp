@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Master.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -24,8 +23,7 @@ promo::PromoApps* PromoDialog::promo() const {
 }
 
 void PromoDialog::InitPromo() {
-    Master* master = Master::instance();
-    promo::PromoApps* catalogue = master ? master->promo() : nullptr;
+    promo::PromoApps* catalogue = findCatalogue ? findCatalogue() : nullptr;
     if (!catalogue) return;
     _promo = catalogue->anchor();
     _promoSubscription =

@@ -6,6 +6,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ public:
     engine::Handle<engine::SceneObject> promoLoading;
     engine::Handle<gui::Text> promoLoadingText;
     engine::Handle<gui::Slider> promoLoadingSlider;
+    // Set by the template: the hub's catalogue, null while there is none.
+    std::function<promo::PromoApps*()> findCatalogue;
 
-    // Takes the hub's catalogue and follows its deliveries.
+    // Takes the catalogue and follows its deliveries.
     void InitPromo();
     // A delivery: the images are rebuilt on the next show.
     void PromoLoaded(const promo::PromoAppList& apps);

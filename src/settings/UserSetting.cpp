@@ -2,9 +2,6 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "core/Master.h"
-#include "device/AudioSource.h"
-#include "device/BackGroundMusic.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "settings/Const.h"
@@ -38,12 +35,10 @@ void UserSetting::IncrementSession() {
     SetAppSessionCount(appSessionCount() + 1);
     int userSessions = Store().GetInt(AnalyticsConst::USER_SESSION_COUNT, 0) + 1;
     Store().SetInt(AnalyticsConst::USER_SESSION_COUNT, userSessions);
-    Master* hub = Master::instance();
-    AnalyticsScript* analytics = hub ? hub->analytics() : nullptr;
-    if (!analytics) return;
-    analytics->SetUserProperty(AnalyticsConst::USER_SESSION_COUNT, std::to_string(userSessions));
+    if (!_analytics) return;
+    _analytics->SetUserProperty(AnalyticsConst::USER_SESSION_COUNT, std::to_string(userSessions));
     // Despite its name this property carries the start time.
-    analytics->SetUserProperty(AnalyticsConst::USER_DAY_COUNT, DateUtils::LocalNowText());
+    _analytics->SetUserProperty(AnalyticsConst::USER_DAY_COUNT, DateUtils::LocalNowText());
 }
 
 int UserSetting::GetSessionCount() const { return appSessionCount(); }
@@ -81,11 +76,9 @@ bool UserSetting::GetAutoPlayVal() {
 
 void UserSetting::SetBGMusicVal(bool on) {
     isBGMuiscOn = on;
-    if (auto* music = BackGroundMusic::instance.Get()) {
-        if (auto* source = music->bgMusicSource.Get()) on ? source->Play() : source->Pause();
-    }
     BGMusic = on ? 1 : 0;
     Store().SetInt(BGMUSIC, BGMusic);
+    musicSwitched.Invoke(on);
 }
 
 void UserSetting::SetSoundsVal(bool on) {

@@ -6,8 +6,19 @@
 
 #include <string>
 
+#include "platform/engine/Event.h"
+
+class AnalyticsScript;
+
 class UserSetting {
 public:
+    // Without analytics a start is counted but not reported.
+    UserSetting() = default;
+    explicit UserSetting(AnalyticsScript& analytics) : _analytics(&analytics) {}
+
+    // Raised by SetBGMusicVal with the new value, after it is stored.
+    engine::Event<bool> musicSwitched;
+
     bool isBGMuiscOn = false;
     bool isAutoPlayOn = false;
     bool isSoundsOn = false;
@@ -36,7 +47,6 @@ public:
     bool GetBGMusicVal();
     bool GetSoundsVal();
     bool GetAutoPlayVal();
-    // Also plays or pauses the background music at once.
     void SetBGMusicVal(bool on);
     void SetSoundsVal(bool on);
     void SetAutoPlayVal(bool on);
@@ -44,4 +54,7 @@ public:
     void UpdateDaysSinceInstalled();
     // Ignores an empty key; otherwise writes and saves the store.
     void SetCounter(const std::string& key, int val);
+
+private:
+    AnalyticsScript* _analytics = nullptr;
 };

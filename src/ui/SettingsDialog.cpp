@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "core/SceneDelegates.h"
+#include "files/FileUtils.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "playlist/FileUtils.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
 #include "ui/ExternalLinks.h"

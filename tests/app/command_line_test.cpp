@@ -45,13 +45,6 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
             << size;
 }
 
-TEST(CommandLineTest, DefaultDataFolder) {
-    EXPECT_EQ(app::DefaultDataFolder("/x/data", "/home/ann"), "/x/data/rhymes");
-    EXPECT_EQ(app::DefaultDataFolder("", "/home/ann"), "/home/ann/.local/share/rhymes");
-    EXPECT_EQ(app::DefaultDataFolder("relative", "/home/ann"), "/home/ann/.local/share/rhymes");
-    EXPECT_EQ(app::DefaultDataFolder(nullptr, nullptr), "");
-}
-
 TEST(DataFolderTest, CreatesTheFolderOrSaysWhyNot) {
     support::TempFolder temp;
     EXPECT_EQ(app::PrepareDataFolder(temp.path() / "a" / "b"), "");

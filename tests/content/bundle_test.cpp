@@ -230,7 +230,7 @@ TEST_F(BundleTest, PackagedPromoCatalogueHasEverySpriteItNames) {
 TEST_F(BundleTest, RemotePromoCatalogueImagesAreOnTheSampleCdn) {
     json catalogue = ParseFile(CdnDir() / "plumwood/moreapps.json");
     ExpectPromoFormat(catalogue);
-    const std::string root = build_config::PROMO_ROOT;
+    const std::string root = services::ResourceBundle(BundleDir()).ResolveUrl(build_config::PROMO_ROOT);
     for (const auto& app : catalogue["AppsData"]) {
         for (const char* key : {"ThumbnailLink", "ImageLink"}) {
             std::string link = app[key];

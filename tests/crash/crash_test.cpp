@@ -42,7 +42,7 @@
 
 #include "BuildConfig.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
-#include "playlist/AtomicFileWriter.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "support/TempFolder.h"
 #include "support/TestServers.h"
 

@@ -92,8 +92,7 @@ TEST(SoundsWithoutClips, PlaysNothingBeforeTheClipsAreLoadedOrForAMissingClip) {
     support::RecordingAudio audio;
     fixture.platform.audio = &audio;
     fixture.preferences().SetInt("sound", 1);
-    fixture.StartApp();
-    Sounds sounds;
+    Sounds sounds(*fixture.StartApp().usersettings());
     sounds.PlayAudio(SoundClips::PLOP);  // clips not loaded yet
     sounds.SetAudioSources();
     std::erase_if(sounds.audioClips, [](const AudioClip& clip) { return clip.name == "PLOP"; });

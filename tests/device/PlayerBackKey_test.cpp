@@ -2,14 +2,14 @@
 
 #include "app/scenes/RhymeScene.h"
 #include "core/Master.h"
-#include "device/MainSceneUserInput.h"
-#include "device/PlayerSceneUserInput.h"
 #include "platform/engine/World.h"
+#include "player/PlayerSceneUserInput.h"
 #include "player/VideoSceneUIManager.h"
 #include "support/AppStartFixture.h"
 #include "support/RecordingAudio.h"
 #include "support/ScriptedVideoPlayback.h"
 #include "ui/Dialogs.h"
+#include "ui/MainSceneUserInput.h"
 #include "ui/ParentalDialog.h"
 
 namespace {

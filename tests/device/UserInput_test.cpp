@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "device/MainSceneUserInput.h"
-#include "device/PlayerSceneUserInput.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerSceneUserInput.h"
 #include "support/DialogsFixture.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
+#include "ui/MainSceneUserInput.h"
 #include "ui/ParentalDialog.h"
 
 namespace {

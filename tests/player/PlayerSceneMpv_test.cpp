@@ -11,9 +11,9 @@
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/VideoImage.h"
-#include "player/IPlayer.h"
 #include "player/PlayerSceneFixture.h"
 #include "player/SeekBarController.h"
+#include "playlist/IPlayer.h"
 #include "settings/UserSetting.h"
 #include "support/TestClips.h"
 

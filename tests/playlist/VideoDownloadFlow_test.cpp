@@ -7,12 +7,12 @@
 #include <map>
 #include <thread>
 
+#include "files/DownloadService.h"
+#include "files/FileUtils.h"
 #include "platform/backends/curl/CurlHttpClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
-#include "playlist/AtomicFileWriter.h"
-#include "playlist/DownloadService.h"
-#include "playlist/FileUtils.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "settings/AppGlobalConst.h"
 #include "support/PlatformFixture.h"
 #include "support/TestServers.h"

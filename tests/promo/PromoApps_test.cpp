@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/PreferenceStore.h"
-#include "promo/Loader.h"
 #include "promo/PromoFileName.h"
 #include "promo/PromoJson.h"
 #include "promo/PromoTestSupport.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Master.h"
 #include "device/AudioSource.h"
 #include "device/BackGroundMusic.h"
 #include "settings/DateUtils.h"
@@ -62,11 +63,13 @@ TEST_F(UserSettingTest, TheMusicSwitchPausesAndPlaysTheMusicAtOnce) {
     source.SetClip(AudioClip{"BG", "/bundle/audioclips/BG.ogg"});
     source.Play();
 
-    settings.SetBGMusicVal(false);
+    // The hub connects its settings' music switch to the music.
+    UserSetting& hubSettings = *StartApp().usersettings();
+    hubSettings.SetBGMusicVal(false);
     EXPECT_FALSE(audio.musicPlaying);
     EXPECT_EQ(preferences().GetInt("bgmusic", -1), 0);
-    EXPECT_FALSE(settings.isBGMuiscOn);
-    settings.SetBGMusicVal(true);
+    EXPECT_FALSE(hubSettings.isBGMuiscOn);
+    hubSettings.SetBGMusicVal(true);
     EXPECT_TRUE(audio.musicPlaying);
     EXPECT_EQ(preferences().GetInt("bgmusic", -1), 1);
     platform.audio = nullptr;

@@ -14,6 +14,7 @@ PlatformFixture::PlatformFixture()
     platform.remoteSettings = &remote;
     platform.bundle = _bundle.get();
     platform.dataFolder = _folder.path();
+    platform.cacheFolder = _folder.path();
     services::Platform::Install(&platform);
     RestartWorld();
 }

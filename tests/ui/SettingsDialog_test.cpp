@@ -7,11 +7,11 @@
 
 #include "BuildConfig.h"
 #include "core/Master.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "playlist/FileUtils.h"
 #include "promo/PromoApp.h"
 #include "settings/UserSetting.h"
 #include "support/DialogsFixture.h"

@@ -145,6 +145,21 @@ def ui_art(jobs, out):
                                  "-blur", "0x1", str(ui / "Sparkle.png")])
 
 
+APP_ICON_SIZES = (48, 128, 256, 512)
+
+
+def app_icon(jobs, out, work):
+    """The desktop icon: the twinkle star on a bright rounded card, drawn at each size."""
+    folder = out / "appicon"
+    folder.mkdir(parents=True, exist_ok=True)
+    largest = folder / f"{APP_ICON_SIZES[-1]}.png"
+    steps = [["convert", *draw.picture(str(largest), 512, 512, ["#FF8C1A", "#FF4F8B"],
+                                       str(work / "motifs" / "twinkle.png"), 2, None, (56, 56, 400), radius=112)]]
+    steps += [["convert", largest, "-resize", f"{size}x{size}", folder / f"{size}.png"]
+              for size in APP_ICON_SIZES[:-1]]
+    jobs.add("app icon", *steps)
+
+
 def rhyme_art(jobs, out, work, rows, rhymes):
     for i, row in enumerate(rows):
         key = row["fileDownloadName"]
@@ -286,6 +301,7 @@ def main():
         rhyme_art(jobs, staging, work, rows, rhymes)
         audio(jobs, staging, work)
         ui_art(jobs, staging)
+        app_icon(jobs, staging, work)
         promo(jobs, staging, work, assets, args.promo_root)
         jobs.run(args.jobs)
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/backends/curl/CurlHttpClient.h"
-#include "playlist/AtomicFileWriter.h"
+#include "platform/services/AtomicFileWriter.h"
 
 namespace {
 

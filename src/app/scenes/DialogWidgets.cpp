@@ -1,11 +1,11 @@
 #include "app/scenes/DialogWidgets.h"
 
 #include "app/scenes/SceneStyle.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "playlist/FileUtils.h"
 
 namespace scenes {
 

@@ -4,11 +4,11 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
-#include "device/MainSceneUserInput.h"
-#include "device/PlayerSceneUserInput.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "player/PlayerSceneUserInput.h"
 #include "ui/MainInteractables.h"
+#include "ui/MainSceneUserInput.h"
 
 namespace scenes {
 

@@ -1,13 +1,13 @@
 #include "app/scenes/MediaButtonTemplate.h"
 
 #include "app/scenes/SceneStyle.h"
+#include "files/FileUtils.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playlist/FileUtils.h"
 #include "playlist/MediaObject.h"
 
 namespace scenes {

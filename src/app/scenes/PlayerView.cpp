@@ -6,13 +6,14 @@
 
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
+#include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/RatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchRipple.h"
@@ -20,7 +21,6 @@
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
-#include "playlist/FileUtils.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 
@@ -316,6 +316,7 @@ void BuildPlayerView(const MainScreen& screen) {
         };
     };
     home.onClick.Add(call(&VideoSceneUIManager::OnHomeButtonClicked));
+    screen.playlist->closePlayer = call(&VideoSceneUIManager::OnHomeButtonClicked);
     playPause.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     pausedButton.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     upNextButton.onClick.Add(call(&VideoSceneUIManager::OnUpnextClicked));

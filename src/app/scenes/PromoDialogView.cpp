@@ -2,6 +2,8 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
+#include "files/FileUtils.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
@@ -9,7 +11,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "playlist/FileUtils.h"
 #include "promo/PromoDialog.h"
 
 namespace scenes {
@@ -58,6 +59,10 @@ gui::Slider& AddLoadingBar(engine::SceneObject& parent) {
 
 void FillPromoDialog(engine::SceneObject& root) {
     auto& dialog = root.AddComponent<PromoDialog>();
+    dialog.findCatalogue = [] {
+        Master* hub = Master::instance();
+        return hub ? hub->promo() : nullptr;
+    };
     auto& panel = AddPanel(root, {PANEL_W, PANEL_H});
     OnClick(AddCloseButton(panel), static_cast<ui::dialogs::DialogBase&>(dialog),
             &ui::dialogs::DialogBase::Close);

@@ -5,7 +5,9 @@
 #include "app/scenes/MainButtons.h"
 #include "app/scenes/MediaButtonTemplate.h"
 #include "app/scenes/PlayerView.h"
+#include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
+#include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
@@ -16,7 +18,6 @@
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Text.h"
 #include "player/Toast.h"
-#include "playlist/FileUtils.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 
@@ -136,6 +137,7 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
     playlist.toastMessenger = screen.toast->handle<Toast>();
+    playlist.downloadHooks = SceneHooks(playlist);
     screen.playlist = &playlist;
     return screen;
 }

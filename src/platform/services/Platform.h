@@ -33,8 +33,10 @@ struct Platform {
     ISystem* system = nullptr;
     IRandom* random = nullptr;
     const ResourceBundle* bundle = nullptr;
-    // The persistent data folder.
+    // The persistent data folder: preferences and downloaded videos.
     std::filesystem::path dataFolder;
+    // What can be fetched again: the promo list and its images.
+    std::filesystem::path cacheFolder;
 
     // The installed set; Install(nullptr) clears it.
     static Platform& Current();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "platform/services/Platform.h"
 
 namespace services {
 
@@ -16,6 +19,19 @@ bool IsInsideBundle(const std::string& path) {
 }  // namespace
 
 ResourceBundle::ResourceBundle(fs::path root) : _root(std::move(root)) {}
+
+std::string ResourceBundle::ResolveUrl(const std::string& url) const {
+    constexpr std::string_view SCHEME = "bundle:";
+    if (!url.starts_with(SCHEME)) return url;
+    const std::string path = url.substr(SCHEME.size());
+    if (!IsInsideBundle(path)) return url;
+    return "file://" + (_root / path).string();
+}
+
+std::string ResolveBundleUrl(const std::string& url) {
+    const ResourceBundle* bundle = Platform::Current().bundle;
+    return bundle ? bundle->ResolveUrl(url) : url;
+}
 
 std::optional<fs::path> ResourceBundle::Find(const std::string& path,
                                              const std::vector<std::string>& extensions) const {

@@ -24,9 +24,16 @@ public:
                                                const std::vector<std::string>& extensions) const;
     // A text asset (".json", ".txt" or no extension).
     std::optional<std::string> LoadText(const std::string& path) const;
+    // The build configuration names the bundled sample CDN "bundle:samplecdn/...", so that
+    // the stored CDN path stays right when the app is installed elsewhere: such a URL
+    // becomes a file:// URL inside this bundle; any other URL is returned as it is.
+    std::string ResolveUrl(const std::string& url) const;
 
 private:
     std::filesystem::path _root;
 };
+
+// ResolveUrl with the installed platform's bundle; the URL as it is when none is installed.
+std::string ResolveBundleUrl(const std::string& url);
 
 }  // namespace services

@@ -45,10 +45,28 @@ TEST_F(ResourceBundleTest, FindAllListsOneFolderSortedByName) {
 TEST_F(ResourceBundleTest, PathsLeavingTheBundleFindNothing) {
     services::ResourceBundle bundle(root());
     const std::string absolute = (folder.path() / "outside").string();
-    for (const std::string& path : {std::string("../outside"), std::string("sprites/../../outside"), absolute, std::string()}) {
+    for (const std::string& path :
+         {std::string("../outside"), std::string("sprites/../../outside"), absolute, std::string()}) {
         EXPECT_FALSE(bundle.LoadText(path)) << path;
         EXPECT_TRUE(bundle.FindAll(path.empty() ? "/" : path, {".json"}).empty()) << path;
     }
+}
+
+TEST(ResourceBundleUrlTest, BundleUrlsBecomeFileUrlsInsideTheBundleAndOthersStayAsTheyAre) {
+    const services::ResourceBundle bundle("/opt/rhymes/share");
+    const struct {
+        const char* url;
+        const char* resolved;
+    } cases[] = {
+        {"bundle:samplecdn/qb/rhymes/android/", "file:///opt/rhymes/share/samplecdn/qb/rhymes/android/"},
+        {"bundle:samplecdn/videos/a.webm", "file:///opt/rhymes/share/samplecdn/videos/a.webm"},
+        {"https://cdn.example/qb/rhymes/android/", "https://cdn.example/qb/rhymes/android/"},
+        {"file:///srv/cdn/", "file:///srv/cdn/"},
+        // Never a way out of the bundle.
+        {"bundle:../../etc/passwd", "bundle:../../etc/passwd"},
+        {"bundle:/etc/passwd", "bundle:/etc/passwd"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bundle.ResolveUrl(c.url), c.resolved) << c.url;
 }
 
 }  // namespace

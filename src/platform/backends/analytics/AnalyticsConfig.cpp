@@ -8,10 +8,11 @@
 
 namespace backends {
 
-AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& dataFolder) {
+AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
+                                    const std::filesystem::path& stateFolder) {
     AnalyticsConfig config;
-    config.folder = dataFolder / "analytics";
-    std::ifstream in(dataFolder / "analytics.json");
+    config.folder = stateFolder / "analytics";
+    std::ifstream in(configFolder / "analytics.json");
     if (!in) return config;
     auto json = nlohmann::json::parse(in, nullptr, false);
     if (!json.is_object()) {

@@ -1,4 +1,4 @@
-// Settings of the local analytics service, read from "analytics.json" in the data
+// Settings of the local analytics service, read from "analytics.json" in the config
 // folder. Every field is optional; a missing or unreadable file gives the defaults.
 //
 //   { "collection": false,                        // a parent switched collection off
@@ -30,7 +30,8 @@ struct AnalyticsConfig {
     std::chrono::milliseconds flushInterval{30000};
 };
 
-// Defaults with folder = dataFolder / "analytics", overridden by dataFolder / "analytics.json".
-AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& dataFolder);
+// Defaults with folder = stateFolder / "analytics", overridden by configFolder / "analytics.json".
+AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
+                                    const std::filesystem::path& stateFolder);
 
 }  // namespace backends

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/services/AtomicFileWriter.h"
+#include "platform/services/Log.h"
+
 namespace backends {
 
 namespace fs = std::filesystem;
 
 CollectorOutbox::CollectorOutbox(fs::path path, std::size_t maxLines)
     : _path(std::move(path)), _maxLines(std::max<std::size_t>(1, maxLines)) {
+    AtomicFileWriter::RemoveStrayTemporariesOf(_path);
     std::ifstream in(_path, std::ios::binary);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) _lines.push_back(std::move(line));
@@ -54,18 +58,14 @@ void CollectorOutbox::Remove(std::size_t count) {
     RewriteLocked();
 }
 
-// Written beside the target and renamed over it, so a crash leaves the old or the new list.
+// Replaced whole, so a crash leaves the old or the new list.
 void CollectorOutbox::RewriteLocked() {
     std::error_code error;
     fs::create_directories(_path.parent_path(), error);
-    fs::path temporary = _path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const auto& line : _lines) out << line << '\n';
-        out.flush();
-        if (!out) return;
-    }
-    fs::rename(temporary, _path, error);
+    std::string text;
+    for (const auto& line : _lines) text += line + '\n';
+    if (std::string failure = AtomicFileWriter::Write(_path, text); !failure.empty())
+        services::Log::Error("analytics outbox: " + failure);
 }
 
 }  // namespace backends

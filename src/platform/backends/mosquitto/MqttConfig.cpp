@@ -51,9 +51,9 @@ void ReadEnvironment(MqttConfig& config) {
 
 }  // namespace
 
-MqttConfig LoadMqttConfig(const fs::path& dataFolder) {
+MqttConfig LoadMqttConfig(const fs::path& configFolder) {
     MqttConfig config;
-    ReadFile(dataFolder / "push.json", config);
+    ReadFile(configFolder / "push.json", config);
     ReadEnvironment(config);
     return config;
 }

@@ -1,4 +1,4 @@
-// Where the push broker is and how to log in: "push.json" in the data folder, then the
+// Where the push broker is and how to log in: "push.json" in the config folder, then the
 // environment (RHYMES_PUSH_HOST, _PORT, _TLS, _CA_FILE, _USERNAME, _PASSWORD), then
 // whatever app/ sets from its command line. Nothing is built in; without a host push
 // messaging is off. The password is kept in memory only and never logged.
@@ -28,6 +28,6 @@ struct MqttConfig {
     int EffectivePort() const { return port != 0 ? port : (tls ? 8883 : 1883); }
 };
 
-MqttConfig LoadMqttConfig(const std::filesystem::path& dataFolder);
+MqttConfig LoadMqttConfig(const std::filesystem::path& configFolder);
 
 }  // namespace backends

@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/backends/remote/AtomicFile.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 
@@ -46,8 +46,9 @@ std::optional<std::string> ReadSmallFile(const fs::path& path) {
 }  // namespace
 
 JsonRemoteSettings::JsonRemoteSettings(services::IHttpClient* http, const std::string& source,
-                                       const fs::path& dataFolder)
-    : _cacheFile(dataFolder / CACHE_FILE_NAME), _url(source) {
+                                       const fs::path& cacheFolder)
+    : _cacheFile(cacheFolder / CACHE_FILE_NAME), _url(source) {
+    AtomicFileWriter::RemoveStrayTemporariesOf(_cacheFile);
     if (auto cached = ReadSmallFile(_cacheFile)) {
         if (auto document = Parse(*cached); document.is_object())
             _values = std::move(document);
@@ -110,7 +111,7 @@ nlohmann::json JsonRemoteSettings::Parse(const std::string& text) {
 }
 
 void JsonRemoteSettings::Keep(const nlohmann::json& document) {
-    std::string error = WriteFileAtomically(_cacheFile, document.dump());
+    std::string error = AtomicFileWriter::Write(_cacheFile, document.dump());
     if (!error.empty()) services::Log::Error("remote settings: " + error);
 }
 

@@ -2,7 +2,7 @@
 // command line as a file path or an http(s)/file URL.
 //
 // The values in force during a run are those of the last document fetched in an earlier
-// run, kept in the data folder ("remote_settings.json"); a URL is fetched in the
+// run, kept in the cache folder ("remote_settings.json"); a URL is fetched in the
 // background through the HTTP client and, when it yields a valid document, replaces that
 // copy for the next start. A plain file path is local, so it is read at once and applies
 // to this run as well. An unreachable or malformed document leaves the kept values (or
@@ -33,7 +33,7 @@ public:
 
     // An empty `source` means none is configured: only the kept values apply.
     JsonRemoteSettings(services::IHttpClient* http, const std::string& source,
-                       const std::filesystem::path& dataFolder);
+                       const std::filesystem::path& cacheFolder);
     ~JsonRemoteSettings() override;
 
     // Takes the fetched document once the request is done.

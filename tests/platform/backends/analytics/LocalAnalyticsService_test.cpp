@@ -266,7 +266,7 @@ TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
 TEST_F(LocalAnalyticsTest, ConfigurationFileOverridesTheDefaults) {
     std::ofstream(temp.path() / "analytics.json")
         << R"({"collection": false, "collectorUrl": "https://c.example/e", "keepFiles": 0, "flushSeconds": 7})";
-    auto config = backends::LoadAnalyticsConfig(temp.path());
+    auto config = backends::LoadAnalyticsConfig(temp.path(), temp.path());
     EXPECT_FALSE(config.collectionAllowed);
     EXPECT_EQ(config.collectorUrl, "https://c.example/e");
     EXPECT_EQ(config.keepFiles, 1);
@@ -274,7 +274,7 @@ TEST_F(LocalAnalyticsTest, ConfigurationFileOverridesTheDefaults) {
     EXPECT_EQ(config.folder, temp.path() / "analytics");
 
     std::ofstream(temp.path() / "analytics.json") << "not json";
-    EXPECT_TRUE(backends::LoadAnalyticsConfig(temp.path()).collectionAllowed);
+    EXPECT_TRUE(backends::LoadAnalyticsConfig(temp.path(), temp.path()).collectionAllowed);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "analytics/CloudMessaging.h"
+#include "push/CloudMessaging.h"
 
 #include <gtest/gtest.h>
 

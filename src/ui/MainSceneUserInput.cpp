@@ -1,4 +1,4 @@
-#include "device/MainSceneUserInput.h"
+#include "ui/MainSceneUserInput.h"
 
 #include "platform/engine/World.h"
 #include "platform/services/System.h"

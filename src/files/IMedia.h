@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "files/MediaStatus.h"
 #include "platform/ui/Sprite.h"
-#include "playlist/MediaStatus.h"
 
 namespace gui {
 class ParticleEffect;

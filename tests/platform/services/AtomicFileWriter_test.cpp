@@ -1,4 +1,4 @@
-#include "playlist/AtomicFileWriter.h"
+#include "platform/services/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -85,6 +85,20 @@ TEST(AtomicFileWriter, CleanUpReachesVideoFoldersAndSparesOtherFiles) {
     EXPECT_EQ(Names(folder.path() / "twinkle"), std::vector<std::string>{"twinkle.mp4"});
     EXPECT_TRUE(fs::exists(folder.path() / "notes.part-1"));
     AtomicFileWriter::RemoveStrayTemporaries(folder.path() / "missing");  // no folder: nothing to do
+}
+
+TEST(AtomicFileWriter, CleanUpOfOneTargetTakesOnlyItsOwnTemporaries) {
+    support::TempFolder folder;
+    const fs::path target = folder.path() / "remote.json";
+    for (const char* name : {"remote.json", "remote.json.part-a1B2c3", "remote.json.tmp-a1B2c3",
+                             "remote.json.tmp-1", "other.json.part-a1B2c3", "remote.jsonx.tmp-a1B2c"})
+        Put(folder.path() / name, "x");
+    AtomicFileWriter::RemoveStrayTemporariesOf(target);
+    EXPECT_EQ(Names(folder.path()),
+              (std::vector<std::string>{"other.json.part-a1B2c3", "remote.json", "remote.json.tmp-1",
+                                        "remote.jsonx.tmp-a1B2c"}));
+    ASSERT_EQ(AtomicFileWriter::Write(target, std::string_view("{}")), "");
+    EXPECT_EQ(Read(target), "{}");
 }
 
 TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {

@@ -1,14 +1,14 @@
-#include "playlist/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <filesystem>
 #include <memory>
 
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/SpriteCache.h"
-#include "playlist/AtomicFileWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "promo/BatchDownload.h"
+#include "files/BatchDownload.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "files/Loader.h"
 #include "platform/engine/World.h"
-#include "promo/Loader.h"
 #include "promo/PromoTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TestServers.h"

@@ -1,4 +1,4 @@
-#include "playlist/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "promo/Loader.h"
+#include "files/Loader.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "playlist/DownloadService.h"
+#include "files/DownloadService.h"
 
 #include <memory>
 

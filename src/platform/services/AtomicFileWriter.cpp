@@ -1,9 +1,10 @@
-#include "playlist/AtomicFileWriter.h"
+#include "platform/services/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -62,6 +63,10 @@ std::string AtomicFileWriter::Write(const fs::path& target, std::span<const uint
     return "";
 }
 
+std::string AtomicFileWriter::Write(const fs::path& target, std::string_view text) {
+    return Write(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
 bool AtomicFileWriter::IsTemporaryName(const std::string& fileName) {
     const auto mark = fileName.rfind(TEMP_MARK);
     return mark != std::string::npos && mark > 0 && fileName.size() - mark == std::strlen(TEMP_MARK) + 6;
@@ -75,6 +80,27 @@ void AtomicFileWriter::RemoveStrayTemporaries(const fs::path& root) {
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file(error) && IsTemporaryName(it->path().filename().string()))
             stray.push_back(it->path());
+    }
+    for (const auto& path : stray) {
+        if (!fs::remove(path, error)) services::Log::Info("Could not remove " + path.string());
+    }
+}
+
+void AtomicFileWriter::RemoveStrayTemporariesOf(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+    const std::string_view marks[] = {TEMP_MARK, ".tmp-"};
+    std::error_code error;
+    std::vector<fs::path> stray;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
+        if (!candidate.starts_with(name)) continue;
+        const std::string_view rest = std::string_view(candidate).substr(name.size());
+        const bool temporary = std::any_of(std::begin(marks), std::end(marks), [&](std::string_view mark) {
+            return rest.size() == mark.size() + 6 && rest.starts_with(mark);
+        });
+        if (temporary && it->is_regular_file(error)) stray.push_back(it->path());
     }
     for (const auto& path : stray) {
         if (!fs::remove(path, error)) services::Log::Info("Could not remove " + path.string());

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device/AudioClip.h"
+#include "files/AudioClip.h"
+#include "files/IMedia.h"
 #include "platform/ui/Sprite.h"
-#include "playlist/IMedia.h"
 
 class FileUtils {
 public:

@@ -4,9 +4,9 @@
 // in the frame in which the request is seen done. Main thread only.
 #pragma once
 
-#include "core/ICoroutineService.h"
+#include "files/ICoroutineService.h"
+#include "files/IDownloadService.h"
 #include "platform/engine/Task.h"
-#include "playlist/IDownloadService.h"
 
 class DownloadService : public IDownloadService {
 public:

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 class AtomicFileWriter {
 public:
@@ -18,7 +19,11 @@ public:
     // Empty text on success, else a description of what failed; on failure the target is
     // untouched and no temporary is left behind.
     static std::string Write(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+    static std::string Write(const std::filesystem::path& target, std::string_view text);
     static bool IsTemporaryName(const std::string& fileName);
     // Deletes the temporaries under `root` (any depth) that a killed process left behind.
     static void RemoveStrayTemporaries(const std::filesystem::path& root);
+    // Deletes the temporaries of this one target only, including the "<name>.tmp-XXXXXX"
+    // ones that earlier versions of the settings cache left beside it.
+    static void RemoveStrayTemporariesOf(const std::filesystem::path& target);
 };

@@ -1,13 +1,13 @@
-#include "promo/BatchDownload.h"
+#include "files/BatchDownload.h"
 
 #include <memory>
 
+#include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/ImageCodec.h"
-#include "promo/Loader.h"
 
 namespace files {
 

@@ -1,4 +1,4 @@
-#include "device/PlayerSceneUserInput.h"
+#include "player/PlayerSceneUserInput.h"
 
 #include "player/VideoSceneUIManager.h"
 

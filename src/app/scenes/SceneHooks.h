@@ -1,0 +1,16 @@
+// What the main scene's screens ask of each other and of the hub, as the hooks they are
+// handed: a screen never reaches another screen's statics itself. Main thread only.
+#pragma once
+
+#include "playlist/VideoDownloadFlow.h"
+
+class Playlist;
+
+namespace scenes {
+
+// The download flow's view of the scene: the playlist's buttons and toast, the hub's
+// downloader and sounds, the connectivity check, the player's up-next picture and the
+// playlist's answer to a failed download.
+VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
+
+}  // namespace scenes
