@@ -13,8 +13,8 @@ using Setter = std::function<std::string(Options&, const std::string&)>;
 // "WIDTHxHEIGHT", each side a whole number within the bounds.
 std::string SetSize(Options& options, const std::string& value) {
     const std::string error = "--size needs WIDTHxHEIGHT, from " + std::to_string(Options::MIN_WIDTH) + "x" +
-                              std::to_string(Options::MIN_HEIGHT) + " to " + std::to_string(Options::MAX_SIDE) +
-                              "x" + std::to_string(Options::MAX_SIDE);
+                              std::to_string(Options::MIN_HEIGHT) + " to " +
+                              std::to_string(Options::MAX_SIDE) + "x" + std::to_string(Options::MAX_SIDE);
     const size_t x = value.find('x');
     if (x == std::string::npos || x == 0 || x > 5 || value.size() - x - 1 > 5 || value.size() == x + 1)
         return error;
@@ -36,10 +36,26 @@ std::string SetSize(Options& options, const std::string& value) {
 
 const std::map<std::string, Setter>& ValueFlags() {
     static const std::map<std::string, Setter> flags{
-        {"--data-dir", [](Options& o, const std::string& v) { o.dataDir = v; return std::string(); }},
-        {"--cdn", [](Options& o, const std::string& v) { o.cdnUrl = v; return std::string(); }},
-        {"--remote-config", [](Options& o, const std::string& v) { o.remoteConfig = v; return std::string(); }},
-        {"--script", [](Options& o, const std::string& v) { o.script = v; return std::string(); }},
+        {"--data-dir",
+         [](Options& o, const std::string& v) {
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--cdn",
+         [](Options& o, const std::string& v) {
+             o.cdnUrl = v;
+             return std::string();
+         }},
+        {"--remote-config",
+         [](Options& o, const std::string& v) {
+             o.remoteConfig = v;
+             return std::string();
+         }},
+        {"--script",
+         [](Options& o, const std::string& v) {
+             o.script = v;
+             return std::string();
+         }},
         {"--size", SetSize},
     };
     return flags;

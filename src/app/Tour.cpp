@@ -135,8 +135,7 @@ int RunTour(const Options& options) {
         const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
         exitCode = RunApp(other, [&](const ScriptEnvironment& env) { return tour.RunShape(env, name); });
     }
-    if (exitCode == 0)
-        std::cout << "The tour is over: screenshots in " << shots->string() << "\n";
+    if (exitCode == 0) std::cout << "The tour is over: screenshots in " << shots->string() << "\n";
     if (ownData) {
         std::error_code ignored;
         fs::remove_all(*ownData, ignored);
@@ -309,7 +308,9 @@ Tour::Outcome Tour::PlayCachedRhyme() {
     engine::World& world = _env->world;
     if (RhymeStatus(world) != MediaStatus::PLAY) return {false, _rhyme + " is not ready to play"};
     if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
-    const auto playing = [&] { return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x; };
+    const auto playing = [&] {
+        return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
+    };
     if (!RunUntil(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
     RunFor(SETTLE_SECONDS);
     Command("press Space");
@@ -385,8 +386,9 @@ Tour::Outcome Tour::MissGate() {
     const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
     if (!words || words->text() != ui::dialogs::ParentalDialog::TRY_AGAIN)
         return {false, "tapped " + Digits(wrong) + ", but the gate did not say to try again"};
-    return {true, "Tapped " + Digits(wrong) + ", the right digits the wrong way round: the keys turn red, the "
-                  "panel shakes and the gate says \"Try again\" before it shows new words"};
+    return {true, "Tapped " + Digits(wrong) +
+                      ", the right digits the wrong way round: the keys turn red, the "
+                      "panel shakes and the gate says \"Try again\" before it shows new words"};
 }
 
 Tour::Outcome Tour::PassGate() {

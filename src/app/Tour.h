@@ -35,9 +35,7 @@ int RunTour(const Options& options);
 class Tour {
 public:
     // The window shapes the short tour shows after the whole one.
-    static constexpr struct {
-        int width, height;
-    } OTHER_SHAPES[] = {{800, 600}, {800, 1280}};
+    static constexpr struct { int width, height; } OTHER_SHAPES[] = {{800, 600}, {800, 1280}};
 
     Tour(std::filesystem::path shotFolder, std::ostream& out);
 

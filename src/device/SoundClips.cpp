@@ -4,8 +4,9 @@
 
 std::string_view SoundClipName(SoundClips clip) {
     static constexpr std::array<std::string_view, 14> names = {
-        "BUTTON",     "CLOSE",    "PLOP",         "PASSCORRECT", "PASSINCORRECT", "MAGICAL",  "SWOOSHFRONT",
-        "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME",     "NOINTERNET",    "MOREAPPS", "DOWNLOADFAILED",
+        "BUTTON",  "CLOSE",       "PLOP",       "PASSCORRECT",    "PASSINCORRECT",
+        "MAGICAL", "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD",       "CALLGROWNUPS",
+        "WELCOME", "NOINTERNET",  "MOREAPPS",   "DOWNLOADFAILED",
     };
     auto index = static_cast<size_t>(clip);
     return index < names.size() ? names[index] : std::string_view{};

@@ -7,6 +7,8 @@
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
+#include "files/IMedia.h"
+#include "files/MediaStatus.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -22,10 +24,8 @@
 #include "player/PlayerSceneUserInput.h"
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
-#include "files/IMedia.h"
 #include "playlist/IPlayer.h"
 #include "playlist/IPlaylist.h"
-#include "files/MediaStatus.h"
 #include "settings/UserSetting.h"
 #include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
@@ -172,7 +172,8 @@ engine::Task VideoSceneUIManager::ShowComingVideo() {
     co_await engine::WaitForEndOfFrame{};
     IMedia* coming = currentMedia ? currentMedia() : nullptr;
     if (auto* object = _playerObject.Get())
-        if (auto* video = object->GetComponent<gui::VideoImage>()) video->placeholder = coming ? coming->GetSprite() : nullptr;
+        if (auto* video = object->GetComponent<gui::VideoImage>())
+            video->placeholder = coming ? coming->GetSprite() : nullptr;
     RefreshUpNext();
 }
 
@@ -180,7 +181,8 @@ void VideoSceneUIManager::ShowVideoPlayerControl() {
     if (auto* anim = videoPlayerControlAnim.Get()) anim->SetInteger("VideoPlayerControl", 1);
     CancelInvoke();
     // A paused video keeps its controls in reach.
-    if (!_pausedByUser) Invoke("HideVideoPlayerControl", CONTROL_SHOW_SECONDS, [this] { HideVideoPlayerControl(); });
+    if (!_pausedByUser)
+        Invoke("HideVideoPlayerControl", CONTROL_SHOW_SECONDS, [this] { HideVideoPlayerControl(); });
 }
 
 void VideoSceneUIManager::HideVideoPlayerControl() {

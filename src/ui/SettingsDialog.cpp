@@ -129,12 +129,12 @@ void SettingsDialog::ClickDeleteAllVideos() {
     if (!dialogs) return;
     auto self = handle<SettingsDialog>();
     dialogs->ShowGenericDialogDirect("Delete?", "Are you sure you want to delete all videos?",
-                                     {misc::LabelledAction("Delete",
-                                                           [self] {
-                                                               if (auto* dialog = self.Get())
-                                                                   dialog->DeleteAllVideos();
-                                                           },
-                                                           true),
+                                     {misc::LabelledAction(
+                                          "Delete",
+                                          [self] {
+                                              if (auto* dialog = self.Get()) dialog->DeleteAllVideos();
+                                          },
+                                          true),
                                       misc::LabelledAction("Cancel", nullptr)},
                                      false);
 }

@@ -79,8 +79,7 @@ protected:
             .showToast = [this](const std::string& text) { toasts.push_back(text); },
             .playSound = [this](SoundClips clip) { sounds.push_back(clip); },
             .refreshUpNext = [this] { ++upNextRefreshes; },
-            .downloadFailed = [this](IMedia& media,
-                                     bool network) { told[media.GetMediaName()] = network; },
+            .downloadFailed = [this](IMedia& media, bool network) { told[media.GetMediaName()] = network; },
         });
     }
 

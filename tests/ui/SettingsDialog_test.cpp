@@ -143,7 +143,10 @@ TEST_F(SettingsDialogTest, DeleteAsksFirstAndCancelClosesOnlyTheQuestion) {
     EXPECT_FALSE(Visible("Dialogs/GenericDialog/Panel/Close"));
     // The destructive choice is red, the safe one is not.
     auto color = [this](const char* button) {
-        return world().Find(std::string("Dialogs/GenericDialog/Panel/") + button)->GetComponent<gui::Image>()->color;
+        return world()
+            .Find(std::string("Dialogs/GenericDialog/Panel/") + button)
+            ->GetComponent<gui::Image>()
+            ->color;
     };
     EXPECT_EQ(color("B1"), dialogs().genericDialog()->destructive_color);
     EXPECT_NE(color("B2"), dialogs().genericDialog()->destructive_color);

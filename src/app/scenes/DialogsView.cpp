@@ -54,12 +54,18 @@ gui::AnimatorControllerPtr GateFeedbackController() {
     controller->clips.push_back({"Idle", 0, false, {}});
     controller->clips.push_back(
         {"Correct", 0.3f, false, {{AnimatedProperty::Scale, {{0, 1}, {0.12f, 1.08f}, {0.3f, 1}}}}});
-    controller->clips.push_back(
-        {"Incorrect",
-         0.45f,
-         false,
-         {{AnimatedProperty::PositionX,
-           {{0, 0}, {0.05f, -40}, {0.12f, 40}, {0.19f, -32}, {0.26f, 24}, {0.33f, -14}, {0.39f, 8}, {0.45f, 0}}}}});
+    controller->clips.push_back({"Incorrect",
+                                 0.45f,
+                                 false,
+                                 {{AnimatedProperty::PositionX,
+                                   {{0, 0},
+                                    {0.05f, -40},
+                                    {0.12f, 40},
+                                    {0.19f, -32},
+                                    {0.26f, 24},
+                                    {0.33f, -14},
+                                    {0.39f, 8},
+                                    {0.45f, 0}}}}});
     controller->transitions.push_back({"", "Correct", {{"correct", Mode::If}}});
     controller->transitions.push_back({"", "Incorrect", {{"incorrect", Mode::If}}});
     controller->transitions.push_back({"Correct", "Idle", {}, true});

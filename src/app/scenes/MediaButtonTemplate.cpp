@@ -58,7 +58,8 @@ void BuildMediaButton(engine::SceneObject& root) {
 
     // Tall enough for a name on two lines at the smallest text size.
     const float bandHeight = h - THUMB_HEIGHT - 2 * INSET - BAND_GAP;
-    auto& band = AddImage(root, "NameBand", {INSET, INSET + THUMB_HEIGHT + BAND_GAP, w - 2 * INSET, bandHeight});
+    auto& band =
+        AddImage(root, "NameBand", {INSET, INSET + THUMB_HEIGHT + BAND_GAP, w - 2 * INSET, bandHeight});
     band.panelColor = engine::Color{1, 1, 1, 0.92f};
     band.cornerRadius = 14;
     auto& name = AddText(band.gameObject(), "Name", {6, 1, w - 2 * INSET - 12, bandHeight - 2}, 32, INK);
@@ -89,7 +90,8 @@ void BuildMediaButton(engine::SceneObject& root) {
     veil.panelColor = engine::Color{1, 1, 1, 0.55f};
     veil.cornerRadius = 18;
     veil.raycastTarget = false;
-    auto& sign = AddImage(failed, "TryAgain", {(w - 2 * INSET - SIGN) / 2, (THUMB_HEIGHT - SIGN) / 2, SIGN, SIGN});
+    auto& sign =
+        AddImage(failed, "TryAgain", {(w - 2 * INSET - SIGN) / 2, (THUMB_HEIGHT - SIGN) / 2, SIGN, SIGN});
     sign.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/TryAgain");
     sign.preserveAspect = true;
     failed.SetActive(false);

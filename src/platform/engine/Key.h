@@ -47,9 +47,7 @@ constexpr Key KeyFromChar(char c) {
 }
 
 // The keypad's key for a digit from 0 to 9.
-constexpr Key KeypadKey(int digit) {
-    return static_cast<Key>((1 << 30) | (digit == 0 ? 98 : 88 + digit));
-}
+constexpr Key KeypadKey(int digit) { return static_cast<Key>((1 << 30) | (digit == 0 ? 98 : 88 + digit)); }
 
 // Looks up an SDL key name ("Escape", "Space", "Left", "F11", "AC Back", "a"),
 // ignoring case; nullopt for names it does not know.

@@ -29,7 +29,8 @@ void GridLayout::Arrange() {
     if (fitToView && view.y > 0) {
         // As many rows as the view's height holds; when every column then shows, no more
         // rows than it takes to fill them evenly.
-        perColumn = std::max(1, int(std::floor((view.y - 2 * padding.y + spacing.y) / (cellSize.y + spacing.y))));
+        perColumn =
+            std::max(1, int(std::floor((view.y - 2 * padding.y + spacing.y) / (cellSize.y + spacing.y))));
         const int columns = static_cast<int>((count + perColumn - 1) / perColumn);
         if (columns > 0 && 2 * padding.x + columns * cellSize.x + (columns - 1) * spacing.x <= view.x)
             perColumn = std::max(1, static_cast<int>((count + columns - 1) / columns));
@@ -47,8 +48,8 @@ void GridLayout::Arrange() {
             edge.x = (view.x - columns * cellSize.x - (columns - 1) * gap.x) / 2;
         } else {
             // Whole columns and half of the next.
-            const int whole =
-                std::max(1, int(std::floor((view.x - padding.x - cellSize.x / 2) / (cellSize.x + spacing.x))));
+            const int whole = std::max(
+                1, int(std::floor((view.x - padding.x - cellSize.x / 2) / (cellSize.x + spacing.x))));
             gap.x = edge.x = std::max(spacing.x, (view.x - (whole + 0.5f) * cellSize.x) / float(whole + 1));
         }
     }

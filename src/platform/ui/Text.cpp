@@ -1,8 +1,8 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace gui {
 
@@ -43,7 +43,8 @@ void Text::Fit(Renderer& renderer, engine::Vec2 box) {
     if (!whole) return;
     float shrink = 1;
     if (whole->Width() > box.x && whole->Width() > 0) shrink = box.x / whole->Width();
-    if (wrap && whole->Height() > box.y && whole->Height() > 0) shrink = std::min(shrink, box.y / whole->Height());
+    if (wrap && whole->Height() > box.y && whole->Height() > 0)
+        shrink = std::min(shrink, box.y / whole->Height());
     if (fontSize * shrink >= smallest) {
         _cache.texture = std::move(whole);
         _cache.drawnSize = fontSize * shrink;
@@ -87,8 +88,8 @@ void Text::Draw(const DrawContext& context) {
     const engine::Vec2 box{context.placement.local.width, context.placement.local.height};
     if (box.x < 1 || box.y < 1) return;
     if (!_cache.texture || _cache.renderer != &context.renderer || _cache.text != _text ||
-        _cache.font != font || _cache.size != fontSize || _cache.minSize != minFontSize || _cache.bold != bold ||
-        _cache.wrap != wrap || _cache.box.x != box.x || _cache.box.y != box.y) {
+        _cache.font != font || _cache.size != fontSize || _cache.minSize != minFontSize ||
+        _cache.bold != bold || _cache.wrap != wrap || _cache.box.x != box.x || _cache.box.y != box.y) {
         _cache.texture.reset();
         Fit(context.renderer, box);
         _cache.text = _text;

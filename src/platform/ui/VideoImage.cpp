@@ -71,7 +71,8 @@ void VideoImage::DrawWithoutPicture(const DrawContext& context, engine::Rect rec
     if (!still || placeholder->Width() <= 0 || placeholder->Height() <= 0) return;
     const float fit = std::min(rect.width / placeholder->Width(), rect.height / placeholder->Height());
     const float w = placeholder->Width() * fit, h = placeholder->Height() * fit;
-    context.renderer.DrawTexture(*still, {}, {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h},
+    context.renderer.DrawTexture(*still, {},
+                                 {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h},
                                  Faded(color, context.alpha));
 }
 

@@ -6,21 +6,21 @@
 #include <filesystem>
 
 #include "app/scenes/StartScene.h"
+#include "core/Master.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/engine/World.h"
 #include "platform/ui/DrawPass.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/Placement.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TreeWalk.h"
 #include "playlist/MediaObject.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 #include "support/AppStartFixture.h"
 #include "support/FakeReachability.h"
 #include "support/RecordingAudio.h"
-#include "core/Master.h"
-#include "platform/engine/World.h"
-#include "platform/ui/GridLayout.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/TreeWalk.h"
 #include "ui/DialogBase.h"
 #include "ui/Dialogs.h"
 
@@ -83,7 +83,8 @@ TEST_F(RhymeSceneTest, TheGridPopsInThenScrollsByDragAndWheel) {
     // A sideways swipe toward the right scrolls the other way, as far as the end.
     world().input().MouseWheelX(1);
     RunFrames(1);
-    EXPECT_NEAR(Content().transform.anchoredPosition.x, std::max(-wider, back - Grid().scrollSensitivity), 0.5);
+    EXPECT_NEAR(Content().transform.anchoredPosition.x, std::max(-wider, back - Grid().scrollSensitivity),
+                0.5);
 }
 
 TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
@@ -101,8 +102,9 @@ TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
     ASSERT_TRUE(shot);
 
     auto pixel = [&](engine::Vec2 canvasPoint) {
-        const uint8_t* p =
-            &shot->pixels[(static_cast<size_t>(canvasPoint.y) * shot->width + static_cast<size_t>(canvasPoint.x)) * 4];
+        const uint8_t* p = &shot->pixels[(static_cast<size_t>(canvasPoint.y) * shot->width +
+                                          static_cast<size_t>(canvasPoint.x)) *
+                                         4];
         return std::vector<int>{p[0], p[1], p[2]};
     };
     // The first card's rim shows its row's colour, #FFD93D.
@@ -144,7 +146,8 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
     for (const auto& window : windows) {
         const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
         SCOPED_TRACE(size);
-        auto created = backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
+        auto created =
+            backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
         ASSERT_TRUE(created.window) << created.error;
         backends::SdlRenderer& renderer = created.window->renderer();
         const backends::CanvasScaling scaling = renderer.Scaling();
@@ -184,7 +187,8 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
             EXPECT_FALSE(black(grid, window.width - 1, y)) << y;
         }
         // The top buttons keep to the window's top-right corner, the title to its top-left.
-        const engine::Rect quit = gui::PlacementOf(*world().Find("Canvas/MainInteractables/Quit")).CanvasRect();
+        const engine::Rect quit =
+            gui::PlacementOf(*world().Find("Canvas/MainInteractables/Quit")).CanvasRect();
         EXPECT_NEAR((quit.x + quit.width) * scaling.Scale(), window.width - 22 * scaling.Scale(), 1);
         EXPECT_NEAR(quit.y * scaling.Scale(), 22 * scaling.Scale(), 1);
         EXPECT_LT(gui::PlacementOf(*world().Find("Canvas/Title")).CanvasRect().x, 60);

@@ -8,7 +8,8 @@ CanvasScaling::CanvasScaling(int outputWidth, int outputHeight) {
     // A zero-sized output (a minimised window) keeps the identity so that points stay finite.
     if (outputWidth <= 0 || outputHeight <= 0) return;
     _scale = std::min(outputWidth / REFERENCE_WIDTH, outputHeight / REFERENCE_HEIGHT);
-    _canvas = {std::max(REFERENCE_WIDTH, outputWidth / _scale), std::max(REFERENCE_HEIGHT, outputHeight / _scale)};
+    _canvas = {std::max(REFERENCE_WIDTH, outputWidth / _scale),
+               std::max(REFERENCE_HEIGHT, outputHeight / _scale)};
 }
 
 engine::Vec2 CanvasScaling::ToOutput(engine::Vec2 reference) const { return reference * _scale; }

@@ -6,10 +6,10 @@
 
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
-#include "platform/ui/DrawPass.h"
-#include "platform/ui/Text.h"
 #include "platform/services/ResourceBundle.h"
+#include "platform/ui/DrawPass.h"
 #include "platform/ui/ImageCodec.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -160,8 +160,8 @@ TEST_F(SdlRendererTest, TheCanvasTakesTheOutputsShapeAndFillsIt) {
         float scale, canvasWidth, canvasHeight;
     } cases[] = {
         {1280, 720, 1, 1280, 720},
-        {800, 600, 0.625f, 1280, 960},    // 4:3: taller
-        {800, 1280, 0.625f, 1280, 2048},  // portrait
+        {800, 600, 0.625f, 1280, 960},         // 4:3: taller
+        {800, 1280, 0.625f, 1280, 2048},       // portrait
         {1000, 300, 300 / 720.0f, 2400, 720},  // wider than 16:9
     };
     for (const Case& c : cases) {
@@ -176,7 +176,10 @@ TEST_F(SdlRendererTest, TheCanvasTakesTheOutputsShapeAndFillsIt) {
         renderer().FillRect({0, 0, scaling.CanvasSize().x, scaling.CanvasSize().y}, {1, 0, 0, 1});
         auto shot = Shot();
         // No bars: every corner and the middle are the canvas's.
-        for (auto [x, y] : {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1},
+        for (auto [x, y] : {std::pair{0, 0},
+                            {c.width - 1, 0},
+                            {0, c.height - 1},
+                            {c.width - 1, c.height - 1},
                             {c.width / 2, c.height / 2}})
             EXPECT_EQ(At(shot, x, y), (Pixel{255, 0, 0})) << x << "," << y;
         engine::Vec2 corner = renderer().ToReference({float(c.width), float(c.height)});
