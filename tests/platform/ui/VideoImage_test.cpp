@@ -129,7 +129,7 @@ TEST_F(VideoImageTest, RelaysEventsInOrderFromUpdate) {
               (std::vector{services::VideoEventKind::Started, services::VideoEventKind::FirstFrameReady}));
 }
 
-TEST(VideoImageWithoutBackend, DrawsBlackAndDoesNothingElse) {
+TEST(VideoImageWithoutBackend, DrawsNothingAndDoesNothingElse) {
     support::PlatformFixture fixture;  // no video factory installed
     engine::SceneObject& object = fixture.world().CreateObject("Video");
     auto& image = object.AddComponent<gui::VideoImage>();
