@@ -182,7 +182,7 @@ void BuildPlayerView(const MainScreen& screen) {
     view.transform.Stretch();
     view.transform.localScale = {0, 0, 0};
     auto& background = view.AddComponent<gui::Image>();  // also keeps taps off the grid below
-    background.cover = true;                                // the starry sky is not stretched
+    background.cover = true;                             // the starry sky is not stretched
 
     auto& panel = scene.CreateObject("VideoPanel", &view);
     panel.transform.Stretch();

@@ -45,8 +45,8 @@ public:
                                              text);
     }
     void Clear(engine::Color) override {}
-    void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target, engine::Color tint,
-                     float degrees) override {
+    void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
+                     engine::Color tint, float degrees) override {
         auto* fake = dynamic_cast<const FakeTexture*>(&texture);
         calls.push_back({fake && !fake->label.empty() ? "text" : "texture", target, tint, degrees,
                          fake ? fake->label : "", source});
