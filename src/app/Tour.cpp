@@ -1,5 +1,6 @@
 #include "app/Tour.h"
 
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -1,5 +1,7 @@
 #include "device/AudioSource.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/Audio.h"
 #include "platform/services/Platform.h"
 

@@ -37,6 +37,10 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
     services::IHttpClient* http = services::Platform::Current().http;
     for (size_t i = 0; i < count; ++i)
         if (http) requests[i] = http->Get(urls[i], services::HttpRequestOptions{Loader::MAX_IMAGE_BYTES});
+    // Requests can be done before the first poll (file:// URLs on an idle worker); reporting
+    // them at once would run the callbacks inside the caller's own start, before it has
+    // finished setting up for them.
+    co_await engine::NextFrame{};
 
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<services::IHttpRequest>& request = requests[i];

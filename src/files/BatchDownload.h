@@ -30,7 +30,8 @@ public:
     // Each callback may be empty. On the first request that fails (network error, error
     // status, a body over the size limit, or a body that is not an image) logs
     // "[download] <url> error: <text>", calls `error` once and ends: `complete` is not
-    // called and the later requests are left to finish unread.
+    // called and the later requests are left to finish unread. The requests are sent at
+    // once, but neither callback comes before the next frame, however fast they finish.
     engine::Task Download(ProgressCallback progress, CompleteCallback complete, ErrorCallback error) const;
 
     const std::vector<std::string>& urls() const { return _urls; }

@@ -33,6 +33,10 @@ engine::Task DownloadService::Download(std::string url, SuccessCallback OnSucces
     }
     AbortUnlessDone guard{http->Get(url)};
     const auto& request = guard.request;
+    // A request can be done before anyone polled it (a file:// URL on an idle worker);
+    // its answer still waits for the next frame, so that no callback runs inside
+    // DownloadVideo, before the caller has finished the tap that started it.
+    if (request->IsDone()) co_await engine::NextFrame{};
     while (!request->IsDone()) {
         co_await engine::NextFrame{};
         if (OnDownloading) OnDownloading(request->DownloadProgress());

@@ -16,8 +16,9 @@ public:
 
     virtual ~IDownloadService() = default;
     // Returns at once. Exactly one of OnSuccess (the whole body) or OnFail (the error
-    // text) is called when the request ends; OnDownloading gets the progress 0..1 once
-    // per frame from the second frame on. Any callback may be empty.
+    // text) is called when the request ends, on a later frame however fast it ends;
+    // OnDownloading gets the progress 0..1 once per frame from the second frame on. Any
+    // callback may be empty.
     virtual void DownloadVideo(const std::string& url, SuccessCallback OnSuccess, FailCallback OnFail,
                                ProgressCallback OnDownloading) = 0;
 };

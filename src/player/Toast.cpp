@@ -1,5 +1,7 @@
 #include "player/Toast.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"

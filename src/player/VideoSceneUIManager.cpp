@@ -1,6 +1,7 @@
 #include "player/VideoSceneUIManager.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "core/Master.h"
 #include "device/BackGroundMusic.h"

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"

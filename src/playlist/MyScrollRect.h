@@ -8,10 +8,7 @@ class MyScrollRect : public gui::ScrollView {
 public:
     float scrollFactor = 1.0f;
 
-    void Describe(nlohmann::json& out) const override {
-        ScrollView::Describe(out);
-        out["scrollFactor"] = scrollFactor;
-    }
+    void Describe(nlohmann::json& out) const override;
 
 protected:
     engine::Vec2 ContentPositionForDrag(engine::Vec2 startPosition,

@@ -1,5 +1,7 @@
 #include "playlist/Playlist.h"
 
+#include <nlohmann/json.hpp>
+
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"

@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"

@@ -1,6 +1,7 @@
 #include "ui/GenericDialog.h"
 
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"

@@ -1,5 +1,6 @@
 #include "ui/ParentalDialog.h"
 
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/engine/World.h"

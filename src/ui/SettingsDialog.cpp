@@ -1,5 +1,7 @@
 #include "ui/SettingsDialog.h"
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/AnalyticsConst.h"
 #include "core/SceneDelegates.h"
 #include "files/FileUtils.h"

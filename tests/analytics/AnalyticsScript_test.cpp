@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <limits>
 #include <thread>
 
 #include "analytics/AnalyticsWorker.h"
@@ -102,20 +104,47 @@ TEST_F(AnalyticsScriptTest, NoServiceInstalledSendsNothingAndDoesNotFail) {
 
 TEST(AnalyticsWorkerTest, AFullQueueRefusesAndShutdownDropsWhatIsLeftPastTheGrace) {
     std::atomic<int> ran{0};
-    auto slowService = [&] {
-        std::this_thread::sleep_for(50ms);
-        ++ran;
+    const auto counted = [&] { ++ran; };
+    // A job that runs until the test lets it go, so the queue behind it stays as posted.
+    struct Blocker {
+        std::latch started{1};
+        std::latch released{1};
     };
-    auto worker = std::make_unique<AnalyticsWorker>(3, 0ms);
-    EXPECT_TRUE(worker->Post(slowService));
-    EXPECT_TRUE(worker->Post(slowService));
-    EXPECT_TRUE(worker->Post(slowService));
-    // The first job may already be running; the queue holds at most two more.
-    worker->Post(slowService);
-    worker->Post(slowService);
-    EXPECT_FALSE(worker->Post(slowService));
-    worker.reset();  // returns after the job in progress, whatever is still queued
-    EXPECT_LE(ran.load(), 1);
+    const auto blocking = [&](Blocker& blocker) {
+        return [&] {
+            blocker.started.count_down();
+            blocker.released.wait();
+            ++ran;
+        };
+    };
+
+    {
+        Blocker blocker;
+        AnalyticsWorker worker(2, 60s);
+        ASSERT_TRUE(worker.Post(blocking(blocker)));
+        blocker.started.wait();  // taken off the queue
+        EXPECT_TRUE(worker.Post(counted));
+        EXPECT_TRUE(worker.Post(counted));
+        EXPECT_FALSE(worker.Post(counted));
+        blocker.released.count_down();
+    }
+    EXPECT_EQ(ran.load(), 3);
+
+    ran = 0;
+    Blocker blocker;
+    auto worker = std::make_unique<AnalyticsWorker>(std::numeric_limits<std::size_t>::max(), 0ms);
+    AnalyticsWorker* running = worker.get();
+    ASSERT_TRUE(running->Post(blocking(blocker)));
+    blocker.started.wait();
+    EXPECT_TRUE(running->Post(counted));
+    EXPECT_TRUE(running->Post(counted));
+    std::thread stopper([&] { worker.reset(); });  // returns once the job in progress ends
+    // With no bound on the queue, only the shutdown refuses a job; the worker lives until
+    // the blocked job is let go.
+    while (running->Post(counted)) std::this_thread::yield();
+    blocker.released.count_down();
+    stopper.join();
+    EXPECT_EQ(ran.load(), 1);
 }
 
 TEST(AnalyticsWorkerTest, ShutdownWithinTheGraceFinishesTheQueue) {

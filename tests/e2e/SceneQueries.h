@@ -2,15 +2,11 @@
 // download) from an end-to-end test.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "AppSession.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace e2e {
 
@@ -21,51 +17,21 @@ inline constexpr const char* SETTINGS = "Dialogs/SettingsDialog";
 inline constexpr const char* SWITCHES = "Dialogs/SettingsDialog/Panel/SettingsPanel";
 inline constexpr const char* PLAYER_SCREEN = "Canvas/VideoSceneUIManager";
 
-inline std::string Button(int index) { return std::string(GRID) + "[" + std::to_string(index) + "]"; }
+std::string Button(int index);
 
 // The fields a component of `type` adds to a dump node; null when it has none.
-inline Json Component(const Json& node, const std::string& type) {
-    for (const Json& component : node.value("components", Json::array()))
-        if (component.value("type", "") == type) return component;
-    return nullptr;
-}
+Json Component(const Json& node, const std::string& type);
 
 // The subtree of a `dump PATH` answer; null when the command failed.
-inline Json Tree(AppSession& app, const std::string& path) {
-    Json answer = app.Send("dump " + path);
-    return answer.value("ok", false) ? answer["tree"] : Json();
-}
+Json Tree(AppSession& app, const std::string& path);
 
 // One component's fields of the object at `path`.
-inline Json Fields(AppSession& app, const std::string& path, const std::string& type) {
-    Json tree = Tree(app, path);
-    return tree.is_null() ? Json() : Component(tree, type);
-}
+Json Fields(AppSession& app, const std::string& path, const std::string& type);
 
-inline bool IsActive(AppSession& app, const std::string& path) {
-    Json tree = Tree(app, path);
-    return !tree.is_null() && tree.value("activeInHierarchy", false);
-}
+bool IsActive(AppSession& app, const std::string& path);
 
 // The path, below `path`, of the active button whose label reads `label`.
-inline std::string ButtonLabelled(AppSession& app, const std::string& path, const std::string& label) {
-    std::function<std::string(const Json&, const std::string&)> search = [&](const Json& node,
-                                                                             const std::string& at) {
-        const Json text = Component(node, "gui::Text");
-        if (!text.is_null() && text.value("text", "") == label && node.value("activeInHierarchy", false))
-            return at.substr(0, at.rfind('/'));  // the label's parent is the button
-        std::map<std::string, int> seen;
-        for (const Json& child : node.value("children", Json::array())) {
-            const std::string name = child.value("name", "");
-            const std::string found =
-                search(child, at + "/" + name + "[" + std::to_string(seen[name]++) + "]");
-            if (!found.empty()) return found;
-        }
-        return std::string();
-    };
-    Json tree = Tree(app, path);
-    return tree.is_null() ? std::string() : search(tree, path);
-}
+std::string ButtonLabelled(AppSession& app, const std::string& path, const std::string& label);
 
 // Runs simulated time in small steps until `done` holds; false when `seconds` passed.
 template <typename Predicate>
@@ -77,77 +43,28 @@ bool WaitUntil(AppSession& app, double seconds, Predicate done, double step = 0.
     return done();
 }
 
-inline int Status(AppSession& app, int button) {
-    Json media = Fields(app, Button(button), "MediaObject");
-    return media.is_null() ? -1 : media.value("status", -1);
-}
+int Status(AppSession& app, int button);
 
 // Media button statuses as the app numbers them.
 inline constexpr int PLAY = 0, DOWNLOAD = 1, PLAYING = 3;
 
 // Taps a not-cached button and waits until its video is cached.
-inline void Download(AppSession& app, int button) {
-    ASSERT_EQ(Status(app, button), DOWNLOAD) << "button " << button << " is already cached";
-    ASSERT_TRUE(app.Send("tap " + Button(button)).value("ok", false));
-    ASSERT_TRUE(WaitUntil(app, 10, [&] { return Status(app, button) == PLAY; }))
-        << "button " << button << " never turned to PLAY; status " << Status(app, button);
-}
+void Download(AppSession& app, int button);
 
 // Reads the gate's spelled-out digits from its dump and taps them.
-inline void PassGate(AppSession& app) {
-    static const std::map<std::string, int> DIGITS = {{"One", 1},   {"Two", 2},   {"Three", 3},
-                                                      {"Four", 4},  {"Five", 5},  {"Six", 6},
-                                                      {"Seven", 7}, {"Eight", 8}, {"Nine", 9}};
-    ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GATE); })) << "the parental gate did not show";
-    const Json gate = Fields(app, GATE, "ui::dialogs::ParentalDialog");
-    std::istringstream words(gate.value("words", ""));
-    int tapped = 0;
-    for (std::string word; words >> word; ++tapped) {
-        ASSERT_TRUE(DIGITS.count(word)) << "the gate asks for '" << word << "'";
-        ASSERT_TRUE(app.Send(std::string("tap ") + GATE + "/Panel/Key" + std::to_string(DIGITS.at(word)))
-                        .value("ok", false));
-    }
-    ASSERT_EQ(tapped, 3) << gate.dump();
-    ASSERT_TRUE(WaitUntil(app, 2, [&] { return !IsActive(app, GATE); })) << "the right digits did not pass";
-}
+void PassGate(AppSession& app);
 
-inline void OpenSettings(AppSession& app) {
-    ASSERT_TRUE(app.Send("tap Canvas/MainInteractables/Settings").value("ok", false));
-    ASSERT_NO_FATAL_FAILURE(PassGate(app));
-    ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, SETTINGS); })) << "settings did not open";
-}
+void OpenSettings(AppSession& app);
 
 // The catalogue rows as the app ships them, in grid order.
-inline Json CatalogueRows() {
-    std::ifstream in(fs::path(RHYMES_BINARY_DIR) / "bundle" / "thumbnaildata.json");
-    return Json::parse(in, nullptr, false).value("mediaButtonInfo", Json::array());
-}
+Json CatalogueRows();
 
 // Mean colour of a square in the middle of a saved frame.
 struct Rgb {
     double r = 0, g = 0, b = 0;
 };
-inline std::optional<Rgb> CentreColour(const fs::path& png, int half = 40) {
-    std::optional<gui::ImageData> image = gui::DecodeImageFile(png);
-    if (!image || image->width < 2 * half || image->height < 2 * half) return std::nullopt;
-    Rgb sum;
-    const int cx = image->width / 2, cy = image->height / 2;
-    for (int y = cy - half; y < cy + half; ++y)
-        for (int x = cx - half; x < cx + half; ++x) {
-            const uint8_t* p = &image->pixels[(size_t(y) * image->width + x) * 4];
-            sum.r += p[0], sum.g += p[1], sum.b += p[2];
-        }
-    const double n = 4.0 * half * half;
-    return Rgb{sum.r / n, sum.g / n, sum.b / n};
-}
+std::optional<Rgb> CentreColour(const fs::path& png, int half = 40);
 
-inline std::vector<fs::path> FilesUnder(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    if (!fs::exists(folder, error)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    return files;
-}
+std::vector<fs::path> FilesUnder(const fs::path& folder);
 
 }  // namespace e2e

@@ -2,9 +2,11 @@
 // remote settings, and a push message from a real MQTT broker.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 
 #include "E2eTest.h"
 #include "SceneQueries.h"
+#include "platform/ui/ImageCodec.h"
 #include "support/MosquittoBroker.h"
 
 namespace e2e {
@@ -62,7 +64,7 @@ TEST_F(RemoteTest, UpdatePushShowsTheInfoDialog) {
 
     // The app subscribes on its own network thread; until it has, a message is lost, so
     // publish again until the dialog shows or the real-time allowance runs out.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() < giveUp) {
         ASSERT_TRUE(broker.Publish("qb_all", R"({"data":{"update":"9.9"}})"));

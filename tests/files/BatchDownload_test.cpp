@@ -97,10 +97,12 @@ TEST_F(BatchDownloadTest, ABodyOverTheSizeLimitIsRefused) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
-TEST_F(BatchDownloadTest, AnEmptyListCompletesAtOnce) {
+TEST_F(BatchDownloadTest, AnEmptyListCompletesOnTheNextFrame) {
     owner.StartCoroutine(files::BatchDownload({}).Download(
         nullptr, [this](std::vector<gui::ImageData> images) { completes += images.empty() ? 1 : 100; },
         nullptr));
+    EXPECT_EQ(completes, 0);  // never inside the start
+    RunFrames(1);
     EXPECT_EQ(completes, 1);
 }
 

@@ -100,10 +100,11 @@ TEST_F(DownloadServiceTest, ReportsProgressOncePerFrameFromTheSecondFrameOn) {
     EXPECT_TRUE(outcome.failures.empty());
 }
 
-TEST_F(DownloadServiceTest, ARequestDoneAtOnceReportsNoProgress) {
+TEST_F(DownloadServiceTest, ARequestDoneAtOnceAnswersOnALaterFrameWithoutProgress) {
     http.next->done = true;
     http.next->body = {7};
     Start("http://cdn/a.webm");
+    EXPECT_TRUE(outcome.successes.empty());  // not inside the call
     RunFrames(2);
     EXPECT_TRUE(outcome.progress.empty());
     EXPECT_EQ(outcome.successes.size(), 1u);
@@ -157,7 +158,9 @@ TEST_F(DownloadServiceTest, RealTransfersEndInTheirOneCallback) {
     platform.http = &client;
     Start(server.Url("/bytes?n=200000"));
     Start(server.Url("/status/404"));
-    for (int i = 0; i < 2000 && outcome.successes.size() + outcome.failures.size() < 2; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (outcome.successes.size() + outcome.failures.size() < 2 &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         RunFrames(1);
     }

@@ -1,6 +1,7 @@
 // The playlist catalogue reader over every JSON parsing case: a document that is not an
 // object yields the empty catalogue, and a hostile value inside a row costs that row only.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "hostile/Corpus.h"
 #include "playlist/MediaButtonInfo.h"

@@ -3,6 +3,7 @@
 // the list is an error for the catalogue and no apps for the cache; a hostile value in a
 // record makes the whole list an error, never a half-read record.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <variant>
 

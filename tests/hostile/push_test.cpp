@@ -3,6 +3,7 @@
 // message; a corpus value in a field that wants text or an object refuses the message
 // unless it has that shape.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <variant>

@@ -3,6 +3,7 @@
 // value of each key the app looks up. Only a JSON object replaces the values in force; a
 // value of another type than its lookup gives that lookup's default.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>

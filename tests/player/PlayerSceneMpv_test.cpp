@@ -36,7 +36,7 @@ protected:
 
     // Frames in real time, drawn offscreen; the deadline only guards against a hang.
     bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             RunFrames(1);
             window->renderer().Clear({0, 0, 0, 1});

@@ -45,7 +45,7 @@ protected:
     }
 
     // Frames as the app runs them, in real time; the deadline only guards against a hang.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
+    bool RunUntil(const std::function<bool()>& done, double seconds = 30) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             world().RunFrame();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/services/AtomicFileWriter.h"
 #include "settings/AppGlobalConst.h"
+#include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
 #include "support/TestServers.h"
 
@@ -269,6 +271,7 @@ TEST_F(VideoDownloadFlowTest, ADownloadEndingAfterTheSceneWasRebuiltIsDropped) {
     // The old scene: its button is destroyed with it. The new one has a button of the
     // same video that the late download must not touch either.
     FakeMedia& old = AddMedia("twinkle", "twinkle.webm?ms=300");
+    support::LogCapture log;
     auto flow = MakeFlow();
     flow->DownloadVideo(old);
     FakeMedia& kept = AddMedia("kept", "twinkle.webm?ms=300");
@@ -279,9 +282,17 @@ TEST_F(VideoDownloadFlowTest, ADownloadEndingAfterTheSceneWasRebuiltIsDropped) {
     flow.reset();
     buttons = {&kept};
     auto rebuilt = MakeFlow();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    RunUntil([&] { return std::chrono::steady_clock::now() > end; });
+    RunUntil([&] {
+        const auto lines = log.lines();
+        return std::count(lines.begin(), lines.end(),
+                          "Dropped a download that ended after its playlist was rebuilt") == 2;
+    });
+    RunFrames(5);
 
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Dropped a download that ended after its playlist was rebuilt"),
+              2);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(kept.status, MediaStatus::DOWNLOADING);
     EXPECT_EQ(CacheFiles(), std::vector<fs::path>{});

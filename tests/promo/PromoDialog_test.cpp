@@ -135,4 +135,37 @@ TEST_F(PromoDialogTest, ImagesThatCannotBeLoadedCloseTheDialogAndAreTriedAgainNe
     EXPECT_TRUE(Visible("Dialogs/RateUsDialog"));
 }
 
+// A worker can finish every request of a batch before its first poll; the dialog must
+// then end exactly as after a slow batch.
+TEST_F(PromoDialogTest, ABatchDoneBeforeItsFirstPollEndsAsASlowOneWould) {
+    Master::instance()->promo()->CheckForUpdate();
+    promo_test::RunUntil(
+        *this, [] { return Master::instance()->promo()->promoType() == promo::PromoApps::PromoType::FRESH; });
+    promo_test::InstantFileHttp instant;
+    platform.http = &instant;
+    const fs::path image = dataFolder() / "promo" / "Puzzle_Pals_image.png";
+    const fs::path aside = dataFolder() / "aside.png";
+
+    fs::rename(image, aside);
+    PromoDialog& dialog = Show();
+    EXPECT_TRUE(Visible(LOADING));
+    TakeEffects();
+    RunUntilSettled(dialog);
+    EXPECT_FALSE(Visible("Dialogs/PromoDialog"));
+    EXPECT_FALSE(dialogs().OverlayStatus());
+    EXPECT_FALSE(dialogs().isAnyDialogOpened);
+    EXPECT_EQ(TakeEffects(), Effects{"CLOSE"});
+    EXPECT_TRUE(dialog.promoResetRequired());
+
+    fs::rename(aside, image);
+    Show();
+    EXPECT_TRUE(Visible(LOADING));
+    RunUntilSettled(dialog);
+    EXPECT_TRUE(Visible("Dialogs/PromoDialog"));
+    EXPECT_TRUE(dialogs().OverlayStatus());
+    EXPECT_FALSE(Visible(LOADING));
+    ASSERT_EQ(dialog.promoImages().size(), 4u);
+    for (const auto& built : dialog.promoImages()) EXPECT_NE(built->sprite, nullptr);
+}
+
 }  // namespace

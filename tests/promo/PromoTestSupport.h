@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -35,6 +36,41 @@ public:
 
 private:
     backends::CurlHttpClient _curl{{.stallSeconds = 5, .connectTimeoutSeconds = 5, .maxRedirects = 2}};
+};
+
+// Serves file:// URLs from disk inside Get, so every request is done before anyone polls
+// it: the order of events a real worker produces only when it wins the race. A missing
+// file is a network error.
+class InstantFileHttp : public services::IHttpClient {
+public:
+    std::shared_ptr<services::IHttpRequest> Get(const std::string& url) override {
+        auto request = std::make_shared<Done>();
+        const std::string scheme = "file://";
+        std::ifstream in;
+        if (url.starts_with(scheme)) in.open(url.substr(scheme.size()), std::ios::binary);
+        if (in)
+            request->body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        else
+            request->error = "cannot read " + url;
+        return request;
+    }
+
+private:
+    struct Done : services::IHttpRequest {
+        bool IsDone() const override { return true; }
+        float DownloadProgress() const override { return 1; }
+        bool IsNetworkError() const override { return !error.empty(); }
+        bool IsHttpError() const override { return false; }
+        std::string Error() const override { return error; }
+        long ResponseCode() const override { return 0; }
+        const std::vector<uint8_t>& Body() const override { return body; }
+        std::vector<uint8_t> TakeBody() override { return std::move(body); }
+        std::string Text() const override { return std::string(body.begin(), body.end()); }
+        void Abort() override {}
+
+        std::vector<uint8_t> body;
+        std::string error;
+    };
 };
 
 // A w x h image whose first pixel's red channel is `mark`, to tell images apart.

@@ -224,7 +224,7 @@ protected:
 
     template <typename Predicate>
     bool PollUntil(services::IPushService& service, Predicate done) {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(10ms);

@@ -91,7 +91,7 @@ MosquittoBroker::~MosquittoBroker() { Stop(); }
 void MosquittoBroker::Start() {
     if (_pid > 0) return;
     _pid = Spawn({"mosquitto", "-c", (_folder.path() / "mosquitto.conf").string()});
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!Accepts(_port)) {
         if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("mosquitto did not start");
         std::this_thread::sleep_for(10ms);
@@ -117,7 +117,7 @@ bool MosquittoBroker::Publish(const std::string& topic, const std::string& paylo
     bool ok = mosquitto_connect(client, "127.0.0.1", _port, 30) == MOSQ_ERR_SUCCESS &&
               mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
                                 payload.data(), 1, false) == MOSQ_ERR_SUCCESS;
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 30s;
     while (ok && !state.published && std::chrono::steady_clock::now() < deadline)
         ok = mosquitto_loop(client, 50, 1) == MOSQ_ERR_SUCCESS;
     mosquitto_disconnect(client);

@@ -1,6 +1,7 @@
 #include "platform/ui/Animator.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"

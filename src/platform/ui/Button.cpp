@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Graphic.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace gui {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ParticleEffect.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/World.h"
 #include "platform/ui/ProceduralShapes.h"

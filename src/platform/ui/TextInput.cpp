@@ -1,6 +1,7 @@
 #include "platform/ui/TextInput.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/World.h"
 #include "platform/ui/Text.h"

@@ -1,5 +1,7 @@
 #include "platform/ui/Toggle.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/SceneObject.h"
 
 namespace gui {

@@ -1,6 +1,7 @@
 #include "platform/ui/VideoImage.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/services/Platform.h"
 

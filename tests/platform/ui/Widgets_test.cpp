@@ -1,5 +1,6 @@
 // Button, Toggle, Slider and TextInput driven through the event system.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "UiTestHelpers.h"
 #include "platform/ui/Button.h"

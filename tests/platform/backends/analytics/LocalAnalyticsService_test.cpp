@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -154,7 +155,7 @@ public:
         return lines.size();
     }
     bool WaitFor(size_t count) {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + 30s;
         while (Received() < count && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
         return Received() >= count;

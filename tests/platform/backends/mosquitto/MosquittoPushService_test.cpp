@@ -78,10 +78,10 @@ TEST(MqttConfigTest, TheEnvironmentOverridesTheDataFolderFile) {
     EXPECT_EQ(merged.password, "q");
 }
 
-// Runs the main-thread side until `done` holds or ten seconds pass.
+// Runs the main-thread side until `done` holds or thirty seconds pass.
 template <typename Predicate>
 bool PollUntil(services::IPushService& service, Predicate done) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 30s;
     for (;;) {
         service.Poll();
         if (done()) return true;

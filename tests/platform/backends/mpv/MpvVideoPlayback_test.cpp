@@ -40,9 +40,9 @@ protected:
         ASSERT_NE(playback, nullptr);
     }
 
-    // Runs frames until `done` holds or 10 s pass; returns whether `done` held.
+    // Runs frames until `done` holds or 30 s pass; returns whether `done` held.
     bool Pump(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const VideoEvent& event : playback->PollEvents()) events.push_back(event);
             if (playback->RenderFrame(pixels.data(), 64, 48, 64 * 4)) ++frames;

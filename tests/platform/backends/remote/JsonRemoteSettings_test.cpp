@@ -1,6 +1,7 @@
 #include "platform/backends/remote/JsonRemoteSettings.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>

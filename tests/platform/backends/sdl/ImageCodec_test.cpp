@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 const std::filesystem::path PNG_CORPUS =
@@ -63,11 +65,11 @@ TEST(ImageCodec, DecodesJpegAsOpaque) {
     auto source = Checkerboard(16, 8);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(source.pixels.get(), 16, 8, 32, 16 * 4, SDL_PIXELFORMAT_RGBA32);
-    auto path = std::filesystem::temp_directory_path() / "rhymes_codec_test.jpg";
+    support::TempFolder temp;  // unique: other suites on the machine run this test too
+    auto path = temp.path() / "codec_test.jpg";
     ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0) << IMG_GetError();
     SDL_FreeSurface(surface);
     auto image = gui::DecodeImageFile(path);
-    std::filesystem::remove(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16);
     EXPECT_EQ(image->height, 8);

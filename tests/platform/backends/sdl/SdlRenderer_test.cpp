@@ -10,6 +10,7 @@
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/Text.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -61,16 +62,7 @@ protected:
         ASSERT_TRUE(created.window) << created.error;
         window = std::move(created.window);
     }
-    void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("rhymes_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        window.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { window.reset(); }
     gui::Renderer& renderer() { return window->renderer(); }
 
     // Presents the frame, saves it as a PNG and reads it back.
@@ -87,7 +79,9 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    std::filesystem::path folder;
+    // Unique per run: another suite on the same machine runs these tests at the same time.
+    support::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::unique_ptr<backends::SdlWindow> window;
 };
 
@@ -328,8 +322,8 @@ TEST_F(SdlRendererTest, TextRendersWrapsAndFallsBack) {
 TEST(SdlRendererKeptFrame, PresentsTheFrameAndStillReadsItBack) {
     // As over a window: the frame is drawn into a texture and copied out by Present.
     SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
-    auto folder = std::filesystem::temp_directory_path() / "rhymes_sdl_kept_frame";
-    std::filesystem::create_directories(folder);
+    support::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     {
         backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, true);
         for (Color fill : {WHITE, Color{1, 0, 0, 1}}) {  // the second frame reuses the texture
@@ -349,7 +343,6 @@ TEST(SdlRendererKeptFrame, PresentsTheFrameAndStillReadsItBack) {
     const uint8_t* outside = static_cast<const uint8_t*>(output->pixels) + 350 * output->pitch + 630 * 4;
     EXPECT_EQ((Pixel{outside[0], outside[1], outside[2]}), (Pixel{0, 0, 0}));
     SDL_FreeSurface(output);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {

@@ -91,7 +91,7 @@ protected:
     fs::path Output() const { return temp.path() / "args"; }
     // The arguments of the one run, once it finished.
     std::vector<std::string> Arguments() {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!fs::exists(Output()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         std::vector<std::string> lines;

@@ -1,0 +1,119 @@
+#include "SceneQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "platform/ui/ImageCodec.h"
+
+namespace e2e {
+
+std::string Button(int index) { return std::string(GRID) + "[" + std::to_string(index) + "]"; }
+
+Json Component(const Json& node, const std::string& type) {
+    for (const Json& component : node.value("components", Json::array()))
+        if (component.value("type", "") == type) return component;
+    return nullptr;
+}
+
+Json Tree(AppSession& app, const std::string& path) {
+    Json answer = app.Send("dump " + path);
+    return answer.value("ok", false) ? answer["tree"] : Json();
+}
+
+Json Fields(AppSession& app, const std::string& path, const std::string& type) {
+    Json tree = Tree(app, path);
+    return tree.is_null() ? Json() : Component(tree, type);
+}
+
+bool IsActive(AppSession& app, const std::string& path) {
+    Json tree = Tree(app, path);
+    return !tree.is_null() && tree.value("activeInHierarchy", false);
+}
+
+std::string ButtonLabelled(AppSession& app, const std::string& path, const std::string& label) {
+    std::function<std::string(const Json&, const std::string&)> search = [&](const Json& node,
+                                                                             const std::string& at) {
+        const Json text = Component(node, "gui::Text");
+        if (!text.is_null() && text.value("text", "") == label && node.value("activeInHierarchy", false))
+            return at.substr(0, at.rfind('/'));  // the label's parent is the button
+        std::map<std::string, int> seen;
+        for (const Json& child : node.value("children", Json::array())) {
+            const std::string name = child.value("name", "");
+            const std::string found =
+                search(child, at + "/" + name + "[" + std::to_string(seen[name]++) + "]");
+            if (!found.empty()) return found;
+        }
+        return std::string();
+    };
+    Json tree = Tree(app, path);
+    return tree.is_null() ? std::string() : search(tree, path);
+}
+
+int Status(AppSession& app, int button) {
+    Json media = Fields(app, Button(button), "MediaObject");
+    return media.is_null() ? -1 : media.value("status", -1);
+}
+
+void Download(AppSession& app, int button) {
+    ASSERT_EQ(Status(app, button), DOWNLOAD) << "button " << button << " is already cached";
+    ASSERT_TRUE(app.Send("tap " + Button(button)).value("ok", false));
+    ASSERT_TRUE(WaitUntil(app, 10, [&] { return Status(app, button) == PLAY; }))
+        << "button " << button << " never turned to PLAY; status " << Status(app, button);
+}
+
+void PassGate(AppSession& app) {
+    static const std::map<std::string, int> DIGITS = {{"One", 1},   {"Two", 2},   {"Three", 3},
+                                                      {"Four", 4},  {"Five", 5},  {"Six", 6},
+                                                      {"Seven", 7}, {"Eight", 8}, {"Nine", 9}};
+    ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GATE); })) << "the parental gate did not show";
+    const Json gate = Fields(app, GATE, "ui::dialogs::ParentalDialog");
+    std::istringstream words(gate.value("words", ""));
+    int tapped = 0;
+    for (std::string word; words >> word; ++tapped) {
+        ASSERT_TRUE(DIGITS.count(word)) << "the gate asks for '" << word << "'";
+        ASSERT_TRUE(app.Send(std::string("tap ") + GATE + "/Panel/Key" + std::to_string(DIGITS.at(word)))
+                        .value("ok", false));
+    }
+    ASSERT_EQ(tapped, 3) << gate.dump();
+    ASSERT_TRUE(WaitUntil(app, 2, [&] { return !IsActive(app, GATE); })) << "the right digits did not pass";
+}
+
+void OpenSettings(AppSession& app) {
+    ASSERT_TRUE(app.Send("tap Canvas/MainInteractables/Settings").value("ok", false));
+    ASSERT_NO_FATAL_FAILURE(PassGate(app));
+    ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, SETTINGS); })) << "settings did not open";
+}
+
+Json CatalogueRows() {
+    std::ifstream in(fs::path(RHYMES_BINARY_DIR) / "bundle" / "thumbnaildata.json");
+    return Json::parse(in, nullptr, false).value("mediaButtonInfo", Json::array());
+}
+
+std::optional<Rgb> CentreColour(const fs::path& png, int half) {
+    std::optional<gui::ImageData> image = gui::DecodeImageFile(png);
+    if (!image || image->width < 2 * half || image->height < 2 * half) return std::nullopt;
+    Rgb sum;
+    const int cx = image->width / 2, cy = image->height / 2;
+    for (int y = cy - half; y < cy + half; ++y)
+        for (int x = cx - half; x < cx + half; ++x) {
+            const uint8_t* p = &image->pixels[(size_t(y) * image->width + x) * 4];
+            sum.r += p[0], sum.g += p[1], sum.b += p[2];
+        }
+    const double n = 4.0 * half * half;
+    return Rgb{sum.r / n, sum.g / n, sum.b / n};
+}
+
+std::vector<fs::path> FilesUnder(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    if (!fs::exists(folder, error)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    return files;
+}
+
+}  // namespace e2e
