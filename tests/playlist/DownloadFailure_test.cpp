@@ -52,7 +52,6 @@ TEST_F(DownloadFailureTest, TheCardShowsTryAgainAndAVoiceSaysSoAfterTheNoInterne
         std::string cdn;
         std::vector<std::string> voices;
     } cases[] = {
-        // A refused connection may fail within the tap itself.
         {"nothing listening", "http://127.0.0.1:1/", {"NOINTERNET", "DOWNLOADFAILED"}},
         {"server error", nginx.Url("/"), {"DOWNLOADFAILED"}},
     };
