@@ -162,7 +162,7 @@ int Tour::Run(const ScriptEnvironment& environment) {
 
 int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shape) {
     _shape = "-" + shape;
-    _out << "In a " << shape << " window:\n";
+    _out << "In an " << shape << " window:\n";
     return RunSteps(environment, {
                                      {"start", &Tour::ShowGrid},
                                      {"paused", &Tour::PlayCachedRhyme},
