@@ -16,7 +16,6 @@
 #include "settings/LocalStorage.h"
 #include "settings/RemoteService.h"
 #include "settings/UserSetting.h"
-#include "ui/Dialogs.h"
 
 namespace {
 
@@ -131,15 +130,6 @@ engine::Task Master::ShowInAppRatus() {
     if (request->ErrorCode() != 0) co_return;
     auto launch = reviewManager->LaunchReviewFlow(*request);
     if (launch) co_await engine::WaitFor(launch);
-}
-
-void Master::RegisterDialogs(ui::dialogs::Dialogs* dialogs) {
-    _dialogs = engine::Handle<ui::dialogs::Dialogs>(dialogs);
-}
-
-void Master::InitDialogs() {
-    auto& object = world().CreateObject("Dialogs");
-    RegisterDialogs(&object.AddComponent<ui::dialogs::Dialogs>());
 }
 
 engine::TaskHandle Master::StartCoroutine(engine::Task routine) {

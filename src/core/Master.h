@@ -8,10 +8,13 @@
 
 #include <memory>
 
+#include "core/IDialogManager.h"
 #include "core/MBSingleton.h"
 #include "files/ICoroutineService.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Task.h"
+#include "platform/engine/World.h"
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
@@ -19,10 +22,6 @@ class CloudMessaging;
 class IDownloadService;
 class Sounds;
 class UserSetting;
-
-namespace ui::dialogs {
-class Dialogs;
-}
 
 namespace promo {
 class PromoApps;
@@ -45,7 +44,7 @@ public:
     UserSetting* usersettings();
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
-    ui::dialogs::Dialogs* dialogs() const { return _dialogs.Get(); }
+    IDialogManager* dialogs() const { return _dialogs.Get(); }
     // The promo catalogue, created by Init; null before.
     promo::PromoApps* promo() const { return _promo.get(); }
     // The list the catalogue delivered last; empty before the first delivery.
@@ -62,9 +61,18 @@ public:
     engine::Task ShowInAppRatus();
     // Keeps a delivered list; an absent one leaves the previous list.
     void OnPromoLoaded(const promo::PromoAppList* apps);
-    void RegisterDialogs(ui::dialogs::Dialogs* dialogs);
-    // Creates an object "Dialogs" with a fresh manager on it and keeps that manager.
-    void InitDialogs();
+    // Keeps the manager for as long as its object lives.
+    template <class Manager>
+    void RegisterDialogs(Manager* dialogs) {
+        _dialogs = engine::Handle<IDialogManager>(engine::Handle<Manager>(dialogs));
+    }
+    // Creates an object "Dialogs" with a fresh manager of the given kind on it and keeps
+    // that manager.
+    template <class Manager>
+    void InitDialogs() {
+        auto& object = world().CreateObject("Dialogs");
+        RegisterDialogs(&object.AddComponent<Manager>());
+    }
 
     // Frame tasks on the hub's object, which outlives scene loads.
     engine::TaskHandle StartCoroutine(engine::Task routine) override;
@@ -80,7 +88,7 @@ private:
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
-    engine::Handle<ui::dialogs::Dialogs> _dialogs;
+    engine::Handle<IDialogManager> _dialogs;
     promo::PromoAppList _promoApps;
     std::unique_ptr<promo::PromoApps> _promo;
     std::unique_ptr<Sounds> _sounds;

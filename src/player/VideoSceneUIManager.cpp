@@ -28,7 +28,6 @@
 #include "playlist/IPlayer.h"
 #include "playlist/IPlaylist.h"
 #include "settings/UserSetting.h"
-#include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
 
 VideoSceneUIManager* VideoSceneUIManager::instance = nullptr;
@@ -64,12 +63,12 @@ void VideoSceneUIManager::Start() {
     SetSprite(videoSceneBGImage, videoSceneBGSprite);
 
     _playerObject = playerListenerObject;
-    _playlistObject = playlistObject;
     if (auto* object = _playerObject.Get()) {
-        player = object->GetComponent<IPlayer>();
-        videoPlayerManager = object->GetComponent<VideoPlayerManager>();
+        player = engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>());
+        videoPlayerManager = engine::Handle<VideoPlayerManager>(*object, object->GetComponent<VideoPlayerManager>());
     }
-    if (auto* object = _playlistObject.Get()) playlist = object->GetComponent<IPlaylist>();
+    if (auto* object = playlistObject.Get())
+        playlist = engine::Handle<IPlaylist>(*object, object->GetComponent<IPlaylist>());
     FindBackKeyHandlers();
     auto self = handle<VideoSceneUIManager>();
     if (player) {
@@ -199,9 +198,8 @@ void VideoSceneUIManager::SetPausedByUser(bool paused) {
 void VideoSceneUIManager::HideVideoPlayer() {
     if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {0, 0, 0};
     SetPausedByUser(false);
-    const bool playerAlive = static_cast<bool>(_playerObject);
-    if (playerAlive && player) player->Stop();
-    if (_playlistObject && playlist) {
+    if (player) player->Stop();
+    if (playlist) {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
@@ -223,11 +221,11 @@ void VideoSceneUIManager::HideVideoPlayer() {
 
 void VideoSceneUIManager::OnHomeButtonClicked() {
     HideVideoPlayer();
-    if (auto* controls = ui::MainInteractables::instance) controls->gameObject().SetActive(true);
+    if (showMainControls) showMainControls(true);
 }
 
 void VideoSceneUIManager::OnPlayPauseButtonClicked() {
-    if (!_playerObject || !player) return;
+    if (!player) return;
     if (!player->IsVideoPlaying()) {
         player->Play();
         SetSprite(pause_playImage, pauseSprite);
@@ -247,20 +245,20 @@ void VideoSceneUIManager::PlayThroughPlaylist(IPlaylist* list, bool next) {
 }
 
 void VideoSceneUIManager::OnDirectionButtonClicked(int directionType) {
-    if (_playlistObject && playlist) PlayThroughPlaylist(playlist, directionType != 0);
+    if (playlist) PlayThroughPlaylist(playlist.Get(), directionType != 0);
 }
 
 void VideoSceneUIManager::OnUpnextClicked() {
-    if (_playlistObject && playlist) PlayThroughPlaylist(playlist, true);
+    if (playlist) PlayThroughPlaylist(playlist.Get(), true);
 }
 
 void VideoSceneUIManager::OnPointerDown() {
     services::Log::Info("&&&&&&&&OnPointerDown&&&&");
-    if (_playerObject && player) player->Pause();
+    if (player) player->Pause();
 }
 
 void VideoSceneUIManager::OnPointerUp(gui::Slider* sliderValue) {
-    if (!_playerObject || !player) return;
+    if (!player) return;
     const bool wasPaused = _pausedByUser;
     player->Play();
     services::Log::Info("&&&&&&&&OnPointerUp&&&&");
@@ -278,7 +276,7 @@ void VideoSceneUIManager::MoveSlider(float value) {
 void VideoSceneUIManager::SetNextClicked(const gui::SpritePtr& sprite) { SetSprite(upNextImage, sprite); }
 
 void VideoSceneUIManager::RefreshUpNext() {
-    IMedia* next = _playlistObject && playlist ? playlist->GetNextMedia() : nullptr;
+    IMedia* next = playlist ? playlist->GetNextMedia() : nullptr;
     // With one video cached the "next" one wraps round to the one playing.
     const bool other = next && next->GetMediaStatus() != MediaStatus::PLAYING;
     if (other) SetNextClicked(next->GetSprite());
@@ -291,7 +289,7 @@ void VideoSceneUIManager::OnPrepared() {
 }
 
 void VideoSceneUIManager::OnTimeChanged() {
-    if (!_playerObject || !videoPlayerManager) return;
+    if (!videoPlayerManager) return;
     const float value = static_cast<float>(videoPlayerManager->GetSliderValue());
     // No length yet (0 / 0) or a position without one: leave the bar where it is.
     if (!std::isfinite(value)) return;

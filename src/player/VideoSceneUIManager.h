@@ -68,6 +68,8 @@ public:
     engine::Handle<gui::ScrollView> mainPanelScrollRect;
     engine::Handle<gui::ParticleEffect> onTouchParticleSystem;
     engine::Handle<gui::Canvas> thumbnailCanvas;
+    // Set by the scene: shows or hides the main screen's buttons.
+    std::function<void(bool shown)> showMainControls;
     engine::Handle<PlayerSceneUserInput> userInput;
     engine::Handle<MainSceneUserInput> mainSceneUserInput;
     engine::Handle<gui::RatioFitter> aspectRatioFitter;
@@ -133,11 +135,10 @@ private:
     // Plays `media` through the playlist when there is one; nothing otherwise.
     void PlayThroughPlaylist(IPlaylist* list, bool next);
 
-    IPlayer* player = nullptr;
-    IPlaylist* playlist = nullptr;
-    VideoPlayerManager* videoPlayerManager = nullptr;
-    // The objects the three pointers above live on; a pointer is used only while its
-    // object is alive.
-    engine::Handle<engine::SceneObject> _playerObject, _playlistObject;
+    // Each alive as long as the object it was found on.
+    engine::Handle<IPlayer> player;
+    engine::Handle<IPlaylist> playlist;
+    engine::Handle<VideoPlayerManager> videoPlayerManager;
+    engine::Handle<engine::SceneObject> _playerObject;
     bool _pausedByUser = false;
 };

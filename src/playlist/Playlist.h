@@ -55,6 +55,8 @@ public:
     VideoDownloadFlow::Hooks downloadHooks;
     // Set by the scene: leaves the player for the grid when a video ends without autoplay.
     std::function<void()> closePlayer;
+    // Set by the scene: shows or hides the main screen's buttons.
+    std::function<void(bool shown)> showMainControls;
 
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.

@@ -22,7 +22,6 @@
 #include "playlist/Playlist.h"
 #include "settings/DateUtils.h"
 #include "settings/UserSetting.h"
-#include "ui/MainInteractables.h"
 
 namespace {
 
@@ -189,7 +188,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
 }
 
 void Playlist::PlayVideoIfNoAds(IMedia* media) {
-    if (auto* controls = ui::MainInteractables::instance) controls->gameObject().SetActive(false);
+    if (showMainControls) showMainControls(false);
     media->SetMediaStatus(MediaStatus::PLAYING);
     if (player) {
         player->SetVideoPath(FileUtils::GetVideoFilePath(*media));

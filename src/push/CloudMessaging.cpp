@@ -7,9 +7,6 @@
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/System.h"
-#include "ui/Dialogs.h"
-#include "ui/GenericDialog.h"
-#include "ui/HubServices.h"
 
 namespace {
 
@@ -132,22 +129,12 @@ void CloudMessaging::OpenPromoLink(const std::string& url) {
     if (system) system->OpenURL(url);
 }
 
-// Shown at once through the dialog manager: no parental gate, no close button. "Yes"
-// opens the app's store page and closes the dialog; "No" only closes it.
+// Asked through the screen: "Yes" opens the app's store page.
 void CloudMessaging::OfferUpdate() {
-    ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
-    if (!dialogs) {
-        services::Log::Error("update available, but no dialog manager to offer it");
-        return;
-    }
-    engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
-    auto openStorePage = [manager] {
+    auto openStorePage = [] {
         if (auto* system = services::Platform::Current().system)
             system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
-        if (auto* current = manager.Get())
-            if (auto* generic = current->genericDialog()) generic->Close();
     };
-    dialogs->ShowGenericDialogDirect(
-        UPDATE_TITLE, UPDATE_TEXT,
-        {misc::LabelledAction("Yes", openStorePage), misc::LabelledAction("No", nullptr)}, false);
+    if (!ask || !ask(UPDATE_TITLE, UPDATE_TEXT, openStorePage))
+        services::Log::Error("update available, but no dialog manager to offer it");
 }

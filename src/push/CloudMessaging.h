@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,12 @@ public:
     static constexpr const char* TOPIC = "qb_all";
     static constexpr const char* UPDATE_TITLE = "Info";
     static constexpr const char* UPDATE_TEXT = "New Update is available.\n Update Now?.";
+
+    // Puts a question over the screen at once, without the parental gate or a close
+    // button: "Yes" runs the action and closes it, "No" only closes it. False when no
+    // screen can show one. Push sits below the screens, so the scene sets it.
+    using AskHook =
+        std::function<bool(const std::string& head, const std::string& text, std::function<void()> onYes)>;
 
     CloudMessaging();
     virtual ~CloudMessaging();
@@ -34,6 +41,8 @@ public:
 
     services::DependencyStatus dependencyStatus() const { return _dependencyStatus; }
     bool hasBeenInitialized() const { return _hasBeenInitialized; }
+
+    AskHook ask;
 
 private:
     void OnDependenciesChecked(services::IPushService* push, const services::PushTaskResult& task,

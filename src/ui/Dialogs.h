@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IDialogManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
@@ -29,7 +30,7 @@ class DialogBase;
 class GenericDialog;
 class ParentalDialog;
 
-class Dialogs : public engine::Component {
+class Dialogs : public engine::Component, public IDialogManager {
 public:
     enum class DialogType : int32_t { Settings = 0, Feedback = 2, RateUs = 3, Promo = 4 };
 

@@ -11,7 +11,7 @@ namespace ui::hub {
 
 dialogs::Dialogs* DialogManager() {
     Master* master = Master::instance();
-    return master ? master->dialogs() : nullptr;
+    return master ? dynamic_cast<dialogs::Dialogs*>(master->dialogs()) : nullptr;
 }
 
 void RegisterDialogManager(dialogs::Dialogs& dialogs) {

@@ -9,39 +9,36 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each folder with the folders it may include from, besides itself.
-const std::map<std::string, std::set<std::string>>& AllowedEdges() {
-    static const std::map<std::string, std::set<std::string>> edges = {
-        {"platform/services", {}},
-        {"platform/engine", {"platform/services"}},
-        {"platform/ui", {"platform/services", "platform/engine"}},
-        {"platform/backends", {"platform/services", "platform/engine", "platform/ui"}},
-        {"files", {"platform/services", "platform/engine", "platform/ui"}},
-        {"analytics", {"platform/services", "platform/engine", "platform/ui", "files"}},
-        {"settings", {"platform/services", "platform/engine", "platform/ui", "files", "analytics"}},
-        {"device", {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings"}},
-        {"push",
-         {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "ui"}},
-        {"core",
-         {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "device",
-          "push", "promo", "ui"}},
-        {"ui",
-         {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "device",
-          "core", "promo"}},
-        {"promo",
-         {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "ui"}},
-        {"playlist",
-         {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "device",
-          "core", "ui"}},
-        {"player",
-         {"platform/services", "platform/engine", "platform/ui", "files", "analytics", "settings", "device",
-          "core", "ui", "playlist"}},
+// The floors from the bottom up; a folder includes only from the floors below its own, never
+// from a sibling on its floor, so no two folders include each other and no include circles.
+const std::vector<std::vector<std::string>>& Floors() {
+    static const std::vector<std::vector<std::string>> floors = {
+        {"platform/services"}, {"platform/engine"}, {"platform/ui"},   {"platform/backends"},
+        {"files"},             {"analytics"},       {"settings"},      {"device", "promo", "push"},
+        {"core"},              {"ui"},              {"playlist"},      {"player"},
     };
+    return floors;
+}
+
+// Each folder with the folders it may include from, besides itself. The backends are the
+// top of the platform: the app's folders stand on the platform's services, engine and ui.
+const std::map<std::string, std::set<std::string>>& AllowedEdges() {
+    static const std::map<std::string, std::set<std::string>> edges = [] {
+        std::map<std::string, std::set<std::string>> built;
+        std::set<std::string> below;
+        for (const auto& floor : Floors()) {
+            for (const auto& folder : floor) built[folder] = below;
+            for (const auto& folder : floor)
+                if (folder != "platform/backends") below.insert(folder);
+        }
+        return built;
+    }();
     return edges;
 }
 

@@ -220,9 +220,9 @@ TEST_F(HubStart, EveryLoadOfTheMainSceneRelaysInOrder) {
 TEST_F(HubStart, TheDialogManagerIsHeldOnlyWhileItLives) {
     Master& hub = StartApp();
     EXPECT_EQ(hub.dialogs(), nullptr);
-    hub.InitDialogs();
+    hub.InitDialogs<ui::dialogs::Dialogs>();
     ASSERT_NE(hub.dialogs(), nullptr);
-    EXPECT_EQ(hub.dialogs()->gameObject().name, "Dialogs");
+    EXPECT_EQ(dynamic_cast<ui::dialogs::Dialogs*>(hub.dialogs())->gameObject().name, "Dialogs");
     world().LoadScene("Rhyme");  // the manager went with the scene
     EXPECT_EQ(hub.dialogs(), nullptr);
 }

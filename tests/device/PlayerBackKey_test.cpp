@@ -9,6 +9,7 @@
 #include "support/RecordingAudio.h"
 #include "support/ScriptedVideoPlayback.h"
 #include "ui/Dialogs.h"
+#include "ui/HubServices.h"
 #include "ui/MainSceneUserInput.h"
 #include "ui/ParentalDialog.h"
 
@@ -48,7 +49,7 @@ TEST_F(PlayerBackKeyTest, EveryPressInThePlayerClosesIt) {
         RunFor(gap);
     }
     // No press went to the main screen's handler: no quit was asked for.
-    EXPECT_EQ(Master::instance()->dialogs()->parentalDialog(), nullptr);
+    EXPECT_EQ(ui::hub::DialogManager()->parentalDialog(), nullptr);
     EXPECT_EQ(system.moveToBackCount, 0);
 }
 
@@ -58,8 +59,8 @@ TEST_F(PlayerBackKeyTest, BackOnTheMainScreenAfterThePlayerClosedAsksToQuit) {
     Back();
     RunFor(1);
     Back();
-    EXPECT_TRUE(Master::instance()->dialogs()->isAnyDialogOpened);
-    EXPECT_NE(Master::instance()->dialogs()->parentalDialog(), nullptr);
+    EXPECT_TRUE(ui::hub::DialogManager()->isAnyDialogOpened);
+    EXPECT_NE(ui::hub::DialogManager()->parentalDialog(), nullptr);
 }
 
 }  // namespace

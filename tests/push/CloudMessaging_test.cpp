@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "BuildConfig.h"
+#include "app/scenes/SceneHooks.h"
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
@@ -65,6 +66,7 @@ public:
 class CloudMessagingTest : public support::PlatformTest {
 protected:
     CloudMessagingTest() {
+        messaging.ask = scenes::PushQuestions();
         system.version = "1.4.0";
         platform.system = &system;
         platform.push = &push;
@@ -218,6 +220,7 @@ TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
 class CloudMessagingBrokerTest : public support::PlatformTest {
 protected:
     CloudMessagingBrokerTest() {
+        messaging.ask = scenes::PushQuestions();
         system.version = "1.4.0";
         platform.system = &system;
     }

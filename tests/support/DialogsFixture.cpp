@@ -11,6 +11,7 @@
 #include "platform/ui/TextInput.h"
 #include "ui/CrossPromotionDialog.h"
 #include "ui/Dialogs.h"
+#include "ui/HubServices.h"
 #include "ui/ParentalDialog.h"
 
 namespace support {
@@ -46,7 +47,7 @@ void DialogsFixture::Start() {
 }
 
 ui::dialogs::Dialogs& DialogsFixture::dialogs() {
-    auto* manager = Master::instance()->dialogs();
+    auto* manager = ui::hub::DialogManager();
     EXPECT_NE(manager, nullptr);
     return *manager;
 }

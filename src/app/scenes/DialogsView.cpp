@@ -4,7 +4,9 @@
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/PromoDialogView.h"
 #include "app/scenes/RhymeScene.h"
+#include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
@@ -326,6 +328,7 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate();
     dialogs.genericTemplate = MakeGenericDialogTemplate();
+    if (Master* hub = Master::instance()) hub->messaging()->ask = PushQuestions();
     return dialogs;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "player/PlayerSceneUserInput.h"
+#include "player/VideoSceneUIManager.h"
+#include "playlist/Playlist.h"
 #include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
 
@@ -27,6 +29,13 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
     auto& controls = row.AddComponent<ui::MainInteractables>();
+    auto show = [row = row.handle()](bool shown) {
+        if (auto* object = row.Get()) object->SetActive(shown);
+    };
+    if (Playlist* playlist = screen.playlist) {
+        playlist->showMainControls = show;
+        if (auto* player = playlist->videoSceneUiManager.Get()) player->showMainControls = show;
+    }
 
     const struct {
         const char* name;

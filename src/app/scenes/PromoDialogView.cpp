@@ -11,7 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "promo/PromoDialog.h"
+#include "ui/PromoDialog.h"
 
 namespace scenes {
 

@@ -6,6 +6,9 @@
 #include "player/Toast.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
+#include "ui/Dialogs.h"
+#include "ui/GenericDialog.h"
+#include "ui/HubServices.h"
 
 namespace scenes {
 
@@ -28,6 +31,23 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
             [self](IMedia& media, bool networkError) {
                 if (self) self->OnTappedDownloadFailed(media, networkError);
             },
+    };
+}
+
+CloudMessaging::AskHook PushQuestions() {
+    return [](const std::string& head, const std::string& text, std::function<void()> onYes) {
+        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+        if (!dialogs) return false;
+        engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
+        auto yes = [manager, onYes = std::move(onYes)] {
+            if (onYes) onYes();
+            if (auto* current = manager.Get())
+                if (auto* generic = current->genericDialog()) generic->Close();
+        };
+        dialogs->ShowGenericDialogDirect(head, text,
+                                         {misc::LabelledAction("Yes", yes), misc::LabelledAction("No", nullptr)},
+                                         false);
+        return true;
     };
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "playlist/VideoDownloadFlow.h"
+#include "push/CloudMessaging.h"
 
 class Playlist;
 
@@ -12,5 +13,8 @@ namespace scenes {
 // downloader and sounds, the connectivity check, the player's up-next picture and the
 // playlist's answer to a failed download.
 VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
+
+// Push messages ask through the dialog manager registered last, as a generic dialog.
+CloudMessaging::AskHook PushQuestions();
 
 }  // namespace scenes

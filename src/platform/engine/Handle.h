@@ -38,6 +38,8 @@ public:
     Handle() = default;
     Handle(T* target) : _target(target), _life(target ? target->lifeToken() : nullptr) {}
     Handle(T& target) : Handle(&target) {}
+    // The aliasing form: an interface of an engine object, alive as long as `owner` is.
+    Handle(const Object& owner, T* target) : _target(target), _life(target ? owner.lifeToken() : nullptr) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
         : _target(other._target), _life(other._life) {}

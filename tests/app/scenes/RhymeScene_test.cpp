@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "app/scenes/StartScene.h"
-#include "core/Master.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
 #include "platform/ui/DrawPass.h"
@@ -197,7 +196,8 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         checkTexts();
 
         // The parental gate in front of the settings, over the whole window.
-        Master::instance()->dialogs()->ShowDialog(ui::dialogs::Dialogs::DialogType::Settings);
+        world().Find("Dialogs")->GetComponent<ui::dialogs::Dialogs>()->ShowDialog(
+            ui::dialogs::Dialogs::DialogType::Settings);
         RunFor(1.0);
         const gui::ImageData gate = shoot("layout_gate");
         EXPECT_FALSE(black(gate, 0, 0));

@@ -1,4 +1,4 @@
-#include "promo/PromoDialog.h"
+#include "ui/PromoDialog.h"
 
 #include <algorithm>
 #include <cmath>
