@@ -65,7 +65,8 @@ void VideoSceneUIManager::Start() {
     _playerObject = playerListenerObject;
     if (auto* object = _playerObject.Get()) {
         player = engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>());
-        videoPlayerManager = engine::Handle<VideoPlayerManager>(*object, object->GetComponent<VideoPlayerManager>());
+        videoPlayerManager =
+            engine::Handle<VideoPlayerManager>(*object, object->GetComponent<VideoPlayerManager>());
     }
     if (auto* object = playlistObject.Get())
         playlist = engine::Handle<IPlaylist>(*object, object->GetComponent<IPlaylist>());
