@@ -2,6 +2,10 @@
 // (every request in flight at once) against the same ten fetched one after another, each
 // collected by the frame loop. Reports both times and their ratio (sequential / batch).
 // Starts the fault server from the build tree (tools/testservers/rhymes_faultserver).
+//
+// Also: the peak memory a batch of six 4096 x 4096 images costs when each result is
+// decoded, used and dropped in turn, as the promo cache writer does, against the pixels
+// of one image (64 MiB).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -122,7 +126,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         int finished = 0;
         auto start = std::chrono::steady_clock::now();
         owner.StartCoroutine(files::BatchDownload(urls).Download(
-            nullptr, [&](std::vector<gui::ImageData>) { ++finished; },
+            nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
             [&](const std::string&) { ++finished; }));
         RunUntil(world, [&] { return finished == 1; });
         const double batch = Seconds(start);
@@ -131,7 +135,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         for (const std::string& url : urls) {
             finished = 0;
             owner.StartCoroutine(files::BatchDownload({url}).Download(
-                nullptr, [&](std::vector<gui::ImageData>) { ++finished; },
+                nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
                 [&](const std::string&) { ++finished; }));
             RunUntil(world, [&] { return finished == 1; });
         }
@@ -150,7 +154,67 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
     fs::remove_all(root);
 }
 
+// The kernel's high-water mark of this process's resident memory, reset by ResetPeak().
+double PeakResidentMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
+    constexpr int COUNT = 6, SIDE = 4096;
+    const fs::path root = fs::temp_directory_path() / ("promo-bench-large-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    std::vector<std::string> urls;
+    {
+        gui::ImageData image;
+        image.width = image.height = SIDE;
+        image.pixels = std::make_unique<uint8_t[]>(size_t(SIDE) * SIDE * 4);
+        const std::vector<uint8_t> png = gui::EncodePng(image);
+        for (int i = 0; i < COUNT; ++i) {
+            const fs::path file = root / ("large" + std::to_string(i) + ".png");
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            urls.push_back("file://" + file.string());
+        }
+    }
+    backends::CurlHttpClient http;
+    services::Platform platform;
+    platform.http = &http;
+    services::Platform::Install(&platform);
+    engine::World world(std::make_unique<engine::RealClock>());
+    engine::World::SetCurrent(&world);
+    Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
+
+    double added = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const double before = PeakResidentMb();
+        bool finished = false;
+        owner.StartCoroutine(files::BatchDownload(urls).Download(
+            nullptr,
+            [&](std::vector<files::EncodedImage> images) {
+                for (const auto& encoded : images) benchmark::DoNotOptimize(encoded.Decode().pixels.get());
+                finished = true;
+            },
+            [&](const std::string&) { finished = true; }));
+        RunUntil(world, [&] { return finished; });
+        added = PeakResidentMb() - before;
+    }
+    state.counters["peak_added_MB"] = added;
+    state.counters["one_image_MB"] = double(SIDE) * SIDE * 4 / (1024 * 1024);
+
+    engine::World::SetCurrent(nullptr);
+    services::Platform::Install(nullptr);
+    fs::remove_all(root);
+}
+
 }  // namespace
+
+BENCHMARK(BM_PromoBatchOfLargeImagesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_PromoImagesBatchAgainstOneAfterAnother)
     ->UseManualTime()

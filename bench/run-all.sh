@@ -111,6 +111,9 @@ promo = lambda key: counter("promo_batch_bench",
                             "BM_PromoImagesBatchAgainstOneAfterAnother/iterations:5/manual_time", key)
 compared("Ten promo images, 100 ms server delay, ms (peer: one after another)", promo("batch_ms"),
          promo("sequential_ms"), lambda v: f"{v:.0f}")
+large = lambda key: counter("promo_batch_bench", "BM_PromoBatchOfLargeImagesPeakMemory/iterations:1", key)
+compared("Batch of six 4096x4096 promo images, peak resident MB added (peer: one decoded image)",
+         large("peak_added_MB"), large("one_image_MB"), lambda v: f"{v:.0f}")
 
 # Grid of 10,000 buttons.
 row("Grid of 10,000 buttons: scene load", duration(seconds("grid_bench", "BM_GridSetUp/iterations:5")))

@@ -13,6 +13,7 @@
 #include "app/Backends.h"
 #include "app/BundleLocation.h"
 #include "app/DataFolder.h"
+#include "app/FolderClaim.h"
 #include "app/LayoutMigration.h"
 #include "app/ScriptDriver.h"
 #include "app/Tour.h"
@@ -70,11 +71,17 @@ int RunApp(const Options& options, const AppDriver& drive) {
     std::optional<AppFolders> folders =
         options.dataDir.empty() ? XdgFolders(std::getenv) : SingleFolder(fs::absolute(options.dataDir));
     if (!folders) return Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+    // Taken before any file is touched, so that a refused start changes nothing; held until
+    // the app is gone, since the services below keep files in the folders open.
+    const FolderClaim::Result claimed = FolderClaim::Claim(folders->data);
+    if (!claimed.claim) return Fail(claimed.error);
     if (const std::string problem = PrepareDataFolder(folders->data); !problem.empty()) return Fail(problem);
     // A folder of the old layout holds everything; what cannot move is used where it is.
     MoveToSeparateFolders(*folders);
-    for (const fs::path* folder : {&folders->config, &folders->cache, &folders->state})
+    for (const fs::path* folder : {&folders->config, &folders->cache, &folders->state}) {
         if (const std::string problem = PrepareDataFolder(*folder); !problem.empty()) return Fail(problem);
+        if (*folder != folders->data) FolderClaim::MakePrivate(*folder);
+    }
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));
     engine::World::SetCurrent(world.get());

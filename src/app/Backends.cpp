@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "BuildConfig.h"
 #include "app/PreferenceOverrides.h"
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/analytics/LocalAnalyticsService.h"
@@ -60,8 +61,10 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     backends::MpvSettings mpv;
     if (settings.headless) mpv.audioOutput = "null";
     s->video = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
-    s->analytics = std::make_unique<backends::LocalAnalyticsService>(
-        backends::LoadAnalyticsConfig(folders.config, folders.state));
+    backends::AnalyticsConfig analytics = backends::LoadAnalyticsConfig(folders.config, folders.state);
+    analytics.serviceName = build_config::PACKAGE_ID;
+    analytics.serviceVersion = build_config::VERSION_TEXT;
+    s->analytics = std::make_unique<backends::LocalAnalyticsService>(std::move(analytics));
     s->push = std::make_unique<backends::MosquittoPushService>(backends::LoadMqttConfig(folders.config));
     s->review = std::make_unique<backends::NoReviewService>();
     s->reachability = std::make_unique<backends::IfaddrsReachability>();

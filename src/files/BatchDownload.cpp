@@ -7,7 +7,6 @@
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace files {
 
@@ -31,7 +30,8 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
                                      ErrorCallback error) const {
     const std::vector<std::string> urls = _urls;
     const size_t count = urls.size();
-    std::vector<gui::ImageData> images(count);
+    std::vector<EncodedImage> images;
+    images.reserve(count);
     std::vector<std::shared_ptr<services::IHttpRequest>> requests(count);
 
     services::IHttpClient* http = services::Platform::Current().http;
@@ -59,8 +59,8 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
             }
             if (request->IsNetworkError() || request->IsHttpError()) {
                 failure = FailureText(*request);
-            } else if (std::optional<gui::ImageData> image = gui::DecodeImage(request->Body())) {
-                images[i] = std::move(*image);
+            } else if (std::optional<EncodedImage> image = EncodedImage::FromBytes(request->TakeBody())) {
+                images.push_back(std::move(*image));
             } else {
                 failure = "not an image";
             }

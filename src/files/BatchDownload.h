@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "files/EncodedImage.h"
 #include "platform/engine/Task.h"
-#include "platform/ui/Renderer.h"
 
 namespace files {
 
@@ -21,8 +21,9 @@ class BatchDownload {
 public:
     // Progress of the image being waited for, 0 to 1.
     using ProgressCallback = std::function<void(float)>;
-    // Slot i holds the image of URL i.
-    using CompleteCallback = std::function<void(std::vector<gui::ImageData> images)>;
+    // Slot i holds the image of URL i, still encoded: the batch holds no decoded image
+    // beyond the one it is checking, and the caller decodes each where it uses it.
+    using CompleteCallback = std::function<void(std::vector<EncodedImage> images)>;
     using ErrorCallback = std::function<void(const std::string& message)>;
 
     explicit BatchDownload(std::vector<std::string> urls);

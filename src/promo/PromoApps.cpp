@@ -41,6 +41,21 @@ std::string WriteFile(const std::filesystem::path& path, const std::string& text
         path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+// Absent when there is no cache file or it is empty. The cache was written from a
+// download, so it is held to the download's bounds.
+std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const PromoApps* owner) {
+    std::error_code error;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, error);
+        !error && size > PromoApps::MAX_CATALOGUE_BYTES)
+        return ParsedApps("larger than " + std::to_string(PromoApps::MAX_CATALOGUE_BYTES) + " bytes");
+    const std::optional<std::string> text = files::Loader::LoadText(file.string());
+    if (!text || text->empty()) return std::nullopt;
+    ParsedApps parsed = ParseCache(*text, owner);
+    if (const auto* list = std::get_if<PromoAppList>(&parsed); list && list->size() > PromoApps::MAX_APPS)
+        parsed = "more than " + std::to_string(PromoApps::MAX_APPS) + " apps";
+    return parsed;
+}
+
 }  // namespace
 
 PromoApps::PromoApps(engine::Component& owner)
@@ -85,10 +100,9 @@ void PromoApps::Deliver(PromoAppList apps, PromoType type) {
 engine::Task PromoApps::LoadOld() {
     Info("[promo] prefix = " + _local_prefix);
     const std::filesystem::path cacheFile = CacheFilePath();
-    const std::optional<std::string> text = files::Loader::LoadText(cacheFile.string());
     PromoAppList apps;
-    if (text && !text->empty()) {
-        ParsedApps parsed = ParseCache(*text, this);
+    if (std::optional<ParsedApps> read = ReadCacheFile(cacheFile, this)) {
+        ParsedApps& parsed = *read;
         if (auto* list = std::get_if<PromoAppList>(&parsed)) {
             apps = std::move(*list);
         } else {
@@ -108,8 +122,8 @@ engine::Task PromoApps::LoadOld() {
     co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"))
         .Download(
             nullptr,
-            [this, &apps](std::vector<gui::ImageData> thumbnails) {
-                for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetThumbnail(std::move(thumbnails[i]));
+            [this, &apps](std::vector<files::EncodedImage> thumbnails) {
+                for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetThumbnail(thumbnails[i].Decode());
                 Info("[promo] old loaded");
                 Deliver(std::move(apps), PromoType::CACHED);
             },
@@ -193,9 +207,8 @@ engine::Task PromoApps::CheckForNewPromo() {
         files::BatchDownload(std::move(urls))
             .Download(
                 nullptr,
-                [this, apps](std::vector<gui::ImageData> textures) {
+                [this, apps](std::vector<files::EncodedImage> textures) {
                     WriteCache(apps, textures);
-                    for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetThumbnail(std::move(textures[i]));
                     Deliver(apps, PromoType::FRESH);
                     Info("[promo] New promo loaded");
                 },
@@ -203,14 +216,23 @@ engine::Task PromoApps::CheckForNewPromo() {
     UserSetting().SetPromoVersion(AppGlobalConst::PROMO_VERSION);
 }
 
-void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<gui::ImageData>& textures) {
+// Each image is decoded, written and dropped in turn, so a batch of large images never
+// stands decoded all at once; only the thumbnails stay, as the apps' sprites.
+void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::EncodedImage>& textures) {
     const std::filesystem::path folder = CacheFolderPath();
     const size_t count = apps.size();
     std::string failure;
-    for (size_t i = 0; i < 2 * count && failure.empty(); ++i) {
-        const std::string name = apps[i % count]->FileName() + (i < count ? "_thumbnail.png" : "_image.png");
-        const std::vector<uint8_t> png = gui::EncodePng(textures[i]);
-        failure = png.empty() ? "cannot encode " + name : AtomicFileWriter::Write(folder / name, png);
+    for (size_t i = 0; i < 2 * count; ++i) {
+        const bool thumbnail = i < count;
+        if (!thumbnail && !failure.empty()) break;
+        gui::ImageData image = textures[i].Decode();
+        if (failure.empty()) {
+            const std::string name =
+                apps[i % count]->FileName() + (thumbnail ? "_thumbnail.png" : "_image.png");
+            const std::vector<uint8_t> png = gui::EncodePng(image);
+            failure = png.empty() ? "cannot encode " + name : AtomicFileWriter::Write(folder / name, png);
+        }
+        if (thumbnail) apps[i]->SetThumbnail(std::move(image));
     }
     if (failure.empty()) failure = WriteFile(CacheFilePath(), CacheJson(apps));
     if (!failure.empty()) Error("[promo] Failed to write the promo cache: " + failure);
@@ -225,8 +247,8 @@ void PromoApps::LoadImages(ProgressCallback progress, CompleteCallback complete,
     StartTask(files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"))
                   .Download(
                       std::move(progress),
-                      [this, apps, complete](std::vector<gui::ImageData> images) {
-                          for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetImage(std::move(images[i]));
+                      [this, apps, complete](std::vector<files::EncodedImage> images) {
+                          for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetImage(images[i].Decode());
                           _promoType = PromoType::CACHED;
                           Info("[promo] Cached images loaded");
                           if (complete) complete();

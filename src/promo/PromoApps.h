@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/EncodedImage.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"
@@ -83,9 +84,10 @@ public:
 private:
     void StartTask(engine::Task task);
     void Deliver(PromoAppList apps, PromoType type);
-    // Writes the downloaded images, then the cache file; stops (logged) at the first write
-    // that fails, so the cache file never names images that were not written.
-    void WriteCache(const PromoAppList& apps, const std::vector<gui::ImageData>& textures);
+    // Gives every app its thumbnail and writes the downloaded images, then the cache file;
+    // writing stops (logged) at the first write that fails, so the cache file never names
+    // images that were not written.
+    void WriteCache(const PromoAppList& apps, const std::vector<files::EncodedImage>& textures);
 
     PromoAppList _apps;
     engine::Handle<engine::Component> _owner;

@@ -7,6 +7,7 @@
 
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
+#include "settings/StoredPreferences.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ DateUtils::Clock& CurrentClock() {
     return clock;
 }
 
-services::IPreferenceStore& Store() { return *services::Platform::Current().preferences; }
-
 }  // namespace
 
 void DateUtils::SaveDateTime(const std::string& prefix, DateTime time) {
@@ -26,7 +25,7 @@ void DateUtils::SaveDateTime(const std::string& prefix, DateTime time) {
     auto day = floor<days>(seconds);
     year_month_day date{day};
     hh_mm_ss clock{seconds - day};
-    auto& store = Store();
+    auto& store = StoredPreferences();
     store.SetInt(prefix + "year", static_cast<int>(date.year()));
     store.SetInt(prefix + "month", static_cast<int>(static_cast<unsigned>(date.month())));
     store.SetInt(prefix + "day", static_cast<int>(static_cast<unsigned>(date.day())));
@@ -41,7 +40,7 @@ namespace {
 // The stored moment in whole seconds, which holds any year from 1 to 9999; empty when
 // the six values are not a valid date and time.
 std::optional<sys_seconds> StoredSeconds(const std::string& prefix) {
-    auto& store = Store();
+    auto& store = StoredPreferences();
     int y = store.GetInt(prefix + "year");
     int mo = store.GetInt(prefix + "month");
     int d = store.GetInt(prefix + "day");

@@ -7,25 +7,24 @@
 #include "platform/services/PreferenceStore.h"
 #include "settings/AppConstants.h"
 #include "settings/InstallDays.h"
-
-namespace {
-services::IPreferenceStore& Store() { return *services::Platform::Current().preferences; }
-}  // namespace
+#include "settings/StoredPreferences.h"
 
 void LocalStorage::UpdateSessionCount() { IncreaseCounter(AppConstants::SESSIONCOUNTER, 1); }
 
-int LocalStorage::GetSessionCount() { return Store().GetInt(AppConstants::SESSIONCOUNTER, 0); }
+int LocalStorage::GetSessionCount() { return StoredPreferences().GetInt(AppConstants::SESSIONCOUNTER, 0); }
 
 void LocalStorage::UpdateDaysSinceInstalled() {
     settings_detail::UpdateDaysSinceInstalled(GetSessionCount(), AppConstants::DAYSSINCEAPPINSTALLED,
                                               AppConstants::SECONDSINADAY);
 }
 
-int LocalStorage::GetDaysSinceInstalled() { return Store().GetInt(AppConstants::DAYSSINCEAPPINSTALLED, 0); }
+int LocalStorage::GetDaysSinceInstalled() {
+    return StoredPreferences().GetInt(AppConstants::DAYSSINCEAPPINSTALLED, 0);
+}
 
 void LocalStorage::IncreaseCounter(const std::string& key, int val) {
     if (key.empty()) return;
-    auto& store = Store();
+    auto& store = StoredPreferences();
     // Saturates rather than wrapping round to a negative count.
     int64_t sum = static_cast<int64_t>(store.GetInt(key, 0)) + val;
     store.SetInt(key, static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
@@ -34,7 +33,7 @@ void LocalStorage::IncreaseCounter(const std::string& key, int val) {
 
 void LocalStorage::SetCounter(const std::string& key, int val) {
     if (key.empty()) return;
-    auto& store = Store();
+    auto& store = StoredPreferences();
     store.SetInt(key, val);
     store.Save();
 }

@@ -7,6 +7,7 @@
 #include "settings/Const.h"
 #include "settings/DateUtils.h"
 #include "settings/InstallDays.h"
+#include "settings/StoredPreferences.h"
 
 namespace {
 
@@ -18,13 +19,11 @@ constexpr const char* BGMUSIC = "bgmusic";
 constexpr const char* SOUND = "sound";
 constexpr const char* AUTOPLAY = "autoplay";
 
-services::IPreferenceStore& Store() { return *services::Platform::Current().preferences; }
-
 }  // namespace
 
-int UserSetting::appSessionCount() const { return Store().GetInt(APP_SESSION_COUNT, 0); }
-void UserSetting::SetAppSessionCount(int count) { Store().SetInt(APP_SESSION_COUNT, count); }
-float UserSetting::promoVersion() const { return Store().GetFloat(PROMO_USER_VERSION, 1.0f); }
+int UserSetting::appSessionCount() const { return StoredPreferences().GetInt(APP_SESSION_COUNT, 0); }
+void UserSetting::SetAppSessionCount(int count) { StoredPreferences().SetInt(APP_SESSION_COUNT, count); }
+float UserSetting::promoVersion() const { return StoredPreferences().GetFloat(PROMO_USER_VERSION, 1.0f); }
 
 void UserSetting::Initialize() {
     IncrementSession();
@@ -33,8 +32,8 @@ void UserSetting::Initialize() {
 
 void UserSetting::IncrementSession() {
     SetAppSessionCount(appSessionCount() + 1);
-    int userSessions = Store().GetInt(AnalyticsConst::USER_SESSION_COUNT, 0) + 1;
-    Store().SetInt(AnalyticsConst::USER_SESSION_COUNT, userSessions);
+    int userSessions = StoredPreferences().GetInt(AnalyticsConst::USER_SESSION_COUNT, 0) + 1;
+    StoredPreferences().SetInt(AnalyticsConst::USER_SESSION_COUNT, userSessions);
     if (!_analytics) return;
     _analytics->SetUserProperty(AnalyticsConst::USER_SESSION_COUNT, std::to_string(userSessions));
     // Despite its name this property carries the start time.
@@ -43,54 +42,56 @@ void UserSetting::IncrementSession() {
 
 int UserSetting::GetSessionCount() const { return appSessionCount(); }
 float UserSetting::GetPromoVersion() const { return promoVersion(); }
-void UserSetting::SetPromoVersion(float version) { Store().SetFloat(PROMO_USER_VERSION, version); }
+void UserSetting::SetPromoVersion(float version) {
+    StoredPreferences().SetFloat(PROMO_USER_VERSION, version);
+}
 
 bool UserSetting::IfValuesNull() const {
-    auto& store = Store();
+    auto& store = StoredPreferences();
     return !store.HasKey(BGMUSIC) && !store.HasKey(SOUND) && !store.HasKey(AUTOPLAY);
 }
 
 void UserSetting::Init() {
     BGMusic = Sound = Autoplay = 1;
     isBGMuiscOn = isSoundsOn = isAutoPlayOn = true;
-    auto& store = Store();
+    auto& store = StoredPreferences();
     store.SetInt(BGMUSIC, 1);
     store.SetInt(AUTOPLAY, 1);
     store.SetInt(SOUND, 1);
 }
 
 bool UserSetting::GetBGMusicVal() {
-    BGMusic = Store().GetInt(BGMUSIC, 0);
+    BGMusic = StoredPreferences().GetInt(BGMUSIC, 0);
     return isBGMuiscOn = BGMusic == 1;
 }
 
 bool UserSetting::GetSoundsVal() {
-    Sound = Store().GetInt(SOUND, 0);
+    Sound = StoredPreferences().GetInt(SOUND, 0);
     return isSoundsOn = Sound == 1;
 }
 
 bool UserSetting::GetAutoPlayVal() {
-    Autoplay = Store().GetInt(AUTOPLAY, 0);
+    Autoplay = StoredPreferences().GetInt(AUTOPLAY, 0);
     return isAutoPlayOn = Autoplay == 1;
 }
 
 void UserSetting::SetBGMusicVal(bool on) {
     isBGMuiscOn = on;
     BGMusic = on ? 1 : 0;
-    Store().SetInt(BGMUSIC, BGMusic);
+    StoredPreferences().SetInt(BGMUSIC, BGMusic);
     musicSwitched.Invoke(on);
 }
 
 void UserSetting::SetSoundsVal(bool on) {
     isSoundsOn = on;
     Sound = on ? 1 : 0;
-    Store().SetInt(SOUND, Sound);
+    StoredPreferences().SetInt(SOUND, Sound);
 }
 
 void UserSetting::SetAutoPlayVal(bool on) {
     isAutoPlayOn = on;
     Autoplay = on ? 1 : 0;
-    Store().SetInt(AUTOPLAY, Autoplay);
+    StoredPreferences().SetInt(AUTOPLAY, Autoplay);
 }
 
 void UserSetting::UpdateDaysSinceInstalled() {
@@ -100,6 +101,6 @@ void UserSetting::UpdateDaysSinceInstalled() {
 
 void UserSetting::SetCounter(const std::string& key, int val) {
     if (key.empty()) return;
-    Store().SetInt(key, val);
-    Store().Save();
+    StoredPreferences().SetInt(key, val);
+    StoredPreferences().Save();
 }

@@ -6,15 +6,13 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/SetShown.h"
 
 namespace ui::dialogs {
 
 namespace {
 void SetLabel(const engine::Handle<gui::Text>& text, const std::string& value) {
     if (gui::Text* label = text.Get()) label->SetText(value);
-}
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* target = object.Get()) target->SetActive(shown);
 }
 }  // namespace
 

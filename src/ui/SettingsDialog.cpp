@@ -16,6 +16,7 @@
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
 #include "ui/ExternalLinks.h"
+#include "ui/SetShown.h"
 #include "ui/HubServices.h"
 #include "ui/RateUsDialog.h"
 
@@ -34,9 +35,6 @@ void Paint(const engine::Handle<gui::Text>& text, engine::Color color) {
 }
 void Paint(const engine::Handle<gui::Image>& image, engine::Color color) {
     if (gui::Image* target = image.Get()) target->color = color;
-}
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* target = object.Get()) target->SetActive(shown);
 }
 // The widget shows the stored state, so that its next flip stores the opposite of what
 // the switch shows.

@@ -12,22 +12,16 @@
 #include <sstream>
 #include <vector>
 
+#include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Width and height from a PNG's header chunk; {0, 0} when the file is no PNG.
 std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
-    const std::string bytes = Slurp(file);
+    const std::string bytes = support::ReadWholeFile(file);
     static const std::string SIGNATURE("\x89PNG\r\n\x1a\n", 8);
     if (bytes.size() < 33 || bytes.compare(0, 8, SIGNATURE) != 0 || bytes.compare(12, 4, "IHDR") != 0)
         return {0, 0};
@@ -58,7 +52,7 @@ protected:
 
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;
-        std::istringstream text(Slurp(out));
+        std::istringstream text(support::ReadWholeFile(out));
         for (std::string line; std::getline(text, line);) lines.push_back(line);
         return lines;
     }
@@ -69,7 +63,7 @@ protected:
 };
 
 TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerStep) {
-    ASSERT_EQ(RunWithoutDisplay(), 0) << Slurp(out) << Slurp(err);
+    ASSERT_EQ(RunWithoutDisplay(), 0) << support::ReadWholeFile(out) << support::ReadWholeFile(err);
 
     fs::path folder;
     std::vector<std::string> steps, shots;
@@ -83,14 +77,14 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
             shots.push_back(match[3]);
         }
     }
-    ASSERT_FALSE(folder.empty()) << Slurp(out);
+    ASSERT_FALSE(folder.empty()) << support::ReadWholeFile(out);
     EXPECT_EQ(folder.parent_path(), temp.path());
     EXPECT_TRUE(folder.filename().string().starts_with("rhymes-tour-")) << folder;
 
     // Start, download, play, pause, close, gate, a wrong try, settings, switch; then the
     // grid, the paused player and the gate again in a 4:3 and a portrait window. Each
     // step says what it did.
-    ASSERT_EQ(steps.size(), 17u) << Slurp(out);
+    ASSERT_EQ(steps.size(), 17u) << support::ReadWholeFile(out);
     EXPECT_NE(steps[0].find("8 rhymes"), std::string::npos) << steps[0];
     EXPECT_NE(steps[1].find("Tapped Twinkle Twinkle Little Star"), std::string::npos) << steps[1];
     EXPECT_NE(steps[2].find("playing"), std::string::npos) << steps[2];
@@ -125,7 +119,8 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
 
 TEST_F(TourTest, AGivenDataFolderIsUsedAndKept) {
     const fs::path data = temp.path() / "chosen";
-    ASSERT_EQ(RunWithoutDisplay("--data-dir " + data.string()), 0) << Slurp(out) << Slurp(err);
+    ASSERT_EQ(RunWithoutDisplay("--data-dir " + data.string()), 0)
+        << support::ReadWholeFile(out) << support::ReadWholeFile(err);
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
     // The downloaded rhyme stays in the given folder.
     bool video = false;
@@ -137,8 +132,8 @@ TEST_F(TourTest, AGivenDataFolderIsUsedAndKept) {
 TEST_F(TourTest, AScriptedRunStaysAScriptRun) {
     // Asking for a script run means the script, display or not.
     ASSERT_EQ(RunWithoutDisplay("--headless --data-dir " + (temp.path() / "d").string() + " --script -"), 0)
-        << Slurp(err);
-    EXPECT_EQ(Slurp(out).find("Screenshots:"), std::string::npos);
+        << support::ReadWholeFile(err);
+    EXPECT_EQ(support::ReadWholeFile(out).find("Screenshots:"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/ReadWholeFile.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -79,12 +81,7 @@ int AppSession::Finish(const std::string& script) {
     return Reap();
 }
 
-std::string AppSession::errors() const {
-    std::ifstream in(_errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string AppSession::errors() const { return support::ReadWholeFile(_errFile); }
 
 void AppSession::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     int toChild[2], fromChild[2];

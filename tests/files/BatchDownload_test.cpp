@@ -32,9 +32,10 @@ protected:
         owner.StartCoroutine(files::BatchDownload(std::move(urls))
                                  .Download(
                                      std::move(progress),
-                                     [this](std::vector<gui::ImageData> images) {
+                                     [this](std::vector<files::EncodedImage> images) {
                                          ++completes;
-                                         for (const auto& image : images) widths.push_back(image.width);
+                                         for (const auto& image : images)
+                                             widths.push_back(image.Decode().width);
                                      },
                                      [this](const std::string& message) { errors.push_back(message); }));
         promo_test::RunUntil(*this, [this] { return completes + errors.size() > 0; });
@@ -99,7 +100,7 @@ TEST_F(BatchDownloadTest, ABodyOverTheSizeLimitIsRefused) {
 
 TEST_F(BatchDownloadTest, AnEmptyListCompletesOnTheNextFrame) {
     owner.StartCoroutine(files::BatchDownload({}).Download(
-        nullptr, [this](std::vector<gui::ImageData> images) { completes += images.empty() ? 1 : 100; },
+        nullptr, [this](std::vector<files::EncodedImage> images) { completes += images.empty() ? 1 : 100; },
         nullptr));
     EXPECT_EQ(completes, 0);  // never inside the start
     RunFrames(1);
@@ -124,7 +125,7 @@ TEST_F(BatchDownloadTest, StoppingTheOwnerDropsTheCallbacks) {
     support::FaultServer server(root);
     owner.StartCoroutine(files::BatchDownload({server.Url("/delay/one.png?ms=100")})
                              .Download(
-                                 nullptr, [this](std::vector<gui::ImageData>) { ++completes; },
+                                 nullptr, [this](std::vector<files::EncodedImage>) { ++completes; },
                                  [this](const std::string& e) { errors.push_back(e); }));
     world().Destroy(owner.gameObject());
     RunFor(1.0);

@@ -204,10 +204,18 @@ TEST_F(PromoAppsTest, TheNextStartReadsTheCacheBack) {
 }
 
 TEST_F(PromoAppsTest, ACacheFileThatCannotBeMappedIsDeletedAndThePackagedListUsed) {
+    // The cache is held to the bounds of a download: 64 apps, 1 MiB.
+    const nlohmann::json app = {{"name", "A"},      {"thumbnailUrl", "t"}, {"imageUrl", "i"},
+                                {"googleUrl", "g"}, {"amazonUrl", "a"},    {"appleUrl", "p"}};
+    nlohmann::json tooManyApps = {{"_apps", nlohmann::json::array()}};
+    for (size_t i = 0; i <= PromoApps::MAX_APPS; ++i) tooManyApps["_apps"].push_back(app);
+    const std::string tooLong = "{\"_apps\": []}" + std::string(PromoApps::MAX_CATALOGUE_BYTES, ' ');
     const struct {
-        const char* text;
+        std::string text;
         bool deleted;
     } cases[] = {
+        {tooManyApps.dump(), true},
+        {tooLong, true},
         {"{not json", true},
         {"[]", true},
         {"{\"_apps\": 5}", true},
@@ -219,7 +227,7 @@ TEST_F(PromoAppsTest, ACacheFileThatCannotBeMappedIsDeletedAndThePackagedListUse
         {"", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         const fs::path file = dataFolder() / "promo.json";
         promo_test::WriteBytes(file, c.text);
         support::LogCapture log;

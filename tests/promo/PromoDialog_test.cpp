@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ui::dialogs::PromoDialog;
-using Type = ui::dialogs::Dialogs::DialogType;
+using DialogType = ui::dialogs::Dialogs::DialogType;
 using Effects = std::vector<std::string>;
 
 const std::string LOADING = "Dialogs/PromoDialog/Panel/Loading";
@@ -33,8 +33,8 @@ protected:
     }
 
     PromoDialog& Show() {
-        dialogs().ShowDialogDirect(Type::Promo);
-        auto* dialog = dynamic_cast<PromoDialog*>(dialogs().dialog(Type::Promo));
+        dialogs().ShowDialogDirect(DialogType::Promo);
+        auto* dialog = dynamic_cast<PromoDialog*>(dialogs().dialog(DialogType::Promo));
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
@@ -123,7 +123,7 @@ TEST_F(PromoDialogTest, ImagesThatCannotBeLoadedCloseTheDialogAndAreTriedAgainNe
     // Closed by the user before the failure arrives: no second close over the next dialog.
     Show();
     dialog.Close();
-    dialogs().ShowDialogDirect(Type::RateUs);
+    dialogs().ShowDialogDirect(DialogType::RateUs);
     TakeEffects();
     promo_test::RunUntil(*this, [&] {
         const auto l = log.lines();

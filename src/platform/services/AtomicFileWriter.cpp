@@ -48,8 +48,7 @@ std::string AtomicFileWriter::Write(const fs::path& target, std::span<const uint
         ::unlink(temporary.c_str());
         return Describe(what, temporary, error);
     };
-    // mkstemp makes the file 0600; a cached file is as readable as any other.
-    ::fchmod(fd, 0644);
+    // mkstemp makes the file 0600, and so it stays: what a child watched is nobody else's.
     if (!WriteAll(fd, bytes)) return fail("Could not write", errno, fd);
     if (::fsync(fd) != 0) return fail("Could not sync", errno, fd);
     if (::close(fd) != 0) return fail("Could not close", errno, -1);

@@ -2,6 +2,7 @@
 // its name is either what it was before or the whole new content: the bytes go to a
 // temporary file beside it (same folder, so the rename cannot cross file systems), are
 // synced, renamed over the target, and the folder is synced so that the rename persists.
+// The new file is private to its owner (0600).
 // Temporaries are named "<target name>.part-XXXXXX", which no cache lookup takes for a
 // video. Blocking; call from one thread at a time per folder.
 #pragma once

@@ -1,6 +1,7 @@
 // A line or paragraph of text in the object's rectangle. The string is rendered once and
 // the texture kept until the text, font, size, weight or the rectangle's size changes;
-// colour and alignment changes cost nothing.
+// colour and alignment changes cost nothing. Text longer than any screen shows is cut
+// with an ellipsis when set (see TextCut.h).
 //
 // A line wider than its rectangle shrinks, but never below minFontSize; what still does
 // not fit wraps onto more lines where the rectangle is tall enough, and what does not fit
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextCut.h"
 
 namespace gui {
 
@@ -32,7 +34,7 @@ public:
     VerticalAlign verticalAlign = VerticalAlign::Middle;
 
     const std::string& text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) { _text = CutForDisplay(std::move(text)); }
     // The size the text was last drawn at, in the object's own pixels; 0 before.
     float drawnFontSize() const { return _cache.texture ? _cache.drawnSize : 0; }
     // What was last drawn: the text, or its beginning and an ellipsis.

@@ -71,7 +71,7 @@ TEST(AtomicFileWriter, LeftoverStatesEndWithTheNewFileOrNothing) {
         ASSERT_EQ(AtomicFileWriter::Write(target, Bytes("new video")), "");
         EXPECT_EQ(Read(target), "new video");
         EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"twinkle.webm"});
-        EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::others_read);
+        EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 

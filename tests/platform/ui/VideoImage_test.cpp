@@ -12,7 +12,7 @@ namespace {
 
 // Records draws; its streaming textures keep their pixels in memory and forget them on
 // every lock, as SDL's may.
-class RecordingRenderer : public gui::Renderer {
+class StreamingRecorder : public gui::Renderer {
 public:
     struct Texture : gui::StreamingTexture {
         int w, h;
@@ -77,7 +77,7 @@ protected:
     support::ScriptedVideoPlaybackFactory factory;
     support::ScriptedVideoPlayback* video = nullptr;
     gui::VideoImage* image = nullptr;
-    RecordingRenderer renderer;
+    StreamingRecorder renderer;
 };
 
 TEST_F(VideoImageTest, DrawsThePictureLetterboxedAndLocksOnlyForNewFrames) {
@@ -135,7 +135,7 @@ TEST(VideoImageWithoutBackend, DrawsNothingAndDoesNothingElse) {
     auto& image = object.AddComponent<gui::VideoImage>();
     fixture.RunFrames(2);
     EXPECT_EQ(image.playback(), nullptr);
-    RecordingRenderer renderer;
+    StreamingRecorder renderer;
     gui::DrawWorld(fixture.world(), renderer);
     EXPECT_TRUE(renderer.textureDraws.empty());
 }

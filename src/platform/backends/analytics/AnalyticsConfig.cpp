@@ -1,9 +1,9 @@
 #include "platform/backends/analytics/AnalyticsConfig.h"
 
-#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/ConfigNumber.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -22,19 +22,28 @@ AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
     auto boolean = [&](const char* key, bool& out) {
         if (json.contains(key) && json[key].is_boolean()) out = json[key].get<bool>();
     };
-    auto count = [&](const char* key, auto& out, long long minimum) {
-        if (json.contains(key) && json[key].is_number_integer())
-            out = static_cast<std::decay_t<decltype(out)>>(std::max(minimum, json[key].get<long long>()));
+    auto count = [&](const char* key, auto& out, services::NumberRange range) {
+        out = static_cast<std::decay_t<decltype(out)>>(
+            services::ConfigInteger(json, "analytics.json", key, range, static_cast<long long>(out)));
     };
     boolean("collection", config.collectionAllowed);
     if (json.contains("collectorUrl") && json["collectorUrl"].is_string())
         config.collectorUrl = json["collectorUrl"].get<std::string>();
-    count("maxFileBytes", config.maxFileBytes, 1024);
-    count("keepFiles", config.keepFiles, 1);
-    count("batchSize", config.batchSize, 1);
-    count("maxQueuedLines", config.maxQueuedLines, 1);
+    if (json.contains("format")) {
+        if (json["format"] == "otlp") {
+            config.format = CollectorFormat::Otlp;
+        } else if (json["format"] != "jsonl") {
+            services::Log::Error("analytics.json \"format\" is neither \"jsonl\" nor \"otlp\"; using jsonl");
+        }
+    }
+    // Each bound is what one rotation, one post or one rewrite of the outbox can bear
+    // without stalling the thread that does it.
+    count("maxFileBytes", config.maxFileBytes, {1024, 1LL << 30});
+    count("keepFiles", config.keepFiles, {1, 100});
+    count("batchSize", config.batchSize, {1, 1000});
+    count("maxQueuedLines", config.maxQueuedLines, {1, 100000});
     long long seconds = config.flushInterval.count() / 1000;
-    count("flushSeconds", seconds, 1);
+    count("flushSeconds", seconds, {1, 24 * 3600});
     config.flushInterval = std::chrono::seconds(seconds);
     return config;
 }

@@ -1,8 +1,10 @@
 // Settings of the local analytics service, read from "analytics.json" in the config
-// folder. Every field is optional; a missing or unreadable file gives the defaults.
+// folder. Every field is optional; a missing or unreadable file gives the defaults, and
+// so does a number out of its range (with a log line).
 //
 //   { "collection": false,                        // a parent switched collection off
 //     "collectorUrl": "https://collector.example/v1/events",
+//     "format": "jsonl",                          // or "otlp": OTLP/HTTP JSON logs
 //     "maxFileBytes": 1048576, "keepFiles": 3,
 //     "batchSize": 50, "maxQueuedLines": 5000, "flushSeconds": 30 }
 #pragma once
@@ -15,6 +17,10 @@
 
 namespace backends {
 
+// How the collector wants its posts: our JSON lines, or an OpenTelemetry collector's
+// OTLP/HTTP JSON logs (see OtlpLogs.h).
+enum class CollectorFormat { JsonLines, Otlp };
+
 struct AnalyticsConfig {
     // False keeps collection off whatever the app asks for.
     bool collectionAllowed = true;
@@ -25,9 +31,13 @@ struct AnalyticsConfig {
     int keepFiles = 3;
     // Empty: nothing is forwarded. Only http and https are used.
     std::string collectorUrl;
+    CollectorFormat format = CollectorFormat::JsonLines;
     std::size_t batchSize = 50;
     std::size_t maxQueuedLines = 5000;
     std::chrono::milliseconds flushInterval{30000};
+    // Who sends, for OTLP resources; set by the app, not read from the file.
+    std::string serviceName;
+    std::string serviceVersion;
 };
 
 // Defaults with folder = stateFolder / "analytics", overridden by configFolder / "analytics.json".

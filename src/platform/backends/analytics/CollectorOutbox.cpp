@@ -17,7 +17,7 @@ CollectorOutbox::CollectorOutbox(fs::path path, std::size_t maxLines)
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) _lines.push_back(std::move(line));
     if (_lines.size() > _maxLines) {
-        _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(_lines.size() - _maxLines));
+        DropOldestLocked(_lines.size() - _maxLines);
         RewriteLocked();
     }
 }
@@ -26,8 +26,7 @@ std::size_t CollectorOutbox::Push(std::string line) {
     std::lock_guard lock(_mutex);
     if (_lines.size() >= _maxLines) {
         // Drop a tenth at once so that a long time offline rewrites the file rarely.
-        std::size_t drop = std::max<std::size_t>(1, _maxLines / 10);
-        _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(std::min(drop, _lines.size())));
+        DropOldestLocked(std::max<std::size_t>(1, _maxLines / 10));
         _lines.push_back(std::move(line));
         RewriteLocked();
         return _lines.size();
@@ -45,17 +44,23 @@ std::size_t CollectorOutbox::Size() {
     return _lines.size();
 }
 
-std::vector<std::string> CollectorOutbox::Peek(std::size_t count) {
+CollectorOutbox::Batch CollectorOutbox::Peek(std::size_t count) {
     std::lock_guard lock(_mutex);
     count = std::min(count, _lines.size());
-    return {_lines.begin(), _lines.begin() + static_cast<long>(count)};
+    return {{_lines.begin(), _lines.begin() + static_cast<long>(count)}, _dropped + count};
 }
 
-void CollectorOutbox::Remove(std::size_t count) {
+void CollectorOutbox::Remove(const Batch& delivered) {
     std::lock_guard lock(_mutex);
+    if (delivered.end <= _dropped) return;  // the bound took the whole batch already
+    DropOldestLocked(static_cast<std::size_t>(delivered.end - _dropped));
+    RewriteLocked();
+}
+
+void CollectorOutbox::DropOldestLocked(std::size_t count) {
     count = std::min(count, _lines.size());
     _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(count));
-    RewriteLocked();
+    _dropped += count;
 }
 
 // Replaced whole, so a crash leaves the old or the new list.

@@ -1,9 +1,11 @@
 // The lines still to be forwarded to the collector, kept in memory and mirrored in a
-// file so that they survive a restart. Bounded: past the bound the oldest lines go.
+// file so that they survive a restart. Bounded: past the bound the oldest lines go, and
+// that is the only way a line leaves the outbox without being delivered.
 // Safe from any thread.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -20,18 +22,27 @@ public:
     // Returns the number of lines now waiting.
     std::size_t Push(std::string line);
     std::size_t Size();
+    struct Batch {
+        std::vector<std::string> lines;
+        // Where the batch ends in the outbox's count of every line ever pushed.
+        std::uint64_t end = 0;
+    };
     // The oldest lines, at most `count`, left in place until Remove().
-    std::vector<std::string> Peek(std::size_t count);
-    // Drops the `count` oldest lines (the ones a delivered Peek returned).
-    void Remove(std::size_t count);
+    Batch Peek(std::size_t count);
+    // Drops what is left of a delivered batch. Lines pushed after it stay, even when the
+    // bound dropped some of the batch's own lines while it was on its way.
+    void Remove(const Batch& delivered);
 
 private:
+    void DropOldestLocked(std::size_t count);
     void RewriteLocked();
 
     const std::filesystem::path _path;
     const std::size_t _maxLines;
     std::mutex _mutex;
     std::deque<std::string> _lines;
+    // The number of lines pushed before _lines.front(), over the outbox's life.
+    std::uint64_t _dropped = 0;
 };
 
 }  // namespace backends

@@ -16,14 +16,16 @@ int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_o
     return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
-constexpr auto kLongestWait = std::chrono::minutes(5);
+// Short enough that delivery resumes within seconds of the collector coming back.
+constexpr std::chrono::milliseconds FIRST_RETRY{1000};
+constexpr std::chrono::milliseconds LONGEST_RETRY{5000};
 
 }  // namespace
 
-CollectorUploader::CollectorUploader(CollectorOutbox& outbox, std::string url, std::size_t batchSize,
+CollectorUploader::CollectorUploader(CollectorOutbox& outbox, CollectorTarget target, std::size_t batchSize,
                                      std::chrono::milliseconds flushInterval)
     : _outbox(outbox),
-      _url(std::move(url)),
+      _target(std::move(target)),
       _batchSize(std::max<std::size_t>(1, batchSize)),
       _flushInterval(flushInterval) {
     _thread = std::thread([this] { Run(); });
@@ -48,36 +50,52 @@ void CollectorUploader::Notify(std::size_t waiting) {
 }
 
 void CollectorUploader::Run() {
-    std::chrono::milliseconds wait = _flushInterval;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point nextTry = Clock::now() + _flushInterval;
+    std::chrono::milliseconds retry = FIRST_RETRY;
+    bool failing = false;
     for (;;) {
         {
             std::unique_lock lock(_mutex);
-            _wake.wait_for(lock, wait, [this] { return _stopping.load() || _batchReady; });
+            _wake.wait_until(lock, nextTry, [&] { return _stopping.load() || (_batchReady && !failing); });
             if (_stopping) return;
             _batchReady = false;
         }
-        auto batch = _outbox.Peek(_batchSize);
-        if (batch.empty()) {
-            wait = _flushInterval;
+        const CollectorOutbox::Batch batch = _outbox.Peek(_batchSize);
+        if (batch.lines.empty()) {
+            failing = false;
+            nextTry = Clock::now() + _flushInterval;
             continue;
         }
-        std::string body;
-        for (const auto& line : batch) body.append(line).push_back('\n');
-        if (Post(body)) {
-            _outbox.Remove(batch.size());
+        if (Post(Body(batch.lines))) {
+            _outbox.Remove(batch);
+            failing = false;
+            retry = FIRST_RETRY;
             // More than a batch waiting: send the next one at once.
-            wait = _outbox.Size() >= _batchSize ? std::chrono::milliseconds(0) : _flushInterval;
+            nextTry =
+                Clock::now() + (_outbox.Size() >= _batchSize ? std::chrono::milliseconds(0) : _flushInterval);
         } else {
-            wait = std::min<std::chrono::milliseconds>(std::max(wait * 2, _flushInterval), kLongestWait);
+            failing = true;
+            nextTry = Clock::now() + std::min(retry, _flushInterval);
+            retry = std::min(retry * 2, LONGEST_RETRY);
         }
     }
+}
+
+std::string CollectorUploader::Body(const std::vector<std::string>& lines) const {
+    if (_target.format == CollectorFormat::Otlp) return OtlpLogsBody(lines, _target.service);
+    std::string body;
+    for (const auto& line : lines) body.append(line).push_back('\n');
+    return body;
 }
 
 bool CollectorUploader::Post(const std::string& body) {
     CURL* curl = curl_easy_init();
     if (!curl) return false;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-ndjson");
-    curl_easy_setopt(curl, CURLOPT_URL, _url.c_str());
+    curl_slist* headers = curl_slist_append(nullptr, _target.format == CollectorFormat::Otlp
+                                                         ? "Content-Type: application/json"
+                                                         : "Content-Type: application/x-ndjson");
+    curl_easy_setopt(curl, CURLOPT_URL, _target.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -95,7 +113,6 @@ bool CollectorUploader::Post(const std::string& body) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     bool delivered = result == CURLE_OK && status >= 200 && status < 300;
-    // The URL may carry a key; it is never logged.
     if (!delivered)
         services::Log::Error("analytics collector: delivery failed (" +
                              std::string(curl_easy_strerror(result)) + ", HTTP " + std::to_string(status) +

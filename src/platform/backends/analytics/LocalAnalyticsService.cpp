@@ -5,6 +5,8 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "platform/backends/analytics/InstallId.h"
+
 namespace backends {
 
 namespace {
@@ -27,36 +29,56 @@ std::string UtcNow() {
 LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config)
     : _config(std::move(config)),
       _file(_config.folder / "events.jsonl", _config.maxFileBytes, _config.keepFiles) {
+    if (!_config.collectionAllowed) ForgetInstallId(InstallIdFile());
     if (_config.collectionAllowed && !_config.collectorUrl.empty()) {
         _outbox = std::make_unique<CollectorOutbox>(_config.folder / "outbox.jsonl", _config.maxQueuedLines);
-        _uploader = std::make_unique<CollectorUploader>(*_outbox, _config.collectorUrl, _config.batchSize,
-                                                        _config.flushInterval);
+        _uploader = std::make_unique<CollectorUploader>(
+            *_outbox,
+            CollectorTarget{
+                _config.collectorUrl, _config.format, {_config.serviceName, _config.serviceVersion}},
+            _config.batchSize, _config.flushInterval);
     }
 }
 
+std::filesystem::path LocalAnalyticsService::InstallIdFile() const { return _config.folder / "install_id"; }
+
 LocalAnalyticsService::~LocalAnalyticsService() = default;
 
-void LocalAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) { _requested = enabled; }
+void LocalAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) {
+    _requested = enabled;
+    if (enabled) return;
+    std::lock_guard lock(_installMutex);
+    _installId.clear();
+    ForgetInstallId(InstallIdFile());
+}
 
 void LocalAnalyticsService::LogEvent(const std::string& name, const std::string& parameterName,
                                      const std::optional<std::string>& parameterValue) {
-    Record({{"time", UtcNow()},
-            {"kind", "event"},
+    Record({{"kind", "event"},
             {"name", name},
             {"parameterName", parameterName},
-            {"parameterValue", parameterValue ? nlohmann::json(*parameterValue) : nlohmann::json(nullptr)}});
+            {"parameterValue",
+             parameterValue ? nlohmann::ordered_json(*parameterValue) : nlohmann::ordered_json(nullptr)}});
 }
 
 void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
-    Record({{"time", UtcNow()}, {"kind", "user_property"}, {"name", name}, {"value", value}});
+    Record({{"kind", "user_property"}, {"name", name}, {"value", value}});
 }
 
-void LocalAnalyticsService::Record(nlohmann::json line) {
+void LocalAnalyticsService::Record(nlohmann::ordered_json fields) {
     if (!_config.collectionAllowed || !_requested) return;
+    nlohmann::ordered_json line = {{"time", UtcNow()}, {"id", RandomId()}, {"installId", InstallId()}};
+    line.update(fields);
     // Media names come from outside; bytes that are not UTF-8 are replaced, not refused.
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     _file.Append(text);
     if (_outbox) _uploader->Notify(_outbox->Push(std::move(text)));
+}
+
+std::string LocalAnalyticsService::InstallId() {
+    std::lock_guard lock(_installMutex);
+    if (_installId.empty()) _installId = LoadInstallId(InstallIdFile());
+    return _installId;
 }
 
 }  // namespace backends

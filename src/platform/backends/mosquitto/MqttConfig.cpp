@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/ConfigNumber.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -11,6 +12,9 @@ namespace backends {
 namespace fs = std::filesystem;
 
 namespace {
+
+// 0 picks the protocol's own port.
+constexpr services::NumberRange PORT_RANGE{0, 65535};
 
 void ReadFile(const fs::path& file, MqttConfig& config) {
     std::ifstream in(file);
@@ -27,7 +31,8 @@ void ReadFile(const fs::path& file, MqttConfig& config) {
     text("caFile", config.caFile);
     text("username", config.username);
     text("password", config.password);
-    if (json.contains("port") && json["port"].is_number_integer()) config.port = json["port"].get<int>();
+    config.port =
+        static_cast<int>(services::ConfigInteger(json, "push.json", "port", PORT_RANGE, config.port));
     if (json.contains("tls") && json["tls"].is_boolean()) config.tls = json["tls"].get<bool>();
     std::error_code error;
     auto permissions = fs::status(file, error).permissions();
@@ -45,7 +50,9 @@ void ReadEnvironment(MqttConfig& config) {
     text("RHYMES_PUSH_CA_FILE", config.caFile);
     text("RHYMES_PUSH_USERNAME", config.username);
     text("RHYMES_PUSH_PASSWORD", config.password);
-    if (const char* port = std::getenv("RHYMES_PUSH_PORT")) config.port = std::atoi(port);
+    if (const char* port = std::getenv("RHYMES_PUSH_PORT"))
+        config.port =
+            static_cast<int>(services::ConfigInteger(port, "RHYMES_PUSH_PORT", PORT_RANGE, config.port));
     if (const char* tls = std::getenv("RHYMES_PUSH_TLS")) config.tls = std::string(tls) == "1";
 }
 

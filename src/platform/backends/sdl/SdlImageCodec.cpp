@@ -86,7 +86,9 @@ bool PngChunksEndInside(const std::vector<uint8_t>& bytes) {
 
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes) {
     auto header = backends::ReadImageHeader(bytes.data(), bytes.size());
-    if (!header || header->width > MAX_IMAGE_SIDE || header->height > MAX_IMAGE_SIDE) return std::nullopt;
+    if (!header || header->width > MAX_IMAGE_SIDE || header->height > MAX_IMAGE_SIDE ||
+        static_cast<long long>(header->width) * header->height > MAX_IMAGE_PIXELS)
+        return std::nullopt;
     const bool png = header->format == backends::ImageFormat::Png;
     if (png && !PngChunksEndInside(bytes)) return std::nullopt;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -55,10 +57,19 @@ TEST_F(LocalAnalyticsTest, EventsAndPropertiesBecomeJsonLines) {
     EXPECT_EQ(lines[0]["parameterName"], "Playing");
     EXPECT_EQ(lines[0]["parameterValue"], "Baa Baa");
     EXPECT_TRUE(lines[1]["parameterValue"].is_null());
-    EXPECT_EQ(
-        lines[2],
-        (json{
-            {"time", lines[2]["time"]}, {"kind", "user_property"}, {"name", "video_count"}, {"value", "4"}}));
+    EXPECT_EQ(lines[2], (json{{"time", lines[2]["time"]},
+                              {"id", lines[2]["id"]},
+                              {"installId", lines[0]["installId"]},
+                              {"kind", "user_property"},
+                              {"name", "video_count"},
+                              {"value", "4"}}));
+    std::set<std::string> ids;
+    for (const auto& line : lines) {
+        ids.insert(line["id"].get<std::string>());
+        EXPECT_EQ(line["id"].get<std::string>().size(), 32u);
+        EXPECT_EQ(line["installId"], lines[0]["installId"]);
+    }
+    EXPECT_EQ(ids.size(), lines.size());
     EXPECT_EQ(lines[3]["name"].get<std::string>().substr(0, 3), "bad");
     EXPECT_TRUE(lines[0]["time"].is_string());
     EXPECT_EQ(lines[0]["time"].get<std::string>().size(), std::string("2024-05-01T09:30:00.125Z").size());
@@ -128,15 +139,79 @@ TEST_F(LocalAnalyticsTest, ConcurrentCallsWriteWholeLines) {
     EXPECT_EQ(ReadLines(Events()).size(), static_cast<size_t>(kThreads * kEach));
 }
 
-// A collector on loopback: one connection at a time, records the lines of every POST
-// it accepts, or answers 503 to all of them.
+// A collector on loopback, one connection at a time. Each POST gets the next reply of
+// its script (then 200 for good); it records the lines of every POST it read, whatever
+// it answered, with that answer. In OTLP mode it takes the lines out of an OTLP/HTTP
+// JSON logs body, failing the test on any departure from the encoding.
+enum class Reply { Ok, Unavailable, HangUp, Slow };
+
+struct Post {
+    Reply reply;
+    std::vector<json> lines;
+    std::string contentType;
+    std::chrono::steady_clock::time_point at;
+};
+
+void CheckOtlpBody(const json& body, std::vector<json>& lines) {
+    auto stringValue = [](const json& value) {
+        EXPECT_TRUE(value.is_object() && value.size() == 1 && value.contains("stringValue") &&
+                    value["stringValue"].is_string())
+            << value;
+        return value.value("stringValue", "");
+    };
+    auto attributes = [&](const json& list) {
+        std::map<std::string, std::string> found;
+        EXPECT_TRUE(list.is_array());
+        for (const json& pair : list) {
+            EXPECT_TRUE(pair.is_object() && pair.size() == 2 && pair["key"].is_string()) << pair;
+            found[pair.value("key", "")] = stringValue(pair["value"]);
+        }
+        return found;
+    };
+    ASSERT_TRUE(body.is_object() && body.size() == 1 && body["resourceLogs"].is_array()) << body;
+    for (const json& resourceLogs : body["resourceLogs"]) {
+        auto resource = attributes(resourceLogs["resource"]["attributes"]);
+        EXPECT_EQ(resource["service.name"], "com.example.rhymes");
+        EXPECT_EQ(resource["service.version"], "2.5.0");
+        EXPECT_EQ(resource["app.installation.id"].size(), 32u);
+        ASSERT_TRUE(resourceLogs["scopeLogs"].is_array());
+        for (const json& scopeLogs : resourceLogs["scopeLogs"]) {
+            EXPECT_TRUE(scopeLogs["scope"]["name"].is_string());
+            ASSERT_TRUE(scopeLogs["logRecords"].is_array());
+            for (const json& record : scopeLogs["logRecords"]) {
+                // 64-bit integers travel as decimal strings in OTLP JSON.
+                const std::string time = record.value("timeUnixNano", "");
+                EXPECT_TRUE(!time.empty() && time.find_first_not_of("0123456789") == std::string::npos)
+                    << record;
+                EXPECT_GT(time.size(), 18u);
+                EXPECT_TRUE(record["severityNumber"].is_number_integer());
+                auto fields = attributes(record["attributes"]);
+                EXPECT_EQ(stringValue(record["body"]), fields["event.name"]);
+                json line = {{"id", fields["rhymes.event_id"]},
+                             {"installId", resource["app.installation.id"]},
+                             {"kind", fields["rhymes.kind"]},
+                             {"name", fields["event.name"]}};
+                if (fields.count("rhymes.parameter_name"))
+                    line["parameterName"] = fields["rhymes.parameter_name"];
+                line["parameterValue"] =
+                    fields.count("rhymes.parameter_value") ? json(fields["rhymes.parameter_value"]) : json();
+                lines.push_back(line);
+            }
+        }
+    }
+}
+
 class Collector {
 public:
-    explicit Collector(bool accepting = true) : _accepting(accepting) {
+    explicit Collector(std::vector<Reply> script = {}, bool otlp = false, int fixedPort = 0)
+        : _script(std::move(script)), _otlp(otlp) {
         _listener = socket(AF_INET, SOCK_STREAM, 0);
+        int yes = 1;
+        setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(fixedPort));
         bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
         socklen_t length = sizeof address;
         getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
@@ -150,22 +225,26 @@ public:
         _thread.join();
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/events"; }
-    size_t Received() {
-        std::lock_guard lock(mutex);
-        return lines.size();
+    std::vector<Post> Posts() {
+        std::lock_guard lock(_mutex);
+        return _posts;
+    }
+    // The lines of the posts it acknowledged.
+    std::vector<json> Delivered() {
+        std::vector<json> lines;
+        for (const Post& post : Posts())
+            if (post.reply == Reply::Ok || post.reply == Reply::Slow)
+                lines.insert(lines.end(), post.lines.begin(), post.lines.end());
+        return lines;
     }
     bool WaitFor(size_t count) {
         auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (Received() < count && std::chrono::steady_clock::now() < deadline)
+        while (Delivered().size() < count && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
-        return Received() >= count;
+        return Delivered().size() >= count;
     }
 
     int port = 0;
-    std::mutex mutex;
-    std::vector<json> lines;
-    std::vector<std::string> contentTypes;
-    int posts = 0;
 
 private:
     void Serve() {
@@ -191,24 +270,38 @@ private:
                 if (n <= 0) break;
                 body.append(buffer, static_cast<size_t>(n));
             }
-            if (_accepting) {
-                std::lock_guard lock(mutex);
+            Post post{Reply::Ok, {}, {}, std::chrono::steady_clock::now()};
+            if (_next < _script.size()) post.reply = _script[_next++];
+            if (_otlp) {
+                CheckOtlpBody(json::parse(body), post.lines);
+            } else {
                 std::istringstream text(body);
-                for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line));
-                size_t typeAt = lower.find("content-type:");
-                if (typeAt != std::string::npos) {
-                    size_t from = headers.find_first_not_of(' ', typeAt + 13);
-                    contentTypes.push_back(headers.substr(from, headers.find("\r\n", from) - from));
-                }
-                ++posts;
+                for (std::string line; std::getline(text, line);) post.lines.push_back(json::parse(line));
             }
-            std::string reply = _accepting ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 503 Service Unavailable\r\n";
-            reply += "Content-Length: 0\r\nConnection: close\r\n\r\n";
-            send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            size_t typeAt = lower.find("content-type:");
+            if (typeAt != std::string::npos) {
+                size_t from = headers.find_first_not_of(' ', typeAt + 13);
+                post.contentType = headers.substr(from, headers.find("\r\n", from) - from);
+            }
+            if (post.reply == Reply::Slow) std::this_thread::sleep_for(500ms);
+            const Reply reply = post.reply;
+            {
+                std::lock_guard lock(_mutex);
+                _posts.push_back(std::move(post));
+            }
+            if (reply == Reply::HangUp) continue;
+            std::string answer =
+                reply == Reply::Unavailable ? "HTTP/1.1 503 Service Unavailable\r\n" : "HTTP/1.1 200 OK\r\n";
+            answer += "Content-Length: 0\r\nConnection: close\r\n\r\n";
+            send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
     }
 
-    const bool _accepting;
+    const std::vector<Reply> _script;
+    const bool _otlp;
+    size_t _next = 0;
+    std::mutex _mutex;
+    std::vector<Post> _posts;
     int _listener = -1;
     std::thread _thread;
 };
@@ -222,10 +315,10 @@ TEST_F(LocalAnalyticsTest, EventsAreForwardedToTheCollectorInBatches) {
     LocalAnalyticsService service(config);
     for (int i = 0; i < 12; ++i) service.LogEvent("e", "i", std::to_string(i));
     ASSERT_TRUE(collector.WaitFor(12));
-    std::lock_guard lock(collector.mutex);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(collector.lines[i]["parameterValue"], std::to_string(i));
-    EXPECT_GE(collector.posts, 3);
-    EXPECT_EQ(collector.contentTypes[0], "application/x-ndjson");
+    const auto lines = collector.Delivered();
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i]["parameterValue"], std::to_string(i));
+    EXPECT_GE(collector.Posts().size(), 3u);
+    EXPECT_EQ(collector.Posts()[0].contentType, "application/x-ndjson");
 }
 
 TEST_F(LocalAnalyticsTest, UndeliveredEventsWaitOnDiskForTheNextRun) {
@@ -233,7 +326,7 @@ TEST_F(LocalAnalyticsTest, UndeliveredEventsWaitOnDiskForTheNextRun) {
     config.batchSize = 2;
     config.flushInterval = 50ms;
     {
-        Collector refusing(false);
+        Collector refusing(std::vector<Reply>(1000, Reply::Unavailable));
         config.collectorUrl = refusing.Url();
         LocalAnalyticsService service(config);
         for (int i = 0; i < 3; ++i) service.LogEvent("e", "i", std::to_string(i));
@@ -245,8 +338,154 @@ TEST_F(LocalAnalyticsTest, UndeliveredEventsWaitOnDiskForTheNextRun) {
     LocalAnalyticsService service(config);
     service.LogEvent("e", "i", "3");
     ASSERT_TRUE(collector.WaitFor(4));
-    std::lock_guard lock(collector.mutex);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(collector.lines[i]["parameterValue"], std::to_string(i));
+    const auto lines = collector.Delivered();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[i]["parameterValue"], std::to_string(i));
+}
+
+// Every event reaches the collector in order, and the only copies are of lines whose
+// post was not acknowledged.
+void ExpectEachOnceInOrder(Collector& collector, int events) {
+    const auto delivered = collector.Delivered();
+    ASSERT_EQ(delivered.size(), static_cast<size_t>(events));
+    std::set<std::string> ids;
+    for (int i = 0; i < events; ++i) {
+        EXPECT_EQ(delivered[i]["parameterValue"], std::to_string(i));
+        ids.insert(delivered[i]["id"].get<std::string>());
+    }
+    EXPECT_EQ(ids.size(), delivered.size());
+}
+
+TEST_F(LocalAnalyticsTest, AFailingCollectorLosesNothingAndGetsCopiesOnlyOfUnacknowledgedPosts) {
+    const struct {
+        const char* name;
+        std::vector<Reply> script;
+    } cases[] = {
+        {"slow", {Reply::Slow, Reply::Slow, Reply::Slow}},
+        {"unavailable", {Reply::Unavailable, Reply::Unavailable, Reply::Ok, Reply::Unavailable}},
+        {"hangs up", {Reply::HangUp, Reply::Ok, Reply::HangUp, Reply::HangUp}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp.path() / "analytics");
+        Collector collector(c.script);
+        auto config = Config();
+        config.collectorUrl = collector.Url();
+        config.batchSize = 3;
+        config.flushInterval = 100ms;
+        constexpr int kEvents = 10;
+        LocalAnalyticsService service(config);
+        for (int i = 0; i < kEvents; ++i) {
+            service.LogEvent("e", "i", std::to_string(i));
+            std::this_thread::sleep_for(20ms);  // spread over several posts
+        }
+        ASSERT_TRUE(collector.WaitFor(kEvents));
+        ExpectEachOnceInOrder(collector, kEvents);
+    }
+}
+
+TEST_F(LocalAnalyticsTest, TheOutboxRemovesOnlyWhatIsLeftOfADeliveredBatch) {
+    backends::CollectorOutbox outbox(temp.path() / "outbox.jsonl", 10);
+    for (int i = 0; i < 10; ++i) outbox.Push(std::to_string(i));
+    const auto batch = outbox.Peek(5);                             // 0..4 go out
+    for (int i = 10; i < 13; ++i) outbox.Push(std::to_string(i));  // the bound drops 0, 1, 2
+    outbox.Remove(batch);
+    const auto left = outbox.Peek(100).lines;
+    EXPECT_EQ(left, (std::vector<std::string>{"5", "6", "7", "8", "9", "10", "11", "12"}));
+    EXPECT_EQ(backends::CollectorOutbox(temp.path() / "outbox.jsonl", 10).Peek(100).lines, left);
+}
+
+TEST_F(LocalAnalyticsTest, NewEventsWaitForTheBackoffAndDeliveryResumesWithinSeconds) {
+    Collector collector({Reply::Unavailable, Reply::Unavailable});
+    auto config = Config();
+    config.collectorUrl = collector.Url();
+    config.batchSize = 1;       // every event would start a post
+    config.flushInterval = 1h;  // only the retry can bring the events out
+    LocalAnalyticsService service(config);
+    service.LogEvent("e", "i", "0");
+    while (collector.Posts().empty()) std::this_thread::sleep_for(5ms);
+    for (int i = 1; i < 10; ++i) service.LogEvent("e", "i", std::to_string(i));
+    ASSERT_TRUE(collector.WaitFor(10));
+    ExpectEachOnceInOrder(collector, 10);
+    const auto posts = collector.Posts();
+    ASSERT_GE(posts.size(), 3u);
+    // The waits only get longer on a loaded machine, never shorter.
+    EXPECT_GE(posts[1].at - posts[0].at, 900ms);
+    EXPECT_GE(posts[2].at - posts[1].at, 1900ms);
+}
+
+TEST_F(LocalAnalyticsTest, DeliveryResumesWhenACollectorThatWasDownComesBack) {
+    int port = 0;
+    {
+        Collector probe;  // a free port, closed again
+        port = probe.port;
+    }
+    auto config = Config();
+    config.collectorUrl = "http://127.0.0.1:" + std::to_string(port) + "/events";
+    config.batchSize = 2;
+    config.flushInterval = 1h;
+    LocalAnalyticsService service(config);
+    for (int i = 0; i < 6; ++i) service.LogEvent("e", "i", std::to_string(i));
+    std::this_thread::sleep_for(300ms);  // a few refused posts
+    Collector collector({}, false, port);
+    ASSERT_TRUE(collector.WaitFor(6));
+    ExpectEachOnceInOrder(collector, 6);
+}
+
+TEST_F(LocalAnalyticsTest, TheInstallIdLastsUntilCollectionIsSwitchedOff) {
+    auto firstLine = [&](AnalyticsConfig config, bool switchOff = false) {
+        fs::remove(Events());
+        LocalAnalyticsService service(config);
+        if (switchOff) {
+            service.SetAnalyticsCollectionEnabled(false);
+            service.SetAnalyticsCollectionEnabled(true);
+        }
+        service.LogEvent("e", "", "");
+        const auto lines = ReadLines(Events());
+        return lines.empty() ? std::string() : lines[0]["installId"].get<std::string>();
+    };
+    const std::string first = firstLine(Config());
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(firstLine(Config()), first);  // the next start
+
+    auto off = Config();
+    off.collectionAllowed = false;
+    EXPECT_EQ(firstLine(off), "");
+    const std::string second = firstLine(Config());
+    EXPECT_NE(second, first);
+    const std::string third = firstLine(Config(), true);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(firstLine(Config()), third);
+}
+
+TEST_F(LocalAnalyticsTest, AnOtlpCollectorGetsLogsInTheOtlpJsonEncoding) {
+    Collector collector({}, true);
+    auto config = Config();
+    config.collectorUrl = collector.Url();
+    config.format = backends::CollectorFormat::Otlp;
+    config.serviceName = "com.example.rhymes";
+    config.serviceVersion = "2.5.0";
+    config.batchSize = 3;
+    config.flushInterval = 100ms;
+    LocalAnalyticsService service(config);
+    service.LogEvent("video_start", "Playing", "Baa Baa");
+    service.LogEvent("video_end", "Ended", std::nullopt);
+    service.SetUserProperty("video_count", "4");
+    service.LogEvent("privacy_clicked", "1", "");
+    ASSERT_TRUE(collector.WaitFor(4));
+    EXPECT_EQ(collector.Posts()[0].contentType, "application/json");
+
+    const auto written = ReadLines(Events());
+    const auto delivered = collector.Delivered();
+    ASSERT_EQ(delivered.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const char* key : {"id", "installId", "kind", "name"})
+            EXPECT_EQ(delivered[i][key], written[i][key]);
+        if (written[i]["kind"] == "event") {
+            EXPECT_EQ(delivered[i]["parameterName"], written[i]["parameterName"]);
+            EXPECT_EQ(delivered[i]["parameterValue"], written[i]["parameterValue"]);
+        }
+    }
 }
 
 TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
@@ -270,7 +509,7 @@ TEST_F(LocalAnalyticsTest, ConfigurationFileOverridesTheDefaults) {
     auto config = backends::LoadAnalyticsConfig(temp.path(), temp.path());
     EXPECT_FALSE(config.collectionAllowed);
     EXPECT_EQ(config.collectorUrl, "https://c.example/e");
-    EXPECT_EQ(config.keepFiles, 1);
+    EXPECT_EQ(config.keepFiles, 3);  // out of range: the default
     EXPECT_EQ(config.flushInterval, 7s);
     EXPECT_EQ(config.folder, temp.path() / "analytics");
 

@@ -1,0 +1,62 @@
+#include "app/FolderClaim.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t GROUP_AND_OTHERS = S_IRWXG | S_IRWXO;
+
+}  // namespace
+
+FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
+    if (folder.empty()) return {nullptr, "no data folder: set --data-dir, XDG_DATA_HOME or HOME"};
+    std::error_code error;
+    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), error);
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        return {nullptr, "cannot create the data folder " + folder.string() + ": " + std::strerror(errno)};
+    const fs::path lockFile = folder / ".lock";
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        const std::string reason = std::strerror(errno);
+        if (!fs::is_directory(folder, error))
+            return {nullptr, "the data folder " + folder.string() + " is not a folder"};
+        return {nullptr, "the data folder " + folder.string() + " is not writable: " + reason};
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        if (reason == EWOULDBLOCK)
+            return {nullptr, "already running with the data folder " + folder.string()};
+        return {nullptr, "cannot lock the data folder " + folder.string() + ": " + std::strerror(reason)};
+    }
+    ::umask(GROUP_AND_OTHERS);
+    MakePrivate(folder);
+    return {std::unique_ptr<FolderClaim>(new FolderClaim(fd)), {}};
+}
+
+// Symbolic links are left alone: their targets are not the folder's to change.
+void FolderClaim::MakePrivate(const fs::path& folder) {
+    ::chmod(folder.c_str(), S_IRWXU);
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;
+        if ((status.st_mode & GROUP_AND_OTHERS) != 0)
+            ::chmod(it->path().c_str(), status.st_mode & 07777 & ~GROUP_AND_OTHERS);
+    }
+}
+
+FolderClaim::~FolderClaim() { ::close(_lockFd); }
+
+}  // namespace app

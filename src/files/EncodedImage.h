@@ -1,0 +1,29 @@
+// A downloaded image kept as its encoded bytes. It is made only from bytes that decoded
+// once, so Decode() gives the picture; until then it costs the file's size, not its
+// pixels', which lets a batch of large images wait for its last one without holding them
+// all decoded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Renderer.h"
+
+namespace files {
+
+class EncodedImage {
+public:
+    // Empty when the bytes are not an image the codec accepts.
+    static std::optional<EncodedImage> FromBytes(std::vector<uint8_t> bytes);
+
+    // The decoded picture; an empty image only if memory ran out.
+    gui::ImageData Decode() const;
+
+private:
+    explicit EncodedImage(std::vector<uint8_t> bytes) : _bytes(std::move(bytes)) {}
+
+    std::vector<uint8_t> _bytes;
+};
+
+}  // namespace files
