@@ -85,16 +85,18 @@ def compared(figure, ours, peer, shown):
 download = {}
 try:
     for line in open(os.path.join(work, "download.txt")):
-        m = re.match(r"(rhymes|curl):\s+([\d.]+) MB/s\s+peak RSS\s+([\d.]+) MB", line)
+        m = re.match(r"(rhymes|curl):\s+([\d.]+) MB/s\s+peak RSS\s+([\d.]+) MB(?:\s+longest frame\s+([\d.]+) ms)?", line)
         if m:
-            download[m[1]] = (float(m[2]), float(m[3]))
+            download[m[1]] = (float(m[2]), float(m[3]), float(m[4]) if m[4] else None)
 except OSError:
     pass
 ours_dl, curl_dl = download.get("rhymes"), download.get("curl")
-compared("Download 256 MB over loopback, MB/s (peer: curl -o)", ours_dl and ours_dl[0],
+compared("Download 256 MB over loopback into the cache, MB/s (peer: curl -o, then sync)", ours_dl and ours_dl[0],
          curl_dl and curl_dl[0], lambda v: f"{v:.0f}")
 compared("Download, peak resident set MB (peer: curl -o)", ours_dl and ours_dl[1],
          curl_dl and curl_dl[1], lambda v: f"{v:.1f}")
+row("Download: longest frame while it runs and lands, ms", ours_dl and ours_dl[2], None, None,
+    lambda v: f"{v:.1f}")
 
 # Video: the player path against libmpv alone.
 video = lambda key: counter("video_playback_bench", "BM_PlayerPathAgainstMpv/iterations:1/real_time", key)

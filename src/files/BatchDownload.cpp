@@ -36,7 +36,9 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
 
     services::IHttpClient* http = services::Platform::Current().http;
     for (size_t i = 0; i < count; ++i)
-        if (http) requests[i] = http->Get(urls[i], services::HttpRequestOptions{Loader::MAX_IMAGE_BYTES});
+        if (http)
+            requests[i] =
+                http->Get(urls[i], services::HttpRequestOptions{.maxBodyBytes = Loader::MAX_IMAGE_BYTES});
     // Requests can be done before the first poll (file:// URLs on an idle worker); reporting
     // them at once would run the callbacks inside the caller's own start, before it has
     // finished setting up for them.

@@ -2,8 +2,10 @@
 
 #include <memory>
 
-#include "platform/services/HttpClient.h"
+#include "BuildConfig.h"
+#include "platform/services/Log.h"
 #include "platform/services/Platform.h"
+#include "platform/services/VideoContainer.h"
 
 namespace {
 
@@ -15,23 +17,46 @@ struct AbortUnlessDone {
     }
 };
 
-}  // namespace
-
-DownloadService::DownloadService(ICoroutineService& runner) : _runner(runner) {}
-
-void DownloadService::DownloadVideo(const std::string& url, SuccessCallback OnSuccess, FailCallback OnFail,
-                                    ProgressCallback OnDownloading) {
-    _runner.StartCoroutine(Download(url, std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading)));
+void Failed(const std::string& url, const std::string& error, bool networkError,
+            const DownloadService::FailCallback& OnFail) {
+    services::Log::Error("Video download failed: " + url + ": " + error);
+    if (OnFail) OnFail(error, networkError);
 }
 
-engine::Task DownloadService::Download(std::string url, SuccessCallback OnSuccess, FailCallback OnFail,
+}  // namespace
+
+DownloadService::DownloadService(ICoroutineService& runner, std::uint64_t maxVideoBytes)
+    : _runner(runner), _maxVideoBytes(maxVideoBytes) {}
+
+DownloadService::DownloadService(ICoroutineService& runner)
+    : DownloadService(runner, build_config::MAX_VIDEO_BYTES) {}
+
+services::HttpRequestOptions DownloadService::VideoRequest(const std::filesystem::path& root,
+                                                           const std::string& filePath,
+                                                           std::uint64_t maxVideoBytes) {
+    return {.maxBodyBytes = static_cast<std::size_t>(maxVideoBytes),
+            .saveRoot = root,
+            .saveAs = filePath,
+            .checkFirstBytes = services::CheckVideoContainer};
+}
+
+void DownloadService::DownloadVideo(const std::string& url, const std::string& filePath,
+                                    SuccessCallback OnSuccess, FailCallback OnFail,
+                                    ProgressCallback OnDownloading) {
+    _runner.StartCoroutine(
+        Download(url, VideoRequest(services::Platform::Current().dataFolder, filePath, _maxVideoBytes),
+                 std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading)));
+}
+
+engine::Task DownloadService::Download(std::string url, services::HttpRequestOptions options,
+                                       SuccessCallback OnSuccess, FailCallback OnFail,
                                        ProgressCallback OnDownloading) {
     services::IHttpClient* http = services::Platform::Current().http;
     if (!http) {
-        if (OnFail) OnFail("no HTTP client", true);
+        Failed(url, "no HTTP client", true, OnFail);
         co_return;
     }
-    AbortUnlessDone guard{http->Get(url)};
+    AbortUnlessDone guard{http->Get(url, options)};
     const auto& request = guard.request;
     // A request can be done before anyone polled it (a file:// URL on an idle worker);
     // its answer still waits for the next frame, so that no callback runs inside
@@ -42,8 +67,12 @@ engine::Task DownloadService::Download(std::string url, SuccessCallback OnSucces
         if (OnDownloading) OnDownloading(request->DownloadProgress());
     }
     if (request->IsNetworkError() || request->IsHttpError()) {
-        if (OnFail) OnFail(request->Error(), request->IsNetworkError());
+        // Not reached at all: no answer with a status. A file that could not be saved has
+        // one, and a file:// read never involves the network.
+        const bool unreachable =
+            request->IsNetworkError() && request->ResponseCode() == 0 && !url.starts_with("file:");
+        Failed(url, request->Error(), unreachable, OnFail);
     } else if (OnSuccess) {
-        OnSuccess(request->TakeBody());
+        OnSuccess();
     }
 }

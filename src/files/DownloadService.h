@@ -1,23 +1,39 @@
 // The app's downloader: each download is a frame task on the runner it was given (the
 // hub, which outlives scene loads) that polls its HTTP request once per frame. The
-// transfer itself runs in the HTTP client's background; callbacks run on the main thread
-// in the frame in which the request is seen done. Main thread only.
+// transfer itself runs in the HTTP client's background, which streams the body to a
+// temporary beside the video's file, checks that it starts like a video and renames it
+// into place; the main thread only learns the outcome, in the frame in which the request
+// is seen done. Every failure is logged once, with the URL. Main thread only.
 #pragma once
+
+#include <cstdint>
+#include <filesystem>
 
 #include "files/ICoroutineService.h"
 #include "files/IDownloadService.h"
 #include "platform/engine/Task.h"
+#include "platform/services/HttpClient.h"
 
 class DownloadService : public IDownloadService {
 public:
+    // A video larger than maxVideoBytes fails as soon as it passes the limit.
+    explicit DownloadService(ICoroutineService& runner, std::uint64_t maxVideoBytes);
     explicit DownloadService(ICoroutineService& runner);
 
-    void DownloadVideo(const std::string& url, SuccessCallback OnSuccess, FailCallback OnFail,
-                       ProgressCallback OnDownloading) override;
+    void DownloadVideo(const std::string& url, const std::string& filePath, SuccessCallback OnSuccess,
+                       FailCallback OnFail, ProgressCallback OnDownloading) override;
+
+    // How a video is fetched: saved to filePath below root (the data folder), bounded,
+    // checked to be a video.
+    static services::HttpRequestOptions VideoRequest(const std::filesystem::path& root,
+                                                     const std::string& filePath,
+                                                     std::uint64_t maxVideoBytes);
 
 private:
-    static engine::Task Download(std::string url, SuccessCallback OnSuccess, FailCallback OnFail,
+    static engine::Task Download(std::string url, services::HttpRequestOptions options,
+                                 SuccessCallback OnSuccess, FailCallback OnFail,
                                  ProgressCallback OnDownloading);
 
     ICoroutineService& _runner;
+    std::uint64_t _maxVideoBytes;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/services/AtomicFileWriter.h"
+#include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
@@ -45,30 +46,33 @@ std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& 
     return (fs::path(GetVideoFolderPath(media)) / (media.GetMediaDownlaodedName() + ext)).string();
 }
 
-void FileUtils::RemoveUnfinishedWrites() { AtomicFileWriter::RemoveStrayTemporaries(GetCacheRootPath()); }
+void FileUtils::RemoveUnfinishedWrites() {
+    AtomicFileWriter::RemoveStrayTemporaries(services::Platform::Current().dataFolder, GetCacheRootPath());
+}
 
 std::string FileUtils::WriteFile(const IMedia& media, const std::string& name,
                                  const std::vector<uint8_t>& bytes) {
+    const fs::path& root = services::Platform::Current().dataFolder;
     std::string error;
-    try {
-        fs::path folder = GetVideoFolderPath(media);
-        if (!fs::is_directory(folder)) fs::create_directories(folder);
-        error = AtomicFileWriter::Write(name, bytes);
-    } catch (const std::exception& exception) {
-        error = exception.what();
-    }
+    if (services::FolderBelow::Open(root, GetVideoFolderPath(media), true, error).IsOpen())
+        error = AtomicFileWriter::Write(root, name, bytes);
     if (!error.empty()) services::Log::Info(error);
     return error;
 }
 
 void FileUtils::DeleteFolder(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_directory(path, error)) {
+    const std::string error =
+        services::FolderBelow::RemoveTree(services::Platform::Current().dataFolder, path);
+    if (error == "not found")
         services::Log::Info("Folder Not Found: " + path);
-        return;
-    }
-    fs::remove_all(path, error);
-    if (error) services::Log::Info("Could not delete " + path + ": " + error.message());
+    else if (!error.empty())
+        services::Log::Info(error);
+}
+
+void FileUtils::DeleteFile(const std::string& path) {
+    const std::string error =
+        services::FolderBelow::RemoveFile(services::Platform::Current().dataFolder, path);
+    if (!error.empty()) services::Log::Info(error);
 }
 
 bool FileUtils::CheckIfExist(const std::string& path) {

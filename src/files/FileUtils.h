@@ -24,13 +24,18 @@ public:
     // Creates the media's folder if needed and writes `bytes` to `name`, replacing any file
     // there. The bytes go to a synced temporary file beside it first and are renamed over
     // it, so a video file is either whole or absent, even if the process dies mid-write.
-    // Empty text on success, else the error (also logged).
+    // No symbolic link below the data folder is followed. Empty text on success, else the
+    // error (also logged).
     static std::string WriteFile(const IMedia& media, const std::string& name,
                                  const std::vector<uint8_t>& bytes);
     // Deletes the temporaries of writes that never finished (the app was killed mid-write).
     // Call when no write is under way, e.g. before the grid reads the cache.
     static void RemoveUnfinishedWrites();
+    // Deletes the folder `path` (below the data folder) with everything in it; a symbolic
+    // link is refused, never followed. Logs a missing folder.
     static void DeleteFolder(const std::string& path);
+    // Deletes the file at `path` (below the data folder) if there is one; logs a failure.
+    static void DeleteFile(const std::string& path);
     static bool CheckIfExist(const std::string& path);
     // The last path segment's text from its last "." on; empty without a dot or when the
     // dot ends the segment.

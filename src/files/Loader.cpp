@@ -15,7 +15,7 @@ namespace files {
 gui::ImageData Loader::LoadTexture(const std::string& url) {
     services::IHttpClient* http = services::Platform::Current().http;
     if (!http) return {};
-    auto request = http->Get(url, services::HttpRequestOptions{MAX_IMAGE_BYTES});
+    auto request = http->Get(url, services::HttpRequestOptions{.maxBodyBytes = MAX_IMAGE_BYTES});
     if (!request) return {};
     // The client works on its own thread; a local file is read within a few milliseconds.
     // The bound keeps a request that never ends from freezing the app.

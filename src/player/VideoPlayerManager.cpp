@@ -45,12 +45,20 @@ void VideoPlayerManager::OnMediaPlayerEvent(const services::VideoEvent& event) {
         case services::VideoEventKind::FinishedPlaying:
             onEndReached.Invoke();
             break;
+        case services::VideoEventKind::Error: {
+            const std::string reason =
+                event.errorText.empty() ? "error " + std::to_string(event.errorCode) : event.errorText;
+            services::Log::Error("Cannot play " + _openedPath + ": " + reason);
+            onPlaybackFailed.Invoke(reason);
+            break;
+        }
         default:
             break;
     }
 }
 
 void VideoPlayerManager::SetVideoPath(const std::string& caller) {
+    _openedPath = caller;
     if (auto* video = playback()) video->Open(caller, true);
     onPlayerStarted.Invoke();
 }
@@ -81,6 +89,10 @@ void VideoPlayerManager::SetPlayerStartedAction(Callback onPrepared) {
 }
 
 void VideoPlayerManager::SetPrepared(Callback onPrepared) { this->onPrepared.Add(std::move(onPrepared)); }
+
+void VideoPlayerManager::SetPlaybackFailed(FailCallback onFailed) {
+    onPlaybackFailed.Add(std::move(onFailed));
+}
 
 void VideoPlayerManager::Seek(float pct) {
     services::Log::Info("__________$$$$$$Seek**********");

@@ -1,8 +1,9 @@
 // The player adapter: a thin layer over the video playback component on the same scene
 // object (gui::VideoImage). It opens a cached video, starts, pauses, stops and seeks it,
 // reports its position, and relays the playback's started, first-frame and finished
-// events to callback lists. Main thread only; the component raises its events from its
-// Update, in frame order.
+// events to callback lists; an error of the opened file is logged with its reason and
+// relayed too, so that a cached file that cannot play does not stay cached. Main thread only; the component
+// raises its events from its Update, in frame order.
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ public:
     engine::Event<> onEndReached;
     engine::Event<> onPlayerStarted;
     engine::Event<> onPrepared;
+    engine::Event<const std::string&> onPlaybackFailed;
     // Kept for the seek bar's registrations; the adapter never raises these two.
     engine::Event<float> normalizedFrameTime;
     engine::Event<> onSeekCompleted;
@@ -40,6 +42,7 @@ public:
     void SetMediaEndReached(Callback onEndReached) override;
     void SetPlayerStartedAction(Callback onPrepared) override;
     void SetPrepared(Callback onPrepared) override;
+    void SetPlaybackFailed(FailCallback onFailed) override;
 
     // ISeekBarListener
     void Seek(float pct) override;
@@ -63,4 +66,5 @@ private:
     services::IVideoPlayback* playback() const;
 
     engine::Handle<gui::VideoImage> videoPlayer;
+    std::string _openedPath;
 };

@@ -8,6 +8,7 @@
 class IPlayer {
 public:
     using Callback = std::function<void()>;
+    using FailCallback = std::function<void(const std::string& reason)>;
 
     virtual ~IPlayer() = default;
     // Opens the video at the absolute path `caller` with auto-play, then runs the started
@@ -21,4 +22,6 @@ public:
     virtual void SetMediaEndReached(Callback onEndReached) = 0;
     virtual void SetPlayerStartedAction(Callback onPrepared) = 0;
     virtual void SetPrepared(Callback onPrepared) = 0;
+    // Run when the opened video turns out unplayable (cannot be opened or decoded).
+    virtual void SetPlaybackFailed(FailCallback onFailed) = 0;
 };

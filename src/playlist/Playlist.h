@@ -53,7 +53,8 @@ public:
     // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
     // read when the first download starts.
     VideoDownloadFlow::Hooks downloadHooks;
-    // Set by the scene: leaves the player for the grid when a video ends without autoplay.
+    // Set by the scene: leaves the player for the grid when a video ends without autoplay
+    // or cannot play.
     std::function<void()> closePlayer;
     // Set by the scene: shows or hides the main screen's buttons.
     std::function<void(bool shown)> showMainControls;
@@ -80,12 +81,15 @@ public:
     std::string GetVideoDownloadableUrl(IMedia* media) const;
 
     // Playback sequencing.
-    // Takes the IPlayer of playerReference and registers the end-of-video handler.
+    // Takes the IPlayer of playerReference and registers the end-of-video and failure handlers.
     void HookUpPlayer();
     void PlayVideoIfNoAds(IMedia* media);
     void SetPrepared();
     void SetLastPlayedMediaStatus();
     void OnVideoEnd();
+    // The cached file of the current media cannot play: the player closes, the file goes
+    // and the button offers the download again, as after a failed download.
+    void OnVideoFailed();
 
     // Downloads.
     void DownloadVideo(IMedia* media);

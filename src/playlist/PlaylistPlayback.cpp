@@ -116,6 +116,9 @@ void Playlist::HookUpPlayer() {
     player->SetMediaEndReached([self = handle<Playlist>()] {
         if (auto* playlist = self.Get()) playlist->OnVideoEnd();
     });
+    player->SetPlaybackFailed([self = handle<Playlist>()](const std::string&) {
+        if (auto* playlist = self.Get()) playlist->OnVideoFailed();
+    });
 }
 
 IMedia* Playlist::GetNextMedia() {
@@ -223,6 +226,15 @@ void Playlist::OnVideoEnd() {
         services::Log::Info("Autoplay is OFF");
         if (closePlayer) closePlayer();
     }
+}
+
+void Playlist::OnVideoFailed() {
+    IMedia* broken = currentPlayingMedia;
+    if (!broken) return;
+    // Closing first: it returns the current media to PLAY, which the failure then overrides.
+    if (closePlayer) closePlayer();
+    FileUtils::DeleteFile(FileUtils::GetVideoFilePath(*broken));
+    broken->OnVideoDownloadFailed();
 }
 
 void Playlist::OnMediaPlayerClosed() {

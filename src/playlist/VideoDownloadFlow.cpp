@@ -56,36 +56,26 @@ void VideoDownloadFlow::StartVideoDownload(IMedia& media) {
         target.object = component->gameObject().handle();
         target.hasObject = true;
     }
+    const std::string path = FileUtils::GetVideoFilePath(media);
     downloader->DownloadVideo(
-        DownloadUrl(media),
-        [target](std::vector<uint8_t> body) {
+        DownloadUrl(media), path,
+        [target, path] {
             // Checked before touching the flow: a rebuilt scene has destroyed it.
             if (IMedia* media = target.Get()) {
-                target.flow->Finish(*media, std::move(body));
+                media->OnVideoDownloadComplete();
+                target.flow->OnDownloadCompleted();
             } else {
+                // The cache was emptied meanwhile (delete all videos); the video must not come back.
+                FileUtils::DeleteFile(path);
                 services::Log::Info("Dropped a download that ended after its playlist was rebuilt");
             }
         },
-        [target](const std::string& error, bool networkError) {
-            services::Log::Info("Video download failed: " + error);
+        [target](const std::string&, bool networkError) {
             if (IMedia* media = target.Get()) target.flow->Fail(*media, networkError);
         },
         [target](float progress) {
             if (IMedia* media = target.Get()) media->DownloadProgress(progress);
         });
-}
-
-void VideoDownloadFlow::Finish(IMedia& media, std::vector<uint8_t> body) {
-    // An empty answer is no video; caching it would show a button that cannot play.
-    std::string error = body.empty() ? "Empty download for " + media.GetMediaName()
-                                     : FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), body);
-    if (!error.empty()) {
-        services::Log::Error("Video download failed: " + error);
-        Fail(media, false);
-        return;
-    }
-    media.OnVideoDownloadComplete();
-    OnDownloadCompleted();
 }
 
 void VideoDownloadFlow::Fail(IMedia& media, bool networkError) {

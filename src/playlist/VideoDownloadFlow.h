@@ -7,7 +7,7 @@
 // answers the child with a picture and a voice.
 //
 // Downloads run on the hub and can end after the main scene was rebuilt (delete all
-// videos reloads it). Such a late download is dropped: nothing is written, so a deleted
+// videos reloads it). Such a late download is dropped: its file is removed, so a deleted
 // video does not come back, and no destroyed button is touched. A download belongs to the
 // flow that started it (a generation counter bumped by every new flow) and to its button's
 // object (a handle that reads as absent once destroyed). Main thread only.
@@ -51,7 +51,6 @@ public:
 
 private:
     struct Target;
-    void Finish(IMedia& media, std::vector<uint8_t> body);
     void Fail(IMedia& media, bool networkError);
 
     Hooks _hooks;

@@ -9,6 +9,7 @@
 #include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/AtomicFileWriter.h"
+#include "platform/services/FolderBelow.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -36,9 +37,14 @@ std::string StreamingAssetPath() {
     return (bundle ? bundle->Root().string() : std::string()) + "/promo.json";
 }
 
+// Below the cache folder no symbolic link is followed, so a planted one cannot redirect a write.
+std::string WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    return AtomicFileWriter::Write(services::Platform::Current().cacheFolder, path, bytes);
+}
+
 std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-    return AtomicFileWriter::Write(
-        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return WriteFile(path,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 // Absent when there is no cache file or it is empty. The cache was written from a
@@ -166,7 +172,7 @@ engine::Task PromoApps::CheckForNewPromo() {
     const std::string url = CatalogueUrl();
     services::IHttpClient* http = services::Platform::Current().http;
     std::shared_ptr<services::IHttpRequest> request =
-        http ? http->Get(url, services::HttpRequestOptions{MAX_CATALOGUE_BYTES}) : nullptr;
+        http ? http->Get(url, services::HttpRequestOptions{.maxBodyBytes = MAX_CATALOGUE_BYTES}) : nullptr;
     if (request) co_await engine::WaitFor(request);
 
     const bool answered = request && !request->IsNetworkError() && !request->IsHttpError();
@@ -195,10 +201,11 @@ engine::Task PromoApps::CheckForNewPromo() {
     Info("Finally..!!");
 
     PromoAppList apps = std::move(std::get<PromoAppList>(parsed));
-    std::error_code folderError;
-    std::filesystem::create_directories(CacheFolderPath(), folderError);
-    if (folderError)
-        Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError.message());
+    std::string folderError;
+    if (!services::FolderBelow::Open(services::Platform::Current().cacheFolder, CacheFolderPath(), true,
+                                     folderError)
+             .IsOpen())
+        Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError);
 
     std::vector<std::string> urls;
     for (const auto& app : apps) urls.push_back(app->thumbnailUrl);
@@ -230,7 +237,7 @@ void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::En
             const std::string name =
                 apps[i % count]->FileName() + (thumbnail ? "_thumbnail.png" : "_image.png");
             const std::vector<uint8_t> png = gui::EncodePng(image);
-            failure = png.empty() ? "cannot encode " + name : AtomicFileWriter::Write(folder / name, png);
+            failure = png.empty() ? "cannot encode " + name : WriteFile(folder / name, png);
         }
         if (thumbnail) apps[i]->SetThumbnail(std::move(image));
     }

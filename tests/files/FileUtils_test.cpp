@@ -6,6 +6,7 @@
 
 #include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -90,6 +91,27 @@ TEST_F(FileUtilsTest, DeleteFolderRemovesEverythingOrLogsTheMissingPath) {
     FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Folder Not Found: " + Root().string()}));
     EXPECT_FALSE(FileUtils::CheckIfExist(Root().string()));  // a folder is not a file
+}
+
+// The cache folder replaced by a link to a decoy folder elsewhere: the sweep, a write and
+// delete-all refuse it with a log line, and nothing in the decoy is touched.
+TEST_F(FileUtilsTest, ALinkWhereTheCacheFolderShouldBeIsRefused) {
+    support::TempFolder decoy;
+    fs::create_directories(decoy.path() / "twinkle");
+    std::ofstream(decoy.path() / "twinkle" / "twinkle.mp4.part-Ab12Cd") << "not ours";
+    std::ofstream(decoy.path() / "twinkle" / "keep.txt") << "not ours";
+    fs::create_symlink(decoy.path(), Root());
+
+    support::LogCapture log;
+    FileUtils::RemoveUnfinishedWrites();
+    EXPECT_NE(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'}), "");
+    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& line : lines) EXPECT_NE(line.find("symbolic link"), std::string::npos) << line;
+    EXPECT_TRUE(fs::exists(decoy.path() / "twinkle" / "twinkle.mp4.part-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(decoy.path() / "twinkle" / "keep.txt"));
+    EXPECT_FALSE(fs::exists(decoy.path() / "twinkle" / "twinkle.mp4"));
 }
 
 TEST_F(FileUtilsTest, AssetsResolveThroughTheBundleAndShareSprites) {

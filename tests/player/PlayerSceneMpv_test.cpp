@@ -15,6 +15,7 @@
 #include "player/SeekBarController.h"
 #include "playlist/IPlayer.h"
 #include "settings/UserSetting.h"
+#include "support/LogCapture.h"
 #include "support/TestClips.h"
 
 namespace {
@@ -84,6 +85,31 @@ TEST_F(PlayerSceneMpvTest, SeekBarFollowsPlaybackAndAReleaseAtHalfLandsNearHalf)
     EXPECT_TRUE(RunUntil([&] { return std::abs(ui->seekBarSlider->value() - 0.5f) < 0.04f; }));
     ui->OnPlayPauseButtonClicked();
     EXPECT_TRUE(RunUntil([&] { return !ui->IsVideoPlayerOpened(); }));
+}
+
+// A cached file that libmpv cannot open (random bytes under a video's name) closes the
+// player, is removed, and its button offers the download again; the next tap downloads.
+TEST_F(PlayerSceneMpvTest, ACachedFileThatCannotPlayHealsBackToDownload) {
+    std::string noise(64 * 1024, '\0');
+    unsigned state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    const auto broken = dataFolder() / "PlayLocalFolder" / "a" / "a.webm";
+    std::filesystem::create_directories(broken.parent_path());
+    support::clips::WriteBytes(broken, noise);
+    Relaunch();
+    ASSERT_EQ(Media(0)->GetMediaStatus(), MediaStatus::PLAY);
+
+    support::LogCapture log;
+    playlist->OnMediaClicked(Media(0));
+    ASSERT_TRUE(ui->IsVideoPlayerOpened());
+    ASSERT_TRUE(RunUntil([&] { return !ui->IsVideoPlayerOpened(); }));
+    EXPECT_EQ(Media(0)->GetMediaStatus(), MediaStatus::DOWNLOAD);
+    EXPECT_FALSE(std::filesystem::exists(broken));
+    EXPECT_THAT(log.lines(), testing::Contains(testing::StartsWith("Cannot play " + broken.string() + ": ")));
+    // The others still play.
+    playlist->OnMediaClicked(Media(1));
+    EXPECT_TRUE(RunUntil(
+        [&] { return Media(1)->GetMediaStatus() == MediaStatus::PLAYING && ui->IsVideoPlayerOpened(); }));
 }
 
 }  // namespace

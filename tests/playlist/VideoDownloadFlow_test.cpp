@@ -13,7 +13,6 @@
 #include "platform/backends/curl/CurlHttpClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/services/AtomicFileWriter.h"
 #include "settings/AppGlobalConst.h"
 #include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
@@ -22,6 +21,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the servers hand out: a Matroska header, then anything.
+const std::string VIDEO = std::string("\x1a\x45\xdf\xa3", 4) + "video bytes";
 
 // A media button that records what the flow does to it.
 class FakeMedia : public engine::Component, public IMedia {
@@ -137,7 +139,7 @@ TEST_F(VideoDownloadFlowTest, DownloadUrlIsTheCdnPathFollowedByTheRowPath) {
 
 TEST_F(VideoDownloadFlowTest, ATapDownloadsAndCachesTheVideo) {
     support::TempFolder source;
-    std::ofstream(source.path() / "twinkle.webm") << "video bytes";
+    std::ofstream(source.path() / "twinkle.webm") << VIDEO;
     support::NginxServer nginx(source.path());
     AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
     FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
@@ -153,7 +155,7 @@ TEST_F(VideoDownloadFlowTest, ATapDownloadsAndCachesTheVideo) {
     EXPECT_EQ(media.status, MediaStatus::PLAY);
     EXPECT_EQ(upNextRefreshes, 1);
     std::ifstream cached(FileUtils::GetVideoFilePath(media));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cached), {}), "video bytes");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cached), {}), VIDEO);
 }
 
 TEST_F(VideoDownloadFlowTest, WithoutANetworkATapOnlyTellsTheUser) {
@@ -218,7 +220,7 @@ TEST_F(VideoDownloadFlowTest, AnAutomaticDownloadFailsQuietly) {
 TEST_F(VideoDownloadFlowTest, AutomaticDownloadsFollowInCatalogueOrderOnlyWhenAllowed) {
     support::TempFolder source;
     for (const char* name : {"a", "b", "c"})
-        std::ofstream(source.path() / (std::string(name) + ".webm")) << name;
+        std::ofstream(source.path() / (std::string(name) + ".webm")) << VIDEO << name;
     support::NginxServer nginx(source.path());
     AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
     for (bool allowed : {false, true}) {
@@ -244,7 +246,7 @@ TEST_F(VideoDownloadFlowTest, AutomaticDownloadsFollowInCatalogueOrderOnlyWhenAl
 
 TEST_F(VideoDownloadFlowTest, AFailedWriteIsAFailedDownload) {
     support::TempFolder source;
-    std::ofstream(source.path() / "twinkle.webm") << "video bytes";
+    std::ofstream(source.path() / "twinkle.webm") << VIDEO;
     support::NginxServer nginx(source.path());
     AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
     AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
@@ -265,7 +267,7 @@ TEST_F(VideoDownloadFlowTest, AFailedWriteIsAFailedDownload) {
 
 TEST_F(VideoDownloadFlowTest, ADownloadEndingAfterTheSceneWasRebuiltIsDropped) {
     support::TempFolder source;
-    std::ofstream(source.path() / "twinkle.webm") << "video bytes";
+    std::ofstream(source.path() / "twinkle.webm") << VIDEO;
     support::FaultServer server(source.path());
     AppGlobalConst::SetCDN_PATH(server.Url("/delay/"));
     // The old scene: its button is destroyed with it. The new one has a button of the

@@ -14,6 +14,7 @@
 #include "promo/PromoTestSupport.h"
 #include "settings/AppGlobalConst.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestServers.h"
 
 namespace {
@@ -180,6 +181,21 @@ TEST_F(PromoAppsTest, ADownloadedCatalogueFetchesThumbnailsThenImagesAndReplaces
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(promo.promoType(), Type::CACHED);
     EXPECT_EQ(promo.apps()[1]->image()->Width(), 4);
+}
+
+// The promo cache lives in the cache folder, apart from the data folder where the videos are.
+TEST_F(PromoAppsTest, TheCacheIsWrittenIntoTheCacheFolder) {
+    support::TempFolder cache;
+    platform.cacheFolder = cache.path();
+    ServeCatalogue({"Demo App", "Tiny"});
+    PromoApps& promo = NewCatalogue();
+    promo.CheckForUpdate();
+    RunUntilDelivered();
+    ASSERT_EQ(promo.promoType(), Type::FRESH);
+    for (const char* name : {"Demo_App_thumbnail.png", "Tiny_image.png"})
+        EXPECT_TRUE(fs::exists(cache.path() / "promo" / name)) << name;
+    EXPECT_TRUE(fs::exists(PromoApps::CacheFilePath()));
+    EXPECT_FALSE(fs::exists(dataFolder() / "promo"));
 }
 
 TEST_F(PromoAppsTest, TheNextStartReadsTheCacheBack) {

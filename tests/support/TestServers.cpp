@@ -105,4 +105,13 @@ std::string NginxServer::Url(std::string_view pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(_port) + std::string(pathAndQuery);
 }
 
+void GzipBeside(const std::filesystem::path& file) {
+    pid_t pid = -1;
+    SpawnAndRead({"/usr/bin/gzip", "-k", "-f", "-9", file.string()}, pid, "");
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << "gzip failed on " << file;
+}
+
 }  // namespace support

@@ -28,6 +28,8 @@ private:
     int _port = -1;
 };
 
+// Serves `root`; a file with a sibling NAME.gz is answered with the sibling, gzip-encoded,
+// whatever the client accepts (nginx's `gzip_static always`).
 class NginxServer {
 public:
     explicit NginxServer(const std::filesystem::path& root);
@@ -42,6 +44,9 @@ private:
     std::string _stateDir;
     int _port = -1;
 };
+
+// Writes `file` gzip-compressed as `file`.gz beside it, as a server's pre-compressed copy.
+void GzipBeside(const std::filesystem::path& file);
 
 // The pattern byte the fault server sends at `offset` of every generated body.
 char FaultServerByte(std::size_t offset);

@@ -6,6 +6,7 @@
 // Routes (sizes in bytes, times in milliseconds):
 //   /bytes?n=N             N bytes of a fixed pattern, with Content-Length
 //   /chunked?n=N           the same, chunked
+//   /endless               the pattern, chunked, without end
 //   /status/<code>         that status with a short body
 //   /reset?n=N, /short?n=N announces N, sends half, closes the connection
 //   /chunkedcut?n=N        chunked, drops the connection after half, without the last chunk
@@ -96,6 +97,12 @@ void AddRoutes(httplib::Server& server, const std::filesystem::path& root) {
                                              sink.done();
                                              return true;
                                          });
+    });
+    server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+                return !stopping && WritePattern(sink, offset, offset + 64 * 1024);
+            });
     });
     server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.status = std::stoi(req.matches[1]);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Serves a folder over HTTP on a free loopback port with a private nginx (no root needed,
-# nothing outside its own state folder is touched).
+# nothing outside its own state folder is touched). A file with a pre-compressed sibling
+# (NAME.gz) is answered with that sibling, gzip-encoded, whatever the client accepts.
 #
 #   nginx-serve.sh start ROOT   prints "PORT <port>" and "DIR <state folder>"
 #   nginx-serve.sh stop DIR     stops the server started with that state folder
@@ -38,6 +39,7 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $root;
+    gzip_static always;
   }
 }
 CONF

@@ -1,88 +1,135 @@
 #include "platform/services/AtomicFileWriter.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
+#include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t SUFFIX_LENGTH = 6;
+constexpr int CREATE_ATTEMPTS = 100;
+
 std::string Describe(const std::string& what, const fs::path& path, int error) {
     return what + " " + path.string() + ": " + std::strerror(error);
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+std::string RandomSuffix() {
+    static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof ALPHABET - 2);
+    std::string suffix(SUFFIX_LENGTH, ' ');
+    for (char& c : suffix) c = ALPHABET[pick(generator)];
+    return suffix;
 }
 
 }  // namespace
 
+std::unique_ptr<AtomicFileWriter::Stream> AtomicFileWriter::Open(const fs::path& root, const fs::path& target,
+                                                                 std::string& error) {
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        error = "Refused " + target.string() + ": not a file name";
+        return nullptr;
+    }
+    services::FolderBelow folder = services::FolderBelow::Open(root, target.parent_path(), true, error);
+    if (!folder.IsOpen()) return nullptr;
+    for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
+        std::string temporary = name + TEMP_MARK + RandomSuffix();
+        const int fd = ::openat(folder.fd(), temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const int folderFd = ::dup(folder.fd());
+            if (folderFd < 0) {
+                error = Describe("Could not keep the folder of", target, errno);
+                ::close(fd);
+                ::unlinkat(folder.fd(), temporary.c_str(), 0);
+                return nullptr;
+            }
+            return std::unique_ptr<Stream>(new Stream(folderFd, fd, target, std::move(temporary)));
+        }
+        if (errno != EEXIST) break;
+    }
+    error = Describe("Could not create a temporary file for", target, errno);
+    return nullptr;
+}
+
+std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target,
+                                    std::span<const uint8_t> bytes) {
+    std::string error;
+    auto stream = Open(root, target, error);
+    if (!stream) return error;
+    error = stream->Append(bytes);
+    return error.empty() ? stream->Commit() : error;
+}
+
 std::string AtomicFileWriter::Write(const fs::path& target, std::span<const uint8_t> bytes) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string pattern = target.string() + TEMP_MARK + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return Describe("Could not create a temporary file for", target, errno);
-    const fs::path temporary(name.data());
-
-    auto fail = [&](const std::string& what, int error, int openFd) {
-        if (openFd >= 0) ::close(openFd);
-        ::unlink(temporary.c_str());
-        return Describe(what, temporary, error);
-    };
-    // mkstemp makes the file 0600, and so it stays: what a child watched is nobody else's.
-    if (!WriteAll(fd, bytes)) return fail("Could not write", errno, fd);
-    if (::fsync(fd) != 0) return fail("Could not sync", errno, fd);
-    if (::close(fd) != 0) return fail("Could not close", errno, -1);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("Could not rename", errno, -1);
-
-    // The content is in place; a folder that cannot be synced only weakens durability.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0)
-        services::Log::Info(Describe("Could not sync the folder", folder, errno));
-    if (dirFd >= 0) ::close(dirFd);
-    return "";
+    return Write(folder, folder / target.filename(), bytes);
 }
 
 std::string AtomicFileWriter::Write(const fs::path& target, std::string_view text) {
     return Write(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-bool AtomicFileWriter::IsTemporaryName(const std::string& fileName) {
-    const auto mark = fileName.rfind(TEMP_MARK);
-    return mark != std::string::npos && mark > 0 && fileName.size() - mark == std::strlen(TEMP_MARK) + 6;
+AtomicFileWriter::Stream::Stream(int folderFd, int fd, fs::path target, std::string temporaryName)
+    : _folderFd(folderFd), _fd(fd), _target(std::move(target)), _temporaryName(std::move(temporaryName)) {}
+
+AtomicFileWriter::Stream::~Stream() {
+    if (_fd >= 0) ::close(_fd);
+    if (!_committed) ::unlinkat(_folderFd, _temporaryName.c_str(), 0);
+    ::close(_folderFd);
 }
 
-void AtomicFileWriter::RemoveStrayTemporaries(const fs::path& root) {
-    std::error_code error;
-    if (!fs::is_directory(root, error)) return;
-    std::vector<fs::path> stray;
-    for (auto it = fs::recursive_directory_iterator(root, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error) && IsTemporaryName(it->path().filename().string()))
-            stray.push_back(it->path());
+std::string AtomicFileWriter::Stream::Append(std::span<const uint8_t> bytes) {
+    if (_fd < 0) return "Could not write " + _target.string() + ": the file is closed";
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(_fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Describe("Could not write", _target.parent_path() / _temporaryName, errno);
+        }
+        done += static_cast<std::size_t>(n);
     }
-    for (const auto& path : stray) {
-        if (!fs::remove(path, error)) services::Log::Info("Could not remove " + path.string());
-    }
+    return "";
+}
+
+std::string AtomicFileWriter::Stream::Commit() {
+    const fs::path temporary = _target.parent_path() / _temporaryName;
+    if (_fd < 0) return "Could not finish " + _target.string() + ": the file is closed";
+    if (::fsync(_fd) != 0) return Describe("Could not sync", temporary, errno);
+    const int fd = std::exchange(_fd, -1);
+    if (::close(fd) != 0) return Describe("Could not close", temporary, errno);
+    const std::string name = _target.filename().string();
+    if (::renameat(_folderFd, _temporaryName.c_str(), _folderFd, name.c_str()) != 0)
+        return Describe("Could not rename", temporary, errno);
+    _committed = true;
+    // The content is in place; a folder that cannot be synced only weakens durability.
+    if (::fsync(_folderFd) != 0)
+        services::Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno));
+    return "";
+}
+
+bool AtomicFileWriter::IsTemporaryName(const std::string& fileName) {
+    const auto mark = fileName.rfind(TEMP_MARK);
+    return mark != std::string::npos && mark > 0 &&
+           fileName.size() - mark == std::strlen(TEMP_MARK) + SUFFIX_LENGTH;
+}
+
+void AtomicFileWriter::RemoveStrayTemporaries(const fs::path& root, const fs::path& folder) {
+    const std::string error = services::FolderBelow::RemoveFiles(root, folder, IsTemporaryName);
+    if (!error.empty()) services::Log::Info(error);
 }
 
 void AtomicFileWriter::RemoveStrayTemporariesOf(const fs::path& target) {

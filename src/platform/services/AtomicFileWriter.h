@@ -4,11 +4,19 @@
 // synced, renamed over the target, and the folder is synced so that the rename persists.
 // The new file is private to its owner (0600).
 // Temporaries are named "<target name>.part-XXXXXX", which no cache lookup takes for a
-// video. Blocking; call from one thread at a time per folder.
+// video. A Stream takes the bytes as they come (a download on the HTTP worker); Write takes
+// them whole.
+//
+// Given a trusted root (the data folder), the folders from it down to the target are opened
+// one by one without following symbolic links (FolderBelow), so a link planted where a
+// folder should be is refused instead of redirecting the write.
+//
+// Blocking; one thread at a time per stream, and per folder for the sweeps.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,13 +25,49 @@ class AtomicFileWriter {
 public:
     static constexpr const char* TEMP_MARK = ".part-";
 
+    // One file being written. Destroyed before Commit, it removes its temporary; killed
+    // with the process, it leaves it for RemoveStrayTemporaries.
+    class Stream {
+    public:
+        ~Stream();
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+
+        // Empty text on success, else what failed; after a failure only destruction is left.
+        std::string Append(std::span<const uint8_t> bytes);
+        // Syncs the temporary, renames it over the target and syncs the folder.
+        std::string Commit();
+
+    private:
+        friend class AtomicFileWriter;
+        Stream(int folderFd, int fd, std::filesystem::path target, std::string temporaryName);
+
+        int _folderFd;
+        int _fd;
+        std::filesystem::path _target;
+        std::string _temporaryName;
+        bool _committed = false;
+    };
+
+    // Creates the temporary for `target`, which must lie below `root`, creating the missing
+    // folders between them. nullptr on failure, with `error` saying why.
+    static std::unique_ptr<Stream> Open(const std::filesystem::path& root,
+                                        const std::filesystem::path& target, std::string& error);
+
     // Empty text on success, else a description of what failed; on failure the target is
-    // untouched and no temporary is left behind.
+    // untouched and no temporary is left behind. The first form trusts nothing below
+    // `root`; the others trust the target's own folder.
+    static std::string Write(const std::filesystem::path& root, const std::filesystem::path& target,
+                             std::span<const uint8_t> bytes);
     static std::string Write(const std::filesystem::path& target, std::span<const uint8_t> bytes);
     static std::string Write(const std::filesystem::path& target, std::string_view text);
+
     static bool IsTemporaryName(const std::string& fileName);
-    // Deletes the temporaries under `root` (any depth) that a killed process left behind.
-    static void RemoveStrayTemporaries(const std::filesystem::path& root);
+    // Deletes the temporaries under `folder` (below `root`, any depth) that a killed process
+    // left behind; a link on the way is refused with a log line. Call only where no write
+    // into `folder` can be under way.
+    static void RemoveStrayTemporaries(const std::filesystem::path& root,
+                                       const std::filesystem::path& folder);
     // Deletes the temporaries of this one target only, including the "<name>.tmp-XXXXXX"
     // ones that earlier versions of the settings cache left beside it.
     static void RemoveStrayTemporariesOf(const std::filesystem::path& target);

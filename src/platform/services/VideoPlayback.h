@@ -25,7 +25,8 @@ enum class VideoEventKind {
 
 struct VideoEvent {
     VideoEventKind kind = VideoEventKind::Error;
-    int errorCode = 0;  // 0 unless kind is Error
+    int errorCode = 0;           // 0 unless kind is Error
+    std::string errorText = {};  // what errorCode means, for the log
 };
 
 struct VideoSize {

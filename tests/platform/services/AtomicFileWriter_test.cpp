@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/services/FolderBelow.h"
 #include "support/TempFolder.h"
 #include "support/TestServers.h"
 
@@ -20,6 +21,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using services::FolderBelow;
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,14 +63,14 @@ TEST(AtomicFileWriter, LeftoverStatesEndWithTheNewFileOrNothing) {
         if (c.finalPresent) Put(target, "old");
         if (c.tempPresent) Put(stray, "half");
 
-        AtomicFileWriter::RemoveStrayTemporaries(folder.path());
+        AtomicFileWriter::RemoveStrayTemporaries(folder.path(), folder.path());
         EXPECT_EQ(Names(folder.path()),
                   c.finalPresent ? std::vector<std::string>{"twinkle.webm"} : std::vector<std::string>{});
         if (c.finalPresent) {
             EXPECT_EQ(Read(target), "old");
         }
 
-        ASSERT_EQ(AtomicFileWriter::Write(target, Bytes("new video")), "");
+        ASSERT_EQ(AtomicFileWriter::Write(folder.path(), target, Bytes("new video")), "");
         EXPECT_EQ(Read(target), "new video");
         EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"twinkle.webm"});
         EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -81,10 +83,11 @@ TEST(AtomicFileWriter, CleanUpReachesVideoFoldersAndSparesOtherFiles) {
     Put(folder.path() / "twinkle" / "twinkle.webm.part-x1Y2z3", "half");
     Put(folder.path() / "twinkle" / "twinkle.mp4", "whole");
     Put(folder.path() / "notes.part-1", "not ours: suffix too short");
-    AtomicFileWriter::RemoveStrayTemporaries(folder.path());
+    AtomicFileWriter::RemoveStrayTemporaries(folder.path(), folder.path());
     EXPECT_EQ(Names(folder.path() / "twinkle"), std::vector<std::string>{"twinkle.mp4"});
     EXPECT_TRUE(fs::exists(folder.path() / "notes.part-1"));
-    AtomicFileWriter::RemoveStrayTemporaries(folder.path() / "missing");  // no folder: nothing to do
+    AtomicFileWriter::RemoveStrayTemporaries(folder.path(),
+                                             folder.path() / "missing");  // no folder: nothing to do
 }
 
 TEST(AtomicFileWriter, CleanUpOfOneTargetTakesOnlyItsOwnTemporaries) {
@@ -105,13 +108,78 @@ TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     support::TempFolder folder;
     // The target is a folder: everything succeeds up to the rename.
     fs::create_directories(folder.path() / "clip.webm" / "inside");
-    const std::string renameError = AtomicFileWriter::Write(folder.path() / "clip.webm", Bytes("x"));
+    const std::string renameError =
+        AtomicFileWriter::Write(folder.path(), folder.path() / "clip.webm", Bytes("x"));
     EXPECT_NE(renameError, "");
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"clip.webm"});
     // The folder is a file: no temporary can even be created.
     Put(folder.path() / "file", "keep");
-    EXPECT_NE(AtomicFileWriter::Write(folder.path() / "file" / "clip.webm", Bytes("x")), "");
+    EXPECT_NE(AtomicFileWriter::Write(folder.path(), folder.path() / "file" / "clip.webm", Bytes("x")), "");
     EXPECT_EQ(Read(folder.path() / "file"), "keep");
+}
+
+TEST(AtomicFileWriter, AStreamShowsNothingUnderItsNameUntilCommittedAndNothingIfDropped) {
+    support::TempFolder folder;
+    const fs::path target = folder.path() / "videos" / "clip" / "clip.webm";
+    std::string error;
+    auto stream = AtomicFileWriter::Open(folder.path(), target, error);
+    ASSERT_TRUE(stream) << error;
+    EXPECT_EQ(stream->Append(Bytes("first ")), "");
+    EXPECT_EQ(stream->Append(Bytes("second")), "");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(stream->Commit(), "");
+    EXPECT_EQ(Read(target), "first second");
+
+    auto dropped = AtomicFileWriter::Open(folder.path(), target, error);
+    ASSERT_TRUE(dropped) << error;
+    EXPECT_EQ(dropped->Append(Bytes("never whole")), "");
+    dropped.reset();
+    EXPECT_EQ(Names(target.parent_path()), std::vector<std::string>{"clip.webm"});
+    EXPECT_EQ(Read(target), "first second");
+}
+
+// A symbolic link planted where a folder of ours should be, pointing at a decoy folder
+// outside: writes, the sweep and deleting a folder refuse it and leave the decoy as it was.
+TEST(AtomicFileWriter, LinksBelowTheRootAreNeverFollowed) {
+    support::TempFolder data, decoy;
+    Put(decoy.path() / "clip.webm.part-Ab12Cd", "someone else's");
+    Put(decoy.path() / "keep.txt", "someone else's");
+    fs::create_symlink(decoy.path(), data.path() / "PlayLocalFolder");
+    fs::create_directories(data.path() / "promo");
+    fs::create_symlink(decoy.path() / "keep.txt", data.path() / "promo" / "link.png");
+    const auto decoyNames = Names(decoy.path());
+
+    std::string error;
+    EXPECT_FALSE(AtomicFileWriter::Open(data.path(), data.path() / "PlayLocalFolder" / "clip.webm", error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_NE(
+        AtomicFileWriter::Write(data.path(), data.path() / "PlayLocalFolder" / "x" / "x.webm", Bytes("x")),
+        "");
+    AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path() / "PlayLocalFolder");
+    AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path());
+    EXPECT_NE(FolderBelow::RemoveTree(data.path(), data.path() / "PlayLocalFolder").find("symbolic link"),
+              std::string::npos);
+    // A link where a file goes is replaced as a name, its target untouched.
+    EXPECT_EQ(AtomicFileWriter::Write(data.path(), data.path() / "promo" / "link.png", Bytes("png")), "");
+    EXPECT_EQ(Read(data.path() / "promo" / "link.png"), "png");
+    // A path that climbs out of the root is refused outright.
+    EXPECT_NE(AtomicFileWriter::Write(data.path(), data.path() / ".." / "outside.webm", Bytes("x")), "");
+
+    EXPECT_EQ(Names(decoy.path()), decoyNames);
+    EXPECT_EQ(Read(decoy.path() / "keep.txt"), "someone else's");
+    EXPECT_TRUE(fs::is_symlink(data.path() / "PlayLocalFolder"));
+}
+
+TEST(FolderBelow, RemoveTreeDeletesLinksAsLinksAndReportsAMissingFolder) {
+    support::TempFolder data, decoy;
+    Put(decoy.path() / "keep.txt", "someone else's");
+    fs::create_directories(data.path() / "cache" / "clip" / "deeper");
+    Put(data.path() / "cache" / "clip" / "clip.webm", "video");
+    fs::create_directory_symlink(decoy.path(), data.path() / "cache" / "clip" / "deeper" / "decoy");
+    EXPECT_EQ(FolderBelow::RemoveTree(data.path(), data.path() / "cache"), "");
+    EXPECT_FALSE(fs::exists(data.path() / "cache"));
+    EXPECT_EQ(Read(decoy.path() / "keep.txt"), "someone else's");
+    EXPECT_EQ(FolderBelow::RemoveTree(data.path(), data.path() / "cache"), "not found");
 }
 
 pid_t SpawnFetch(const std::vector<std::string>& args) {
@@ -169,7 +237,7 @@ TEST(AtomicFileWriter, KilledDownloadsNeverLeaveAPartialFileUnderItsName) {
             }
         }
     }
-    AtomicFileWriter::RemoveStrayTemporaries(cache.path());
+    AtomicFileWriter::RemoveStrayTemporaries(cache.path(), cache.path());
     for (const auto& entry : fs::recursive_directory_iterator(cache.path()))
         EXPECT_FALSE(AtomicFileWriter::IsTemporaryName(entry.path().filename().string())) << entry.path();
     // The kills must have landed inside the work, not after it.

@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -41,10 +43,13 @@ struct Transfer {
     // client's destructor cut it short.
     const std::atomic<bool>* stopping = nullptr;
     std::array<char, CURL_ERROR_SIZE> errorText{};
+    // Header or body: any byte shows that the server is still there.
+    std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
+    transfer->lastByte = std::chrono::steady_clock::now();
     transfer->request->OnHeaderLine(std::string_view(data, size * count));
     return size * count;
 }
@@ -69,6 +74,7 @@ public:
             int running = 0;
             curl_multi_perform(_shared->multi, &running);
             CollectFinished();
+            DropStalled();
             curl_multi_poll(_shared->multi, nullptr, 0, 1000, nullptr);
         }
         Shutdown();
@@ -78,10 +84,15 @@ private:
     static size_t OnData(char* data, size_t size, size_t count, void* user) {
         auto* transfer = static_cast<Transfer*>(user);
         if (transfer->stopping->load(std::memory_order_relaxed)) return 0;
-        curl_off_t length = -1;
+        transfer->lastByte = std::chrono::steady_clock::now();
+        curl_off_t length = -1, onTheWire = 0;
         curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl_easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &onTheWire);
+        CurlRequest::Progress progress{
+            .length = length, .onTheWire = static_cast<uint64_t>(std::max<curl_off_t>(onTheWire, 0))};
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &progress.status);
         const size_t bytes = size * count;
-        return transfer->request->OnData(data, bytes, length) ? bytes : 0;
+        return transfer->request->OnData(data, bytes, progress) ? bytes : 0;
     }
 
     void Start(std::shared_ptr<CurlRequest> request) {
@@ -100,8 +111,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
+        // Decoded by libcurl, so a server's pre-compressed file arrives as what it holds.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -133,6 +144,25 @@ private:
                 it = _transfers.erase(it);
                 Release(easy);
                 request->Finish("aborted", 0);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // A transfer fails only after stallSeconds without a single byte; libcurl's own speed
+    // limit would also cut one that keeps moving below its average.
+    void DropStalled() {
+        const auto now = std::chrono::steady_clock::now();
+        const auto bound = std::chrono::seconds(_shared->options.stallSeconds);
+        for (auto it = _transfers.begin(); it != _transfers.end();) {
+            if (now - it->second->lastByte > bound) {
+                auto request = it->second->request;
+                CURL* easy = it->first;
+                it = _transfers.erase(it);
+                Release(easy);
+                request->Finish(
+                    "no byte received for " + std::to_string(_shared->options.stallSeconds) + " s", 0);
             } else {
                 ++it;
             }

@@ -33,7 +33,10 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 CurlRequest::CurlRequest(std::string url, services::HttpRequestOptions options, WakeFn wake)
-    : _url(std::move(url)), _options(options), _wake(std::move(wake)) {}
+    : _url(std::move(url)),
+      _options(std::move(options)),
+      _wake(std::move(wake)),
+      _isFile(StartsWithNoCase(_url, "file:")) {}
 
 bool CurlRequest::IsDone() const { return _done.load(std::memory_order_acquire); }
 
@@ -41,7 +44,7 @@ float CurlRequest::DownloadProgress() const {
     if (IsDone() && !_networkError && !_httpError) return 1.0f;
     const uint64_t announced = _announced.load(std::memory_order_relaxed);
     if (announced == UNKNOWN || announced == 0) return 0.0f;
-    const uint64_t received = _received.load(std::memory_order_relaxed);
+    const uint64_t received = _onTheWire.load(std::memory_order_relaxed);
     return static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(announced)));
 }
 
@@ -71,9 +74,17 @@ void CurlRequest::OnHeaderLine(std::string_view line) {
     if (StartsWithNoCase(line, "HTTP/")) {
         _body.clear();
         _received.store(0, std::memory_order_relaxed);
+        _onTheWire.store(0, std::memory_order_relaxed);
         _announced.store(UNKNOWN, std::memory_order_relaxed);
         _headerLengthSeen = false;
+        _encoded = false;
         _sawData = false;
+        return;
+    }
+    constexpr std::string_view encoding = "content-encoding:";
+    if (StartsWithNoCase(line, encoding)) {
+        const std::string_view value = Trim(line.substr(encoding.size()));
+        _encoded = !value.empty() && !StartsWithNoCase(value, "identity");
         return;
     }
     constexpr std::string_view name = "content-length:";
@@ -86,19 +97,27 @@ void CurlRequest::OnHeaderLine(std::string_view line) {
     _headerLengthSeen = true;
 }
 
-bool CurlRequest::OnData(const char* data, std::size_t size, int64_t lengthFromCurl) {
+bool CurlRequest::OnData(const char* data, std::size_t size, const Progress& progress) {
     if (_abortRequested.load(std::memory_order_relaxed)) {
         _stopReason = "aborted";
         return false;
     }
     if (!_sawData) {
         _sawData = true;
+        // Only a 200 carries the resource; the body of anything else is not worth a byte.
+        if (!_isFile && progress.status != 200) {
+            _refusedStatus = progress.status;
+            return false;
+        }
         // file:// sends no headers; curl still knows the file's size.
-        if (!_headerLengthSeen && lengthFromCurl >= 0)
-            _announced.store(static_cast<uint64_t>(lengthFromCurl), std::memory_order_relaxed);
+        if (!_headerLengthSeen && progress.length >= 0)
+            _announced.store(static_cast<uint64_t>(progress.length), std::memory_order_relaxed);
         const uint64_t announced = _announced.load(std::memory_order_relaxed);
         const bool withinLimit = _options.maxBodyBytes == 0 || announced <= _options.maxBodyBytes;
-        if (announced != UNKNOWN && announced <= MAX_RESERVE_BYTES && withinLimit) {
+        if (!_options.saveAs.empty()) {
+            _file = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs, _stopReason);
+            if (!_file) return false;
+        } else if (announced != UNKNOWN && announced <= MAX_RESERVE_BYTES && withinLimit && !_encoded) {
             try {
                 _body.reserve(static_cast<std::size_t>(announced));
             } catch (const std::bad_alloc&) {
@@ -108,7 +127,7 @@ bool CurlRequest::OnData(const char* data, std::size_t size, int64_t lengthFromC
     }
     const uint64_t received = _received.load(std::memory_order_relaxed) + size;
     const uint64_t announced = _announced.load(std::memory_order_relaxed);
-    if (announced != UNKNOWN && received > announced) {
+    if (announced != UNKNOWN && !_encoded && received > announced) {
         _stopReason = "body larger than announced (" + std::to_string(announced) + " bytes)";
         return false;
     }
@@ -116,33 +135,69 @@ bool CurlRequest::OnData(const char* data, std::size_t size, int64_t lengthFromC
         _stopReason = "body larger than the limit of " + std::to_string(_options.maxBodyBytes) + " bytes";
         return false;
     }
-    try {
-        _body.insert(_body.end(), reinterpret_cast<const uint8_t*>(data),
-                     reinterpret_cast<const uint8_t*>(data) + size);
-    } catch (const std::bad_alloc&) {
-        _stopReason = "out of memory for the body";
-        return false;
-    }
+    if (!Keep(data, size)) return false;
     _received.store(received, std::memory_order_relaxed);
+    _onTheWire.store(_encoded ? progress.onTheWire : received, std::memory_order_relaxed);
     return true;
+}
+
+bool CurlRequest::Keep(const char* data, std::size_t size) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    if (!_file) {
+        try {
+            _body.insert(_body.end(), bytes, bytes + size);
+        } catch (const std::bad_alloc&) {
+            _stopReason = "out of memory for the body";
+            return false;
+        }
+        return true;
+    }
+    const std::size_t wanted = services::HttpRequestOptions::FIRST_BYTES - _firstBytes.size();
+    _firstBytes.insert(_firstBytes.end(), bytes, bytes + std::min(wanted, size));
+    _stopReason = _file->Append({bytes, size});
+    return _stopReason.empty();
+}
+
+std::string CurlRequest::SaveFile() {
+    if (!_file) {
+        // A 200 without a body, or a file:// read of an empty file: nothing was streamed.
+        std::string error;
+        _file = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs, error);
+        if (!_file) return error;
+    }
+    if (_options.checkFirstBytes) {
+        std::string refusal = _options.checkFirstBytes(_firstBytes);
+        if (!refusal.empty()) return refusal;
+    }
+    return _file->Commit();
 }
 
 void CurlRequest::Finish(std::string transferError, long responseCode) {
     _responseCode = responseCode;
-    if (!_stopReason.empty()) transferError = _stopReason;
-    if (transferError.empty()) {
-        const uint64_t announced = _announced.load(std::memory_order_relaxed);
-        if (announced != UNKNOWN && _received.load(std::memory_order_relaxed) != announced)
-            transferError = "body shorter than announced (" + std::to_string(announced) + " bytes)";
+    if (_refusedStatus != 0) {
+        _responseCode = _refusedStatus;
+        transferError.clear();
+    } else if (!_stopReason.empty()) {
+        transferError = _stopReason;
     }
+    const bool statusOk = _isFile || _responseCode == 200;
+    const uint64_t announced = _announced.load(std::memory_order_relaxed);
+    if (transferError.empty() && statusOk && !_encoded && announced != UNKNOWN &&
+        _received.load(std::memory_order_relaxed) != announced)
+        transferError = "body shorter than announced (" + std::to_string(announced) + " bytes)";
+    if (transferError.empty() && statusOk && !_options.saveAs.empty()) transferError = SaveFile();
+    _file.reset();
+    _firstBytes = {};
     if (!transferError.empty()) {
         _networkError = true;
         _error = std::move(transferError);
+    } else if (!statusOk) {
+        _httpError = true;
+        _error = "HTTP " + std::to_string(_responseCode);
+    }
+    if (_networkError || _httpError) {
         _body.clear();
         _body.shrink_to_fit();
-    } else if (responseCode >= 400) {
-        _httpError = true;
-        _error = "HTTP " + std::to_string(responseCode);
     }
     _done.store(true, std::memory_order_release);
 }

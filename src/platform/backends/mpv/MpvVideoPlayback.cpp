@@ -41,7 +41,25 @@ const char* const kFixedOptions[][2] = {
     {"load-osd-console", "no"},
     {"load-auto-profiles", "no"},
     {"osd-level", "0"},
+    // mpv's software renderer aborts on a picture it rotates by 90 or 270 degrees; a filter
+    // set in the on_preloaded hook turns the frames upright before they reach it instead.
+    {"video-rotate", "no"},
 };
+
+// The filter that turns a stream stored at `rotation` degrees (clockwise, as the container
+// says it is to be shown) upright; empty for none.
+const char* UprightFilter(int64_t rotation) {
+    switch (((rotation % 360) + 360) % 360) {
+        case 90:
+            return "lavfi-transpose=clock";
+        case 180:
+            return "lavfi-hflip,lavfi-vflip";
+        case 270:
+            return "lavfi-transpose=cclock";
+        default:
+            return "";
+    }
+}
 
 }  // namespace
 
@@ -54,6 +72,9 @@ std::unique_ptr<MpvVideoPlayback> MpvVideoPlayback::Create(const MpvSettings& se
     for (const auto& option : kFixedOptions) mpv_set_option_string(mpv, option[0], option[1]);
     mpv_set_option_string(mpv, "ao", settings.audioOutput.c_str());
     if (mpv_initialize(mpv) < 0 || !playback->CreateRenderContext()) return nullptr;
+    // Every opened file stops here once its tracks are known, so that the upright filter
+    // is in place before the first frame is decoded.
+    mpv_hook_add(mpv, 0, "on_preloaded", 0);
     mpv_set_wakeup_callback(mpv, &MpvVideoPlayback::OnWakeup, playback.get());
     return playback;
 }
@@ -89,7 +110,7 @@ void MpvVideoPlayback::OnRenderUpdate(void* self) {
 bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     // A relative name could be taken for a URL or a protocol; only local files are played.
     if (absolutePath.empty() || !std::filesystem::path(absolutePath).is_absolute()) {
-        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED});
+        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, "not an absolute path"});
         return false;
     }
     SetPaused(!autoPlay);
@@ -103,7 +124,8 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     mpv_node result{};
     if (mpv_command_ret(_mpv, command, &result) < 0) {
         _entryId = -1;
-        _events.push_back({VideoEventKind::Error, MPV_ERROR_LOADING_FAILED});
+        _events.push_back(
+            {VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, mpv_error_string(MPV_ERROR_LOADING_FAILED)});
         return false;
     }
     _entryId = -1;
@@ -162,6 +184,23 @@ double MpvVideoPlayback::DoubleProperty(const char* name) const {
     return value;
 }
 
+int64_t MpvVideoPlayback::VideoRotation() const {
+    int64_t count = 0;
+    mpv_get_property(_mpv, "track-list/count", MPV_FORMAT_INT64, &count);
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string track = "track-list/" + std::to_string(i) + "/";
+        char* type = mpv_get_property_string(_mpv, (track + "type").c_str());
+        const bool video = type && std::string_view(type) == "video";
+        mpv_free(type);
+        if (!video) continue;
+        // The first video track is the one played: no other is ever selected.
+        int64_t rotation = 0;
+        mpv_get_property(_mpv, (track + "demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation);
+        return rotation;
+    }
+    return 0;
+}
+
 double MpvVideoPlayback::CurrentTime() const { return DoubleProperty("time-pos"); }
 
 double MpvVideoPlayback::Duration() const { return DoubleProperty("duration"); }
@@ -184,7 +223,7 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             _entryStarted = _entryId >= 0 && start->playlist_entry_id == _entryId;
             break;
         }
-        case MPV_EVENT_FILE_LOADED:
+        case MPV_EVENT_FILE_LOADED: {
             if (!_entryStarted || _loaded) break;
             _loaded = true;
             _events.push_back({VideoEventKind::ReadyToPlay, 0});
@@ -193,6 +232,14 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
                 _events.push_back({VideoEventKind::Started, 0});
             }
             break;
+        }
+        case MPV_EVENT_HOOK: {
+            // mpv waits in this hook, before any decoder exists, until it is continued.
+            auto* hook = static_cast<const mpv_event_hook*>(event.data);
+            mpv_set_property_string(_mpv, "vf", UprightFilter(VideoRotation()));
+            mpv_hook_continue(_mpv, hook->id);
+            break;
+        }
         case MPV_EVENT_VIDEO_RECONFIG:
             if (_loaded) {
                 // The last size stays when the video output goes away at the end of the file.
@@ -217,9 +264,9 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             _entryStarted = false;
             _loaded = false;
             if (end->reason == MPV_END_FILE_REASON_EOF) {
-                _events.push_back({VideoEventKind::FinishedPlaying, 0});
+                _events.push_back({VideoEventKind::FinishedPlaying, 0, {}});
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                _events.push_back({VideoEventKind::Error, end->error});
+                _events.push_back({VideoEventKind::Error, end->error, mpv_error_string(end->error)});
             }
             break;
         }

@@ -51,6 +51,8 @@ private:
     bool CreateRenderContext();
     void HandleEvent(const mpv_event& event);
     double DoubleProperty(const char* name) const;
+    // The rotation the file's video track asks for, in degrees clockwise.
+    int64_t VideoRotation() const;
     void SetPaused(bool paused);
     static void OnWakeup(void* self);
     static void OnRenderUpdate(void* self);

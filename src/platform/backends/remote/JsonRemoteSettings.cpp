@@ -73,7 +73,7 @@ JsonRemoteSettings::JsonRemoteSettings(services::IHttpClient* http, const std::s
         services::Log::Error("remote settings: cannot fetch " + source);
         return;
     }
-    _request = http->Get(source, services::HttpRequestOptions{MAX_DOCUMENT_BYTES});
+    _request = http->Get(source, services::HttpRequestOptions{.maxBodyBytes = MAX_DOCUMENT_BYTES});
 }
 
 JsonRemoteSettings::~JsonRemoteSettings() {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/TempFolder.h"
@@ -71,6 +72,10 @@ TEST_F(CurlHttpClientTest, FaultsEndAsErrorsWithoutABody) {
         {server.Url("/status/404"), false, 404},
         {server.Url("/status/500"), false, 500},
         {server.Url("/status/403"), false, 403},
+        // Only a 200 carries the resource: no content, a range nobody asked for, not modified.
+        {server.Url("/status/204"), false, 204},
+        {server.Url("/status/206"), false, 206},
+        {server.Url("/status/304"), false, 304},
         {"http://127.0.0.1:1/refused", true, 0},
         {server.Url("/reset?n=400000"), true, 200},
         {server.Url("/short?n=1000"), true, 200},
@@ -129,6 +134,25 @@ TEST_F(CurlHttpClientTest, SlowButMovingTransferOutlivesTheStallTime) {
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_FALSE(request->IsNetworkError()) << request->Error();
     EXPECT_EQ(request->Body().size(), 25u);
+}
+
+// The stall rule counts time without a single byte, not an average speed: a transfer that
+// keeps moving below one byte a second is never cut, one that stops is.
+TEST(CurlHttpClientStall, OnlyTimeWithoutAByteFailsATransfer) {
+    support::FaultServer server;
+    backends::CurlHttpClient client{{.stallSeconds = 3, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
+    auto everySecond = client.Get(server.Url("/trickle?n=5&every=1000"));
+    auto everyTwoSeconds = client.Get(server.Url("/trickle?n=3&every=2000"));
+    auto stalled = client.Get(server.Url("/stall?n=100000&after=10"));
+    for (const auto& moving : {everySecond, everyTwoSeconds}) {
+        ASSERT_TRUE(WaitDone(*moving));
+        EXPECT_FALSE(moving->IsNetworkError()) << moving->Error();
+        EXPECT_TRUE(IsPattern(moving->Body()));
+    }
+    EXPECT_EQ(everySecond->Body().size(), 5u);
+    EXPECT_EQ(everyTwoSeconds->Body().size(), 3u);
+    ASSERT_TRUE(WaitDone(*stalled));
+    EXPECT_EQ(stalled->Error(), "no byte received for 3 s");
 }
 
 TEST_F(CurlHttpClientTest, ProgressFollowsTheAnnouncedLengthAndAbortEndsTheRequest) {
@@ -191,6 +215,59 @@ TEST_F(CurlHttpClientTest, TakeBodyMovesTheBodyOut) {
     EXPECT_TRUE(request->Body().empty());
 }
 
+// A body saved to a file streams there on the worker and is put in place whole, checked
+// first; a failed transfer leaves what was there before and no temporary.
+TEST_F(CurlHttpClientTest, SavedBodiesLandWholeOrLeaveTheOldFile) {
+    support::TempFolder data;
+    const auto target = data.path() / "videos" / "clip.bin";
+    auto firstBytesAre = [](std::string_view start) {
+        return [start](std::span<const uint8_t> bytes) -> std::string {
+            return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+                               .substr(0, start.size()) == start
+                       ? ""
+                       : "refused";
+        };
+    };
+    auto saved =
+        client.Get(server.Url("/bytes?n=3000000"),
+                   {.saveRoot = data.path(), .saveAs = target, .checkFirstBytes = firstBytesAre("abc")});
+    ASSERT_TRUE(WaitDone(*saved));
+    EXPECT_FALSE(saved->IsNetworkError()) << saved->Error();
+    EXPECT_TRUE(saved->Body().empty());
+    EXPECT_EQ(std::filesystem::file_size(target), 3000000u);
+    const std::string whole = [&] {
+        std::ifstream in(target, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_TRUE(IsPattern(std::vector<uint8_t>(whole.begin(), whole.end())));
+
+    struct Case {
+        const char* path;
+        services::HttpRequestOptions options;
+        const char* error;
+    } cases[] = {
+        {"/bytes?n=1000", {.checkFirstBytes = firstBytesAre("xyz")}, "refused"},
+        {"/short?n=100000", {}, nullptr},
+        {"/endless", {.maxBodyBytes = 2'000'000}, "body larger than the limit of 2000000 bytes"},
+        {"/status/404", {}, "HTTP 404"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        c.options.saveRoot = data.path();
+        c.options.saveAs = target;
+        auto request = client.Get(server.Url(c.path), c.options);
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_TRUE(request->IsNetworkError() || request->IsHttpError());
+        if (c.error) {
+            EXPECT_EQ(request->Error(), c.error);
+        }
+        EXPECT_EQ(std::filesystem::file_size(target), 3000000u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.parent_path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 TEST(CurlHttpClientLifetime, DestroyingTheClientAbortsTransfersInFlight) {
     support::FaultServer server;
     std::shared_ptr<IHttpRequest> stalled, waiting;
@@ -226,6 +303,37 @@ TEST(CurlHttpClientNginx, ServesAFolderByteForByte) {
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), found->Body().begin(), found->Body().end()));
     EXPECT_TRUE(missing->IsHttpError());
     EXPECT_EQ(missing->ResponseCode(), 404);
+}
+
+// nginx's gzip_static always: the pre-compressed copy is sent whatever was asked; the body
+// must still arrive as what the file holds, kept in memory or saved.
+TEST(CurlHttpClientNginx, GzipEncodedBodiesArriveDecoded) {
+    support::TempFolder folder, data;
+    const std::string json =
+        R"({"is_auto_download_allowed": true, "padding": ")" + std::string(20000, 'x') + "\"}";
+    std::vector<uint8_t> video(2 * 1024 * 1024);
+    for (std::size_t i = 0; i < video.size(); ++i) video[i] = static_cast<uint8_t>((i * 7919) >> 5);
+    std::ofstream(folder.path() / "settings.json") << json;
+    std::ofstream(folder.path() / "clip.webm", std::ios::binary)
+        .write(reinterpret_cast<const char*>(video.data()), static_cast<std::streamsize>(video.size()));
+    for (const char* name : {"settings.json", "clip.webm"}) {
+        support::GzipBeside(folder.path() / name);
+        std::filesystem::remove(folder.path() / name);
+    }
+    support::NginxServer nginx(folder.path());
+    backends::CurlHttpClient client;
+
+    auto text = client.Get(nginx.Url("/settings.json"));
+    auto saved =
+        client.Get(nginx.Url("/clip.webm"), {.saveRoot = data.path(), .saveAs = data.path() / "clip.webm"});
+    ASSERT_TRUE(WaitDone(*text));
+    ASSERT_TRUE(WaitDone(*saved));
+    EXPECT_FALSE(text->IsNetworkError()) << text->Error();
+    EXPECT_EQ(text->Text(), json);
+    EXPECT_FALSE(saved->IsNetworkError()) << saved->Error();
+    std::ifstream in(data.path() / "clip.webm", std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(bytes == std::string(video.begin(), video.end()));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const VideoEvent& event : playback->PollEvents()) events.push_back(event);
-            if (playback->RenderFrame(pixels.data(), 64, 48, 64 * 4)) ++frames;
+            if (playback->RenderFrame(pixels.data(), width, height, static_cast<size_t>(width) * 4)) ++frames;
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -67,6 +67,8 @@ protected:
     static inline std::filesystem::path folder;
     std::unique_ptr<backends::MpvVideoPlayback> playback;
     std::vector<VideoEvent> events;
+    // The picture is drawn into a buffer of this size.
+    int width = 64, height = 48;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(64 * 48 * 4, 0);
     int frames = 0;
 };
@@ -90,6 +92,60 @@ TEST_F(MpvVideoPlaybackTest, PlaysEachContainerToItsEndWithEventsInOrder) {
         EXPECT_FALSE(playback->IsPlaying());
         // The test pattern is never all black.
         EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()));
+    }
+}
+
+// mpv's own rotation aborts the process in its software renderer for 90 and 270; every
+// tag must instead give an upright picture whose size is the rotated one.
+TEST_F(MpvVideoPlaybackTest, RotatedVideosPlayUprightToTheirEnd) {
+    struct Case {
+        int degrees;
+        int width, height;
+        // Where the white half of the stored picture lies once upright.
+        enum { LEFT, RIGHT, TOP, BOTTOM } white;
+    } cases[] = {{0, 64, 48, Case::TOP},
+                 {90, 48, 64, Case::LEFT},
+                 {180, 64, 48, Case::BOTTOM},
+                 {270, 48, 64, Case::RIGHT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const auto path = folder / ("rotated" + std::to_string(c.degrees) + ".mp4");
+        ASSERT_TRUE(support::clips::MakeRotated(path, c.degrees));
+        events.clear();
+        frames = 0;
+        // Drawn into a buffer of the picture's own size, as the player view does.
+        width = c.width;
+        height = c.height;
+        pixels.assign(static_cast<size_t>(width * height * 4), 0);
+        ASSERT_TRUE(playback->Open(path.string(), false));
+        ASSERT_TRUE(Pump([&] { return playback->FrameSize().width == c.width && frames > 0; }));
+        EXPECT_EQ(playback->FrameSize().height, c.height);
+        auto brightness = [&](int x0, int y0, int x1, int y1) {
+            long sum = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) sum += pixels[static_cast<size_t>((y * c.width + x) * 4)];
+            return sum / ((x1 - x0) * (y1 - y0));
+        };
+        const int w = c.width, h = c.height;
+        const long left = brightness(0, 0, w / 2, h), right = brightness(w / 2, 0, w, h);
+        const long top = brightness(0, 0, w, h / 2), bottom = brightness(0, h / 2, w, h);
+        switch (c.white) {
+            case Case::LEFT:
+                EXPECT_GT(left, right + 100);
+                break;
+            case Case::RIGHT:
+                EXPECT_GT(right, left + 100);
+                break;
+            case Case::TOP:
+                EXPECT_GT(top, bottom + 100);
+                break;
+            case Case::BOTTOM:
+                EXPECT_GT(bottom, top + 100);
+                break;
+        }
+        playback->Play();
+        EXPECT_TRUE(Pump([&] { return Seen(VideoEventKind::FinishedPlaying); }));
+        EXPECT_FALSE(Seen(VideoEventKind::Error));
     }
 }
 

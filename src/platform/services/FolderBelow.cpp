@@ -1,0 +1,220 @@
+#include "platform/services/FolderBelow.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace services {
+namespace {
+
+// Deeper than any layout of ours; a bound keeps a hostile tree from exhausting the stack.
+constexpr int MAX_DEPTH = 32;
+
+std::string Describe(const char* what, const fs::path& path, int error) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : _fd(fd) {}
+    ~Fd() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return _fd; }
+    int release() { return std::exchange(_fd, -1); }
+    void reset(int fd) {
+        if (_fd >= 0) ::close(_fd);
+        _fd = fd;
+    }
+
+private:
+    int _fd;
+};
+
+bool IsLink(int folder, const char* name) {
+    struct stat info {};
+    return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Opens the folder `name` inside `folder`; a link there is refused with its own message.
+int OpenChild(int folder, const std::string& name, const fs::path& path, std::string& error) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    const int failure = errno;
+    if ((failure == ELOOP || failure == ENOTDIR) && IsLink(folder, name.c_str()))
+        error = "Refused " + path.string() + ": a symbolic link where a folder should be";
+    else
+        error = Describe("Could not open the folder", path, failure);
+    errno = failure;
+    return -1;
+}
+
+// The names in `folder` other than "." and "..", read before anything is removed.
+std::vector<std::string> Names(int folder) {
+    std::vector<std::string> names;
+    const int copy = ::dup(folder);
+    if (copy < 0) return names;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::string RemoveContents(int folder, const fs::path& path, int depth) {
+    if (depth > MAX_DEPTH) return "Refused " + path.string() + ": folders nested too deep";
+    std::string firstError;
+    for (const std::string& name : Names(folder)) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        std::string error;
+        if (S_ISDIR(info.st_mode)) {
+            Fd child(OpenChild(folder, name, path / name, error));
+            if (child.get() >= 0) error = RemoveContents(child.get(), path / name, depth + 1);
+            if (error.empty() && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
+                error = Describe("Could not delete", path / name, errno);
+        } else if (::unlinkat(folder, name.c_str(), 0) != 0) {
+            error = Describe("Could not delete", path / name, errno);
+        }
+        if (firstError.empty()) firstError = error;
+    }
+    return firstError;
+}
+
+std::string RemoveMatching(int folder, const fs::path& path,
+                           const std::function<bool(const std::string&)>& matches, int depth) {
+    if (depth > MAX_DEPTH) return "Refused " + path.string() + ": folders nested too deep";
+    std::string firstError;
+    for (const std::string& name : Names(folder)) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        std::string error;
+        if (S_ISDIR(info.st_mode)) {
+            Fd child(OpenChild(folder, name, path / name, error));
+            if (child.get() >= 0) error = RemoveMatching(child.get(), path / name, matches, depth + 1);
+        } else if (S_ISREG(info.st_mode) && matches(name) && ::unlinkat(folder, name.c_str(), 0) != 0) {
+            error = Describe("Could not delete", path / name, errno);
+        }
+        if (firstError.empty()) firstError = error;
+    }
+    return firstError;
+}
+
+}  // namespace
+
+FolderBelow::~FolderBelow() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+FolderBelow::FolderBelow(FolderBelow&& other) noexcept
+    : _fd(std::exchange(other._fd, -1)), _missing(other._missing), _path(std::move(other._path)) {}
+
+FolderBelow& FolderBelow::operator=(FolderBelow&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0) ::close(_fd);
+        _fd = std::exchange(other._fd, -1);
+        _missing = other._missing;
+        _path = std::move(other._path);
+    }
+    return *this;
+}
+
+fs::path FolderBelow::Below(const fs::path& root, const fs::path& path) {
+    if (root.empty()) return {};
+    const fs::path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
+    if (relative.empty() || *relative.begin() == "..") return {};
+    return relative;
+}
+
+FolderBelow FolderBelow::Open(const fs::path& root, const fs::path& folder, bool create, std::string& error) {
+    const fs::path relative = Below(root, folder);
+    if (relative.empty()) {
+        error = "Refused " + folder.string() + ": not inside " + root.string();
+        return {};
+    }
+    Fd current(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (current.get() < 0) {
+        FolderBelow failed;
+        failed._missing = errno == ENOENT;
+        error = Describe("Could not open the folder", root, errno);
+        return failed;
+    }
+    fs::path reached = root;
+    for (const fs::path& part : relative) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        reached /= part;
+        if (create && ::mkdirat(current.get(), name.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = Describe("Could not create the folder", reached, errno);
+            return {};
+        }
+        Fd next(OpenChild(current.get(), name, reached, error));
+        if (next.get() < 0) {
+            FolderBelow failed;
+            failed._missing = errno == ENOENT;
+            return failed;
+        }
+        current.reset(next.release());
+    }
+    return FolderBelow(current.release(), folder);
+}
+
+std::string FolderBelow::RemoveTree(const fs::path& root, const fs::path& folder) {
+    const fs::path relative = Below(root, folder);
+    if (relative.empty() || relative == ".")
+        return "Refused " + folder.string() + ": not inside " + root.string();
+    std::string error;
+    FolderBelow parent = Open(root, folder.parent_path(), false, error);
+    if (!parent.IsOpen()) return parent.missing() ? "not found" : error;
+    const std::string name = folder.filename().string();
+    struct stat info {};
+    if (::fstatat(parent.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return "not found";
+    if (!S_ISDIR(info.st_mode)) {
+        return S_ISLNK(info.st_mode)
+                   ? "Refused " + folder.string() + ": a symbolic link where a folder should be"
+                   : "not found";
+    }
+    Fd self(OpenChild(parent.fd(), name, folder, error));
+    if (self.get() < 0) return error;
+    error = RemoveContents(self.get(), folder, 0);
+    if (error.empty() && ::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR) != 0)
+        error = Describe("Could not delete", folder, errno);
+    return error;
+}
+
+std::string FolderBelow::RemoveFile(const fs::path& root, const fs::path& file) {
+    std::string error;
+    FolderBelow folder = Open(root, file.parent_path(), false, error);
+    if (!folder.IsOpen()) return folder.missing() ? "" : error;
+    const std::string name = file.filename().string();
+    if (::unlinkat(folder.fd(), name.c_str(), 0) != 0 && errno != ENOENT)
+        return Describe("Could not delete", file, errno);
+    return "";
+}
+
+std::string FolderBelow::RemoveFiles(const fs::path& root, const fs::path& folder,
+                                     const std::function<bool(const std::string&)>& matches) {
+    std::string error;
+    FolderBelow start = Open(root, folder, false, error);
+    if (!start.IsOpen()) return start.missing() ? "" : error;
+    return RemoveMatching(start.fd(), folder, matches, 0);
+}
+
+}  // namespace services
