@@ -1,8 +1,9 @@
 // The main screen's grid built from a generated 10,000-row catalogue, every button with a
-// live thumbnail animation, drawn on the offscreen SDL renderer. Reports the set-up time
-// (scene load: catalogue, sprites, 10,000 buttons), the median cost of a frame (update,
-// tasks, draw) at rest and while scrolling, the same without drawing, and the resident
-// memory the grid adds.
+// live thumbnail animation, drawn on the offscreen SDL renderer as the app draws it (only
+// frames that changed). Reports the set-up time (scene load: catalogue, sprites, 10,000
+// buttons), the median cost of a frame (update, tasks, draw) at rest and while scrolling,
+// the same without drawing, the scrolling frame of an 8-row grid as its peer, and the
+// resident memory the grid adds.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/DrawPass.h"
+#include "platform/ui/FramePainter.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 
@@ -28,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int ROWS = 10000;
+constexpr int FEW_ROWS = 8;
+constexpr float SCROLL_PIXELS_PER_FRAME = 12;
 
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -59,7 +62,7 @@ fs::path MakeBundle(int rows) {
 }
 
 struct Bench {
-    fs::path bundleRoot = MakeBundle(ROWS);
+    fs::path bundleRoot;
     fs::path dataFolder = bundleRoot / "data";
     services::ResourceBundle bundle{bundleRoot};
     std::unique_ptr<services::IPreferenceStore> preferences;
@@ -67,8 +70,9 @@ struct Bench {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<backends::SdlWindow> window;
     scenes::MainScreen screen;
+    std::unique_ptr<gui::FramePainter> painter;
 
-    Bench() {
+    explicit Bench(int rows = ROWS) : bundleRoot(MakeBundle(rows)) {
         services::Log::SetEnabled(false);
         fs::create_directories(dataFolder);
         preferences = backends::SqlitePreferenceStore::Open(dataFolder).store;
@@ -79,11 +83,8 @@ struct Bench {
         world = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());
         engine::World::SetCurrent(world.get());
         window = backends::SdlWindow::Create({"bench", true, 1280, 720, &bundle}).window;
-        world->renderHook = [this] {
-            window->renderer().Clear({0, 0, 0, 1});
-            gui::DrawWorld(*world, window->renderer());
-            window->renderer().Present();
-        };
+        painter = std::make_unique<gui::FramePainter>(window->renderer());
+        world->renderHook = [this] { painter->Paint(*world, {0, 0, 0, 1}); };
         world->RegisterScene("Grid",
                              [this](engine::Scene& scene) { screen = scenes::BuildMainScreen(scene); });
     }
@@ -122,15 +123,18 @@ void BM_GridSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_GridSetUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_GridFrame(benchmark::State& state, bool scrolling, bool draw) {
-    Bench bench;
+void BM_GridFrame(benchmark::State& state, bool scrolling, bool draw, int rows) {
+    Bench bench(rows);
     bench.Load();
     if (!draw) bench.world->renderHook = nullptr;
     std::vector<double> frames;
     float position = 0;
+    // The same speed on the canvas for every grid: new columns come into view as often.
+    const float range = engine::WorldRect(*bench.screen.grid->content.Get()).width - engine::REFERENCE_WIDTH;
+    const float step = range > 0 ? SCROLL_PIXELS_PER_FRAME / range : 0;
     for (auto _ : state) {
         if (scrolling) {
-            position = position >= 1 ? 0 : position + 0.0005f;
+            position = position >= 1 ? 0 : position + step;
             bench.screen.grid->SetHorizontalNormalizedPosition(position);
         }
         auto start = std::chrono::steady_clock::now();
@@ -140,10 +144,13 @@ void BM_GridFrame(benchmark::State& state, bool scrolling, bool draw) {
     ReportMedian(state, frames);
     state.counters["resident_MB"] = ResidentMb();
 }
-BENCHMARK_CAPTURE(BM_GridFrame, at_rest, false, true)->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(BM_GridFrame, scrolling, true, true)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_GridFrame, at_rest, false, true, ROWS)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_GridFrame, scrolling, true, true, ROWS)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_GridFrame, scrolling_8_rows, true, true, FEW_ROWS)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 // Update, tasks and layout alone, without rasterising the frame.
-BENCHMARK_CAPTURE(BM_GridFrame, at_rest_no_draw, false, false)
+BENCHMARK_CAPTURE(BM_GridFrame, at_rest_no_draw, false, false, ROWS)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every benchmark in a Release folder of its own, runs them all (each Google
-# Benchmark program, and the download comparison with curl through download_bench.sh)
-# and prints one table: figure, ours, the peer it is measured against, ours / peer.
+# Benchmark program, the download comparison with curl through download_bench.sh, the
+# idle CPU through idle_bench.sh and start-up through startup_bench.sh) and prints one table: figure, ours, the peer it is measured against, ours / peer.
 # The table is also written to bench/RESULTS.md with the date and the machine's core count.
 #
 #   bench/run-all.sh [BUILD_DIR]     (default: build-bench; JOBS=n limits the build)
@@ -19,7 +19,7 @@ for source in "$here"/*_bench.cpp; do benches+=("$(basename "$source" .cpp)"); d
 echo "building ${benches[*]} in $build" >&2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/cmake.log" 2>&1 ||
   { cat "$work/cmake.log" >&2; exit 1; }
-ninja -C "$build" -j "${JOBS:-$(nproc)}" "${benches[@]}" rhymes_fetch rhymes_faultserver >"$work/build.log" 2>&1 ||
+ninja -C "$build" -j "${JOBS:-$(nproc)}" "${benches[@]}" rhymes rhymes_fetch rhymes_faultserver >"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log" >&2; exit 1; }
 
 # A benchmark that fails still leaves its row in the table, marked as failed.
@@ -31,6 +31,10 @@ for bench in "${benches[@]}"; do
 done
 echo "running download_bench.sh" >&2
 bash "$here/download_bench.sh" "$build" >"$work/download.txt" 2>&1 || echo "download_bench.sh failed" >&2
+echo "running idle_bench.sh" >&2
+bash "$here/idle_bench.sh" "$build" >"$work/idle.txt" 2>&1 || echo "idle_bench.sh failed" >&2
+echo "running startup_bench.sh" >&2
+bash "$here/startup_bench.sh" "$build" >"$work/startup.txt" 2>&1 || echo "startup_bench.sh failed" >&2
 
 python3 - "$work" "$here/RESULTS.md" <<'PY'
 import datetime, json, os, re, sys
@@ -108,6 +112,36 @@ dropped = (video("ours_dropped"), video("sw_loop_dropped"))
 row("Play a 10 s 720p30 clip, frames dropped of 300 (peer: bare libmpv)", dropped[0], dropped[1],
     None, lambda v: f"{v:.0f}")
 
+# The real player screen, against the bare libmpv loop in the same run.
+screen = lambda key: counter("video_playback_bench", "BM_PlayerScreenAgainstMpv/iterations:1/real_time", key)
+compared("Player screen, 10 s 720p30 clip, controls shown then hidden, CPU s (peer: bare libmpv loop)",
+         screen("screen_cpu_s"), screen("sw_loop_cpu_s"), lambda v: f"{v:.2f}")
+row("Player screen: frames run per second (UI) / drawn per second",
+    f"{screen('screen_fps'):.1f} / {screen('screen_drawn_fps'):.1f}" if screen("screen_fps") is not None else None)
+row("Player screen: video frames dropped of 300", number(screen("screen_dropped")))
+row("Player screen: longest frame opening the video, ms", number(screen("open_longest_frame_ms")))
+row("Player screen: longest frame playing to the close and after it, ms", number(screen("close_longest_frame_ms")))
+
+# Main screen at rest, and start-up.
+def lines(name, pattern):
+    found = {}
+    try:
+        for line in open(os.path.join(work, name)):
+            m = re.match(pattern, line)
+            if m:
+                found[m[1]] = float(m[2])
+    except OSError:
+        pass
+    return found
+idle = lines("idle.txt", r"idle (\S+ \S+):\s+([\d.]+)%")
+for where, label in (("headless", "headless"), ("window", "in a window under Xvfb"),
+                     ("window-software", "in a window under Xvfb, SDL software renderer")):
+    compared(f"Main screen at rest 10 s {label}, % of a core (peer: --draw-every-frame)",
+             idle.get(where + " saving"), idle.get(where + " every-frame"), lambda v: f"{v:.1f}")
+startup = lines("startup.txt", r"startup (\S+):\s+([\d.]+)")
+compared("Start-up to the first drawn grid and quit, ms (peer: rhymes --version)", startup.get("grid"),
+         startup.get("version"), lambda v: f"{v:.0f}")
+
 # Promo images: one batch against one after another.
 promo = lambda key: counter("promo_batch_bench",
                             "BM_PromoImagesBatchAgainstOneAfterAnother/iterations:5/manual_time", key)
@@ -124,6 +158,9 @@ row("Grid: resident memory added by the scene, MB",
 for case, label in (("at_rest", "at rest"), ("scrolling", "scrolling"), ("at_rest_no_draw", "at rest, no drawing")):
     ms = counter("grid_bench", f"BM_GridFrame/{case}/iterations:600", "median_frame_ms")
     row(f"Grid: median frame, {label}", duration(ms / 1e3 if ms is not None else None))
+grid_ms = lambda case: counter("grid_bench", f"BM_GridFrame/{case}/iterations:600", "median_frame_ms")
+compared("Grid of 10,000 rows: median drawn frame while scrolling, ms (peer: 8 rows)", grid_ms("scrolling"),
+         grid_ms("scrolling_8_rows"), lambda v: f"{v:.2f}")
 
 # Engine frame loop.
 engine = lambda name: seconds("engine_bench", name)

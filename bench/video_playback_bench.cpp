@@ -1,7 +1,11 @@
 // Cost of showing a video through the app's player path, against libmpv alone.
 //
-// One 10 s 1280x720 30 fps clip (generated with ffmpeg) is played to its end three ways,
+// One 10 s 1280x720 30 fps clip (generated with ffmpeg) is played to its end four ways,
 // all headless with no sound device and mpv's software renderer:
+//   screen    - the real app (its backends and scenes) on its player screen as a child
+//               sees it: opened from the grid, controls shown and hidden after 5 s, the
+//               player closing at the end; frames at up to 60 Hz in real time, each drawn
+//               only when it changed. Also the longest frame around opening and closing;
 //   ours      - the frame loop at 60 Hz: World frame, draw pass into an offscreen SDL
 //               software renderer, the video widget pulling frames into its streaming texture;
 //   sw_loop   - a bare libmpv client rendering each frame into a buffer as soon as mpv
@@ -20,17 +24,31 @@
 #include <condition_variable>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "BuildConfig.h"
+#include "app/AppFolders.h"
+#include "app/Backends.h"
+#include "app/scenes/StartScene.h"
+#include "core/Master.h"
 #include "platform/backends/mpv/MpvVideoPlaybackFactory.h"
+#include "platform/backends/sdl/SdlFrameLoop.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
+#include "platform/services/Log.h"
 #include "platform/services/Platform.h"
+#include "platform/services/ResourceBundle.h"
 #include "platform/ui/DrawPass.h"
+#include "platform/ui/FramePainter.h"
 #include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"
+#include "player/VideoSceneUIManager.h"
+#include "playlist/MediaObject.h"
+#include "playlist/Playlist.h"
+#include "settings/UserSetting.h"
 #include "support/TestClips.h"
 
 namespace {
@@ -58,12 +76,92 @@ struct Run {
     double cpuSeconds = 0;
     int framesShown = 0;
     bool finished = false;
+    // The real screen only.
+    double framesPerSecond = 0, drawnPerSecond = 0;
+    double longestOpenMs = 0, longestCloseMs = 0;
 };
+
+Run PlayOnThePlayerScreen() {
+    namespace fs = std::filesystem;
+    const fs::path data = support::clips::MakeTempFolder("rhymes-bench-data-");
+    // The first rhyme is already downloaded: the clip in its cache folder.
+    fs::create_directories(data / "PlayLocalFolder" / "twinkle");
+    fs::copy_file(Clip(), data / "PlayLocalFolder" / "twinkle" / "twinkle.mp4");
+    Run run;
+    {
+        const services::ResourceBundle bundle(build_config::BUNDLE_DIR);
+        auto window = backends::SdlWindow::Create({.title = "bench", .headless = true, .bundle = &bundle});
+        if (!window.window) return {};
+        auto world = std::make_unique<engine::World>();
+        engine::World::SetCurrent(world.get());
+        backends::SdlFrameLoop loop(*world, *window.window);
+        app::BackendSettings settings;
+        settings.folders = app::SingleFolder(data);
+        settings.headless = true;
+        settings.bundle = &bundle;
+        auto made = app::Backends::Create(settings, loop);
+        if (!made.backends) return {};
+        services::Log::SetEnabled(false);
+        world->frameStarted += [&services = *made.backends] { services.Poll(); };
+        scenes::RegisterScenes(*world);
+        world->LoadScene(scenes::START_SCENE);
+
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::microseconds(16667);
+        // Frames at the loop's rate in real time; each one's length in milliseconds.
+        const auto runFor = [&](const std::function<bool()>& done, double seconds, double* longest) {
+            const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+            auto next = Clock::now();
+            while (!done() && Clock::now() < deadline) {
+                const auto start = Clock::now();
+                loop.RunOneFrame();
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                if (longest) *longest = std::max(*longest, ms);
+                next += period;
+                std::this_thread::sleep_until(next);
+            }
+        };
+        Playlist* playlist = nullptr;
+        runFor(
+            [&] {
+                engine::SceneObject* object = world->Find("Playlist");
+                playlist = object ? object->GetComponent<Playlist>() : nullptr;
+                return playlist && !playlist->videoThumbnails.empty();
+            },
+            10, nullptr);
+        runFor([] { return false; }, 3, nullptr);  // the pop-in settles
+        VideoSceneUIManager* screen = VideoSceneUIManager::instance;
+        if (!playlist || !screen || !Master::instance()) return {};
+        Master::instance()->usersettings()->SetAutoPlayVal(false);
+        auto* image = world->Find("Canvas/VideoPlayer/VideoPanel/Video")->GetComponent<gui::VideoImage>();
+
+        const double cpuStart = ProcessCpuSeconds();
+        const int64_t framesBefore = world->time().frameCount();
+        const uint64_t drawnBefore = loop.painter().framesDrawn();
+        const auto playStart = Clock::now();
+        loop.RunOneFrame();
+        playlist->OnMediaClicked(playlist->videoThumbnails[0]);
+        runFor([] { return false; }, 1, &run.longestOpenMs);
+        // Playing on, to the frame that closes the player at the end and a second after it.
+        runFor([&] { return !screen->IsVideoPlayerOpened(); }, 30, &run.longestCloseMs);
+        run.finished = !screen->IsVideoPlayerOpened();
+        runFor([] { return false; }, 1, &run.longestCloseMs);
+        const double seconds = std::chrono::duration<double>(Clock::now() - playStart).count();
+        run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+        run.framesShown = int(image->framesShown());
+        run.framesPerSecond = double(world->time().frameCount() - framesBefore) / seconds;
+        run.drawnPerSecond = double(loop.painter().framesDrawn() - drawnBefore) / seconds;
+        world.reset();
+        engine::World::SetCurrent(nullptr);
+    }
+    std::filesystem::remove_all(data);
+    return run;
+}
 
 Run PlayThroughPlayerPath() {
     auto window = backends::SdlWindow::Create({.title = "bench", .headless = true});
     if (!window.window) return {};
-    backends::MpvVideoPlaybackFactory factory({.audioOutput = "null"});
+    backends::MpvVideoPlaybackFactory factory({.audioOutput = "null", .wake = {}});
     services::Platform platform;
     platform.video = &factory;
     services::Platform::Install(&platform);
@@ -201,5 +299,27 @@ void BM_PlayerPathAgainstMpv(benchmark::State& state) {
     state.counters["sw_loop_dropped"] = std::max(0, kExpectedFrames - bare.framesShown);
 }
 BENCHMARK(BM_PlayerPathAgainstMpv)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same clip on the real player screen, against the bare libmpv loop in the same run.
+void BM_PlayerScreenAgainstMpv(benchmark::State& state) {
+    if (Clip().empty()) {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    Run screen, bare;
+    for (auto _ : state) {
+        screen = PlayOnThePlayerScreen();
+        bare = PlayThroughBareLibmpv();
+    }
+    if (!screen.finished || !bare.finished) state.SkipWithError("a run did not reach the end of the clip");
+    state.counters["screen_cpu_s"] = screen.cpuSeconds;
+    state.counters["sw_loop_cpu_s"] = bare.cpuSeconds;
+    state.counters["screen_dropped"] = std::max(0, kExpectedFrames - screen.framesShown);
+    state.counters["screen_fps"] = screen.framesPerSecond;
+    state.counters["screen_drawn_fps"] = screen.drawnPerSecond;
+    state.counters["open_longest_frame_ms"] = screen.longestOpenMs;
+    state.counters["close_longest_frame_ms"] = screen.longestCloseMs;
+}
+BENCHMARK(BM_PlayerScreenAgainstMpv)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/DrawPass.h"
 
 namespace app {
 
@@ -100,7 +99,7 @@ int RunApp(const Options& options, const AppDriver& drive) {
     if (options.verbose) services::Log::KeepEnabled();
     world->frameStarted += [&services] { services.Poll(); };
     gui::Renderer& renderer = window.window->renderer();
-    world->renderHook = [&world = *world, &renderer] { gui::DrawWorld(world, renderer); };
+    loop.SetSavings(!options.drawEveryFrame);
     scenes::RegisterScenes(*world);
     world->LoadScene(scenes::START_SCENE);
 

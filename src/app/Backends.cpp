@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlFrameLoop.h"
 #include "platform/backends/sdl/SdlSystem.h"
+#include "platform/backends/sqlite/SqlitePlayHistory.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "platform/backends/system/IfaddrsReachability.h"
 #include "platform/backends/system/MtRandom.h"
@@ -31,6 +32,7 @@ constexpr const char* CDN_PREFERENCE = "cdn_path";
 struct Backends::Services {
     std::unique_ptr<backends::SqlitePreferenceStore> store;
     std::unique_ptr<PreferenceOverrides> preferences;
+    std::unique_ptr<backends::SqlitePlayHistory> history;
     std::unique_ptr<backends::CurlHttpClient> http;
     std::unique_ptr<backends::JsonRemoteSettings> remote;
     std::unique_ptr<backends::SdlAudio> audio;
@@ -53,6 +55,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     std::map<std::string, std::string> overrides;
     if (!settings.cdnUrl.empty()) overrides[CDN_PREFERENCE] = settings.cdnUrl;
     s->preferences = std::make_unique<PreferenceOverrides>(*s->store, std::move(overrides));
+    s->history = backends::SqlitePlayHistory::Open(folders.data);
 
     s->http = std::make_unique<backends::CurlHttpClient>();
     s->remote =
@@ -60,6 +63,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     s->audio = std::make_unique<backends::SdlAudio>(settings.headless ? "dummy" : nullptr);
     backends::MpvSettings mpv;
     if (settings.headless) mpv.audioOutput = "null";
+    mpv.wake = [&loop] { loop.Wake(); };
     s->video = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
     backends::AnalyticsConfig analytics = backends::LoadAnalyticsConfig(folders.config, folders.state);
     analytics.serviceName = build_config::PACKAGE_ID;
@@ -87,6 +91,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     p.system = built.system.get();
     p.reachability = built.reachability.get();
     p.random = built.random.get();
+    p.history = built.history.get();
     p.bundle = settings.bundle;
     p.dataFolder = folders.data;
     p.cacheFolder = folders.cache;

@@ -63,8 +63,9 @@ const std::map<std::string, Setter>& ValueFlags() {
 
 const std::map<std::string, bool Options::*>& SwitchFlags() {
     static const std::map<std::string, bool Options::*> flags{
-        {"--verbose", &Options::verbose}, {"--headless", &Options::headless}, {"--help", &Options::help},
-        {"-h", &Options::help},           {"--version", &Options::version},
+        {"--verbose", &Options::verbose}, {"--headless", &Options::headless},
+        {"--help", &Options::help},       {"-h", &Options::help},
+        {"--version", &Options::version}, {"--draw-every-frame", &Options::drawEveryFrame},
     };
     return flags;
 }
@@ -122,6 +123,7 @@ std::string UsageText(const std::string& program) {
            "  --headless            no window; draw offscreen\n"
            "  --size WIDTHxHEIGHT   the window's size at start, or the offscreen surface's\n"
            "                        (default 1280x720)\n"
+           "  --draw-every-frame    draw every frame in full, even when nothing changed\n"
            "  --script FILE         run a script of commands ('-' reads standard input);\n"
            "                        time is then simulated, 1/60 s per frame\n"
            "  --help                show this text\n"

@@ -5,6 +5,7 @@
 //   --verbose        keep the log on
 //   --headless       no window: an offscreen surface
 //   --size WxH       the window's size at start, or the offscreen surface's
+//   --draw-every-frame   no savings: every frame drawn in full (a reference to compare with)
 //   --script FILE    run a script (see ScriptDriver.h); "-" reads standard input
 //   --help, --version
 // Both "--flag VALUE" and "--flag=VALUE" are accepted.
@@ -25,6 +26,7 @@ struct Options {
     bool verbose = false;
     bool headless = false;
     int width = 1280, height = 720;
+    bool drawEveryFrame = false;
     std::string script;  // empty: none; "-": standard input
     bool help = false;
     bool version = false;

@@ -98,6 +98,8 @@ bool ScriptDriver::Execute(std::string_view line) {
         result = Frames(trimmed);
     else if (command == "tap")
         result = Tap(trimmed);
+    else if (command == "drag")
+        result = Drag(trimmed);
     else if (command == "press")
         result = Press(trimmed);
     else if (command == "type")
@@ -156,6 +158,8 @@ ScriptDriver::Result ScriptDriver::Frames(std::string_view argument) {
 
 ScriptDriver::Result ScriptDriver::Tap(std::string_view path) {
     if (path.empty()) return Failure("tap needs a path");
+    // A user looks at a new screen before tapping it; a press any sooner would be ignored.
+    while (_env.world.time().realtimeSinceStartup() < _env.world.pressesIgnoredUntil()) RunFrames(1);
     engine::SceneObject* object = _env.world.Find(path);
     if (!object) return Failure("no object at " + std::string(path));
     if (!object->activeInHierarchy()) return Failure("object is inactive: " + std::string(path));
@@ -174,6 +178,39 @@ ScriptDriver::Result ScriptDriver::Tap(std::string_view path) {
     input.MouseButtonUp(0, centre);
     RunFrames(1);
     return {{"ok", true}, {"path", path}, {"x", centre.x}, {"y", centre.y}};
+}
+
+ScriptDriver::Result ScriptDriver::Drag(std::string_view argument) {
+    // The path may hold spaces: the offsets are the last two words.
+    std::string_view rest = argument;
+    float offset[2] = {0, 0};
+    for (int i = 1; i >= 0; --i) {
+        while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+        const size_t space = rest.rfind(' ');
+        if (space == std::string_view::npos) return Failure("drag needs a path and two offsets");
+        const std::string_view word = rest.substr(space + 1);
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), offset[i]);
+        if (error != std::errc() || end != word.data() + word.size() || std::abs(offset[i]) > 10000)
+            return Failure("drag offsets must be numbers of pixels: " + std::string(word));
+        rest = rest.substr(0, space);
+    }
+    const std::string path(rest);
+    engine::SceneObject* object = _env.world.Find(path);
+    if (!object || !object->activeInHierarchy()) return Failure("no active object at " + path);
+    const engine::Vec2 start = engine::WorldRect(*object).Center();
+    engine::Input& input = _env.world.input();
+    input.MouseMove(start);
+    input.MouseButtonDown(0, start);
+    RunFrames(1);
+    for (int step = 1; step <= DRAG_FRAMES; ++step) {
+        const float f = float(step) / DRAG_FRAMES;
+        input.MouseMove({start.x + offset[0] * f, start.y + offset[1] * f});
+        RunFrames(1);
+    }
+    const engine::Vec2 end{start.x + offset[0], start.y + offset[1]};
+    input.MouseButtonUp(0, end);
+    RunFrames(1);
+    return {{"ok", true}, {"path", path}, {"x", end.x}, {"y", end.y}};
 }
 
 ScriptDriver::Result ScriptDriver::Press(std::string_view name) {

@@ -7,6 +7,8 @@
 //   frames N              run N frames
 //   tap PATH              press and release (two frames) at the centre of the object,
 //                         which must be active and on the canvas
+//   drag PATH DX DY       press at the centre of the object, move by DX, DY reference
+//                         pixels over DRAG_FRAMES frames, release (a swipe)
 //   press KEY             a key down, then up (two frames); SDL key names: Escape, Space,
 //                         Left, F11, AC Back, a ...
 //   type TEXT             the rest of the line as typed text (one frame)
@@ -53,6 +55,7 @@ class ScriptDriver {
 public:
     static constexpr int FRAMES_PER_SECOND = 60;
     static constexpr double MAX_SECONDS = 3600;  // per wait: a typo must not hang a test run
+    static constexpr int DRAG_FRAMES = 10;
 
     ScriptDriver(ScriptEnvironment environment, std::ostream& out);
 
@@ -69,6 +72,7 @@ private:
     Result Wait(std::string_view argument);
     Result Frames(std::string_view argument);
     Result Tap(std::string_view path);
+    Result Drag(std::string_view argument);
     Result Press(std::string_view key);
     Result Type(std::string_view text);
     Result WaitFor(std::string_view argument);

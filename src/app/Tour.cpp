@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -87,6 +88,13 @@ std::optional<MediaStatus> RhymeStatus(engine::World& world) {
 bool VideoPlaying(engine::World& world) {
     auto* video = Find<VideoPlayerManager>(world, VIDEO);
     return video && video->IsVideoPlaying();
+}
+
+// Playing and past its start: the picture moves on the real clock, which the simulated
+// one races ahead of.
+bool VideoMoving(engine::World& world) {
+    auto* video = Find<VideoPlayerManager>(world, VIDEO);
+    return video && video->IsVideoPlaying() && video->GetSliderValue() > 0;
 }
 
 std::string Digits(const std::vector<int>& digits) {
@@ -210,6 +218,15 @@ bool Tour::RunUntil(const std::function<bool()>& holds, double seconds) {
     return true;
 }
 
+bool Tour::RunUntilRealTime(const std::function<bool()>& holds, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= until || _env->world.quitRequested()) return false;
+        _env->runFrame();
+    }
+    return true;
+}
+
 void Tour::RunFor(double seconds) { Command("wait " + std::to_string(seconds)); }
 
 std::optional<std::string> Tour::Tap(const std::string& path) {
@@ -272,9 +289,9 @@ Tour::Outcome Tour::PlayRhyme() {
     const auto playing = [&] {
         return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
-    if (!RunUntil(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
+    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
     RunFor(PLAY_SECONDS);
-    if (!VideoPlaying(world)) return {false, "the player stopped " + _rhyme + " at once"};
+    if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS)) return {false, "the player stopped " + _rhyme + " at once"};
     return {true, "Downloaded " + _rhyme + " and tapped it again: playing full screen, at " +
                       Find<VideoPlayerManager>(world, VIDEO)->CurrentTime()};
 }
@@ -283,7 +300,9 @@ Tour::Outcome Tour::PauseRhyme() {
     engine::World& world = _env->world;
     Command("press Space");
     RunFor(SETTLE_SECONDS);
-    if (VideoPlaying(world)) return {false, "pressed Space, but " + _rhyme + " played on"};
+    // The player pauses on its own clock.
+    if (!RunUntilRealTime([&] { return !VideoPlaying(world); }, STEP_TIMEOUT_SECONDS))
+        return {false, "pressed Space, but " + _rhyme + " played on"};
     if (!ActiveAt(world, PAUSED_SYMBOL)) return {false, "paused " + _rhyme + ", but no play sign shows"};
     // Past the time the controls would hide by themselves.
     RunFor(VideoSceneUIManager::CONTROL_SHOW_SECONDS);
@@ -312,10 +331,13 @@ Tour::Outcome Tour::PlayCachedRhyme() {
     const auto playing = [&] {
         return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
-    if (!RunUntil(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
+    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
     RunFor(SETTLE_SECONDS);
+    if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS))
+        return {false, "the player stopped " + _rhyme + " at once"};
     Command("press Space");
     RunFor(SETTLE_SECONDS);
+    RunUntilRealTime([&] { return !VideoPlaying(world); }, STEP_TIMEOUT_SECONDS);
     if (VideoPlaying(world) || !ActiveAt(world, PAUSED_SYMBOL))
         return {false, "pressed Space, but " + _rhyme + " did not pause with its play sign"};
     return {true, "Tapped " + _rhyme +

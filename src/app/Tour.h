@@ -68,6 +68,9 @@ private:
     nlohmann::json Command(const std::string& line);
     // Runs frames until `holds` is true, for at most `seconds` of simulated time.
     bool RunUntil(const std::function<bool()>& holds, double seconds);
+    // The same for at most `seconds` of real time: for what a video or a download does,
+    // which the simulated clock races ahead of.
+    bool RunUntilRealTime(const std::function<bool()>& holds, double seconds);
     void RunFor(double seconds);
     // Taps the object at `path`; the error, if the tap could not be made.
     std::optional<std::string> Tap(const std::string& path);

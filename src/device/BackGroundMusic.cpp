@@ -1,5 +1,7 @@
 #include "device/BackGroundMusic.h"
 
+#include <utility>
+
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
 #include "settings/UserSetting.h"
@@ -11,6 +13,17 @@ void BackGroundMusic::Awake() {
 
 void BackGroundMusic::OnDestroy() {
     if (_mainSceneSubscription) _mainSceneLoaded->Remove(_mainSceneSubscription);
+}
+
+void BackGroundMusic::OnApplicationPause(bool paused) {
+    auto* source = bgMusicSource.Get();
+    if (!source) return;
+    if (paused) {
+        _pausedInBackground = source->isPlaying();
+        if (_pausedInBackground) source->Pause();
+    } else if (std::exchange(_pausedInBackground, false)) {
+        source->Play();
+    }
 }
 
 void BackGroundMusic::Initialize(UserSetting& settings, engine::Event<>& mainSceneLoaded) {

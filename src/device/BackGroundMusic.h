@@ -32,8 +32,11 @@ protected:
     // Registers the instance and makes the object survive scene loads.
     void Awake() override;
     void OnDestroy() override;
+    // Sent to the background, the tune stops; back, it goes on if it was playing.
+    void OnApplicationPause(bool paused) override;
 
 private:
+    bool _pausedInBackground = false;
     engine::Event<>* _mainSceneLoaded = nullptr;
     engine::Subscription _mainSceneSubscription;
 };

@@ -18,7 +18,9 @@ enum class SoundClips {
     WELCOME = 10,
     NOINTERNET = 11,
     MOREAPPS = 12,
-    DOWNLOADFAILED = 13,  // spoken: a download the child asked for failed
+    // spoken over the break screen when the daily screen time is used up
+    BREAKTIME = 13,
+    DOWNLOADFAILED = 14,  // spoken: a download the child asked for failed
 };
 
 // "PLOP" for SoundClips::PLOP; empty for a value outside the list.

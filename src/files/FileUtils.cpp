@@ -24,7 +24,7 @@ gui::SpriteCache* Sprites() {
     if (!bundle) return nullptr;
     // Equal addresses mean the cached bundle is the live one, so reading its root is safe.
     if (!cache || &cache->Bundle() != bundle || cache->Bundle().Root() != bundle->Root())
-        cache = std::make_unique<gui::SpriteCache>(*bundle, gui::DecodeImageFile);
+        cache = std::make_unique<gui::SpriteCache>(*bundle, gui::DecodeImageFile, gui::ReadImageFileSize);
     return cache.get();
 }
 

@@ -1,5 +1,6 @@
-// The back key on the player screen: every press, single or repeated, closes the player
-// as its home button does. Main thread only.
+// The back key on the player screen: every press, single or repeated, closes the top-most
+// layer: a dialog open over the player, else the player itself, as its home button does.
+// Main thread only.
 #pragma once
 
 #include "device/UserInput.h"

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
@@ -26,6 +27,17 @@ void VideoPlayerManager::Start() {
         video->events.Add([self = handle<VideoPlayerManager>()](const services::VideoEvent& event) {
             if (auto* manager = self.Get()) manager->OnMediaPlayerEvent(event);
         });
+    }
+}
+
+void VideoPlayerManager::OnApplicationPause(bool paused) {
+    auto* video = playback();
+    if (!video) return;
+    if (paused) {
+        _pausedInBackground = video->IsPlaying();
+        if (_pausedInBackground) video->Pause();
+    } else if (std::exchange(_pausedInBackground, false)) {
+        video->Play();
     }
 }
 

@@ -61,10 +61,14 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Sent to the background, the video stops where it is; back, it plays on from there
+    // if it was playing.
+    void OnApplicationPause(bool paused) override;
 
 private:
     services::IVideoPlayback* playback() const;
 
+    bool _pausedInBackground = false;
     engine::Handle<gui::VideoImage> videoPlayer;
     std::string _openedPath;
 };

@@ -151,6 +151,7 @@ bool VideoSceneUIManager::IsVideoPlayerOpened() const {
 
 void VideoSceneUIManager::ShowVideoPlayer() {
     if (!IsVideoPlayerOpened()) {
+        world().ScreenChanged();
         if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {1, 1, 1};
         if (auto* fitter = aspectRatioFitter.Get()) fitter->SetEnabled(false);
         PauseMusic();
@@ -197,6 +198,7 @@ void VideoSceneUIManager::SetPausedByUser(bool paused) {
 }
 
 void VideoSceneUIManager::HideVideoPlayer() {
+    world().ScreenChanged();
     if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {0, 0, 0};
     SetPausedByUser(false);
     if (player) player->Stop();

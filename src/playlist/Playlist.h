@@ -7,6 +7,7 @@
 // sequencing in PlaylistPlayback.cpp, downloads in PlaylistDownload.cpp.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ public:
     // Set by the scene: shows or hides the main screen's buttons.
     std::function<void(bool shown)> showMainControls;
 
+    // Set by the scene: whether the next video may start by itself when one ends (the
+    // daily screen-time limit); absent means always.
+    std::function<bool()> mayPlayOn;
+
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.
     std::vector<IMedia*> videoThumbnails;
@@ -90,6 +95,16 @@ public:
     // The cached file of the current media cannot play: the player closes, the file goes
     // and the button offers the download again, as after a failed download.
     void OnVideoFailed();
+
+    // The cached videos: each playable button with the bytes its file takes.
+    struct CachedVideo {
+        IMedia* media = nullptr;
+        std::uintmax_t bytes = 0;
+    };
+    std::vector<CachedVideo> CachedVideos() const;
+    // Deletes that video's cache folder only; its button shows it as not downloaded. A
+    // video on screen in the player is left alone.
+    void DeleteCachedVideo(IMedia* media);
 
     // Downloads.
     void DownloadVideo(IMedia* media);

@@ -219,7 +219,7 @@ void Playlist::OnVideoEnd() {
 
     Master* hub = Master::instance();
     UserSetting* settings = hub ? hub->usersettings() : nullptr;
-    if (settings && settings->GetAutoPlayVal()) {
+    if (settings && settings->GetAutoPlayVal() && (!mayPlayOn || mayPlayOn())) {
         services::Log::Info("Autoplay is ON");
         if (IMedia* next = GetNextMedia()) OnMediaClicked(next);
     } else {

@@ -1,11 +1,13 @@
 #include "push/CloudMessaging.h"
 
 #include <algorithm>
-#include <cctype>
+#include <sstream>
+#include <vector>
 
 #include "BuildConfig.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/services/System.h"
 
 namespace {
@@ -13,23 +15,16 @@ namespace {
 using services::DependencyStatus;
 using services::PushTaskResult;
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
+services::IPreferenceStore* Preferences() { return services::Platform::Current().preferences; }
 
-// A push message comes from outside: only web and store links are opened, never files,
-// scripts or anything the desktop's opener would treat as an option.
-bool IsOpenableLink(const std::string& url) {
-    bool allowedScheme = StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") ||
-                         StartsWithNoCase(url, "market://");
-    bool printable = std::none_of(url.begin(), url.end(), [](char c) {
-        return std::iscntrl(static_cast<unsigned char>(c)) || c == ' ';
-    });
-    return allowedScheme && printable;
+// The stored identities, oldest first.
+std::vector<std::string> HandledIdentities() {
+    std::vector<std::string> identities;
+    services::IPreferenceStore* preferences = Preferences();
+    if (!preferences) return identities;
+    std::istringstream stored(preferences->GetString(CloudMessaging::HANDLED_PREFERENCE));
+    for (std::string identity; stored >> identity;) identities.push_back(identity);
+    return identities;
 }
 
 }  // namespace
@@ -104,37 +99,73 @@ void CloudMessaging::OnMessageReceived(services::IPushService*, const services::
     }
     if (!message.from.empty()) services::Log::Info("from: " + message.from);
     if (message.link) services::Log::Info("link: " + *message.link);
+    if (message.retained && HandledBefore(message.identity)) {
+        services::Log::Info("message handled before; ignored");
+        return;
+    }
+    RememberHandled(message.identity);
     if (message.data.empty()) return;
     services::Log::Info("data:");
     for (const auto& [key, value] : message.data) {
         services::Log::Info("  " + key + ": " + value);
         if (key == "promo") {
-            OpenPromoLink(value);
+            OfferPromo(value);
         } else if (key == "update") {
             auto* system = services::Platform::Current().system;
             std::string version = system ? system->Version() : build_config::VERSION_TEXT;
-            if (value != version) OfferUpdate();
+            services::IPreferenceStore* preferences = Preferences();
+            const bool declined = preferences && preferences->HasKey(DECLINED_UPDATE_PREFERENCE) &&
+                                  preferences->GetString(DECLINED_UPDATE_PREFERENCE) == value;
+            if (value != version && !declined) OfferUpdate(value);
         }
     }
 }
 
 void CloudMessaging::OnTokenReceived(services::IPushService*, const std::string&) {}
 
-void CloudMessaging::OpenPromoLink(const std::string& url) {
-    auto* system = services::Platform::Current().system;
-    if (!IsOpenableLink(url)) {
-        services::Log::Error("push promo link dropped: only http, https and market links are opened");
-        return;
-    }
-    if (system) system->OpenURL(url);
+bool CloudMessaging::HandledBefore(const std::string& identity) const {
+    if (identity.empty()) return false;
+    const std::vector<std::string> handled = HandledIdentities();
+    return std::find(handled.begin(), handled.end(), identity) != handled.end();
 }
 
-// Asked through the screen: "Yes" opens the app's store page.
-void CloudMessaging::OfferUpdate() {
+// Only the latest identities are kept: a retained message is the broker's last one on
+// the topic, so an old identity can only come back if the sender sends it again.
+void CloudMessaging::RememberHandled(const std::string& identity) {
+    services::IPreferenceStore* preferences = Preferences();
+    if (!preferences || identity.empty() || identity.find(' ') != std::string::npos) return;
+    std::vector<std::string> handled = HandledIdentities();
+    std::erase(handled, identity);
+    handled.push_back(identity);
+    if (handled.size() > MAX_HANDLED_IDENTITIES)
+        handled.erase(handled.begin(), handled.end() - MAX_HANDLED_IDENTITIES);
+    std::string stored;
+    for (const std::string& each : handled) stored += (stored.empty() ? "" : " ") + each;
+    preferences->SetString(HANDLED_PREFERENCE, stored);
+}
+
+// Offered, never opened: the link leaves the app only once a grown-up taps Open and
+// passes the gate. An offer refused because a dialog is open is dropped, so a flood of
+// messages shows one.
+void CloudMessaging::OfferPromo(const std::string& url) {
+    auto open = [url] {
+        if (auto* system = services::Platform::Current().system) system->OpenURL(url);
+    };
+    if (!offer || !offer(PROMO_TITLE, PROMO_TEXT, url, open))
+        services::Log::Info("promo message dropped: no screen free to offer it");
+}
+
+// "Yes" opens the app's store page behind the gate; "No" means this version is not
+// offered again.
+void CloudMessaging::OfferUpdate(const std::string& version) {
     auto openStorePage = [] {
         if (auto* system = services::Platform::Current().system)
             system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
     };
-    if (!ask || !ask(UPDATE_TITLE, UPDATE_TEXT, openStorePage))
+    auto decline = [version] {
+        if (services::IPreferenceStore* preferences = Preferences())
+            preferences->SetString(DECLINED_UPDATE_PREFERENCE, version);
+    };
+    if (!ask || !ask(UPDATE_TITLE, UPDATE_TEXT, openStorePage, decline))
         services::Log::Error("update available, but no dialog manager to offer it");
 }

@@ -1,6 +1,10 @@
 // Push-message handling: subscribes to the broadcast topic, checks that the push
-// service can run, then reacts to the "promo" (open a link) and "update" (offer the
-// new version) data keys of delivered messages.
+// service can run, then reacts to the "promo" (offer a link) and "update" (offer the
+// new version) data keys of delivered messages. Nothing a message brings opens by
+// itself: both offers are dialogs whose way out of the app passes the parental gate.
+// Each message is acted on once: the identities handled and the update version
+// declined are kept in the preference store, so a message the broker keeps and sends
+// again at every start or reconnect is recognised and ignored.
 //
 // Threading: Initialize() runs on the main thread. The completions of the subscription
 // and the dependency check may run on the push service's thread; they only log, store
@@ -8,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,12 +24,27 @@ public:
     static constexpr const char* TOPIC = "qb_all";
     static constexpr const char* UPDATE_TITLE = "Info";
     static constexpr const char* UPDATE_TEXT = "New Update is available.\n Update Now?.";
+    static constexpr const char* PROMO_TITLE = "For grown-ups";
+    static constexpr const char* PROMO_TEXT = "We would like to show you one of our apps.";
+    // Preferences: the identities of the latest messages handled, separated by spaces,
+    // oldest first; and the update version the user said no to.
+    static constexpr const char* HANDLED_PREFERENCE = "push_handled";
+    static constexpr const char* DECLINED_UPDATE_PREFERENCE = "push_declined_update";
+    static constexpr std::size_t MAX_HANDLED_IDENTITIES = 32;
 
-    // Puts a question over the screen at once, without the parental gate or a close
-    // button: "Yes" runs the action and closes it, "No" only closes it. False when no
-    // screen can show one. Push sits below the screens, so the scene sets it.
-    using AskHook =
-        std::function<bool(const std::string& head, const std::string& text, std::function<void()> onYes)>;
+    // Puts a question over the screen at once, with no close button: "Yes" asks for the
+    // parental gate and runs `onYes` once a grown-up passed it; "No" runs `onNo` and
+    // closes the question. False when no screen can show one. Push sits below the
+    // screens, so the scene sets it.
+    using AskHook = std::function<bool(const std::string& head, const std::string& text,
+                                       std::function<void()> onYes, std::function<void()> onNo)>;
+    // Offers the promoted `link` with a close button and an "Open" that asks for the gate
+    // and runs `onOpen` once it is passed; the picture of the link's app where the promo
+    // catalogue has one. Shows nothing and returns false while any dialog is open, so that
+    // one offer stands at a time and a grown-up's dialog is never taken away. The scene
+    // sets it.
+    using OfferHook = std::function<bool(const std::string& head, const std::string& text,
+                                         const std::string& link, std::function<void()> onOpen)>;
 
     CloudMessaging();
     virtual ~CloudMessaging();
@@ -43,12 +63,15 @@ public:
     bool hasBeenInitialized() const { return _hasBeenInitialized; }
 
     AskHook ask;
+    OfferHook offer;
 
 private:
     void OnDependenciesChecked(services::IPushService* push, const services::PushTaskResult& task,
                                services::DependencyStatus status);
-    void OpenPromoLink(const std::string& url);
-    void OfferUpdate();
+    bool HandledBefore(const std::string& identity) const;
+    void RememberHandled(const std::string& identity);
+    void OfferPromo(const std::string& url);
+    void OfferUpdate(const std::string& version);
 
     std::atomic<services::DependencyStatus> _dependencyStatus{services::DependencyStatus::UnavailableOther};
     std::atomic<bool> _hasBeenInitialized{false};

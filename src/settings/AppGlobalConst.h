@@ -21,6 +21,7 @@ public:
     static void SetCDN_PATH(const std::string& path);
 
     // Each lookup passes the current value as its default, so a key the service lacks
-    // keeps the built-in value or the one an earlier call set.
+    // keeps the built-in value or the one an earlier call set. A CDN path that is not an
+    // http or https URL is refused the same way.
     static void Initialize();
 };

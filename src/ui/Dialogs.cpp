@@ -88,18 +88,23 @@ void Dialogs::CloseLastDialog() {
     services::Log::Info("closed" + last->gameObject().name);
 }
 
-// Gate first: close the last dialog, create the requested one hidden, hand the gate the
-// direct show as its reward, show the gate.
+// Gate first: the gate and then the requested dialog are created, hidden, before the
+// gate shows with the direct show of the dialog as its reward.
 void Dialogs::ShowDialog(DialogType type) {
+    EnsureParentalDialog();
+    if (!dialog(type)) InitDialog(type);
+    ShowGated([self = handle<Dialogs>(), type] {
+        if (Dialogs* dialogs = self.Get()) dialogs->ShowDialogDirect(type);
+    });
+}
+
+void Dialogs::ShowGated(std::function<void()> action) {
     EnsureParentalDialog();
     ParentalDialog* gate = _parentalDialog.Get();
     if (!gate) return;
     CloseLastDialog();
     lastDialogOpened = engine::Handle<DialogBase>(gate);
-    if (!dialog(type)) InitDialog(type);
-    gate->_requestedAction = [self = handle<Dialogs>(), type] {
-        if (Dialogs* dialogs = self.Get()) dialogs->ShowDialogDirect(type);
-    };
+    gate->_requestedAction = std::move(action);
     gate->Show();
     SetOverlayStatus(true);
     isAnyDialogOpened = true;
@@ -118,18 +123,10 @@ void Dialogs::ShowDialogDirect(DialogType type) {
 
 void Dialogs::ShowGenericDialog(const std::string& head, const std::string& content,
                                 const std::vector<misc::LabelledAction>& actions, bool showClose) {
-    EnsureParentalDialog();
-    ParentalDialog* gate = _parentalDialog.Get();
-    if (!gate) return;
-    CloseLastDialog();
-    lastDialogOpened = engine::Handle<DialogBase>(gate);
-    gate->_requestedAction = [self = handle<Dialogs>(), head, content, actions, showClose] {
+    ShowGated([self = handle<Dialogs>(), head, content, actions, showClose] {
         if (Dialogs* dialogs = self.Get())
             dialogs->ShowGenericDialogDirect(head, content, actions, showClose);
-    };
-    gate->Show();
-    SetOverlayStatus(true);
-    isAnyDialogOpened = true;
+    });
 }
 
 void Dialogs::ShowGenericDialogDirect(const std::string& head, const std::string& content,
@@ -163,7 +160,7 @@ void Dialogs::Update() {
     } else if (input.GetKeyDown(engine::KeyFromChar('r'))) {
         ShowDialog(DialogType::RateUs);
     } else if (input.GetKeyDown(engine::KeyFromChar('o'))) {
-        ShowDialogDirect(DialogType::Promo);
+        ShowDialog(DialogType::Promo);
     }
 }
 

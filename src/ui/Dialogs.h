@@ -3,14 +3,15 @@
 // first time it is needed as a hidden child of its own object, and keeps it.
 //
 // At most one dialog is visible: every show first closes the dialog shown last. The
-// plain shows (ShowDialog, ShowGenericDialog) put the parental gate in front of the
-// requested dialog; the direct ones show it at once. The overlay and isAnyDialogOpened
+// plain shows (ShowDialog, ShowGenericDialog, ShowGated) put the parental gate in front
+// of the requested dialog or action; the direct ones show it at once. The overlay and isAnyDialogOpened
 // go on with every show and off with every close; lastDialogOpened is only replaced.
 // The manager registers itself with the hub when it is created.
 // Main thread only.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // Each step's order matters (sounds, the gate's request); see the definitions.
     void ShowDialog(DialogType type);
     void ShowDialogDirect(DialogType type);
+    // Shows the gate with `action` as its reward: whatever leaves the app or can spend
+    // money runs only once a grown-up passed it.
+    void ShowGated(std::function<void()> action);
     void ShowGenericDialog(const std::string& head, const std::string& content,
                            const std::vector<misc::LabelledAction>& actions, bool showClose);
     void ShowGenericDialogDirect(const std::string& head, const std::string& content,
@@ -71,7 +75,7 @@ public:
 
 protected:
     void Awake() override;
-    // Keyboard shortcuts S, F, R and O.
+    // Keyboard shortcuts S, F, R and O, each through the gate.
     void Update() override;
 
 private:

@@ -37,6 +37,7 @@ void GenericDialog::SetContent(const std::string& headText, const std::string& c
     SetLabel(head, headText);
     SetShown(close, showClose);
     SetLabel(content, contentText);
+    SetPicture(nullptr);
     if (actions.size() == 2) {
         SetLabel(bt1, actions[0].label);
         SetLabel(bt2, actions[1].label);
@@ -55,6 +56,13 @@ void GenericDialog::SetContent(const std::string& headText, const std::string& c
         SetShown(b1, false);
         SetShown(b2, false);
     }
+}
+
+void GenericDialog::SetPicture(gui::SpritePtr sprite) {
+    gui::Image* image = picture.Get();
+    if (!image) return;
+    image->gameObject().SetActive(sprite != nullptr);
+    image->sprite = std::move(sprite);
 }
 
 void GenericDialog::Tap(const misc::LabelledAction::Action& action) {

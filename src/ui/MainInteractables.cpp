@@ -37,8 +37,9 @@ void MainInteractables::ClickRateUs() {
     services::Log::Info("Rate us button clicked!!!!!!!!!!!");
 }
 
+// The more-apps dialog leads to store pages, so it is gated like every way out.
 void MainInteractables::ClickPromo() {
-    if (Dialogs* dialogs = Manager()) dialogs->ShowDialogDirect(Dialogs::DialogType::Promo);
+    if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Promo);
 }
 
 void MainInteractables::ClickQuit() {

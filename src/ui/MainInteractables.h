@@ -1,5 +1,5 @@
 // The main screen's grown-up buttons: settings, rate us, more apps and quit. Each opens a
-// dialog through the dialog manager; all but more apps go through the parental gate.
+// dialog through the dialog manager, each behind the parental gate.
 // The playback sequence hides this object while a video plays and the player screen
 // shows it again, both through `instance`. Main thread only.
 #pragma once

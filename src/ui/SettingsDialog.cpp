@@ -15,7 +15,6 @@
 #include "platform/ui/Toggle.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
-#include "ui/ExternalLinks.h"
 #include "ui/SetShown.h"
 #include "ui/HubServices.h"
 #include "ui/RateUsDialog.h"
@@ -86,23 +85,29 @@ void SettingsDialog::ToggleState(bool state, gui::Image* bg, gui::Image* check, 
     if (check) check->gameObject().transform.pivot = {state ? TOGGLE_ON_ANCHOR_X : TOGGLE_OFF_ANCHOR_X, 0.5f};
 }
 
-void SettingsDialog::ShowSettings() {
-    Paint(settings_label, label_active_color);
-    Paint(settings_bg, label_active_bg_color);
-    Paint(others_label, label_inactive_color);
-    Paint(others_bg, label_inactive_bg_color);
-    SetShown(settings_panel, true);
-    SetShown(others_panel, false);
+void SettingsDialog::SelectTab(int tab) {
+    const struct {
+        engine::Handle<gui::Text>& label;
+        engine::Handle<gui::Image>& bg;
+        engine::Handle<engine::SceneObject>& panel;
+    } tabs[] = {{settings_label, settings_bg, settings_panel},
+                {others_label, others_bg, others_panel},
+                {grownups_label, grownups_bg, grownups_panel}};
+    for (int i = 0; i < 3; ++i) {
+        Paint(tabs[i].label, i == tab ? label_active_color : label_inactive_color);
+        Paint(tabs[i].bg, i == tab ? label_active_bg_color : label_inactive_bg_color);
+    }
+    // The shown panel goes last, so that only one is ever on at a time.
+    for (int i = 0; i < 3; ++i)
+        if (i != tab) SetShown(tabs[i].panel, false);
+    SetShown(tabs[tab].panel, true);
 }
 
-void SettingsDialog::ShowOthers() {
-    Paint(others_label, label_active_color);
-    Paint(others_bg, label_active_bg_color);
-    Paint(settings_label, label_inactive_color);
-    Paint(settings_bg, label_inactive_bg_color);
-    SetShown(others_panel, true);
-    SetShown(settings_panel, false);
-}
+void SettingsDialog::ShowSettings() { SelectTab(0); }
+
+void SettingsDialog::ShowOthers() { SelectTab(1); }
+
+void SettingsDialog::ShowGrownUps() { SelectTab(2); }
 
 void SettingsDialog::ToggleBackgroundMusic(gui::Toggle& toggleRef) {
     const bool on = toggleRef.isOn();
@@ -155,13 +160,10 @@ void SettingsDialog::ClickRateUs() {
     if (services::ISystem* system = hub::System()) system->OpenURL(RateUsDialog::StoreUrl());
 }
 
-// The link comes from the downloaded catalogue.
+// The link comes from the downloaded catalogue; the opener refuses what is not a web or
+// store page.
 void SettingsDialog::ClickPromo() {
     if (_promoUrl.empty()) return;
-    if (!IsStoreOrWebLink(_promoUrl)) {
-        services::Log::Error("[promo] refused link: " + _promoUrl);
-        return;
-    }
     if (services::ISystem* system = hub::System()) system->OpenURL(_promoUrl);
 }
 

@@ -1,4 +1,4 @@
-// The grown-ups' settings page, on two tabs (Settings, Others): switches for background
+// The grown-ups' settings page, on three tabs (Settings, Others, Grown-ups): switches for background
 // music, sound effects and autoplay that store the user settings at once, delete all
 // videos (after a confirmation), rate, feedback, web links, the version, and a thumbnail
 // of the maker's other apps that changes every PROMO_DURATION seconds while the dialog is
@@ -36,10 +36,10 @@ public:
     // Set by the template.
     engine::Color label_active_color, label_inactive_color;
     engine::Color label_active_bg_color, label_inactive_bg_color;
-    engine::Handle<gui::Text> settings_label, others_label;
+    engine::Handle<gui::Text> settings_label, others_label, grownups_label;
     engine::Handle<gui::Text> version_label;
-    engine::Handle<gui::Image> settings_bg, others_bg;
-    engine::Handle<engine::SceneObject> settings_panel, others_panel;
+    engine::Handle<gui::Image> settings_bg, others_bg, grownups_bg;
+    engine::Handle<engine::SceneObject> settings_panel, others_panel, grownups_panel;
     engine::Handle<gui::Image> promo;
     engine::Color check_color, uncheck_color;
     engine::Handle<gui::Toggle> t_music, t_bgmusic, t_autoplay;
@@ -54,6 +54,8 @@ public:
 
     void ShowSettings();
     void ShowOthers();
+    // The grown-ups' tab: screen time, resume, what was watched and the cached videos.
+    void ShowGrownUps();
     void ToggleBackgroundMusic(gui::Toggle& toggleRef);
     void ToggleMusic(gui::Toggle& toggleRef);
     void ToggleAutoplay(gui::Toggle& toggleRef);
@@ -72,6 +74,8 @@ protected:
     void OnDisable() override { ShowSettings(); }
 
 private:
+    // 0 Settings, 1 Others, 2 Grown-ups.
+    void SelectTab(int tab);
     void ShowVersion();
     // The `toggle` argument is unused: the knob's pivot and the background say the state.
     void ToggleState(bool state, gui::Image* bg, gui::Image* check, gui::Toggle* toggle);

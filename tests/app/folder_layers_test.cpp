@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 const std::vector<std::vector<std::string>>& Floors() {
     static const std::vector<std::vector<std::string>> floors = {
         {"platform/services"}, {"platform/engine"}, {"platform/ui"},   {"platform/backends"},
-        {"files"},             {"analytics"},       {"settings"},      {"device", "promo", "push"},
-        {"core"},              {"ui"},              {"playlist"},      {"player"},
+        {"files"},             {"analytics"},       {"settings"},      {"device", "promo", "push", "history"},
+        {"core"},              {"ui"},              {"playlist"},      {"player", "screentime"},
     };
     return floors;
 }

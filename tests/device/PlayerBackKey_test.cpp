@@ -53,6 +53,22 @@ TEST_F(PlayerBackKeyTest, EveryPressInThePlayerClosesIt) {
     EXPECT_EQ(system.moveToBackCount, 0);
 }
 
+TEST_F(PlayerBackKeyTest, ADialogOverThePlayerClosesBeforeThePlayer) {
+    screen->ShowVideoPlayer();
+    RunFrames(1);
+    world().input().KeyDown(engine::KeyFromChar('s'));  // the gate in front of settings
+    RunFrames(1);
+    world().input().KeyUp(engine::KeyFromChar('s'));
+    auto* dialogs = ui::hub::DialogManager();
+    ASSERT_TRUE(dialogs->isAnyDialogOpened);
+    Back();
+    EXPECT_FALSE(dialogs->isAnyDialogOpened);
+    EXPECT_FALSE(dialogs->parentalDialog()->gameObject().activeSelf());
+    EXPECT_TRUE(screen->IsVideoPlayerOpened());
+    Back();
+    EXPECT_FALSE(screen->IsVideoPlayerOpened());
+}
+
 TEST_F(PlayerBackKeyTest, BackOnTheMainScreenAfterThePlayerClosedAsksToQuit) {
     screen->ShowVideoPlayer();
     RunFrames(1);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/ui/ImageCodec.h"
+#include "support/TestClips.h"
 
 namespace e2e {
 
@@ -61,7 +62,7 @@ int Status(AppSession& app, int button) {
 void Download(AppSession& app, int button) {
     ASSERT_EQ(Status(app, button), DOWNLOAD) << "button " << button << " is already cached";
     ASSERT_TRUE(app.Send("tap " + Button(button)).value("ok", false));
-    ASSERT_TRUE(WaitUntil(app, 10, [&] { return Status(app, button) == PLAY; }))
+    ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] { return Status(app, button) == PLAY; }))
         << "button " << button << " never turned to PLAY; status " << Status(app, button);
 }
 
@@ -91,6 +92,20 @@ void OpenSettings(AppSession& app) {
 Json CatalogueRows() {
     std::ifstream in(fs::path(RHYMES_BINARY_DIR) / "bundle" / "thumbnaildata.json");
     return Json::parse(in, nullptr, false).value("mediaButtonInfo", Json::array());
+}
+
+LaunchOptions ShortClipCdn(const fs::path& cdn, int count, double seconds) {
+    const Json rows = CatalogueRows();
+    for (int i = 0; i < count && i < int(rows.size()); ++i) {
+        const fs::path clip = cdn / rows[i].value("mediaDownloadableUrl", "");
+        fs::create_directories(clip.parent_path());
+        // Two seconds by default: long enough that polling the current video, slow on an
+        // instrumented build, never misses one.
+        EXPECT_TRUE(support::clips::Make(clip, {64, 48, 15, seconds})) << "ffmpeg could not make " << clip;
+    }
+    LaunchOptions options;
+    options.arguments = {"--cdn", "file://" + cdn.string() + "/"};
+    return options;
 }
 
 std::optional<Rgb> CentreColour(const fs::path& png, int half) {

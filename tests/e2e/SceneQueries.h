@@ -2,6 +2,7 @@
 // download) from an end-to-end test.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,18 @@ bool WaitUntil(AppSession& app, double seconds, Predicate done, double step = 0.
     return done();
 }
 
+// For what runs on the real clock, as a video does while frames race through simulated
+// time: runs frames in small steps until `done` holds; false after `seconds` of real time.
+template <typename Predicate>
+bool WaitUntilRealTime(AppSession& app, double seconds, Predicate done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        if (!app.Send("wait 0.25").value("ok", false)) return false;
+    }
+    return done();
+}
+
 int Status(AppSession& app, int button);
 
 // Media button statuses as the app numbers them.
@@ -58,6 +71,11 @@ void OpenSettings(AppSession& app);
 
 // The catalogue rows as the app ships them, in grid order.
 Json CatalogueRows();
+
+// A content CDN in `cdn` of short clips under the catalogue's paths for the first `count`
+// rows, so that a whole video ends in a moment of real time; the options point the app
+// at it.
+LaunchOptions ShortClipCdn(const fs::path& cdn, int count, double seconds = 2.0);
 
 // Mean colour of a square in the middle of a saved frame.
 struct Rgb {

@@ -3,30 +3,12 @@
 // the next cached one, and without autoplay the player closes.
 #include "E2eTest.h"
 #include "SceneQueries.h"
-#include "support/TestClips.h"
 
 namespace e2e {
 namespace {
 
 class PlaybackTest : public E2eTest {
 protected:
-    // A content CDN of one-second clips under the catalogue's paths for the first
-    // `count` rows, so that a whole video ends in a moment of real time.
-    LaunchOptions ShortClipCdn(int count) {
-        const fs::path cdn = temp.path() / "cdn";
-        const Json rows = CatalogueRows();
-        for (int i = 0; i < count && i < int(rows.size()); ++i) {
-            const fs::path clip = cdn / rows[i].value("mediaDownloadableUrl", "");
-            fs::create_directories(clip.parent_path());
-            // Two seconds each: long enough that polling the current video, slow on an
-            // instrumented build, never misses one.
-            EXPECT_TRUE(support::clips::Make(clip, {64, 48, 15, 2.0})) << "ffmpeg could not make " << clip;
-        }
-        LaunchOptions options;
-        options.arguments = {"--cdn", "file://" + cdn.string() + "/"};
-        return options;
-    }
-
     static std::string Name(int row) { return CatalogueRows()[row].value("mediaName", ""); }
 
     // The cached file of a catalogue row: PlayLocalFolder/name/name.ext.
@@ -72,14 +54,14 @@ TEST_F(PlaybackTest, FirstTapDownloadsSecondTapPlaysOnScreen) {
 }
 
 TEST_F(PlaybackTest, AutoplayMovesThroughEveryCachedVideoAndWraps) {
-    AppSession app(data(), ShortClipCdn(3));
+    AppSession app(data(), ShortClipCdn(temp.path() / "cdn", 3));
     ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
     for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Download(app, i));
 
     ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
     std::vector<std::string> played;
     bool closed = false;
-    WaitUntil(app, 20, [&] {
+    WaitUntilRealTime(app, 60, [&] {
         const std::string now = Current(app);
         if (!now.empty() && (played.empty() || played.back() != now)) played.push_back(now);
         if (played.size() > 1 && !PlayerOpen(app)) closed = true;
@@ -91,7 +73,7 @@ TEST_F(PlaybackTest, AutoplayMovesThroughEveryCachedVideoAndWraps) {
 }
 
 TEST_F(PlaybackTest, WithoutAutoplayThePlayerClosesAtTheEnd) {
-    AppSession app(data(), ShortClipCdn(2));
+    AppSession app(data(), ShortClipCdn(temp.path() / "cdn", 2));
     ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
     ASSERT_NO_FATAL_FAILURE(Download(app, 0));
     ASSERT_NO_FATAL_FAILURE(Download(app, 1));
@@ -103,7 +85,8 @@ TEST_F(PlaybackTest, WithoutAutoplayThePlayerClosesAtTheEnd) {
 
     ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
     ASSERT_TRUE(WaitUntil(app, 3, [&] { return PlayerOpen(app); })) << "the player did not open";
-    ASSERT_TRUE(WaitUntil(app, 10, [&] { return !PlayerOpen(app); })) << "the player stayed open at the end";
+    ASSERT_TRUE(WaitUntilRealTime(app, 60, [&] { return !PlayerOpen(app); }))
+        << "the player stayed open at the end";
     EXPECT_EQ(Current(app), Name(0)) << "another video started without autoplay";
     EXPECT_EQ(Status(app, 0), PLAY);
     EXPECT_TRUE(IsActive(app, "Canvas/MainInteractables")) << "main-screen buttons not back";

@@ -26,7 +26,7 @@ TEST_F(RemoteTest, HigherRemotePromoVersionRefreshesTheCachedCatalogue) {
         << app.errors();
     // The images download after the version is stored; the cache file is written last.
     const fs::path cacheFile = data() / "promo.json";
-    ASSERT_TRUE(WaitUntil(app, 10, [&] { return fs::exists(cacheFile); })) << "no promo.json";
+    ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] { return fs::exists(cacheFile); })) << "no promo.json";
 
     std::ifstream in(cacheFile);
     const Json cached = Json::parse(in, nullptr, false);

@@ -12,6 +12,7 @@
 #include "platform/engine/SceneObject.h"
 #include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
+#include "support/ReadWholeFile.h"
 #include "support/TestServers.h"
 
 namespace {
@@ -71,11 +72,6 @@ struct Outcome {
 };
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class DownloadServiceTest : public support::PlatformTest {
 protected:
@@ -243,7 +239,7 @@ TEST_F(DownloadServiceTest, OnlyAWholeVideoAnsweredWith200IsCached) {
         SCOPED_TRACE(c.url);
         const fs::path path = VideoPath("v" + std::to_string(i));
         if (!c.error) {
-            EXPECT_EQ(Read(path), video);
+            EXPECT_EQ(support::ReadWholeFile(path), video);
             continue;
         }
         EXPECT_FALSE(fs::exists(path));

@@ -6,6 +6,7 @@
 
 #include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
+#include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -29,11 +30,6 @@ public:
     gui::SpritePtr GetSprite() const override { return nullptr; }
     void StartUpAnimation(gui::ParticleEffect*, bool) override {}
 };
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(FileUtils, GetExtensionOfTheLastSegment) {
     const std::pair<const char*, const char*> cases[] = {
@@ -65,7 +61,7 @@ TEST_F(FileUtilsTest, WriteFileCreatesTheFoldersThenReplacesTheFileWhole) {
     std::string path = FileUtils::GetVideoFilePath(media);
     EXPECT_EQ(FileUtils::WriteFile(media, path, {'o', 'l', 'd', ' ', 'v', 'i', 'd', 'e', 'o'}), "");
     EXPECT_EQ(FileUtils::WriteFile(media, path, {'n', 'e', 'w'}), "");
-    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(support::ReadWholeFile(path), "new");
     EXPECT_TRUE(FileUtils::CheckIfExist(path));
     // The folder holds exactly the video.
     EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "twinkle"), fs::directory_iterator()), 1);
@@ -122,7 +118,7 @@ TEST_F(FileUtilsTest, AssetsResolveThroughTheBundleAndShareSprites) {
     EXPECT_TRUE(FileUtils::GetAsset<std::optional<std::string>>("thumbnaildata"));
     EXPECT_EQ(FileUtils::GetAsset<std::optional<AudioClip>>("audioclips/BG")->name, "BG");
     auto clips = FileUtils::GetAllAssets<AudioClip>("AudioClips");
-    EXPECT_EQ(clips.size(), 14u);
+    EXPECT_EQ(clips.size(), 15u);
 }
 
 }  // namespace

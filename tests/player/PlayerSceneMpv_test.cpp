@@ -48,7 +48,7 @@ protected:
         return false;
     }
 
-    backends::MpvVideoPlaybackFactory mpv{{.audioOutput = "null"}};
+    backends::MpvVideoPlaybackFactory mpv{{.audioOutput = "null", .wake = {}}};
     std::unique_ptr<backends::SdlWindow> window;
 };
 

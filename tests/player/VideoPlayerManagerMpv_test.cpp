@@ -59,7 +59,7 @@ protected:
     }
 
     static inline std::filesystem::path clips;
-    backends::MpvVideoPlaybackFactory factory{{.audioOutput = "null"}};
+    backends::MpvVideoPlaybackFactory factory{{.audioOutput = "null", .wake = {}}};
     std::unique_ptr<backends::SdlWindow> window;
     gui::VideoImage* image = nullptr;
     VideoPlayerManager* manager = nullptr;

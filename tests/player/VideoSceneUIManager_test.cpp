@@ -8,6 +8,7 @@
 
 #include "core/Master.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/TouchRipple.h"
@@ -182,6 +183,52 @@ TEST_F(VideoSceneUIManagerTest, HomeClosesThePlayerAndResumesMusicOnlyWhenSwitch
         EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);
         EXPECT_EQ(audio.musicPlaying, musicOn);
     }
+}
+
+TEST_F(VideoSceneUIManagerTest, TheBackgroundStopsMusicAndVideoAndComingBackResumesWhatPlayed) {
+    Cache("b");
+    Load();
+    ASSERT_TRUE(audio.musicPlaying);
+    world().SetApplicationPaused(true);
+    EXPECT_FALSE(audio.musicPlaying);
+    world().SetApplicationPaused(false);
+    EXPECT_TRUE(audio.musicPlaying);
+
+    playlist->OnMediaClicked(Media(1));
+    video->position = 3;
+    world().SetApplicationPaused(true);
+    EXPECT_FALSE(video->playing);
+    RunFor(6);
+    world().SetApplicationPaused(false);
+    EXPECT_TRUE(video->playing);
+    EXPECT_EQ(video->position, 3) << "on from where it stopped";
+    EXPECT_FALSE(audio.musicPlaying) << "the player keeps the music off";
+
+    ui->OnPlayPauseButtonClicked();  // paused by the user, it stays paused
+    world().SetApplicationPaused(true);
+    world().SetApplicationPaused(false);
+    EXPECT_FALSE(video->playing);
+}
+
+TEST_F(VideoSceneUIManagerTest, ASecondQuickTapOnHomeLandsOnNothingBeneath) {
+    for (const char* id : {"a", "b", "c", "d"}) Cache(id);
+    Load();
+    RunFor(3);  // the cards have popped in
+    playlist->OnMediaClicked(Media(1));
+    RunFor(0.5);
+    const engine::Vec2 home = PointOn(ui->homeButtonImage->gameObject());
+    const size_t opened = video->opened.size();
+    Tap(home, 2);
+    ASSERT_FALSE(ui->IsVideoPlayerOpened());
+    // Something under Home would take the tap.
+    ASSERT_NE(gui::FindHandler(gui::RaycastTopmost(world(), home), gui::PointerHandler::Click), nullptr);
+    RunFor(0.2);
+    Tap(home, 2);
+    EXPECT_FALSE(ui->IsVideoPlayerOpened());
+    EXPECT_EQ(video->opened.size(), opened);
+    WaitOutScreenChange();
+    Tap(home, 2);
+    EXPECT_TRUE(ui->IsVideoPlayerOpened()) << "a tap after the guard reaches the card";
 }
 
 TEST_F(VideoSceneUIManagerTest, WelcomeSoundOnlyOnTheFirstLaunch) {

@@ -3,20 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-#include <tuple>
 
 #include "BuildConfig.h"
+#include "app/scenes/DialogsView.h"
 #include "app/scenes/SceneHooks.h"
+#include "core/Master.h"
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/DialogsFixture.h"
 #include "support/FakePushService.h"
+#include "support/FixedRandom.h"
 #include "support/MosquittoBroker.h"
 #include "support/PlatformFixture.h"
 #include "support/RecordingSystem.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
+#include "ui/ParentalDialog.h"
 
 namespace {
 
@@ -25,39 +30,35 @@ using services::DependencyStatus;
 using services::PushMessage;
 using services::PushTaskResult;
 
-// A dialog manager whose generic dialog has its title, text and button labels.
+// A dialog manager with the app's gate and generic dialog.
 class DialogScene {
 public:
     explicit DialogScene(engine::World& world) {
         auto& object = world.CreateObject("Dialogs");
         manager = &object.AddComponent<ui::dialogs::Dialogs>();
-        manager->genericTemplate =
-            engine::MakeTemplate("GenericDialog", [&world](engine::SceneObject& dialog) {
-                auto& generic = dialog.AddComponent<ui::dialogs::GenericDialog>();
-                auto text = [&](const char* name) {
-                    return engine::Handle<gui::Text>(
-                        &world.CreateObject(name, &dialog).AddComponent<gui::Text>());
-                };
-                generic.head = text("Head");
-                generic.content = text("Content");
-                generic.close = engine::Handle<engine::SceneObject>(&world.CreateObject("Close", &dialog));
-                for (auto [button, label, name] : {std::tuple{&generic.b0, &generic.bt0, "B0"},
-                                                   std::tuple{&generic.b1, &generic.bt1, "B1"},
-                                                   std::tuple{&generic.b2, &generic.bt2, "B2"}}) {
-                    auto& object = world.CreateObject(name, &dialog);
-                    *button = engine::Handle<engine::SceneObject>(&object);
-                    *label = engine::Handle<gui::Text>(
-                        &world.CreateObject("Label", &object).AddComponent<gui::Text>());
-                }
-                return;
-            });
+        manager->genericTemplate = scenes::MakeGenericDialogTemplate();
+        manager->parentalTemplate = scenes::MakeParentalDialogTemplate();
     }
     ui::dialogs::GenericDialog* Shown() const {
         auto* generic = manager->genericDialog();
         return generic && generic->gameObject().activeSelf() ? generic : nullptr;
     }
+    std::string ShownTitle() const {
+        auto* shown = Shown();
+        return shown ? shown->head.Get()->text() : "";
+    }
     void CloseShown() {
         if (auto* generic = Shown()) generic->Close();
+    }
+    bool GateShown() const {
+        auto* gate = manager->parentalDialog();
+        return gate && gate->gameObject().activeSelf();
+    }
+    // Taps the digits the gate asks for; the caller runs the frames of the check.
+    void EnterGateDigits() {
+        auto* gate = manager->parentalDialog();
+        const int pin = gate->verificationPin;
+        for (int digit : {pin / 100, pin / 10 % 10, pin % 10}) gate->KeyPress(digit);
     }
 
     ui::dialogs::Dialogs* manager = nullptr;
@@ -67,9 +68,20 @@ class CloudMessagingTest : public support::PlatformTest {
 protected:
     CloudMessagingTest() {
         messaging.ask = scenes::PushQuestions();
+        messaging.offer = scenes::PushOffers();
         system.version = "1.4.0";
         platform.system = &system;
         platform.push = &push;
+        platform.random = &random;
+    }
+
+    void Listen() {
+        messaging.Initialize();
+        push.CompleteCheck(DependencyStatus::Available);
+    }
+    void PassGate() {
+        dialogs.EnterGateDigits();
+        RunFor(0.35);
     }
 
     static PushMessage WithData(std::vector<std::pair<std::string, std::string>> data) {
@@ -80,6 +92,7 @@ protected:
     }
 
     support::RecordingSystem system;
+    support::FixedRandom random{{2, 5, 8}};
     support::FakePushService push;
     DialogScene dialogs{world()};
     CloudMessaging messaging;
@@ -111,8 +124,8 @@ TEST_F(CloudMessagingTest, OverlappingChecksRegisterTheHandlersOnce) {
     push.CompleteCheck(DependencyStatus::Available);
     EXPECT_EQ(push.messageHandlers.size(), 1u);
     EXPECT_EQ(push.tokenHandlers.size(), 1u);
-    push.Deliver(WithData({{"promo", "https://promo.example/app"}}));
-    EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://promo.example/app"});
+    push.Deliver(WithData({{"update", "2.0"}}));
+    EXPECT_EQ(dialogs.ShownTitle(), "Info");
 }
 
 TEST_F(CloudMessagingTest, AnUnusableServiceIsRetriedOnTheNextLoad) {
@@ -143,47 +156,71 @@ TEST_F(CloudMessagingTest, AnUnusableServiceIsRetriedOnTheNextLoad) {
     }
 }
 
-TEST_F(CloudMessagingTest, DataKeysOpenLinksAndOfferUpdates) {
+TEST_F(CloudMessagingTest, DataKeysOfferLinksAndUpdatesAndOpenNothingByThemselves) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> data;
-        std::vector<std::string> opened;
-        bool dialog;
+        std::string shown;
     };
     const std::vector<Case> cases = {
-        {"no data", {}, {}, false},
-        {"promo https", {{"promo", "https://promo.example/x?a=1"}}, {"https://promo.example/x?a=1"}, false},
-        {"promo store",
-         {{"promo", "market://details?id=other.app"}},
-         {"market://details?id=other.app"},
-         false},
-        {"promo file", {{"promo", "file:///etc/passwd"}}, {}, false},
-        {"promo script", {{"promo", "javascript:alert(1)"}}, {}, false},
-        {"promo option", {{"promo", "--help"}}, {}, false},
-        {"promo newline", {{"promo", "https://a.example/\nrm"}}, {}, false},
-        {"update same", {{"update", "1.4.0"}}, {}, false},
-        {"update older", {{"update", "1.3.9"}}, {}, true},
-        {"update newer", {{"update", "1.10.0"}}, {}, true},
-        {"update same but spaced", {{"update", "1.4.0 "}}, {}, true},
-        {"keys are case-sensitive", {{"Promo", "https://a.example"}, {"UPDATE", "9"}}, {}, false},
-        {"both", {{"update", "2.0"}, {"promo", "https://b.example"}}, {"https://b.example"}, true},
+        {"no data", {}, ""},
+        {"promo", {{"promo", "https://promo.example/x?a=1"}}, "For grown-ups"},
+        {"promo store", {{"promo", "market://details?id=other.app"}}, "For grown-ups"},
+        {"update same", {{"update", "1.4.0"}}, ""},
+        {"update older", {{"update", "1.3.9"}}, "Info"},
+        {"update newer", {{"update", "1.10.0"}}, "Info"},
+        {"update same but spaced", {{"update", "1.4.0 "}}, "Info"},
+        {"keys are case-sensitive", {{"Promo", "https://a.example"}, {"UPDATE", "9"}}, ""},
+        {"both", {{"promo", "https://b.example"}, {"update", "2.0"}}, "Info"},
     };
     push.Deliver(PushMessage{});  // no handler yet: nothing happens
-    messaging.Initialize();
-    push.CompleteCheck(DependencyStatus::Available);
+    Listen();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        system.openedUrls.clear();
         dialogs.CloseShown();
         push.Deliver(WithData(c.data));
-        EXPECT_EQ(system.openedUrls, c.opened);
-        EXPECT_EQ(dialogs.Shown() != nullptr, c.dialog);
+        EXPECT_EQ(dialogs.ShownTitle(), c.shown);
+        EXPECT_TRUE(system.openedUrls.empty());
+        EXPECT_FALSE(dialogs.GateShown());
     }
 }
 
-TEST_F(CloudMessagingTest, TheUpdateDialogOffersTheStorePage) {
-    messaging.Initialize();
-    push.CompleteCheck(DependencyStatus::Available);
+TEST_F(CloudMessagingTest, APromoOpensItsLinkOnlyThroughTheGate) {
+    Listen();
+    push.Deliver(WithData({{"promo", "https://promo.example/app"}}));
+    auto* shown = dialogs.Shown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->content.Get()->text(), "We would like to show you one of our apps.");
+    EXPECT_EQ(shown->bt0.Get()->text(), "Open");
+    EXPECT_TRUE(shown->close.Get()->activeSelf());
+
+    shown->ba0();
+    EXPECT_TRUE(dialogs.GateShown());
+    EXPECT_FALSE(dialogs.Shown());
+    dialogs.manager->parentalDialog()->Close();  // a child closes the gate: nothing opens
+    RunFor(0.35);
+    EXPECT_TRUE(system.openedUrls.empty());
+
+    push.Deliver(WithData({{"promo", "https://promo.example/app"}}));
+    ASSERT_TRUE(dialogs.Shown());
+    dialogs.Shown()->ba0();
+    PassGate();
+    EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://promo.example/app"});
+}
+
+TEST_F(CloudMessagingTest, AFloodOfPromosShowsOneDialog) {
+    Listen();
+    for (int i = 0; i < 1000; ++i)
+        push.Deliver(WithData({{"promo", "https://promo.example/" + std::to_string(i)}}));
+    ASSERT_EQ(dialogs.ShownTitle(), "For grown-ups");
+    dialogs.Shown()->ba0();
+    PassGate();
+    EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://promo.example/0"});
+    EXPECT_FALSE(dialogs.Shown()) << "the other offers were dropped, not queued";
+}
+
+TEST_F(CloudMessagingTest, UpdateYesPassesTheGateAndNoIsNotAskedAgainForThatVersion) {
+    Listen();
     const std::string store = std::string("market://details?id=") + build_config::PACKAGE_ID;
     auto label = [](const engine::Handle<gui::Text>& text) { return text.Get()->text(); };
 
@@ -195,9 +232,10 @@ TEST_F(CloudMessagingTest, TheUpdateDialogOffersTheStorePage) {
     EXPECT_EQ(label(shown->bt1), "Yes");
     EXPECT_EQ(label(shown->bt2), "No");
     EXPECT_FALSE(shown->close.Get()->activeSelf()) << "no close button";
-    EXPECT_FALSE(dialogs.manager->parentalDialog()) << "no parental gate";
-    EXPECT_TRUE(system.openedUrls.empty());
     shown->ba1();
+    EXPECT_TRUE(dialogs.GateShown());
+    EXPECT_TRUE(system.openedUrls.empty());
+    PassGate();
     EXPECT_EQ(system.openedUrls, std::vector<std::string>{store});
     EXPECT_FALSE(dialogs.Shown());
 
@@ -206,6 +244,61 @@ TEST_F(CloudMessagingTest, TheUpdateDialogOffersTheStorePage) {
     dialogs.Shown()->ba2();
     EXPECT_FALSE(dialogs.Shown());
     EXPECT_EQ(system.openedUrls.size(), 1u) << "No opens nothing";
+
+    ReopenPreferences();
+    push.Deliver(WithData({{"update", "2.0.0"}}));
+    EXPECT_FALSE(dialogs.Shown()) << "declined for this version";
+    push.Deliver(WithData({{"update", "2.1.0"}}));
+    EXPECT_TRUE(dialogs.Shown());
+}
+
+TEST_F(CloudMessagingTest, ARetainedMessageHandledBeforeIsIgnored) {
+    Listen();
+    PushMessage promo = WithData({{"promo", "https://promo.example/app"}});
+    promo.identity = "a1";
+    promo.retained = true;
+    push.Deliver(promo);
+    ASSERT_TRUE(dialogs.Shown()) << "a retained message not seen before is handled";
+    dialogs.CloseShown();
+    ReopenPreferences();
+    push.Deliver(promo);
+    EXPECT_FALSE(dialogs.Shown());
+    promo.retained = false;  // sent again by its sender: a new delivery
+    push.Deliver(promo);
+    EXPECT_TRUE(dialogs.Shown());
+}
+
+// The hub's own handler, with the app's dialogs and the packaged promo catalogue.
+class PushPromoPictureTest : public support::DialogsTest {
+protected:
+    void SetUp() override {
+        platform.push = &push;
+        Start();
+        push.CompleteCheck(DependencyStatus::Available);
+        for (int frame = 0; frame < 600 && Master::instance()->promoApps().empty(); ++frame) RunFrames(1);
+        ASSERT_FALSE(Master::instance()->promoApps().empty());
+    }
+    void Deliver(const std::string& link) {
+        PushMessage message;
+        message.data = {{"promo", link}};
+        push.Deliver(message);
+    }
+
+    support::FakePushService push;
+};
+
+TEST_F(PushPromoPictureTest, APromoOfACatalogueAppShowsItsIconAndAnyOtherNone) {
+    const auto app = Master::instance()->promoApps().front();
+    ASSERT_NE(app->thumbnail(), nullptr);
+    Deliver(app->googleUrl);
+    auto* generic = dialogs().genericDialog();
+    ASSERT_TRUE(Visible("Dialogs/GenericDialog/Panel/Picture"));
+    EXPECT_EQ(generic->picture->sprite, app->thumbnail());
+
+    generic->Close();
+    Deliver("https://elsewhere.example/");
+    EXPECT_TRUE(Visible("Dialogs/GenericDialog"));
+    EXPECT_FALSE(Visible("Dialogs/GenericDialog/Panel/Picture"));
 }
 
 TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
@@ -221,8 +314,16 @@ class CloudMessagingBrokerTest : public support::PlatformTest {
 protected:
     CloudMessagingBrokerTest() {
         messaging.ask = scenes::PushQuestions();
+        messaging.offer = scenes::PushOffers();
         system.version = "1.4.0";
         platform.system = &system;
+    }
+
+    static backends::MqttConfig Config(const support::MosquittoBroker& broker) {
+        backends::MqttConfig config;
+        config.host = "127.0.0.1";
+        config.port = broker.port();
+        return config;
     }
 
     template <typename Predicate>
@@ -243,26 +344,50 @@ protected:
 
 TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) {
     support::MosquittoBroker broker;
-    backends::MqttConfig config;
-    config.host = "127.0.0.1";
-    config.port = broker.port();
-    backends::MosquittoPushService service(config);
+    backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
     messaging.Initialize();
     ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized() && service.connected(); }));
-    // The subscription is in place once a published message comes back.
+    // The subscription is in place once a published message comes back; the probe is for
+    // this version, so it shows nothing.
     ASSERT_TRUE(PollUntil(service, [&] {
-        broker.Publish("qb_all", R"({"data":{"promo":"https://probe.example"}})");
-        return !system.openedUrls.empty();
+        broker.Publish("qb_all", R"({"data":{"update":"1.4.0"}})");
+        return !preferences().GetString(CloudMessaging::HANDLED_PREFERENCE).empty();
     }));
     ASSERT_TRUE(broker.Publish("qb_all", R"({"notification":{"title":"t","body":"b"},"from":"studio"})"));
-    ASSERT_TRUE(broker.Publish("qb_all", R"({"data":{"update":"1.4.0"}})"));
     ASSERT_TRUE(broker.Publish("qb_all", "{not json"));
-    ASSERT_TRUE(broker.Publish("qb_all", R"({"data":{"update":"1.5.0","promo":"https://promo.example"}})"));
+    ASSERT_TRUE(broker.Publish("qb_all", R"({"data":{"promo":"https://promo.example"}})"));
     ASSERT_TRUE(PollUntil(service, [&] { return dialogs.Shown() != nullptr; }));
-    EXPECT_EQ(dialogs.Shown()->head.Get()->text(), "Info");
-    std::erase(system.openedUrls, "https://probe.example");  // probes still in flight
-    EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://promo.example"});
+    EXPECT_EQ(dialogs.ShownTitle(), "For grown-ups");
+    EXPECT_TRUE(system.openedUrls.empty());
+}
+
+TEST_F(CloudMessagingBrokerTest, ARetainedMessageIsHandledOnceAcrossStarts) {
+    support::MosquittoBroker broker;
+    ASSERT_TRUE(broker.Publish("qb_all", R"({"data":{"promo":"https://retained.example"}})", true));
+    {
+        backends::MosquittoPushService service(Config(broker));
+        platform.push = &service;
+        messaging.Initialize();
+        ASSERT_TRUE(PollUntil(service, [&] { return dialogs.Shown() != nullptr; }));
+        dialogs.CloseShown();
+    }
+    ReopenPreferences();
+    const std::string handled = preferences().GetString(CloudMessaging::HANDLED_PREFERENCE);
+    ASSERT_FALSE(handled.empty());
+
+    CloudMessaging restarted;
+    restarted.offer = scenes::PushOffers();
+    backends::MosquittoPushService service(Config(broker));
+    platform.push = &service;
+    restarted.Initialize();
+    // A live message after the subscription comes behind the retained one.
+    ASSERT_TRUE(PollUntil(service, [&] {
+        broker.Publish("qb_all", R"({"data":{"update":"1.4.0"},"from":"probe"})");
+        return preferences().GetString(CloudMessaging::HANDLED_PREFERENCE) != handled;
+    }));
+    EXPECT_FALSE(dialogs.Shown()) << "the retained promo was not offered again";
+    EXPECT_TRUE(system.openedUrls.empty());
 }
 
 TEST_F(CloudMessagingBrokerTest, WithoutABrokerTheCheckReportsMissingAndNothingListens) {

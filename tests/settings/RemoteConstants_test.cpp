@@ -55,4 +55,41 @@ TEST_F(RemoteConstants, AReceivedCdnPathStaysInForceOnLaterStarts) {
     EXPECT_EQ(AppGlobalConst::CDN_PATH(), "https://other.example/");
 }
 
+TEST_F(RemoteConstants, OnlyAnHttpOrHttpsCdnPathIsTaken) {
+    StartApp();
+    const struct {
+        std::string path;
+        bool taken;
+    } cases[] = {
+        {"https://cdn.example/qb/rhymes/android/", true},
+        {"HTTP://cdn.example:8080/", true},
+        {"file:///etc/", false},
+        {"file:///home/user/.local/share/rhymes/", false},
+        {"", false},
+        {"javascript:alert(1)", false},
+        {"/usr/share/rhymes/", false},
+        {"cdn.example/", false},
+        {"ftp://cdn.example/", false},
+        {"https://", false},
+        {"https:///etc/", false},
+        {" https://cdn.example/", false},
+        {"https://cdn.example/\n", false},
+        {"https://cdn.example/" + std::string(3000, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (bool stored : {true, false}) {
+            if (stored) {
+                AppGlobalConst::SetCDN_PATH("https://stored.example/");
+            } else {
+                preferences().DeleteKey("cdn_path");
+            }
+            const std::string before = AppGlobalConst::CDN_PATH();
+            remote.values["cdn_path_key"] = c.path;
+            AppGlobalConst::Initialize();
+            EXPECT_EQ(AppGlobalConst::CDN_PATH(), c.taken ? c.path : before);
+        }
+    }
+}
+
 }  // namespace

@@ -72,6 +72,7 @@ bool DialogsFixture::Visible(const std::string& path) {
 void DialogsFixture::Tap(const std::string& path) { Tap(Object(path)); }
 
 void DialogsFixture::Tap(engine::SceneObject& object) {
+    WaitOutScreenChange();
     const engine::Vec2 centre = engine::WorldRect(object).Center();
     world().input().TouchDown(0, centre);
     RunFrames(1);

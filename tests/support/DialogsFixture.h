@@ -38,7 +38,8 @@ public:
 
     engine::SceneObject& Object(const std::string& path);
     bool Visible(const std::string& path);
-    // A touch pressed and lifted over the object's centre, one frame each.
+    // A touch pressed and lifted over the object's centre, one frame each, once the last
+    // screen change lets presses through.
     void Tap(const std::string& path);
     void Tap(engine::SceneObject& object);
     // A key pressed for one frame.

@@ -106,7 +106,7 @@ void MosquittoBroker::Stop() {
     _pid = -1;
 }
 
-bool MosquittoBroker::Publish(const std::string& topic, const std::string& payload) {
+bool MosquittoBroker::Publish(const std::string& topic, const std::string& payload, bool retain) {
     struct State {
         bool published = false;
     } state;
@@ -116,7 +116,7 @@ bool MosquittoBroker::Publish(const std::string& topic, const std::string& paylo
         client, [](mosquitto*, void* self, int) { static_cast<State*>(self)->published = true; });
     bool ok = mosquitto_connect(client, "127.0.0.1", _port, 30) == MOSQ_ERR_SUCCESS &&
               mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
-                                payload.data(), 1, false) == MOSQ_ERR_SUCCESS;
+                                payload.data(), 1, retain) == MOSQ_ERR_SUCCESS;
     auto deadline = std::chrono::steady_clock::now() + 30s;
     while (ok && !state.published && std::chrono::steady_clock::now() < deadline)
         ok = mosquitto_loop(client, 50, 1) == MOSQ_ERR_SUCCESS;

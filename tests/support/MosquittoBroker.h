@@ -22,8 +22,9 @@ public:
     int port() const { return _port; }
     void Start();
     void Stop();
-    // QoS 1, waits for the broker's acknowledgement. False when that did not happen.
-    bool Publish(const std::string& topic, const std::string& payload);
+    // QoS 1, waits for the broker's acknowledgement. False when that did not happen. A
+    // retained message is kept by the broker and sent to every later subscriber.
+    bool Publish(const std::string& topic, const std::string& payload, bool retain = false);
 
 private:
     TempFolder _folder;

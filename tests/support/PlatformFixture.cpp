@@ -52,6 +52,10 @@ void PlatformFixture::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) _world->RunFrame();
 }
 
+void PlatformFixture::WaitOutScreenChange() {
+    while (world().time().realtimeSinceStartup() < world().pressesIgnoredUntil()) RunFrames(1);
+}
+
 void PlatformFixture::RunFor(double seconds) {
     RunFrames(static_cast<int>(std::ceil(seconds / _clock->step() - 1e-9)));
 }

@@ -52,6 +52,8 @@ public:
     void RunFrames(int frames);
     // Runs frames until `seconds` of simulated time have passed.
     void RunFor(double seconds);
+    // Runs frames until a new press would reach the widgets again after a screen change.
+    void WaitOutScreenChange();
 
     services::Platform platform;
     MemoryRemoteSettings remote;

@@ -150,21 +150,18 @@ TEST_F(DialogsTest, GatedGenericDialogKeepsItsRequest) {
     EXPECT_EQ(ran, 1);
 }
 
-TEST_F(DialogsTest, KeyboardShortcutsOpenTheirDialogs) {
+TEST_F(DialogsTest, KeyboardShortcutsOpenTheirDialogsBehindTheGate) {
     const struct {
         char key;
         Type type;
-        bool gated;
-    } cases[] = {{'s', Type::Settings, true},
-                 {'f', Type::Feedback, true},
-                 {'r', Type::RateUs, true},
-                 {'o', Type::Promo, false}};
+    } cases[] = {{'s', Type::Settings}, {'f', Type::Feedback}, {'r', Type::RateUs}, {'o', Type::Promo}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         Press(engine::KeyFromChar(c.key));
         ASSERT_NE(dialogs().dialog(c.type), nullptr);
-        EXPECT_EQ(gate().gameObject().activeSelf(), c.gated);
-        if (c.gated) PassGate();
+        EXPECT_TRUE(gate().gameObject().activeSelf());
+        EXPECT_FALSE(dialogs().dialog(c.type)->gameObject().activeSelf());
+        PassGate();
         EXPECT_TRUE(dialogs().dialog(c.type)->gameObject().activeSelf());
         EXPECT_EQ(dialogs().lastDialogOpened.Get(), dialogs().dialog(c.type));
     }

@@ -28,18 +28,18 @@ TEST_F(MainInteractablesTest, SettingsIsLoggedWhenTheGateShowsEvenIfItIsNotPasse
     EXPECT_FALSE(Visible("Dialogs/SettingsDialog"));
 }
 
-TEST_F(MainInteractablesTest, RateUsGoesThroughTheGateAndMoreAppsDoesNot) {
-    Tap("Canvas/MainInteractables/RateUs");
-    EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
-    EXPECT_FALSE(Visible("Dialogs/RateUsDialog"));
-    PassGate();
-    EXPECT_TRUE(Visible("Dialogs/RateUsDialog"));
-
-    Tap("Dialogs/RateUsDialog/Panel/Close");
-    Tap("Canvas/MainInteractables/MoreApps");
-    EXPECT_FALSE(Visible("Dialogs/ParentalDialog"));
-    ASSERT_NE(dialogs().dialog(Type::Promo), nullptr);
-    EXPECT_TRUE(dialogs().dialog(Type::Promo)->gameObject().activeSelf());
+TEST_F(MainInteractablesTest, RateUsAndMoreAppsGoThroughTheGate) {
+    for (const auto& [button, dialog] :
+         {std::pair{"RateUs", "Dialogs/RateUsDialog"}, std::pair{"MoreApps", "Dialogs/PromoDialog"}}) {
+        SCOPED_TRACE(button);
+        Tap(std::string("Canvas/MainInteractables/") + button);
+        EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
+        EXPECT_FALSE(Visible(dialog));
+        PassGate();
+        EXPECT_TRUE(Visible(dialog));
+        EXPECT_FALSE(Visible("Dialogs/ParentalDialog"));
+        dialogs().lastDialogOpened->Close();
+    }
 }
 
 TEST_F(MainInteractablesTest, QuitAsksBehindTheGateCancelKeepsRunningYesEndsTheApp) {

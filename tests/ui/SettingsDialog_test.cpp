@@ -91,14 +91,19 @@ TEST_F(SettingsDialogTest, EachSwitchFlipsWhatItShowsStoresItAndReportsIt) {
 }
 
 TEST_F(SettingsDialogTest, EveryShowStartsOnTheSettingsTab) {
-    Open();
-    Tap(std::string(PANEL) + "OthersTab");
-    EXPECT_TRUE(Visible(std::string(PANEL) + "OthersPanel"));
-    EXPECT_FALSE(Visible(std::string(PANEL) + "SettingsPanel"));
-    Tap(std::string(PANEL) + "Close");
-    Open();
-    EXPECT_TRUE(Visible(std::string(PANEL) + "SettingsPanel"));
-    EXPECT_FALSE(Visible(std::string(PANEL) + "OthersPanel"));
+    const std::string panels[] = {"SettingsPanel", "OthersPanel", "GrownUpsPanel"};
+    for (const char* tab : {"OthersTab", "GrownUpsTab"}) {
+        SCOPED_TRACE(tab);
+        Open();
+        Tap(std::string(PANEL) + tab);
+        const std::string shown = std::string(tab) == "OthersTab" ? "OthersPanel" : "GrownUpsPanel";
+        for (const std::string& panel : panels) EXPECT_EQ(Visible(std::string(PANEL) + panel), panel == shown);
+        Tap(std::string(PANEL) + "Close");
+        Open();
+        for (const std::string& panel : panels)
+            EXPECT_EQ(Visible(std::string(PANEL) + panel), panel == "SettingsPanel");
+        Tap(std::string(PANEL) + "Close");
+    }
 }
 
 TEST_F(SettingsDialogTest, VersionLabelReadsVAndTheVersion) {
@@ -200,16 +205,6 @@ TEST_F(SettingsDialogTest, PromoRotationStartsOnTheNextAppAndMovesEveryFiveSecon
     EXPECT_EQ(d.promo->sprite, apps[3]->thumbnail());
     RunFor(5.1);
     EXPECT_EQ(d.promo->sprite, apps[0]->thumbnail());
-}
-
-TEST_F(SettingsDialogTest, APromoLinkToAnythingButAWebOrStorePageIsNotOpened) {
-    const promo::PromoAppList apps = {
-        std::make_shared<promo::PromoApp>("Evil", "", "", "file:///etc/passwd", "", "", nullptr)};
-    Master::instance()->OnPromoLoaded(&apps);
-    Open();
-    Tap(std::string(PANEL) + "OthersTab");
-    Tap(std::string(PANEL) + "OthersPanel/Promo");
-    EXPECT_TRUE(system.openedUrls.empty());
 }
 
 TEST_F(SettingsDialogTest, WithoutPromotedAppsThePromoImageOpensNothing) {

@@ -272,3 +272,25 @@ def promo_motif(kind, out, size=256):
                             "-fill", "#69F0AE", "-annotate", "+0+20", "B",
                             "-fill", "#40C4FF", "-annotate", "+70-10", "C", out]
     raise ValueError(f"unknown promo emblem {kind!r}")
+
+
+def sleepy_moon(out, w=480, h=400):
+    """The break screen's picture: a smiling moon with sleepy eyes, stars and a cloud."""
+    cx, cy, r = w // 2, 170, 130
+    stars = ["-fill", "#FFF176", "-stroke", OUTLINE, "-strokewidth", "5"]
+    for x, y, s in ((60, 70, 30), (420, 60, 26), (410, 230, 20), (70, 250, 22), (440, 150, 14)):
+        stars += ["-draw", "polygon " + _star_points(x, y, s, s * 0.45)]
+    # Closed, sleepy eyes: a dark ellipse with the face's colour laid over its upper part.
+    eyes = ["-stroke", "none"]
+    for ex in (cx - 48, cx + 48):
+        eyes += ["-fill", OUTLINE, "-draw", f"ellipse {ex},{cy - 14} 24,13 0,360",
+                 "-fill", "#FFE066", "-draw", f"ellipse {ex},{cy - 21} 27,13 0,360"]
+    return ["-size", f"{w}x{h}", "xc:none", *stars,
+            "-fill", "#FFE066", "-stroke", OUTLINE, "-strokewidth", "8", "-draw", f"circle {cx},{cy} {cx + r},{cy}",
+            "-fill", "#F9C74F", "-stroke", "none", "-draw", f"circle {cx - 70},{cy - 60} {cx - 52},{cy - 60}",
+            "-draw", f"circle {cx + 60},{cy + 70} {cx + 74},{cy + 70}",
+            "-fill", "#FF9AA2", "-draw", f"ellipse {cx - 78},{cy + 22} 20,13 0,360",
+            "-draw", f"ellipse {cx + 78},{cy + 22} 20,13 0,360",
+            *eyes,
+            "-fill", OUTLINE, "-draw", f"ellipse {cx},{cy + 36} 34,24 0,180",
+            *_wool(cx, h - 62, 150, 26, "white", "#B3E5FC"), out]

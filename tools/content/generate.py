@@ -129,6 +129,9 @@ def ui_art(jobs, out):
     ):
         jobs.add_convert(path.name, draw.round_button(str(path), color, glyph))
     jobs.add_convert("player bg", draw.night_sky(str(player / "VideoPlayerSceneBG.png")))
+    breaktime = out / "screentime"
+    breaktime.mkdir(parents=True, exist_ok=True)
+    jobs.add_convert("break", draw.sleepy_moon(str(breaktime / "Break.png")))
     jobs.add_convert("panel", draw.panel(str(ui / "PanelBG.png"), 900, 600))
     jobs.add_convert("tab", draw.panel(str(ui / "TabBG.png"), 300, 96, border="#FFFFFF", radius=30, edge=4))
     jobs.add_convert("button", draw.panel(str(ui / "Button.png"), 380, 120, border="#E0E0EA", radius=56, edge=6))

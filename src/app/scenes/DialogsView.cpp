@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "app/scenes/DialogWidgets.h"
+#include "app/scenes/GrownUpsView.h"
 #include "app/scenes/PromoDialogView.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneHooks.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Toggle.h"
+#include "playlist/Playlist.h"
 #include "ui/Dialogs.h"
 #include "ui/FeedbackDialog.h"
 #include "ui/GenericDialog.h"
@@ -32,8 +34,6 @@ constexpr engine::Color KEY_DEFAULT{0.98f, 0.85f, 0.36f, 1};  // sunny yellow
 constexpr engine::Color KEY_ACTIVE{0.55f, 0.80f, 1.00f, 1};   // sky blue once tapped
 constexpr engine::Color KEY_RIGHT{0.30f, 0.74f, 0.42f, 1};    // green: let through
 constexpr engine::Color KEY_WRONG{0.93f, 0.26f, 0.24f, 1};    // red: try again
-constexpr engine::Color SWITCH_ON{0.30f, 0.74f, 0.42f, 1};
-constexpr engine::Color SWITCH_OFF{0.70f, 0.70f, 0.76f, 1};
 constexpr engine::Color HINT_RED{0.85f, 0.20f, 0.22f, 1};
 constexpr engine::Color TAB_ACTIVE_BG{0.36f, 0.22f, 0.62f, 1};
 constexpr engine::Color TAB_INACTIVE_BG{0.88f, 0.85f, 0.95f, 1};
@@ -129,6 +129,13 @@ void FillGenericDialog(engine::SceneObject& root) {
     OnClick(close, static_cast<DialogBase&>(dialog), &DialogBase::Close);
     dialog.close = close.gameObject().handle();
     dialog.head = engine::Handle<gui::Text>(AddLabel(panel, "Head", {50, 40, 720, 80}, "", 60, INK));
+    // The picture of what the dialog is about, when it has one (a promoted app's icon).
+    auto& pictureObject = root.world().CreateObject("Picture", &panel);
+    Place(pictureObject, {40, 24, 110, 110});
+    auto& picture = pictureObject.AddComponent<gui::Image>();
+    picture.preserveAspect = true;
+    pictureObject.SetActive(false);
+    dialog.picture = engine::Handle<gui::Image>(picture);
     auto& content = AddLabel(panel, "Content", {60, 130, 700, 160}, "", 38, INK, false);
     content.wrap = true;
     dialog.content = engine::Handle<gui::Text>(content);
@@ -171,7 +178,7 @@ void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialo
     };
 }
 
-void FillSettingsDialog(engine::SceneObject& root) {
+void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist) {
     auto& dialog = root.AddComponent<SettingsDialog>();
     dialog.label_active_color = WHITE;
     dialog.label_inactive_color = INK;
@@ -192,15 +199,17 @@ void FillSettingsDialog(engine::SceneObject& root) {
         engine::Handle<gui::Image>* bg;
         engine::Handle<gui::Text>* label;
     } tabs[] = {
-        {"SettingsTab", "Settings", 170, &SettingsDialog::ShowSettings, &dialog.settings_bg,
+        {"SettingsTab", "Settings", 60, &SettingsDialog::ShowSettings, &dialog.settings_bg,
          &dialog.settings_label},
-        {"OthersTab", "Others", 490, &SettingsDialog::ShowOthers, &dialog.others_bg, &dialog.others_label}};
+        {"OthersTab", "Others", 340, &SettingsDialog::ShowOthers, &dialog.others_bg, &dialog.others_label},
+        {"GrownUpsTab", "Grown-ups", 620, &SettingsDialog::ShowGrownUps, &dialog.grownups_bg,
+         &dialog.grownups_label}};
     for (const auto& tab : tabs) {
-        auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 280, 90}, "ui/TabBG");
+        auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 260, 90}, "ui/TabBG");
         bg.preserveAspect = false;
         *tab.bg = engine::Handle<gui::Image>(bg);
         *tab.label = engine::Handle<gui::Text>(
-            AddLabel(bg.gameObject(), "Label", {0, 0, 280, 86}, tab.title, 42, INK));
+            AddLabel(bg.gameObject(), "Label", {0, 0, 260, 86}, tab.title, 42, INK));
         // Painted as the Settings tab selected, which every show starts on.
         const bool selected = tab.select == &SettingsDialog::ShowSettings;
         bg.color = selected ? dialog.label_active_bg_color : dialog.label_inactive_bg_color;
@@ -255,6 +264,12 @@ void FillSettingsDialog(engine::SceneObject& root) {
     dialog.promo = engine::Handle<gui::Image>(promo);
     dialog.version_label =
         engine::Handle<gui::Text>(AddLabel(othersPanel, "Version", {540, 400, 320, 60}, "", 32, INK, false));
+
+    auto& grownUpsPanel = panel.world().CreateObject("GrownUpsPanel", &panel);
+    Place(grownUpsPanel, {0, 140, W, H - 140});
+    grownUpsPanel.SetActive(false);
+    dialog.grownups_panel = grownUpsPanel.handle();
+    FillGrownUpsTab(grownUpsPanel, playlist);
 }
 
 void FillRateUsDialog(engine::SceneObject& root) {
@@ -304,7 +319,10 @@ void FillFeedbackDialog(engine::SceneObject& root) {
 
 engine::Template MakeParentalDialogTemplate() { return DialogTemplate("ParentalDialog", FillParentalDialog); }
 engine::Template MakeGenericDialogTemplate() { return DialogTemplate("GenericDialog", FillGenericDialog); }
-engine::Template MakeSettingsDialogTemplate() { return DialogTemplate("SettingsDialog", FillSettingsDialog); }
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist) {
+    return DialogTemplate("SettingsDialog",
+                          [playlist](engine::SceneObject& root) { FillSettingsDialog(root, playlist); });
+}
 engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
 engine::Template MakeFeedbackDialogTemplate() { return DialogTemplate("FeedbackDialog", FillFeedbackDialog); }
 
@@ -323,12 +341,15 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     auto& dialogs = root.AddComponent<Dialogs>();
     dialogs.overlay = engine::Handle<gui::Image>(overlay);
     dialogs.feedbackTemplate = MakeFeedbackDialogTemplate();
-    dialogs.settingsTemplate = MakeSettingsDialogTemplate();
+    dialogs.settingsTemplate = MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist));
     dialogs.parentalTemplate = MakeParentalDialogTemplate();
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate();
     dialogs.genericTemplate = MakeGenericDialogTemplate();
-    if (Master* hub = Master::instance()) hub->messaging()->ask = PushQuestions();
+    if (Master* hub = Master::instance()) {
+        hub->messaging()->ask = PushQuestions();
+        hub->messaging()->offer = PushOffers();
+    }
     return dialogs;
 }
 

@@ -3,11 +3,13 @@
 // apps). The templates build their dialog hidden.
 #pragma once
 
+#include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
 
 namespace engine {
 class SceneObject;
 }
+class Playlist;
 namespace ui::dialogs {
 class Dialogs;
 }
@@ -23,7 +25,8 @@ ui::dialogs::Dialogs& BuildDialogsView(const MainScreen& screen);
 
 engine::Template MakeParentalDialogTemplate();
 engine::Template MakeGenericDialogTemplate();
-engine::Template MakeSettingsDialogTemplate();
+// The Grown-ups tab lists and deletes the videos `playlist` has cached.
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist = {});
 engine::Template MakeRateUsDialogTemplate();
 engine::Template MakeFeedbackDialogTemplate();
 

@@ -8,6 +8,7 @@
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
 #include "files/FileUtils.h"
+#include "app/scenes/ScreenTimeView.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
@@ -146,8 +147,9 @@ void BuildRhymeScene(engine::Scene& scene) {
     MainScreen screen = BuildMainScreen(scene);
     // ---- Pieces of the main screen built by their own parts: one line each. ----
     BuildPlayerView(screen);
-    BuildDialogsView(screen);
+    ui::dialogs::Dialogs& dialogs = BuildDialogsView(screen);
     BuildMainButtons(screen);
+    BuildScreenTimeView(screen, dialogs);
     // ---- End of the list. ----
 }
 

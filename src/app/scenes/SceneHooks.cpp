@@ -12,6 +12,15 @@
 
 namespace scenes {
 
+namespace {
+// The icon of the promoted app the link leads to, when the promo catalogue has it.
+gui::SpritePtr PromoPicture(const std::string& link) {
+    for (const auto& app : ui::hub::PromoApps())
+        if (app && app->googleUrl == link) return app->thumbnail();
+    return nullptr;
+}
+}  // namespace
+
 VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
     auto self = playlist.handle<Playlist>();
     return {
@@ -35,18 +44,36 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
 }
 
 CloudMessaging::AskHook PushQuestions() {
-    return [](const std::string& head, const std::string& text, std::function<void()> onYes) {
+    return [](const std::string& head, const std::string& text, std::function<void()> onYes,
+              std::function<void()> onNo) {
         ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
         if (!dialogs) return false;
         engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
         auto yes = [manager, onYes = std::move(onYes)] {
-            if (onYes) onYes();
+            if (auto* current = manager.Get()) current->ShowGated(onYes);
+        };
+        auto no = [manager, onNo = std::move(onNo)] {
+            if (onNo) onNo();
             if (auto* current = manager.Get())
                 if (auto* generic = current->genericDialog()) generic->Close();
         };
-        dialogs->ShowGenericDialogDirect(head, text,
-                                         {misc::LabelledAction("Yes", yes), misc::LabelledAction("No", nullptr)},
-                                         false);
+        dialogs->ShowGenericDialogDirect(
+            head, text, {misc::LabelledAction("Yes", yes), misc::LabelledAction("No", no)}, false);
+        return true;
+    };
+}
+
+CloudMessaging::OfferHook PushOffers() {
+    return [](const std::string& head, const std::string& text, const std::string& link,
+              std::function<void()> onOpen) {
+        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+        if (!dialogs || dialogs->isAnyDialogOpened) return false;
+        engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
+        auto open = [manager, onOpen = std::move(onOpen)] {
+            if (auto* current = manager.Get()) current->ShowGated(onOpen);
+        };
+        dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction("Open", open)}, true);
+        if (auto* generic = dialogs->genericDialog()) generic->SetPicture(PromoPicture(link));
         return true;
     };
 }

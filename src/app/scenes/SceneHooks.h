@@ -14,7 +14,9 @@ namespace scenes {
 // playlist's answer to a failed download.
 VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
 
-// Push messages ask through the dialog manager registered last, as a generic dialog.
+// Push messages ask and offer through the dialog manager registered last, as generic
+// dialogs whose way out of the app passes the parental gate.
 CloudMessaging::AskHook PushQuestions();
+CloudMessaging::OfferHook PushOffers();
 
 }  // namespace scenes

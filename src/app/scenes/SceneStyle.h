@@ -13,6 +13,9 @@ inline constexpr const char* REGULAR_FONT = "fonts/ComicNeue-Regular";
 inline constexpr engine::Color INK{0.24f, 0.18f, 0.42f, 1};  // deep purple text
 inline constexpr engine::Color TOAST_PANEL{0.36f, 0.22f, 0.62f, 0.94f};
 inline constexpr engine::Color WHITE{1, 1, 1, 1};
+// The settings' switches, on and off.
+inline constexpr engine::Color SWITCH_ON{0.30f, 0.74f, 0.42f, 1};
+inline constexpr engine::Color SWITCH_OFF{0.70f, 0.70f, 0.76f, 1};
 
 // Anchored to the parent's top-left corner.
 inline void Place(engine::SceneObject& object, engine::Rect rect) {

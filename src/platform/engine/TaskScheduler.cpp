@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "platform/engine/Time.h"
@@ -245,6 +246,17 @@ void TaskScheduler::RunDue() {
     RunTimers(_gameTimers, _time.time());
     RunTimers(_realTimers, _time.unscaledTime());
     RunInvokes();
+}
+
+double TaskScheduler::NextGameWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    if (!_gameTimers.empty()) wake = _gameTimers.begin()->first.first;
+    if (!_invokes.empty()) wake = std::min(wake, _invokes.begin()->first.first);
+    return wake;
+}
+
+double TaskScheduler::NextRealWake() const {
+    return _realTimers.empty() ? std::numeric_limits<double>::infinity() : _realTimers.begin()->first.first;
 }
 
 void TaskScheduler::RunEndOfFrame() {

@@ -65,6 +65,14 @@ public:
     bool IsInvoking(const Component* owner, std::string_view name) const;
     bool IsInvoking(const Component* owner) const;
 
+    // Whether a task waits for the next frame or the end of one, or polls a condition:
+    // then the next frame must come without waiting.
+    bool HasFrameWork() const { return !_nextFrame.empty() || !_endOfFrame.empty() || !_polled.empty(); }
+    // The earliest wake time of a sleeping task or pending invoke on the game clock, and of
+    // a sleeping task on the real clock; infinity when there is none.
+    double NextGameWake() const;
+    double NextRealWake() const;
+
     // The frame steps, in World::RunFrame's order.
     void RunDue();
     void RunEndOfFrame();

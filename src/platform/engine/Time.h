@@ -29,6 +29,11 @@ public:
 
     IClock& clock() const { return _clock; }
 
+    // The frame loop slept on purpose until the coming frame: its deltas count at most
+    // `frameSeconds`, so that what moves or measures by frame deltas does not leap after
+    // a rest, while time() still catches up with the clock and timers stay on time.
+    void AfterIdle(float frameSeconds) { _idleFrameSeconds = frameSeconds; }
+
     // Starts a new frame. Called by World::RunFrame only.
     void BeginFrame();
 
@@ -39,6 +44,7 @@ private:
     float _deltaTime = 0;
     float _unscaledDeltaTime = 0;
     int64_t _frameCount = 0;
+    float _idleFrameSeconds = 0;  // 0: the last gap was not a rest
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/PathLookup.h"
@@ -301,6 +302,7 @@ void World::DropUnlisted() {
 
 void World::RunFrame() {
     currentWorld = this;
+    _frameRequested = false;
     _time.BeginFrame();
     frameStarted.Invoke();
 
@@ -341,6 +343,17 @@ void World::RunFrame() {
     _input.EndFrame(_time.realtimeSinceStartup());
 }
 
+double World::SecondsUntilNextFrame() const {
+    if (_frameRequested || _listStale || _scheduler.HasFrameWork()) return 0;
+    // Timers are kept in frame-start times; the real clock has moved on since.
+    const double sinceFrameStart = _time.realtimeSinceStartup() - _time.unscaledTime();
+    double wait = _scheduler.NextRealWake() - _time.unscaledTime();
+    if (_time.timeScale > 0)
+        wait = std::min(wait, (_scheduler.NextGameWake() - _time.time()) / _time.timeScale);
+    if (wait == std::numeric_limits<double>::infinity()) return wait;
+    return std::max(0.0, wait - sinceFrameStart);
+}
+
 void World::SetApplicationPaused(bool paused) {
     if (paused == _paused) return;
     _paused = paused;
@@ -349,6 +362,11 @@ void World::SetApplicationPaused(bool paused) {
     for (Component* c : components)
         if (!c->destroyed() && c->_running) c->OnApplicationPause(paused);
     applicationPause.Invoke(paused);
+}
+
+void World::ScreenChanged() {
+    ++_screenChanges;
+    _pressesIgnoredUntil = _time.realtimeSinceStartup() + SCREEN_CHANGE_GUARD;
 }
 
 void World::Quit() {

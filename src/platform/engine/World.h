@@ -88,6 +88,25 @@ public:
     Event<> frameStarted;
     std::function<void()> renderHook;
 
+    // A change of screen: the player opened or closed, a dialog shown or closed. A press
+    // that began before it, or within SCREEN_CHANGE_GUARD seconds of real time after it,
+    // activates nothing (the event system's rule), so a quick second tap never lands on
+    // whatever the change uncovered.
+    static constexpr double SCREEN_CHANGE_GUARD = 0.3;
+    void ScreenChanged();
+    int64_t screenChanges() const { return _screenChanges; }
+    // Real seconds since start before which a new press activates nothing.
+    double pressesIgnoredUntil() const { return _pressesIgnoredUntil; }
+    // Between frames the loop may sleep; these tell it how long. A component whose picture
+    // moves by itself (an animation, a scroll coasting, particles) asks for the next frame
+    // from its Update; the request lasts until that frame begins.
+    void RequestFrame() { _frameRequested = true; }
+    // Real seconds from now until the next frame is due: 0 when one was requested, a task
+    // waits for the next frame or polls, or the update list changed; the nearest sleeping
+    // task or invoke otherwise; infinity when nothing is pending. Input and the services'
+    // results are not counted: whoever delivers them wakes the loop.
+    double SecondsUntilNextFrame() const;
+
     // Tells every active component, then applicationPause's handlers.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return _paused; }
@@ -153,6 +172,9 @@ private:
     Vec2 _canvasSize{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     bool _paused = false;
     bool _quitRequested = false;
+    int64_t _screenChanges = 0;
+    double _pressesIgnoredUntil = -1;
+    bool _frameRequested = false;
 };
 
 }  // namespace engine

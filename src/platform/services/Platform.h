@@ -18,6 +18,7 @@ class IPushService;
 class IReviewService;
 class ISystem;
 class IRandom;
+class IPlayHistory;
 class ResourceBundle;
 
 struct Platform {
@@ -32,6 +33,7 @@ struct Platform {
     IReviewService* review = nullptr;
     ISystem* system = nullptr;
     IRandom* random = nullptr;
+    IPlayHistory* history = nullptr;
     const ResourceBundle* bundle = nullptr;
     // The persistent data folder: preferences and downloaded videos.
     std::filesystem::path dataFolder;

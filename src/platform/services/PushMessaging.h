@@ -52,6 +52,12 @@ struct PushNotification {
 };
 
 struct PushMessage {
+    // The same for every delivery of one message (a digest of its content), so that a
+    // message the broker keeps and sends again can be recognised.
+    std::string identity;
+    // Kept by the broker and sent again at every subscription: at every start and after
+    // every reconnect.
+    bool retained = false;
     std::optional<PushNotification> notification;
     std::string from;
     std::optional<std::string> link;

@@ -16,6 +16,16 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     ApplyPose();
 }
 
+void Animator::SetInteger(const std::string& name, int value) {
+    _values[name] = value;
+    world().RequestFrame();
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    _triggers[name] = true;
+    world().RequestFrame();
+}
+
 int Animator::GetInteger(const std::string& name) const {
     auto it = _values.find(name);
     return it == _values.end() ? 0 : it->second;
@@ -60,8 +70,13 @@ void Animator::TakeTransitions() {
 void Animator::Update() {
     if (!_controller) return;
     TakeTransitions();
+    const float before = _time;
     _time += world().time().deltaTime();
     ApplyPose();
+    // A clip still playing moves its object next frame; one that just ended gets one more
+    // frame for the transitions that wait for its end.
+    const AnimationClip* clip = _controller->Clip(_state);
+    if (clip && (clip->loop || before <= clip->length)) world().RequestFrame();
 }
 
 void Animator::ApplyPose() {

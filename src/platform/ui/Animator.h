@@ -19,11 +19,12 @@ public:
     // Position tracks move the object relative to where it is now.
     void SetController(AnimatorControllerPtr controller);
 
-    void SetBool(const std::string& name, bool value) { _values[name] = value ? 1 : 0; }
+    // A parameter change is taken up by the next frame's Update, which it asks for.
+    void SetBool(const std::string& name, bool value) { SetInteger(name, value ? 1 : 0); }
     bool GetBool(const std::string& name) const { return GetInteger(name) != 0; }
-    void SetInteger(const std::string& name, int value) { _values[name] = value; }
+    void SetInteger(const std::string& name, int value);
     int GetInteger(const std::string& name) const;
-    void SetTrigger(const std::string& name) { _triggers[name] = true; }
+    void SetTrigger(const std::string& name);
 
     // The clip of the current state; empty without a controller.
     std::string GetCurrentClipName() const { return _state; }

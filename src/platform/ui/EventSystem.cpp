@@ -92,6 +92,11 @@ PointerEvent EventSystem::MakeEvent(int id, const Pointer& pointer, engine::Vec2
 void EventSystem::Press(int id, engine::Vec2 position, int clickCount) {
     Pointer pointer;
     pointer.pressPosition = pointer.lastPosition = position;
+    pointer.screenChanges = world().screenChanges();
+    if (world().time().realtimeSinceStartup() < world().pressesIgnoredUntil()) {
+        _pointers[id] = pointer;
+        return;
+    }
     engine::SceneObject* hit = RaycastTopmost(world(), position);
     if (hit) pointer.hit = hit->handle();
     PointerEvent event = MakeEvent(id, pointer, position);
@@ -145,6 +150,7 @@ void EventSystem::Release(int id, engine::Vec2 position, bool canceled) {
     if (!pressed) return;
     if (pressed->HandledEvents() & PointerHandler::Up) pressed->OnPointerUp(event);
     if (canceled || pointer.dragging || !(pressed->HandledEvents() & PointerHandler::Click)) return;
+    if (pointer.screenChanges != world().screenChanges()) return;
     engine::SceneObject* hit = RaycastTopmost(world(), position);
     if (FindHandler(hit, PointerHandler::Click) == pressed) pressed->OnPointerClick(event);
 }

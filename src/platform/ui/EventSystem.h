@@ -3,7 +3,10 @@
 // pointer; down, up and click go to the nearest handler of that kind at or above it,
 // and a move beyond dragThreshold starts a drag at the nearest drag handler (which takes
 // the pointer away from a different pressed handler: it gets its up, and no click).
-// A click needs the release over the handler that got the down. One per scene.
+// A click needs the release over the handler that got the down. Around a change of
+// screen (World::ScreenChanged) presses activate nothing: one that began before the
+// change gets its up but no click, and one that begins within the guard time after it
+// reaches no widget at all. One per scene.
 #pragma once
 
 #include <map>
@@ -39,6 +42,7 @@ private:
         engine::Handle<engine::SceneObject> hit;
         engine::Vec2 pressPosition, lastPosition;
         bool dragging = false;
+        int64_t screenChanges = 0;  // the world's count when the press began
     };
 
     void Press(int id, engine::Vec2 position, int clickCount);

@@ -21,6 +21,14 @@ constexpr long long MAX_IMAGE_PIXELS = 4096LL * 4096;
 
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes);
 std::optional<ImageData> DecodeImageFile(const std::filesystem::path& path);
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+// The size a PNG or JPEG file announces in its first bytes, without decoding it; empty
+// when the file does not start like one or announces more than MAX_IMAGE_SIDE.
+std::optional<ImageSize> ReadImageFileSize(const std::filesystem::path& path);
 // Empty when the image is empty or cannot be encoded.
 std::vector<uint8_t> EncodePng(const ImageData& image);
 

@@ -14,11 +14,18 @@ ParticleEffect::ParticleEffect()
     raycastTarget = false;
 }
 
-void ParticleEffect::Play() { _burst.Emit(_origin, settings); }
+void ParticleEffect::Play() {
+    _burst.Emit(_origin, settings);
+    world().RequestFrame();
+}
 
 void ParticleEffect::Stop() { _burst.Clear(); }
 
-void ParticleEffect::Update() { _burst.Step(world().time().deltaTime(), settings.gravity); }
+void ParticleEffect::Update() {
+    if (_burst.Empty()) return;
+    _burst.Step(world().time().deltaTime(), settings.gravity);
+    world().RequestFrame();
+}
 
 void ParticleEffect::Draw(const DrawContext& context) {
     const Texture* star = _star->GetTexture(context.renderer);

@@ -24,17 +24,35 @@ struct ImageData {
 // A texture the backend owns. Sprites hold one lazily; text keeps one per string.
 class Texture {
 public:
+    Texture() : _revision(NewRevision()) {}
     virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Whether every pixel is fully opaque, so that what it covers need not be drawn.
+    virtual bool Opaque() const { return false; }
+    // Unique among all textures ever made, and renewed whenever the pixels change: a frame
+    // that draws the same revisions in the same places looks the same. A new texture can
+    // reuse a freed one's address, never its revision.
+    uint64_t Revision() const { return _revision; }
+
+protected:
+    void PixelsChanged() { _revision = NewRevision(); }
+
+private:
+    static uint64_t NewRevision();
+    uint64_t _revision;
 };
 
 // A texture whose pixels are rewritten every frame (video). Lock hands out memory laid
-// out as bytes R, G, B, X in that order, whatever the machine's byte order.
+// out as bytes R, G, B, X in that order, whatever the machine's byte order; Unlock
+// renews the revision.
 class StreamingTexture : public Texture {
 public:
     virtual bool Lock(uint8_t** pixels, size_t* stride) = 0;
     virtual void Unlock() = 0;
+    bool Opaque() const override { return true; }
 };
 
 struct TextStyle {

@@ -167,6 +167,10 @@ void ScrollView::Update() {
     }
     _previousPosition = ContentPosition();
     _hasPrevious = true;
+    // Coasting, springing back, or held: the velocity follows the finger even at rest.
+    const engine::Vec2 offset = CalculateOffset({});
+    if (_dragging || _velocity != engine::Vec2{} || std::abs(offset.x) > 0.01f || std::abs(offset.y) > 0.01f)
+        world().RequestFrame();
 }
 
 void ScrollView::OnDisable() {

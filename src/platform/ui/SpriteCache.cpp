@@ -28,6 +28,17 @@ std::vector<SpritePtr> SpriteCache::LoadAll(const std::string& path) {
 SpritePtr SpriteCache::LoadFile(const std::string& key, const std::filesystem::path& file) {
     std::string fileKey = file.string();
     if (auto shared = _loaded[fileKey].lock()) return shared;
+    if (const std::optional<ImageSize> size = _measure && _decode ? _measure(file) : std::nullopt) {
+        DecodeQueue::Result decoded = _decodes->Submit([decode = _decode, file] { return decode(file); });
+        auto sprite = std::make_shared<const Sprite>(
+            file.stem().string(), size->width, size->height, [decoded, fileKey] {
+                std::optional<ImageData> image = decoded->get();
+                if (!image) services::Log::Error("Sprite does not decode: " + fileKey);
+                return image;
+            });
+        _loaded[fileKey] = sprite;
+        return sprite;
+    }
     auto image = _decode ? _decode(file) : std::nullopt;
     if (!image) {
         if (!_reported[key]) services::Log::Error("Sprite does not decode: " + fileKey);

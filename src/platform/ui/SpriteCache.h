@@ -1,8 +1,12 @@
 // Loads sprites from the resource bundle (".png", then ".jpg") and shares them: every
 // request for the same path gets the one loaded copy while anyone still holds it. A path
 // that resolves to nothing, or a file that does not decode, is logged the first time and
-// yields nullptr. The decoder is passed in by whoever knows the image backend (see
-// ImageCodec.h), so the toolkit itself does not link against one. Main thread only.
+// yields nullptr. With a measure function, a file whose header announces its size is
+// decoded on a worker thread (DecodeQueue) and the sprite waits for it only if it is drawn
+// before the worker got to it (a bad body then draws nothing and is logged): the grid
+// appears at once, its thumbnails and animation frames decoded beside the frame loop. The functions are
+// passed in by whoever knows the image backend (see ImageCodec.h), so the toolkit itself does not link
+// against one. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +17,8 @@
 #include <vector>
 
 #include "platform/services/ResourceBundle.h"
+#include "platform/ui/DecodeQueue.h"
+#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Sprite.h"
 
 namespace gui {
@@ -20,9 +26,12 @@ namespace gui {
 class SpriteCache {
 public:
     using Decoder = std::function<std::optional<ImageData>(const std::filesystem::path&)>;
+    using Measurer = std::function<std::optional<ImageSize>(const std::filesystem::path&)>;
 
-    SpriteCache(const services::ResourceBundle& bundle, Decoder decode)
-        : _bundle(&bundle), _decode(std::move(decode)) {}
+    SpriteCache(const services::ResourceBundle& bundle, Decoder decode, Measurer measure = {})
+        : _bundle(&bundle), _decode(std::move(decode)), _measure(std::move(measure)) {
+        if (_measure) _decodes = std::make_unique<DecodeQueue>();
+    }
 
     const services::ResourceBundle& Bundle() const { return *_bundle; }
 
@@ -35,6 +44,8 @@ private:
 
     const services::ResourceBundle* _bundle;
     Decoder _decode;
+    Measurer _measure;
+    std::unique_ptr<DecodeQueue> _decodes;
     std::map<std::string, std::weak_ptr<const Sprite>> _loaded;  // by file path
     std::map<std::string, bool> _reported;                       // paths already logged as bad
 };

@@ -12,7 +12,9 @@ void TouchRipple::Play(engine::Vec2 canvasPoint) {
 }
 
 void TouchRipple::Update() {
-    if (playing()) _age += world().time().deltaTime();
+    if (!playing()) return;
+    _age += world().time().deltaTime();
+    world().RequestFrame();  // the ripple grows and fades by itself
 }
 
 void TouchRipple::Draw(const DrawContext& context) {

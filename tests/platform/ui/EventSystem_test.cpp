@@ -50,6 +50,29 @@ TEST_F(EventSystemTest, TheTopmostTargetGetsTheTapAndClickNeedsReleaseOverIt) {
     EXPECT_EQ(backClicks, 1);
 }
 
+TEST_F(EventSystemTest, PressesAroundAScreenChangeActivateNothing) {
+    int downs = 0, clicks = 0;
+    CountingButton("Button", {0, 0, 200, 200}, nullptr, downs, clicks);
+    // Pressed before the change, released after it: no click.
+    world().input().TouchDown(0, {20, 20});
+    world().RunFrame();
+    world().ScreenChanged();
+    world().input().TouchUp(0, {20, 20});
+    world().RunFrame();
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(clicks, 0);
+
+    RunFor(0.2);
+    testing_ui::Tap(world(), {20, 20});  // within the guard: reaches nothing
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(clicks, 0);
+
+    WaitOutScreenChange();
+    testing_ui::Tap(world(), {20, 20});
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, RaysSkipNonTargetsDisabledCanvasesAndPassThroughGroups) {
     int downs = 0, clicks = 0;
     CountingButton("Button", {0, 0, 200, 200}, nullptr, downs, clicks);

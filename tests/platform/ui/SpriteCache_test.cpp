@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
+#include "RecordingRenderer.h"
 #include "platform/ui/ImageCodec.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -59,6 +62,39 @@ TEST_F(SpriteCacheTest, MissingAndUndecodableSpritesAreNullAndLoggedOnce) {
         EXPECT_EQ(cache.Load("../escape"), nullptr);
     }
     EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST_F(SpriteCacheTest, WithAMeasureSpritesDecodeOnAWorkerThread) {
+    WritePng(folder.path() / "thumbs/star.png", 4, 3);
+    std::ofstream(folder.path() / "thumbs/cut.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0\0\0\0\0", 33);
+    std::atomic<int> decodes = 0, onMainThread = 0;
+    const std::thread::id main = std::this_thread::get_id();
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              ++decodes;
+                              if (std::this_thread::get_id() == main) ++onMainThread;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer;
+    auto star = lazy.Load("thumbs/star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->Width(), 4);  // from the header, decoded or not
+    EXPECT_EQ(star->Height(), 3);
+    ASSERT_NE(star->GetTexture(renderer), nullptr);
+    star->GetTexture(renderer);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(onMainThread, 0);
+
+    // A header that promises an image over a body that is not one: a sprite that draws
+    // nothing, logged when it is first drawn.
+    support::LogCapture log;
+    auto cut = lazy.Load("thumbs/cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->GetTexture(renderer), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(lazy.Load("nothing"), nullptr);
 }
 
 }  // namespace

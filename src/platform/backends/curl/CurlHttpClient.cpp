@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,15 @@ struct Transfer {
     // Header or body: any byte shows that the server is still there.
     std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
 };
+
+// A transfer that starts on https stays on it: a redirect to plain http would hand the
+// rest of the transfer to anyone on the way.
+bool StartsOnHttps(const std::string& url) {
+    constexpr std::string_view scheme = "https:";
+    return url.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -108,7 +118,8 @@ private:
         const auto& options = _shared->options;
         curl_easy_setopt(easy, CURLOPT_URL, transfer->request->url().c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         StartsOnHttps(transfer->request->url()) ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
         // Decoded by libcurl, so a server's pre-compressed file arrives as what it holds.

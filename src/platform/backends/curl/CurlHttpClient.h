@@ -4,11 +4,11 @@
 // per frame never slows a transfer down.
 //
 // Policy: http, https (certificates verified) and file:// only, redirects to http(s) only
-// and at most maxRedirects of them; gzip and deflate accepted and decoded; only a final
-// 200 succeeds; a transfer that receives no byte for stallSeconds fails, a slow one that
-// keeps moving goes on, however slowly. A body saved to a file is written, synced and
-// renamed into place on the worker. Destroying the client aborts whatever is in flight and
-// joins the worker.
+// (to https only, from https) and at most maxRedirects of them; gzip and deflate accepted
+// and decoded; only a final 200 succeeds; a transfer that receives no byte for stallSeconds
+// fails, a slow one that keeps moving goes on, however slowly. A body saved to a file is
+// written, synced and renamed into place on the worker. Destroying the client aborts
+// whatever is in flight and joins the worker.
 #pragma once
 
 #include <memory>

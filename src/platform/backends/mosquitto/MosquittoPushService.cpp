@@ -3,8 +3,10 @@
 #include <mosquitto.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "platform/backends/mosquitto/PushMessageDecoder.h"
 #include "platform/services/Log.h"
@@ -45,6 +47,15 @@ const char* ConnackName(int result) {
         default:
             return "ConnectionRefused";
     }
+}
+
+// FNV-1a over the payload, as 16 hex digits: the same message gives the same identity.
+std::string PayloadIdentity(std::string_view payload) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : payload) hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 PushTaskResult Fault(std::string code, std::string text) {
@@ -227,12 +238,16 @@ void MosquittoPushService::OnMessage(mosquitto*, void* self, const mosquitto_mes
                              std::to_string(MAX_PAYLOAD_BYTES) + " bytes");
         return;
     }
-    auto decoded = DecodePushMessage(std::string_view(static_cast<const char*>(message->payload),
-                                                      static_cast<std::size_t>(message->payloadlen)));
+    const std::string_view payload(static_cast<const char*>(message->payload),
+                                   static_cast<std::size_t>(message->payloadlen));
+    auto decoded = DecodePushMessage(payload);
     if (auto* reason = std::get_if<std::string>(&decoded)) {
         services::Log::Error("push message dropped: " + *reason);
         return;
     }
+    auto& pushMessage = std::get<services::PushMessage>(decoded);
+    pushMessage.identity = PayloadIdentity(payload);
+    pushMessage.retained = message->retain;
     std::lock_guard lock(service->_queueMutex);
     if (service->_mainQueue.size() >= kMaxQueuedMessages) {
         services::Log::Error("push message dropped: too many waiting for the main thread");

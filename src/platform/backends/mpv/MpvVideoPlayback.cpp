@@ -61,6 +61,9 @@ const char* UprightFilter(int64_t rotation) {
     }
 }
 
+// Reply ids of the observed properties.
+enum Observed : uint64_t { TIME_POS = 1, DURATION, WIDTH, HEIGHT };
+
 }  // namespace
 
 std::unique_ptr<MpvVideoPlayback> MpvVideoPlayback::Create(const MpvSettings& settings) {
@@ -68,18 +71,27 @@ std::unique_ptr<MpvVideoPlayback> MpvVideoPlayback::Create(const MpvSettings& se
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle* mpv = mpv_create();
     if (!mpv) return nullptr;
-    std::unique_ptr<MpvVideoPlayback> playback(new MpvVideoPlayback(mpv));
+    std::unique_ptr<MpvVideoPlayback> playback(new MpvVideoPlayback(mpv, settings.wake));
     for (const auto& option : kFixedOptions) mpv_set_option_string(mpv, option[0], option[1]);
     mpv_set_option_string(mpv, "ao", settings.audioOutput.c_str());
     if (mpv_initialize(mpv) < 0 || !playback->CreateRenderContext()) return nullptr;
     // Every opened file stops here once its tracks are known, so that the upright filter
     // is in place before the first frame is decoded.
     mpv_hook_add(mpv, 0, "on_preloaded", 0);
+    playback->ObserveProperties();
     mpv_set_wakeup_callback(mpv, &MpvVideoPlayback::OnWakeup, playback.get());
     return playback;
 }
 
-MpvVideoPlayback::MpvVideoPlayback(mpv_handle* mpv) : _mpv(mpv) {}
+MpvVideoPlayback::MpvVideoPlayback(mpv_handle* mpv, std::function<void()> wake)
+    : _mpv(mpv), _wake(std::move(wake)) {}
+
+void MpvVideoPlayback::ObserveProperties() {
+    mpv_observe_property(_mpv, TIME_POS, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(_mpv, DURATION, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(_mpv, WIDTH, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(_mpv, HEIGHT, "dheight", MPV_FORMAT_INT64);
+}
 
 MpvVideoPlayback::~MpvVideoPlayback() {
     // The render context must go before the core it belongs to.
@@ -100,11 +112,15 @@ bool MpvVideoPlayback::CreateRenderContext() {
 }
 
 void MpvVideoPlayback::OnWakeup(void* self) {
-    static_cast<MpvVideoPlayback*>(self)->_wakeup.store(true, std::memory_order_release);
+    auto* playback = static_cast<MpvVideoPlayback*>(self);
+    playback->_wakeup.store(true, std::memory_order_release);
+    if (playback->_wake) playback->_wake();
 }
 
 void MpvVideoPlayback::OnRenderUpdate(void* self) {
-    static_cast<MpvVideoPlayback*>(self)->_renderUpdate.store(true, std::memory_order_release);
+    auto* playback = static_cast<MpvVideoPlayback*>(self);
+    playback->_renderUpdate.store(true, std::memory_order_release);
+    if (playback->_wake) playback->_wake();
 }
 
 bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
@@ -114,11 +130,9 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
         return false;
     }
     SetPaused(!autoPlay);
-    _loaded = false;
-    _entryStarted = false;
+    Forget();
     _startedSent = false;
     _firstFrameSent = false;
-    _framePending = false;
     _size = {};
     const char* command[] = {"loadfile", absolutePath.c_str(), "replace", nullptr};
     mpv_node result{};
@@ -158,12 +172,21 @@ void MpvVideoPlayback::Play() {
 void MpvVideoPlayback::Pause() { SetPaused(true); }
 
 void MpvVideoPlayback::Stop() {
+    // Tearing the file down takes mpv a while; the main thread does not wait for it, and
+    // what the stopped file still reports is dropped by its entry id.
     const char* command[] = {"stop", nullptr};
-    mpv_command(_mpv, command);
+    mpv_command_async(_mpv, 0, command);
     _entryId = -1;
+    Forget();
+}
+
+// What belonged to the file that was open.
+void MpvVideoPlayback::Forget() {
     _entryStarted = false;
     _loaded = false;
     _framePending = false;
+    _time = 0;
+    _duration = 0;
 }
 
 bool MpvVideoPlayback::IsPlaying() const { return _loaded && !_paused; }
@@ -178,11 +201,7 @@ void MpvVideoPlayback::Seek(double seconds) {
     mpv_command(_mpv, command);
 }
 
-double MpvVideoPlayback::DoubleProperty(const char* name) const {
-    double value = 0;
-    if (!_loaded || mpv_get_property(_mpv, name, MPV_FORMAT_DOUBLE, &value) < 0) return 0;
-    return value;
-}
+double MpvVideoPlayback::CurrentTime() const { return _loaded ? _time : 0; }
 
 int64_t MpvVideoPlayback::VideoRotation() const {
     int64_t count = 0;
@@ -201,9 +220,7 @@ int64_t MpvVideoPlayback::VideoRotation() const {
     return 0;
 }
 
-double MpvVideoPlayback::CurrentTime() const { return DoubleProperty("time-pos"); }
-
-double MpvVideoPlayback::Duration() const { return DoubleProperty("duration"); }
+double MpvVideoPlayback::Duration() const { return _loaded ? _duration : 0; }
 
 std::vector<VideoEvent> MpvVideoPlayback::PollEvents() {
     if (_wakeup.exchange(false, std::memory_order_acquire)) {
@@ -240,16 +257,8 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             mpv_hook_continue(_mpv, hook->id);
             break;
         }
-        case MPV_EVENT_VIDEO_RECONFIG:
-            if (_loaded) {
-                // The last size stays when the video output goes away at the end of the file.
-                int64_t width = 0, height = 0;
-                if (mpv_get_property(_mpv, "dwidth", MPV_FORMAT_INT64, &width) >= 0 &&
-                    mpv_get_property(_mpv, "dheight", MPV_FORMAT_INT64, &height) >= 0 && width > 0 &&
-                    height > 0) {
-                    _size = {static_cast<int>(width), static_cast<int>(height)};
-                }
-            }
+        case MPV_EVENT_PROPERTY_CHANGE:
+            HandlePropertyChange(event);
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             if (_loaded && !_firstFrameSent) {
@@ -261,8 +270,7 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             auto* end = static_cast<const mpv_event_end_file*>(event.data);
             if (_entryId < 0 || end->playlist_entry_id != _entryId) break;
             _entryId = -1;
-            _entryStarted = false;
-            _loaded = false;
+            Forget();
             if (end->reason == MPV_END_FILE_REASON_EOF) {
                 _events.push_back({VideoEventKind::FinishedPlaying, 0, {}});
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
@@ -270,6 +278,33 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             }
             break;
         }
+        default:
+            break;
+    }
+}
+
+void MpvVideoPlayback::HandlePropertyChange(const mpv_event& event) {
+    // Changes queued before the opened file started belong to the one it replaced.
+    if (!_entryStarted) return;
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    // A property without a value (the file closing) leaves the last one: the picture's
+    // size stays when the video output goes away at the end of the file.
+    if (!property || !property->data || property->format == MPV_FORMAT_NONE) return;
+    switch (event.reply_userdata) {
+        case TIME_POS:
+            _time = *static_cast<const double*>(property->data);
+            break;
+        case DURATION:
+            _duration = *static_cast<const double*>(property->data);
+            break;
+        case WIDTH:
+            if (const int64_t width = *static_cast<const int64_t*>(property->data); width > 0)
+                _size.width = static_cast<int>(width);
+            break;
+        case HEIGHT:
+            if (const int64_t height = *static_cast<const int64_t*>(property->data); height > 0)
+                _size.height = static_cast<int>(height);
+            break;
         default:
             break;
     }
@@ -291,10 +326,14 @@ bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_
     _framePending = false;
     int size[2] = {width, height};
     char format[] = "rgb0";
+    // The frame is due when mpv reports it; waiting for its display time would hold the
+    // main thread, and every other frame with it, to the video's rate.
+    int blockForTargetTime = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
                                  {MPV_RENDER_PARAM_SW_FORMAT, format},
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     return mpv_render_context_render(_render, params) >= 0;
 }

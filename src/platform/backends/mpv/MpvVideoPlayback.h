@@ -2,12 +2,17 @@
 // output is the render API's software target, so frames land in memory we own.
 //
 // Threading: all public operations run on the main thread. mpv's wakeup and render-update
-// callbacks come from mpv's threads and only set atomic flags; PollEvents drains mpv's
-// event queue and RenderFrame asks for a frame, both on the main thread.
+// callbacks come from mpv's threads and only set atomic flags (and call the settings'
+// wake, so that a sleeping frame loop comes round); PollEvents drains mpv's event queue
+// and RenderFrame asks for a frame, both on the main thread. Nothing here waits for mpv:
+// position, length and picture size are observed properties, kept as their change
+// events arrive, and a frame is rendered only once mpv says it is there, without waiting
+// for its display time.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +28,8 @@ namespace backends {
 struct MpvSettings {
     // mpv's audio output list, e.g. "pulse,alsa"; "null" when there is no sound device.
     std::string audioOutput = "pulse,alsa";
+    // Called from mpv's threads whenever an event or a picture is ready; may be empty.
+    std::function<void()> wake;
 };
 
 class MpvVideoPlayback final : public services::IVideoPlayback {
@@ -47,17 +54,20 @@ public:
     bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride) override;
 
 private:
-    explicit MpvVideoPlayback(mpv_handle* mpv);
+    MpvVideoPlayback(mpv_handle* mpv, std::function<void()> wake);
     bool CreateRenderContext();
+    void ObserveProperties();
     void HandleEvent(const mpv_event& event);
-    double DoubleProperty(const char* name) const;
     // The rotation the file's video track asks for, in degrees clockwise.
     int64_t VideoRotation() const;
+    void HandlePropertyChange(const mpv_event& event);
+    void Forget();
     void SetPaused(bool paused);
     static void OnWakeup(void* self);
     static void OnRenderUpdate(void* self);
 
     mpv_handle* _mpv = nullptr;
+    const std::function<void()> _wake;
     mpv_render_context* _render = nullptr;
     std::atomic<bool> _wakeup{true};
     std::atomic<bool> _renderUpdate{false};
@@ -71,6 +81,8 @@ private:
     bool _startedSent = false;
     bool _firstFrameSent = false;
     services::VideoSize _size;
+    double _time = 0;
+    double _duration = 0;
     std::vector<services::VideoEvent> _events;
 };
 

@@ -111,6 +111,19 @@ std::optional<ImageData> DecodeImageFile(const std::filesystem::path& path) {
     return DecodeImage(bytes);
 }
 
+std::optional<ImageSize> ReadImageFileSize(const std::filesystem::path& path) {
+    // Far more than a PNG header needs, and where a JPEG's frame header normally lies.
+    constexpr size_t HEAD_BYTES = 64 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> head(HEAD_BYTES);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    auto header = backends::ReadImageHeader(head.data(), head.size());
+    if (!header || header->width > MAX_IMAGE_SIDE || header->height > MAX_IMAGE_SIDE) return std::nullopt;
+    return ImageSize{header->width, header->height};
+}
+
 std::vector<uint8_t> EncodePng(const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 || !image.pixels) return {};
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.get(), image.width, image.height, 32,

@@ -25,6 +25,13 @@ SDL_Color ToSdl(engine::Color color) {
 
 SDL_FRect ToSdl(engine::Rect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
+bool FullyOpaque(const gui::ImageData& image) {
+    const size_t count = size_t(image.width) * size_t(image.height);
+    for (size_t i = 0; i < count; ++i)
+        if (image.pixels[i * 4 + 3] != 255) return false;
+    return true;
+}
+
 // The smallest whole-pixel rectangle covering `rect`.
 SDL_Rect Covering(engine::Rect rect) {
     int left = int(std::floor(rect.x)), top = int(std::floor(rect.y));
@@ -41,12 +48,19 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame)
-    : _renderer(renderer), _token(std::make_shared<int>(0)), _fonts(bundle), _keepFrame(keepFrame) {
+    : _renderer(renderer),
+      _token(std::make_shared<int>(0)),
+      _fonts(bundle),
+      _keepFrame(keepFrame),
+      _panels(std::make_unique<RoundedPanels>(renderer)) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
     _token.reset();
+    _panels.reset();
     // The kept frame goes first: a software renderer that has to free a render-target
     // texture itself leaves part of it allocated.
     if (_frame) SDL_DestroyTexture(_frame);
@@ -67,7 +81,7 @@ std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& i
     SDL_UpdateTexture(texture, nullptr, image.pixels.get(), image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, _token, image.width, image.height);
+    return std::make_unique<SdlTexture>(texture, _token, image.width, image.height, FullyOpaque(image));
 }
 
 std::unique_ptr<gui::StreamingTexture> SdlRenderer::CreateStreamingTexture(int width, int height) {
@@ -150,10 +164,54 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
     }
     // The rotating copy is much slower on the software renderer; most draws do not turn.
     if (degrees == 0) {
-        SDL_RenderCopyF(_renderer, handle, from, &destination);
+        // A streaming texture's pixels change every frame: a kept copy would show old ones.
+        const bool streaming = dynamic_cast<const gui::StreamingTexture*>(&texture) != nullptr;
+        SDL_Texture* shown =
+            _savings && _software && !streaming ? AtShownSize(*sdl, from, destination) : handle;
+        if (shown != handle) {
+            from = nullptr;
+            SDL_SetTextureColorMod(shown, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(shown, color.a);
+        }
+        // Blending an opaque picture at full alpha changes no pixel, only the cost.
+        const bool copy = sdl->Opaque() && color.a == 255;
+        SDL_SetTextureBlendMode(shown, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(_renderer, shown, from, &destination);
     } else {
         SDL_RenderCopyExF(_renderer, handle, from, &destination, degrees, nullptr, SDL_FLIP_NONE);
     }
+}
+
+SDL_Texture* SdlRenderer::AtShownSize(const SdlTexture& texture, const SDL_Rect* from,
+                                      const SDL_FRect& destination) {
+    SDL_Texture* handle = texture.Get();
+    int pixelsWide = 0, pixelsHigh = 0;
+    SDL_QueryTexture(handle, nullptr, nullptr, &pixelsWide, &pixelsHigh);
+    const SDL_Rect source = from ? *from : SDL_Rect{0, 0, pixelsWide, pixelsHigh};
+    // The software renderer draws at the destination's size cut to whole pixels.
+    const int width = int(destination.w), height = int(destination.h);
+    if (width <= 0 || height <= 0 || (width == source.w && height == source.h)) return handle;
+    // Past a screenful the copy would cost more memory than the resizing costs time.
+    if (width > 4096 || height > 4096) return handle;
+    if (SDL_Texture* kept = texture.FindResized(source, width, height)) return kept;
+    SDL_Texture* copy =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy) return handle;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, copy);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    // The same resizing the draw would do, once: colours and alpha as they are.
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    SDL_RenderCopy(_renderer, handle, &source, nullptr);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(_renderer, target);
+    ApplyClip();
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    texture.KeepResized(source, width, height, copy);
+    return copy;
 }
 
 void SdlRenderer::DrawTextureRadial(const gui::Texture& texture, engine::Rect target, engine::Color tint,
@@ -165,6 +223,10 @@ void SdlRenderer::DrawTextureRadial(const gui::Texture& texture, engine::Rect ta
 
 void SdlRenderer::FillRect(engine::Rect rect, engine::Color color, float cornerRadius) {
     if (ClippedAway()) return;
+    if (cornerRadius > 0 && _savings) {
+        FillRoundedRect(rect, color, cornerRadius);
+        return;
+    }
     if (cornerRadius > 0) {
         // Enough arc pieces that the steps stay below a couple of output pixels.
         float outputRadius = cornerRadius * Scaling().Scale();
@@ -176,6 +238,23 @@ void SdlRenderer::FillRect(engine::Rect rect, engine::Color color, float cornerR
     SDL_SetRenderDrawColor(_renderer, fill.r, fill.g, fill.b, fill.a);
     SDL_FRect area = ToSdl(Scaling().ToOutput(rect));
     SDL_RenderFillRectF(_renderer, &area);
+}
+
+void SdlRenderer::FillRoundedRect(engine::Rect rect, engine::Color color, float cornerRadius) {
+    const CanvasScaling scaling = Scaling();
+    const engine::Rect area = scaling.ToOutput(rect);
+    // The pixels whose centres lie inside, as the shape's triangles would fill them.
+    const int left = int(std::ceil(area.x - 0.5f)), top = int(std::ceil(area.y - 0.5f));
+    const int right = int(std::ceil(area.x + area.width - 0.5f));
+    const int bottom = int(std::ceil(area.y + area.height - 0.5f));
+    SDL_Texture* mask =
+        _panels->Mask(right - left, bottom - top, int(std::lround(cornerRadius * scaling.Scale())));
+    if (!mask) return;
+    const SDL_Color fill = ToSdl(color);
+    SDL_SetTextureColorMod(mask, fill.r, fill.g, fill.b);
+    SDL_SetTextureAlphaMod(mask, fill.a);
+    const SDL_Rect destination{left, top, right - left, bottom - top};
+    SDL_RenderCopy(_renderer, mask, nullptr, &destination);
 }
 
 void SdlRenderer::DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles,

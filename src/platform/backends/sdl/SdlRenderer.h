@@ -11,10 +11,13 @@
 
 #include "platform/backends/sdl/CanvasScaling.h"
 #include "platform/backends/sdl/FontCache.h"
+#include "platform/backends/sdl/RoundedPanels.h"
 #include "platform/backends/sdl/ShapeGeometry.h"
 #include "platform/ui/Renderer.h"
 
 namespace backends {
+
+class SdlTexture;
 
 class SdlRenderer : public gui::Renderer {
 public:
@@ -48,12 +51,21 @@ public:
     CanvasScaling Scaling() const;
     SDL_Renderer* Get() const { return _renderer; }
 
+    // On (the default), what is drawn often and changes rarely is kept: rounded panels as
+    // masks, and on a software renderer, sprites and text at the size they are shown, and
+    // opaque textures are copied without blending. Off, every draw is made from scratch.
+    void SetSavings(bool on) { _savings = on; }
+
 private:
     void ApplyClip();
     bool ClippedAway() const;
     // Points drawing at the kept frame, made anew when the output size changed.
     void TargetFrame();
     void DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles, engine::Color color);
+    // The texture's pixels in `from` (null: all) at the whole-pixel size SDL would draw
+    // `destination` at; the texture itself when no resizing is needed or none can be kept.
+    SDL_Texture* AtShownSize(const SdlTexture& texture, const SDL_Rect* from, const SDL_FRect& destination);
+    void FillRoundedRect(engine::Rect rect, engine::Color color, float cornerRadius);
 
     SDL_Renderer* _renderer;
     // Textures hold this weakly, so that they know when SDL has already freed them.
@@ -62,6 +74,9 @@ private:
     std::vector<SDL_Rect> _clips;  // output pixels, each inside the one below it
     bool _keepFrame;
     SDL_Texture* _frame = nullptr;
+    bool _software = false;
+    bool _savings = true;
+    std::unique_ptr<RoundedPanels> _panels;
 };
 
 }  // namespace backends

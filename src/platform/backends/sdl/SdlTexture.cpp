@@ -1,12 +1,38 @@
 #include "platform/backends/sdl/SdlTexture.h"
 
+#include <algorithm>
+
 namespace backends {
 
-SdlTexture::SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height)
-    : _texture(texture), _owner(std::move(owner)), _width(width), _height(height) {}
+SdlTexture::SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height, bool opaque)
+    : _texture(texture), _owner(std::move(owner)), _width(width), _height(height), _opaque(opaque) {}
 
 SdlTexture::~SdlTexture() {
-    if (SDL_Texture* texture = Get()) SDL_DestroyTexture(texture);
+    if (SDL_Texture* texture = Get()) {
+        for (const Resized& copy : _resized) SDL_DestroyTexture(copy.texture);
+        SDL_DestroyTexture(texture);
+    }
+}
+
+SDL_Texture* SdlTexture::FindResized(const SDL_Rect& source, int width, int height) const {
+    for (Resized& copy : _resized) {
+        if (copy.width == width && copy.height == height && SDL_RectEquals(&copy.source, &source)) {
+            copy.lastUse = ++_uses;
+            return copy.texture;
+        }
+    }
+    return nullptr;
+}
+
+void SdlTexture::KeepResized(const SDL_Rect& source, int width, int height, SDL_Texture* copy) const {
+    if (_resized.size() >= MAX_RESIZED) {
+        auto oldest =
+            std::min_element(_resized.begin(), _resized.end(),
+                             [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        _resized.erase(oldest);
+    }
+    _resized.push_back({source, width, height, copy, ++_uses});
 }
 
 float SdlTexture::PixelsPerUnitX() const {
@@ -23,7 +49,7 @@ float SdlTexture::PixelsPerUnitY() const {
 }
 
 SdlStreamingTexture::SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height)
-    : _texture(texture, std::move(owner), width, height) {}
+    : _texture(texture, std::move(owner), width, height, true) {}
 
 bool SdlStreamingTexture::Lock(uint8_t** pixels, size_t* stride) {
     SDL_Texture* texture = _texture.Get();
@@ -41,6 +67,7 @@ void SdlStreamingTexture::Unlock() {
     if (!_locked) return;
     _locked = false;
     if (SDL_Texture* texture = _texture.Get()) SDL_UnlockTexture(texture);
+    PixelsChanged();
 }
 
 const SdlTexture* AsSdlTexture(const gui::Texture& texture) {

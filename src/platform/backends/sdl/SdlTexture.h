@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Renderer.h"
 
@@ -17,24 +18,43 @@ class SdlTexture : public gui::Texture {
 public:
     // `texture` may be null for an empty texture (empty text). Width and height are in the
     // units callers lay out with; the pixels may be denser (text rendered at output scale).
-    SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height);
+    SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height, bool opaque = false);
     ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
 
     int Width() const override { return _width; }
     int Height() const override { return _height; }
+    bool Opaque() const override { return _opaque && _texture; }
     // Null when empty or when the renderer is gone.
     SDL_Texture* Get() const { return _owner.expired() ? nullptr : _texture; }
     // Pixels per layout unit, horizontally and vertically.
     float PixelsPerUnitX() const;
     float PixelsPerUnitY() const;
 
+    // Copies of a part of the texture (`source` in its pixels) resized to `width` x `height`
+    // pixels, kept for a renderer that would otherwise resize it every frame. The texture
+    // owns what it keeps; the least recently asked of the copies makes way for a new one.
+    SDL_Texture* FindResized(const SDL_Rect& source, int width, int height) const;
+    void KeepResized(const SDL_Rect& source, int width, int height, SDL_Texture* copy) const;
+
 protected:
     SDL_Texture* _texture;
     RendererToken _owner;
     int _width;
     int _height;
+    bool _opaque;
+
+private:
+    static constexpr size_t MAX_RESIZED = 2;
+    struct Resized {
+        SDL_Rect source;
+        int width, height;
+        SDL_Texture* texture;
+        uint64_t lastUse;
+    };
+    mutable std::vector<Resized> _resized;
+    mutable uint64_t _uses = 0;
 };
 
 class SdlStreamingTexture : public gui::StreamingTexture {

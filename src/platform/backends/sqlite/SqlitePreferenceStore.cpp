@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <limits>
 
+#include "platform/backends/sqlite/DamagedFile.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 enum Kind : int { KIND_INT = 0, KIND_FLOAT = 1, KIND_TEXT = 2 };
-
-bool IsDamaged(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
 
 constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)";
 constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
@@ -89,31 +84,6 @@ Attempt OpenDatabase(const fs::path& file) {
     return attempt;
 }
 
-std::string TimeSuffix() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
-// Renames the damaged file (and its log) out of the way, keeping it for inspection.
-bool MoveAside(const fs::path& file, fs::path& movedTo) {
-    std::error_code error;
-    std::string base = file.string() + ".corrupt-" + TimeSuffix();
-    movedTo = base;
-    for (int n = 2; fs::exists(movedTo, error); ++n) movedTo = base + "-" + std::to_string(n);
-    fs::rename(file, movedTo, error);
-    if (error) return false;
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path companion = file.string() + suffix;
-        std::error_code ignored;
-        if (fs::exists(companion, ignored)) fs::rename(companion, movedTo.string() + suffix, ignored);
-    }
-    return true;
-}
-
 }  // namespace
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& dataFolder) {
@@ -125,9 +95,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
 
     const fs::path file = dataFolder / FILE_NAME;
     Attempt attempt = OpenDatabase(file);
-    if (!attempt.db && (attempt.foreign || IsDamaged(attempt.code))) {
+    if (!attempt.db && (attempt.foreign || IsDamagedCode(attempt.code))) {
         fs::path movedTo;
-        if (!MoveAside(file, movedTo))
+        if (!MoveDamagedAside(file, movedTo))
             return {nullptr, "cannot move the damaged preference file " + file.string() + " aside"};
         services::Log::Error("preferences: " + file.string() + " was damaged (" + attempt.message +
                              "), moved to " + movedTo.string() + "; starting empty");

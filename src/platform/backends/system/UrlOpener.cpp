@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "platform/services/Log.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::string_view kStoreScheme = "market://details?id=";
 constexpr std::string_view kStoreWebPage = "https://play.google.com/store/apps/details?id=";
+// Lower case; a link's scheme matches in any case.
+constexpr std::array<std::string_view, 4> kAllowedSchemes = {"http://", "https://", "market://", "mailto:"};
 
 // Starts `argv` with stdin and stderr on /dev/null and stdout on `stdoutFd` (or
 // /dev/null); -1 when it could not be started.
@@ -55,10 +58,21 @@ bool AskXdgMimeForMarketHandler() {
                        [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
 }
 
-bool Acceptable(const std::string& url) {
-    return !url.empty() && url.front() != '-' && std::none_of(url.begin(), url.end(), [](char c) {
-        return std::iscntrl(static_cast<unsigned char>(c));
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// Links reach the opener from the downloaded catalogues and push messages as well as
+// from the app itself; whatever a caller forgets, nothing but a web, store or mail page
+// is ever opened: never a local file, a script or another program.
+bool Acceptable(std::string_view url) {
+    const bool allowedScheme = std::any_of(kAllowedSchemes.begin(), kAllowedSchemes.end(), [&](auto scheme) {
+        return StartsWithNoCase(url, scheme) && url.size() > scheme.size();
     });
+    return allowedScheme && std::none_of(url.begin(), url.end(),
+                                         [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -78,7 +92,7 @@ UrlOpener::~UrlOpener() { Reap(); }
 bool UrlOpener::Open(const std::string& url) {
     Reap();
     if (!Acceptable(url)) {
-        services::Log::Error("open URL refused: not a link");
+        services::Log::Error("open URL refused: only web, store and mail links are opened");
         return false;
     }
     std::string target = url.rfind(kStoreScheme, 0) == 0 && !MarketHandled() ? StoreLinkForWeb(url) : url;

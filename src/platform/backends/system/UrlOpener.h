@@ -1,5 +1,7 @@
 // Opens links with the desktop's opener (xdg-open), started directly without a shell
 // and given the link as its one argument, so nothing in a link is ever interpreted.
+// Only http, https, market and mailto links are opened; anything else is refused here,
+// for every caller, with one log line.
 // Store links ("market://details?id=X") go to the store's web page when nothing on
 // the desktop handles market: links. Opening never waits for the opener; finished
 // openers are reaped on the next call. Main thread only.
@@ -26,8 +28,8 @@ public:
     UrlOpener(const UrlOpener&) = delete;
     UrlOpener& operator=(const UrlOpener&) = delete;
 
-    // False when the link was refused (empty, an option, control characters) or the
-    // opener could not be started.
+    // False when the link was refused (another scheme, nothing after the scheme, control
+    // characters) or the opener could not be started.
     bool Open(const std::string& url);
 
 private:

@@ -36,7 +36,7 @@ protected:
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
     void SetUp() override {
-        playback = backends::MpvVideoPlayback::Create({.audioOutput = "null"});
+        playback = backends::MpvVideoPlayback::Create({.audioOutput = "null", .wake = {}});
         ASSERT_NE(playback, nullptr);
     }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/backends/sdl/SdlSystem.h"
 
@@ -139,18 +140,20 @@ TEST_F(SdlFrameLoopTest, KeysTextAndWheel) {
     EXPECT_TRUE(input().GetKeyUp(Key::Escape));
 }
 
-TEST_F(SdlFrameLoopTest, MinimiseAndFocusLossPauseOnceAndResumeWhenBothAreBack) {
+TEST_F(SdlFrameLoopTest, MinimiseAndHidingPauseOnceAndResumeWhenTheWindowIsBack) {
     std::vector<bool> pauses;
     world.applicationPause += [&](bool paused) { pauses.push_back(paused); };
     Uint32 id = window->WindowId();
     Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
-    Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED, id));
     Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id));
     EXPECT_FALSE(input().GetMouseButton(0));  // a press held while away is let go
+    EXPECT_FALSE(world.applicationPaused()) << "focus loss alone plays on";
+    Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED, id));
+    Feed(WindowEvent(SDL_WINDOWEVENT_HIDDEN, id));
     Feed(WindowEvent(SDL_WINDOWEVENT_RESTORED, id));
     EXPECT_TRUE(world.applicationPaused());
-    Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id));
-    Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id + 1));  // another window's
+    Feed(WindowEvent(SDL_WINDOWEVENT_SHOWN, id));
+    Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED, id + 1));  // another window's
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
@@ -215,3 +218,14 @@ TEST(SdlWindowTest, WithoutADisplayTheWindowFailsWithAHintToRunHeadless) {
 }
 
 }  // namespace
+
+TEST(LoopWakeupTest, AWakeFromAnotherThreadEndsTheSleep) {
+    backends::LoopWakeup wakeup(false);  // offscreen: a window needs a display
+    const auto ignore = [](const SDL_Event&) {};
+    EXPECT_FALSE(wakeup.Wait(0.001, ignore)) << "nothing came: the sleep ran out";
+    std::thread other([&] { wakeup.Wake(); });
+    EXPECT_TRUE(wakeup.Wait(60, ignore)) << "the wake did not end the sleep";
+    other.join();
+    wakeup.Wake();  // a wake before the sleep is not lost
+    EXPECT_TRUE(wakeup.Wait(60, ignore));
+}

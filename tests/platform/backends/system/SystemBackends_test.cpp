@@ -128,11 +128,42 @@ TEST_F(UrlOpenerTest, StoreLinksGoToTheWebStoreOnlyWithoutADesktopHandler) {
     EXPECT_EQ(Arguments(), (std::vector<std::string>{"1", "market://details?id=com.example.app"}));
 }
 
-TEST_F(UrlOpenerTest, RefusesWhatIsNotALinkAndAMissingOpener) {
+TEST_F(UrlOpenerTest, OpensOnlyWebStoreAndMailLinks) {
     backends::UrlOpener urls(opener.string(), [] { return true; });
-    for (const std::string& bad :
-         {std::string(""), std::string("--help"), std::string("-x"), std::string("https://a.example/\n--x")})
-        EXPECT_FALSE(urls.Open(bad)) << bad;
+    const struct {
+        std::string url;
+        bool opened;
+    } cases[] = {
+        {"https://play.google.com/store/apps/details?id=a.b", true},
+        {"http://example.com", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"market://details?id=com.tamblo.puzzle", true},
+        {"mailto:someone@example.org?subject=Hi", true},
+        {"https://", false},
+        {"mailto:", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://scan/#Intent;scheme=zxing;end", false},
+        {"/usr/bin/xterm", false},
+        {"xterm", false},
+        {"--help", false},
+        {"-x", false},
+        {" https://example.com", false},
+        {"https://a.example/\n--x", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(urls.Open(c.url), c.opened);
+        if (c.opened) {
+            EXPECT_EQ(Arguments(), (std::vector<std::string>{"1", c.url}));
+        }
+    }
+    // A refused link never started the opener, so no run is left to report.
+    EXPECT_FALSE(fs::exists(Output()));
+}
+
+TEST_F(UrlOpenerTest, AMissingOpenerIsAFailure) {
     backends::UrlOpener missing((temp.path() / "no-such-opener").string(), [] { return true; });
     EXPECT_FALSE(missing.Open("https://a.example"));
 }

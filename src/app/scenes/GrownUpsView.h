@@ -1,0 +1,19 @@
+// The widgets of the settings dialog's "Grown-ups" tab and their hooks into the
+// playlist: limit choices, the resume switch, the week's bar chart, the most-watched
+// list, the cached videos with their delete buttons and "Clear history".
+#pragma once
+
+#include "platform/engine/Handle.h"
+
+namespace engine {
+class SceneObject;
+}
+class Playlist;
+
+namespace scenes {
+
+// Fills `tab` (940x520, by its top-left corner); the panel's hooks reach the videos
+// through `playlist`, which may be absent (then no video is listed).
+void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist);
+
+}  // namespace scenes

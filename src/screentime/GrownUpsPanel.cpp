@@ -1,0 +1,151 @@
+#include "screentime/GrownUpsPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "history/ResumePositions.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PlayHistory.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "screentime/ScreenTime.h"
+
+namespace {
+
+services::IPreferenceStore& Store() { return *services::Platform::Current().preferences; }
+
+// The knob's pivot at either end of its switch, as on the Settings tab.
+constexpr float KNOB_OFF_X = 0.06f, KNOB_ON_X = 0.94f;
+
+const char* WeekdayLetter(int32_t day) {
+    using namespace std::chrono;
+    const year_month_day date{year(day / 10000), month(static_cast<unsigned>(day / 100 % 100)),
+                              std::chrono::day(static_cast<unsigned>(day % 100))};
+    static const char* const NAMES[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+    return NAMES[weekday(sys_days(date)).c_encoding()];
+}
+
+}  // namespace
+
+std::string GrownUpsPanel::SizeText(std::uintmax_t bytes) {
+    char text[32];
+    if (bytes >= 1000 * 1000)
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1000.0 * 1000.0));
+    else
+        std::snprintf(text, sizeof text, "%ju KB", (bytes + 999) / 1000);
+    return text;
+}
+
+void GrownUpsPanel::Refresh() {
+    if (!services::Platform::Current().preferences) return;
+    PaintLimit(ScreenTime(Store()).LimitMinutes());
+    const bool resume = history::ResumePositions(Store()).IsOn();
+    if (auto* toggle = resumeSwitch.Get()) toggle->SetIsOnWithoutNotify(resume);
+    PaintResume(resume);
+    ShowSummary();
+    ShowCache();
+}
+
+void GrownUpsPanel::ChooseLimit(int minutes) {
+    ScreenTime(Store()).SetLimitMinutes(minutes);
+    PaintLimit(ScreenTime(Store()).LimitMinutes());
+}
+
+void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
+    history::ResumePositions(Store()).SetOn(toggle.isOn());
+    PaintResume(toggle.isOn());
+}
+
+void GrownUpsPanel::ClearHistory() {
+    if (services::IPlayHistory* plays = services::Platform::Current().history) plays->Clear();
+    ShowSummary();
+}
+
+void GrownUpsPanel::PaintLimit(int minutes) {
+    for (auto& [choice, pill] : limitChoices)
+        if (auto* image = pill.Get()) image->color = choice == minutes ? choice_on_color : choice_off_color;
+}
+
+void GrownUpsPanel::PaintResume(bool on) {
+    if (auto* bg = resumeBackground.Get()) bg->color = on ? check_color : uncheck_color;
+    if (auto* knob = resumeKnob.Get())
+        knob->gameObject().transform.pivot = {on ? KNOB_ON_X : KNOB_OFF_X, 0.5f};
+}
+
+void GrownUpsPanel::ShowSummary() {
+    services::IPlayHistory* plays = services::Platform::Current().history;
+    _summary = {};
+    if (plays)
+        _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
+                                      DateUtils::UtcNow());
+    const int most = std::max(1, *std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
+    for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
+        if (auto* bar = bars[i].Get()) {
+            // A day without play still shows a sliver, so the chart reads as a chart.
+            const float height = std::max(6.0f, BAR_HEIGHT * static_cast<float>(_summary.minutes[i]) / most);
+            bar->transform.sizeDelta.y = height;
+        }
+        if (auto* label = barMinutes[i].Get()) label->SetText(std::to_string(_summary.minutes[i]));
+        if (auto* label = barDays[i].Get()) label->SetText(WeekdayLetter(_summary.days[i]));
+    }
+    for (size_t i = 0; i < mostWatched.size(); ++i) {
+        gui::Text* line = mostWatched[i].Get();
+        if (!line) continue;
+        if (i < _summary.mostWatched.size()) {
+            const services::PlayCount& count = _summary.mostWatched[i];
+            line->SetText(count.video + "  x" + std::to_string(count.plays));
+        } else {
+            line->SetText(i == 0 ? "Nothing watched yet" : "");
+        }
+    }
+}
+
+void GrownUpsPanel::ShowCache() {
+    _cached = cachedVideos ? cachedVideos() : std::vector<CachedVideo>{};
+    std::uintmax_t total = 0;
+    for (const CachedVideo& video : _cached) total += video.bytes;
+    if (auto* label = cacheTotal.Get())
+        label->SetText(_cached.empty() ? "No videos on this device yet"
+                                       : "Videos on this device: " + SizeText(total));
+
+    engine::SceneObject* list = cacheList.Get();
+    if (!list || !cacheRowTemplate) return;
+    for (engine::SceneObject* row : std::vector<engine::SceneObject*>(list->children()))
+        world().Destroy(*row);
+    float y = 0;
+    for (const CachedVideo& video : _cached) {
+        engine::SceneObject& row = world().Instantiate(cacheRowTemplate, *list);
+        row.transform.anchoredPosition = {0, y};
+        y += ROW_HEIGHT;
+        auto* parts = row.GetComponent<CachedVideoRow>();
+        if (!parts) continue;
+        if (auto* label = parts->label.Get()) label->SetText(video.name + "  " + SizeText(video.bytes));
+        if (auto* button = parts->deleteButton.Get())
+            button->onClick += [self = handle<GrownUpsPanel>(), name = video.name] {
+                GrownUpsPanel* panel = self.Get();
+                if (!panel) return;
+                if (panel->deleteVideo) panel->deleteVideo(name);
+                // Not now: the list about to be rebuilt holds the button being clicked.
+                panel->Invoke("ShowCache", 0, [self] {
+                    if (GrownUpsPanel* later = self.Get()) later->ShowCache();
+                });
+            };
+    }
+    list->transform.sizeDelta.y = y;
+}
+
+void GrownUpsPanel::Describe(nlohmann::json& out) const {
+    out["minutes"] = _summary.minutes;
+    out["days"] = _summary.days;
+    auto& most = out["mostWatched"] = nlohmann::json::array();
+    for (const services::PlayCount& count : _summary.mostWatched)
+        most.push_back({{"video", count.video}, {"plays", count.plays}});
+    auto& cached = out["cached"] = nlohmann::json::array();
+    for (const CachedVideo& video : _cached)
+        cached.push_back({{"video", video.name}, {"bytes", video.bytes}});
+}

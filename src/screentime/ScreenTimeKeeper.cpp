@@ -1,0 +1,93 @@
+#include "screentime/ScreenTimeKeeper.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/Text.h"
+#include "screentime/BreakScreen.h"
+#include "screentime/ScreenTime.h"
+
+namespace {
+
+ScreenTime Today() { return ScreenTime(*services::Platform::Current().preferences); }
+
+}  // namespace
+
+void ScreenTimeKeeper::Start() {
+    if (Today().LimitReached()) EnterBreak();
+}
+
+void ScreenTimeKeeper::Update() {
+    const bool open = isPlayerOpen && isPlayerOpen();
+    // A minimised app may still be playing, but nobody is watching it.
+    const bool playing = open && !world().applicationPaused() && isVideoPlaying && isVideoPlaying();
+    // Game time: a stall or a debugger counts as a short frame, never as minutes.
+    const float delta = world().time().deltaTime();
+    switch (_phase) {
+        case Phase::Counting:
+            if (playing) Count(delta);
+            if (Today().LimitReached()) {
+                if (playing) {
+                    _phase = Phase::Grace;
+                    _grace = 0;
+                } else {
+                    EnterBreak();
+                }
+            }
+            break;
+        case Phase::Grace:
+            if (playing) {
+                Count(delta);
+                _grace += delta;
+            }
+            // The video ended (the playlist then closes the player) or the child left it.
+            if (!open || _grace >= GRACE_SECONDS) EnterBreak();
+            break;
+        case Phase::Break:
+            if (!Today().LimitReached()) {
+                _phase = Phase::Counting;
+                if (auto* screen = breakScreen.Get()) screen->Hide();
+            } else if (open && closePlayer) {
+                closePlayer();
+            }
+            break;
+    }
+    ShowWarning(open && _phase != Phase::Break);
+}
+
+void ScreenTimeKeeper::Count(float seconds) {
+    _unsaved += seconds;
+    if (_unsaved < 1) return;
+    const float whole = std::floor(_unsaved);
+    _unsaved -= whole;
+    Today().AddSeconds(static_cast<int>(whole));
+}
+
+void ScreenTimeKeeper::EnterBreak() {
+    _phase = Phase::Break;
+    if (isPlayerOpen && isPlayerOpen() && closePlayer) closePlayer();
+    if (auto* screen = breakScreen.Get()) screen->Show();
+}
+
+void ScreenTimeKeeper::ShowWarning(bool open) {
+    engine::SceneObject* clock = warningClock.Get();
+    if (!clock) return;
+    const std::optional<int> left = open ? Today().SecondsLeft() : std::nullopt;
+    const bool show = left && *left <= WARNING_SECONDS;
+    if (clock->activeSelf() != show) clock->SetActive(show);
+    if (!show || *left == _shownSeconds) return;
+    _shownSeconds = *left;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", *left / 60, *left % 60);
+    if (auto* label = warningText.Get()) label->SetText(text);
+}
+
+void ScreenTimeKeeper::Describe(nlohmann::json& out) const {
+    static const char* const NAMES[] = {"counting", "grace", "break"};
+    out["phase"] = NAMES[static_cast<int>(_phase)];
+    out["grace"] = _grace;
+}

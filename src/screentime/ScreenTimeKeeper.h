@@ -1,0 +1,56 @@
+// Counts today's screen time while a video plays and enforces the daily limit. Time
+// counts only while the player is open and playing (not paused, not on the grid, not
+// while the app is minimised or in the background). Five minutes before the limit
+// a small clock shows the minutes left in the player's corner. A limit reached during a
+// video lets that video play to its end, for GRACE_SECONDS of playing at most; then, or
+// at once when the limit is found reached with no video playing (a later start, a lower
+// limit), the player closes and the break screen covers the app until a grown-up gives
+// more time or changes the limit. The scene sets the hooks. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace gui {
+class Text;
+}
+class BreakScreen;
+
+class ScreenTimeKeeper : public engine::Component {
+public:
+    static constexpr float GRACE_SECONDS = 5 * 60;
+    static constexpr int WARNING_SECONDS = 5 * 60;
+
+    enum class Phase { Counting, Grace, Break };
+
+    // Set by the scene.
+    std::function<bool()> isPlayerOpen;
+    std::function<bool()> isVideoPlaying;
+    std::function<void()> closePlayer;
+    engine::Handle<BreakScreen> breakScreen;
+    engine::Handle<engine::SceneObject> warningClock;  // in the player's corner
+    engine::Handle<gui::Text> warningText;
+
+    // Whether the next video may start by itself: not once the limit is reached.
+    bool MayPlayOn() const { return _phase == Phase::Counting; }
+    Phase phase() const { return _phase; }
+
+    void Describe(nlohmann::json& out) const override;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Count(float seconds);
+    void EnterBreak();
+    void ShowWarning(bool open);
+
+    Phase _phase = Phase::Counting;
+    float _unsaved = 0;  // the part of a second not yet counted
+    float _grace = 0;
+    int _shownSeconds = -1;  // the clock's text, to change it only when the minute or second does
+};
