@@ -211,7 +211,10 @@ TEST_F(VideoSceneUIManagerTest, TheBackgroundStopsMusicAndVideoAndComingBackResu
 }
 
 TEST_F(VideoSceneUIManagerTest, ASecondQuickTapOnHomeLandsOnNothingBeneath) {
-    for (const char* id : {"a", "b", "c", "d"}) Cache(id);
+    // Enough rhymes that the grid fills the screen, so that a card lies under Home.
+    const std::vector<std::string> ids{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    WriteCatalogue(ids);
+    for (const std::string& id : ids) Cache(id);
     Load();
     RunFor(3);  // the cards have popped in
     playlist->OnMediaClicked(Media(1));
