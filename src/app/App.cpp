@@ -59,6 +59,8 @@ int RunApp(const Options& options, const AppDriver& drive) {
     backends::WindowOptions windowOptions;
     windowOptions.title = build_config::PRODUCT_NAME;
     windowOptions.headless = options.headless;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
     windowOptions.bundle = &bundle;
     backends::WindowOrError window = backends::SdlWindow::Create(windowOptions);
     // Before the data folder is touched: the tour keeps to a folder of its own.

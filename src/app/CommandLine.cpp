@@ -7,14 +7,56 @@
 namespace app {
 
 namespace {
-using Setter = std::function<void(Options&, const std::string&)>;
+// Stores the value; the error when the value cannot be used.
+using Setter = std::function<std::string(Options&, const std::string&)>;
+
+// "WIDTHxHEIGHT", each side a whole number within the bounds.
+std::string SetSize(Options& options, const std::string& value) {
+    const std::string error = "--size needs WIDTHxHEIGHT, from " + std::to_string(Options::MIN_WIDTH) + "x" +
+                              std::to_string(Options::MIN_HEIGHT) + " to " +
+                              std::to_string(Options::MAX_SIDE) + "x" + std::to_string(Options::MAX_SIDE);
+    const size_t x = value.find('x');
+    if (x == std::string::npos || x == 0 || x > 5 || value.size() - x - 1 > 5 || value.size() == x + 1)
+        return error;
+    int sides[2] = {0, 0};
+    const std::string parts[2] = {value.substr(0, x), value.substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        for (char c : parts[i]) {
+            if (c < '0' || c > '9') return error;
+            sides[i] = sides[i] * 10 + (c - '0');
+        }
+    }
+    if (sides[0] < Options::MIN_WIDTH || sides[1] < Options::MIN_HEIGHT || sides[0] > Options::MAX_SIDE ||
+        sides[1] > Options::MAX_SIDE)
+        return error;
+    options.width = sides[0];
+    options.height = sides[1];
+    return {};
+}
 
 const std::map<std::string, Setter>& ValueFlags() {
     static const std::map<std::string, Setter> flags{
-        {"--data-dir", [](Options& o, const std::string& v) { o.dataDir = v; }},
-        {"--cdn", [](Options& o, const std::string& v) { o.cdnUrl = v; }},
-        {"--remote-config", [](Options& o, const std::string& v) { o.remoteConfig = v; }},
-        {"--script", [](Options& o, const std::string& v) { o.script = v; }},
+        {"--data-dir",
+         [](Options& o, const std::string& v) {
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--cdn",
+         [](Options& o, const std::string& v) {
+             o.cdnUrl = v;
+             return std::string();
+         }},
+        {"--remote-config",
+         [](Options& o, const std::string& v) {
+             o.remoteConfig = v;
+             return std::string();
+         }},
+        {"--script",
+         [](Options& o, const std::string& v) {
+             o.script = v;
+             return std::string();
+         }},
+        {"--size", SetSize},
     };
     return flags;
 }
@@ -62,7 +104,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             parsed.error = flag + " needs a value";
             return parsed;
         }
-        setter->second(parsed.options, *value);
+        parsed.error = setter->second(parsed.options, *value);
+        if (!parsed.error.empty()) return parsed;
     }
     return parsed;
 }
@@ -78,6 +121,8 @@ std::string UsageText(const std::string& program) {
            "  --remote-config URL   remote settings document (URL or file path)\n"
            "  --verbose             keep the log on\n"
            "  --headless            no window; draw offscreen\n"
+           "  --size WIDTHxHEIGHT   the window's size at start, or the offscreen surface's\n"
+           "                        (default 1280x720)\n"
            "  --draw-every-frame    draw every frame in full, even when nothing changed\n"
            "  --script FILE         run a script of commands ('-' reads standard input);\n"
            "                        time is then simulated, 1/60 s per frame\n"

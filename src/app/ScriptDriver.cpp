@@ -168,7 +168,8 @@ ScriptDriver::Result ScriptDriver::Tap(std::string_view path) {
     if (rect.width <= 0 || rect.height <= 0) return Failure("object has no size: " + std::string(path));
     const engine::Vec2 centre = rect.Center();
     // Nothing receives a press outside the canvas: say so rather than tap nothing.
-    if (!engine::Rect{0, 0, engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT}.Contains(centre))
+    if (const engine::Vec2 canvas = _env.world.canvasSize();
+        !engine::Rect{0, 0, canvas.x, canvas.y}.Contains(centre))
         return Failure("object is off the canvas: " + std::string(path));
     engine::Input& input = _env.world.input();
     input.MouseMove(centre);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -12,9 +13,11 @@
 #include "app/App.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "player/VideoPlayerManager.h"
+#include "player/VideoSceneUIManager.h"
 #include "playlist/MediaObject.h"
 #include "ui/ParentalDialog.h"
 
@@ -33,6 +36,7 @@ constexpr const char* HOME_BUTTON = "Canvas/VideoPlayer/ControlBar/Home";
 constexpr const char* GATE = "Dialogs/ParentalDialog";
 constexpr const char* GATE_KEY = "Dialogs/ParentalDialog/Panel/Key";
 constexpr const char* SETTINGS = "Dialogs/SettingsDialog";
+constexpr const char* PAUSED_SYMBOL = "Canvas/VideoPlayer/VideoPanel/PausedSymbol";
 constexpr const char* MUSIC_SWITCH = "Dialogs/SettingsDialog/Panel/SettingsPanel/BGMusic";
 
 // Long enough for the pop-in of the grid and the open and close animations to settle,
@@ -86,6 +90,13 @@ bool VideoPlaying(engine::World& world) {
     return video && video->IsVideoPlaying();
 }
 
+// Playing and past its start: the picture moves on the real clock, which the simulated
+// one races ahead of.
+bool VideoMoving(engine::World& world) {
+    auto* video = Find<VideoPlayerManager>(world, VIDEO);
+    return video && video->IsVideoPlaying() && video->GetSliderValue() > 0;
+}
+
 std::string Digits(const std::vector<int>& digits) {
     std::string text;
     for (size_t i = 0; i < digits.size(); ++i) text += (i ? ", " : "") + std::to_string(digits[i]);
@@ -124,7 +135,16 @@ int RunTour(const Options& options) {
               << "Screenshots: " << shots->string() << "\n"
               << "Data folder: " << run.dataDir.string() << (ownData ? " (temporary)" : "") << "\n";
     Tour tour(*shots, std::cout);
-    const int exitCode = RunApp(run, [&tour](const ScriptEnvironment& env) { return tour.Run(env); });
+    int exitCode = RunApp(run, [&tour](const ScriptEnvironment& env) { return tour.Run(env); });
+    for (const auto& shape : Tour::OTHER_SHAPES) {
+        if (exitCode != 0) break;
+        Options other = run;
+        other.width = shape.width;
+        other.height = shape.height;
+        const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        exitCode = RunApp(other, [&](const ScriptEnvironment& env) { return tour.RunShape(env, name); });
+    }
+    if (exitCode == 0) std::cout << "The tour is over: screenshots in " << shots->string() << "\n";
     if (ownData) {
         std::error_code ignored;
         fs::remove_all(*ownData, ignored);
@@ -135,34 +155,45 @@ int RunTour(const Options& options) {
 Tour::Tour(fs::path shotFolder, std::ostream& out) : _shots(std::move(shotFolder)), _out(out) {}
 
 int Tour::Run(const ScriptEnvironment& environment) {
+    return RunSteps(environment, {
+                                     {"start", &Tour::Start},
+                                     {"download", &Tour::TapRhyme},
+                                     {"playing", &Tour::PlayRhyme},
+                                     {"paused", &Tour::PauseRhyme},
+                                     {"player-closed", &Tour::ClosePlayer},
+                                     {"parental-gate", &Tour::OpenGate},
+                                     {"gate-try-again", &Tour::MissGate},
+                                     {"settings", &Tour::PassGate},
+                                     {"music-switch", &Tour::TurnSwitch},
+                                 });
+}
+
+int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shape) {
+    _shape = "-" + shape;
+    _out << "In an " << shape << " window:\n";
+    return RunSteps(environment, {
+                                     {"start", &Tour::ShowGrid},
+                                     {"paused", &Tour::PlayCachedRhyme},
+                                     {"player-closed", &Tour::ClosePlayer},
+                                     {"gate-try-again", &Tour::MissGate},
+                                 });
+}
+
+int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>& steps) {
     _env.emplace(environment);
     _driver.emplace(environment, _driverOutput);
-    const struct {
-        const char* shot;
-        Outcome (Tour::*run)();
-    } steps[] = {
-        {"start", &Tour::Start},
-        {"download", &Tour::TapRhyme},
-        {"playing", &Tour::PlayRhyme},
-        {"player-closed", &Tour::ClosePlayer},
-        {"parental-gate", &Tour::OpenGate},
-        {"settings", &Tour::PassGate},
-        {"music-switch", &Tour::TurnSwitch},
-    };
-    int number = 0;
-    for (const auto& step : steps) {
+    for (const Step& step : steps) {
         Outcome outcome = (this->*step.run)();
-        Report(++number, step.shot, outcome);
+        Report(++_number, step.shot, outcome);
         if (!outcome.ok) return 1;
     }
-    _out << "The tour is over: " << number << " steps, screenshots in " << _shots.string() << "\n";
     return 0;
 }
 
 void Tour::Report(int number, std::string_view name, const Outcome& outcome) {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d-", number);
-    const std::string file = prefix + std::string(name) + (outcome.ok ? "" : "-failed") + ".png";
+    const std::string file = prefix + std::string(name) + _shape + (outcome.ok ? "" : "-failed") + ".png";
     const nlohmann::json shot = Command("shot " + (_shots / file).string());
     _out << number << ". " << (outcome.ok ? "" : "Failed: ") << outcome.text;
     if (shot.value("ok", false))
@@ -182,6 +213,15 @@ bool Tour::RunUntil(const std::function<bool()>& holds, double seconds) {
     const int limit = static_cast<int>(seconds * ScriptDriver::FRAMES_PER_SECOND);
     for (int frame = 0; !holds(); ++frame) {
         if (frame >= limit || _env->world.quitRequested()) return false;
+        _env->runFrame();
+    }
+    return true;
+}
+
+bool Tour::RunUntilRealTime(const std::function<bool()>& holds, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= until || _env->world.quitRequested()) return false;
         _env->runFrame();
     }
     return true;
@@ -247,13 +287,62 @@ Tour::Outcome Tour::PlayRhyme() {
         if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + " again: " + *error};
     }
     const auto playing = [&] {
-        return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * engine::REFERENCE_WIDTH;
+        return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
-    if (!RunUntil(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
+    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
     RunFor(PLAY_SECONDS);
-    if (!VideoPlaying(world)) return {false, "the player stopped " + _rhyme + " at once"};
+    if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS)) return {false, "the player stopped " + _rhyme + " at once"};
     return {true, "Downloaded " + _rhyme + " and tapped it again: playing full screen, at " +
                       Find<VideoPlayerManager>(world, VIDEO)->CurrentTime()};
+}
+
+Tour::Outcome Tour::PauseRhyme() {
+    engine::World& world = _env->world;
+    Command("press Space");
+    RunFor(SETTLE_SECONDS);
+    // The player pauses on its own clock.
+    if (!RunUntilRealTime([&] { return !VideoPlaying(world); }, STEP_TIMEOUT_SECONDS))
+        return {false, "pressed Space, but " + _rhyme + " played on"};
+    if (!ActiveAt(world, PAUSED_SYMBOL)) return {false, "paused " + _rhyme + ", but no play sign shows"};
+    // Past the time the controls would hide by themselves.
+    RunFor(VideoSceneUIManager::CONTROL_SHOW_SECONDS);
+    if (!ActiveAt(world, PAUSED_SYMBOL)) return {false, "the play sign went away while paused"};
+    return {true, "Pressed Space: " + _rhyme +
+                      " paused, with a large play sign on the picture and the controls still up"};
+}
+
+Tour::Outcome Tour::ShowGrid() {
+    engine::World& world = _env->world;
+    if (!RunUntil([&] { return ActiveAt(world, FIRST_RHYME); }, STEP_TIMEOUT_SECONDS))
+        return {false, "the app started, but no rhyme appeared in the grid"};
+    RunFor(2 * SETTLE_SECONDS);
+    auto* first = Find<MediaObject>(world, FIRST_RHYME);
+    _rhyme = first ? first->GetMediaName() : "the first rhyme";
+    const auto* layout = Find<gui::GridLayout>(world, GRID_CONTENT);
+    const int rows = layout ? layout->arrangedRows() : 0;
+    return {true, "The backdrop fills the window, the buttons keep to its corners and the grid has " +
+                      std::to_string(rows) + " rows"};
+}
+
+Tour::Outcome Tour::PlayCachedRhyme() {
+    engine::World& world = _env->world;
+    if (RhymeStatus(world) != MediaStatus::PLAY) return {false, _rhyme + " is not ready to play"};
+    if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
+    const auto playing = [&] {
+        return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
+    };
+    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
+    RunFor(SETTLE_SECONDS);
+    if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS))
+        return {false, "the player stopped " + _rhyme + " at once"};
+    Command("press Space");
+    RunFor(SETTLE_SECONDS);
+    RunUntilRealTime([&] { return !VideoPlaying(world); }, STEP_TIMEOUT_SECONDS);
+    if (VideoPlaying(world) || !ActiveAt(world, PAUSED_SYMBOL))
+        return {false, "pressed Space, but " + _rhyme + " did not pause with its play sign"};
+    return {true, "Tapped " + _rhyme +
+                      ", which plays letterboxed on the player's backdrop, and pressed Space: paused, "
+                      "with a large play sign"};
 }
 
 Tour::Outcome Tour::ClosePlayer() {
@@ -285,18 +374,56 @@ Tour::Outcome Tour::OpenGate() {
     return {true, "Tapped Settings: the parental gate asks a grown-up to tap \"" + _gateWords + "\""};
 }
 
-Tour::Outcome Tour::PassGate() {
-    engine::World& world = _env->world;
-    // Read as a grown-up would: each word names one key of the keypad.
+// The gate's words as digits, read as a grown-up would: each word names one key.
+std::optional<std::vector<int>> Tour::GateDigits(std::string& problem) {
     std::vector<int> digits;
     std::istringstream words(_gateWords);
     for (std::string word; words >> word;) {
         int digit = 0;
         for (int d = 1; d <= 9 && !digit; ++d)
             if (ui::dialogs::ParentalDialog::GetWord(d) == word) digit = d;
-        if (!digit) return {false, "the gate's word \"" + word + "\" names no digit"};
+        if (!digit) {
+            problem = "the gate's word \"" + word + "\" names no digit";
+            return std::nullopt;
+        }
         digits.push_back(digit);
     }
+    return digits;
+}
+
+Tour::Outcome Tour::MissGate() {
+    engine::World& world = _env->world;
+    if (!ActiveAt(world, GATE)) {
+        if (Outcome opened = OpenGate(); !opened.ok) return opened;
+    }
+    std::string problem;
+    std::optional<std::vector<int>> digits = GateDigits(problem);
+    if (!digits) return {false, problem};
+    // The right digits the wrong way round.
+    std::vector<int> wrong(digits->rbegin(), digits->rend());
+    for (int digit : wrong)
+        if (auto error = Tap(GATE_KEY + std::to_string(digit)))
+            return {false, "could not tap the key " + std::to_string(digit) + ": " + *error};
+    RunFor(0.2);
+    auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
+    const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
+    if (!words || words->text() != ui::dialogs::ParentalDialog::TRY_AGAIN)
+        return {false, "tapped " + Digits(wrong) + ", but the gate did not say to try again"};
+    return {true, "Tapped " + Digits(wrong) +
+                      ", the right digits the wrong way round: the keys turn red, the "
+                      "panel shakes and the gate says \"Try again\" before it shows new words"};
+}
+
+Tour::Outcome Tour::PassGate() {
+    engine::World& world = _env->world;
+    auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
+    if (!gate || !RunUntil([&] { return gate->inputEnabled(); }, STEP_TIMEOUT_SECONDS))
+        return {false, "the parental gate did not take taps again"};
+    _gateWords = gate->p_text ? gate->p_text->text() : "";
+    std::string problem;
+    std::optional<std::vector<int>> read = GateDigits(problem);
+    if (!read) return {false, problem};
+    const std::vector<int>& digits = *read;
     for (int digit : digits)
         if (auto error = Tap(GATE_KEY + std::to_string(digit)))
             return {false, "could not tap the key " + std::to_string(digit) + ": " + *error};

@@ -3,9 +3,10 @@
 #include <array>
 
 std::string_view SoundClipName(SoundClips clip) {
-    static constexpr std::array<std::string_view, 14> names = {
-        "BUTTON",     "CLOSE",    "PLOP",         "PASSCORRECT", "PASSINCORRECT", "MAGICAL",  "SWOOSHFRONT",
-        "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME",     "NOINTERNET",    "MOREAPPS", "BREAKTIME",
+    static constexpr std::array<std::string_view, 15> names = {
+        "BUTTON",  "CLOSE",       "PLOP",       "PASSCORRECT",    "PASSINCORRECT",
+        "MAGICAL", "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD",       "CALLGROWNUPS",
+        "WELCOME", "NOINTERNET",  "MOREAPPS",   "BREAKTIME",      "DOWNLOADFAILED",
     };
     auto index = static_cast<size_t>(clip);
     return index < names.size() ? names[index] : std::string_view{};

@@ -20,6 +20,7 @@ enum class SoundClips {
     MOREAPPS = 12,
     // spoken over the break screen when the daily screen time is used up
     BREAKTIME = 13,
+    DOWNLOADFAILED = 14,  // spoken: a download the child asked for failed
 };
 
 // "PLOP" for SoundClips::PLOP; empty for a value outside the list.

@@ -23,3 +23,8 @@ void Sounds::PlayAudio(SoundClips soundClip) {
         source->PlayOneShot(clip);
     }
 }
+
+bool Sounds::IsPlaying() const {
+    const auto* source = audioSource.Get();
+    return source && source->isPlaying();
+}

@@ -27,6 +27,8 @@ public:
     // Loads the clips and creates the effect source's object in the active scene.
     void SetAudioSources();
     void PlayAudio(SoundClips soundClip);
+    // Whether an effect is still being heard.
+    bool IsPlaying() const;
 
 private:
     UserSetting& _settings;

@@ -17,9 +17,10 @@ struct AbortUnlessDone {
     }
 };
 
-void Failed(const std::string& url, const std::string& error, const DownloadService::FailCallback& OnFail) {
+void Failed(const std::string& url, const std::string& error, bool networkError,
+            const DownloadService::FailCallback& OnFail) {
     services::Log::Error("Video download failed: " + url + ": " + error);
-    if (OnFail) OnFail(error);
+    if (OnFail) OnFail(error, networkError);
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ engine::Task DownloadService::Download(std::string url, services::HttpRequestOpt
                                        ProgressCallback OnDownloading) {
     services::IHttpClient* http = services::Platform::Current().http;
     if (!http) {
-        Failed(url, "no HTTP client", OnFail);
+        Failed(url, "no HTTP client", true, OnFail);
         co_return;
     }
     AbortUnlessDone guard{http->Get(url, options)};
@@ -66,7 +67,11 @@ engine::Task DownloadService::Download(std::string url, services::HttpRequestOpt
         if (OnDownloading) OnDownloading(request->DownloadProgress());
     }
     if (request->IsNetworkError() || request->IsHttpError()) {
-        Failed(url, request->Error(), OnFail);
+        // Not reached at all: no answer with a status. A file that could not be saved has
+        // one, and a file:// read never involves the network.
+        const bool unreachable =
+            request->IsNetworkError() && request->ResponseCode() == 0 && !url.starts_with("file:");
+        Failed(url, request->Error(), unreachable, OnFail);
     } else if (OnSuccess) {
         OnSuccess();
     }

@@ -8,7 +8,9 @@ class IDownloadService {
 public:
     // The video is in place at the path it was asked for.
     using SuccessCallback = std::function<void()>;
-    using FailCallback = std::function<void(const std::string& error)>;
+    // `networkError`: the server was not reached (no network, refused, timed out), as
+    // opposed to an error status from it or a file that could not be saved.
+    using FailCallback = std::function<void(const std::string& error, bool networkError)>;
     using ProgressCallback = std::function<void(float fraction)>;
 
     virtual ~IDownloadService() = default;

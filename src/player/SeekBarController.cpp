@@ -31,12 +31,12 @@ void SeekBarController::Start() {
 }
 
 void SeekBarController::OnPointerDown() {
-    services::Log::Error("*****Seekbarcontrol*****");
+    services::Log::Info("*****Seekbarcontrol*****");
     isSliderAllowed = false;
 }
 
 void SeekBarController::OnPointerUp() {
-    services::Log::Error("*****Seekbarcontrolup*****");
+    services::Log::Info("*****Seekbarcontrolup*****");
     auto* manager = videoPlayerUIManager.Get();
     if (seekbarListener && manager && manager->seekBarSlider)
         seekbarListener->Seek(manager->seekBarSlider->value());

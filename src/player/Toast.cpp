@@ -4,6 +4,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 void Toast::FindParts() {
@@ -17,6 +18,11 @@ void Toast::ShowToast(const std::string& message, Callback onCompleted) {
     // A toast asked for before its first frame finds its parts now.
     if (!toasterAnim || !toastText) FindParts();
     if (toastText) toastText->SetText(message);
+    if (gui::Image* picture = icon.Get()) {
+        const auto found = icons.find(message);
+        picture->sprite = found != icons.end() ? found->second : nullptr;
+        picture->SetEnabled(picture->sprite != nullptr);
+    }
     if (toasterAnim) toasterAnim->SetBool(SHOW_PARAMETER, true);
     onShown = std::move(onCompleted);
     Invoke("StopShowingToast", SHOW_SECONDS, [this] { StopShowingToast(); });

@@ -1,17 +1,22 @@
 // The message banner of the main scene. ShowToast sets the text and the animator bool
 // "ShouldNotShow" (true shows the banner, despite its name) and schedules the hide 2.8 s
 // later; earlier schedules are not cancelled, so overlapping toasts hide at the first
-// schedule's time. The stored callback runs at every hide that finds it.
-// Main thread only.
+// schedule's time. The stored callback runs at every hide that finds it. Beside the
+// text, which is for grown-ups, a picture tells a child what happened: the icon the
+// scene gave for that message, if any. Main thread only.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/ui/Sprite.h"
 
 namespace gui {
 class Animator;
+class Image;
 class Text;
 }  // namespace gui
 
@@ -24,6 +29,9 @@ public:
     gui::Animator* toasterAnim = nullptr;
     gui::Text* toastText = nullptr;
     Callback onShown;
+    // Set by the scene: the picture beside each message; a message without one hides it.
+    engine::Handle<gui::Image> icon;
+    std::map<std::string, gui::SpritePtr> icons;
 
     void ShowToast(const std::string& message, Callback onCompleted);
     void StopShowingToast();

@@ -107,11 +107,11 @@ void VideoPlayerManager::SetPlaybackFailed(FailCallback onFailed) {
 }
 
 void VideoPlayerManager::Seek(float pct) {
-    services::Log::Error("__________$$$$$$Seek**********");
+    services::Log::Info("__________$$$$$$Seek**********");
     auto* video = playback();
     const double duration = video ? video->Duration() : 0;
     const double target = duration * pct;
-    services::Log::Error("SEEEKING TO :- " + NumberText(target) + "  TOTAL TIME :- " + NumberText(duration));
+    services::Log::Info("SEEEKING TO :- " + NumberText(target) + "  TOTAL TIME :- " + NumberText(duration));
     if (video) video->Seek(target);
 }
 

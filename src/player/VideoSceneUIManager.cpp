@@ -8,6 +8,8 @@
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
+#include "files/IMedia.h"
+#include "files/MediaStatus.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/RatioFitter.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TouchRipple.h"
 #include "platform/ui/VideoImage.h"
 #include "player/PlayerSceneUserInput.h"
 #include "player/SeekBarController.h"
@@ -62,7 +65,8 @@ void VideoSceneUIManager::Start() {
     _playerObject = playerListenerObject;
     if (auto* object = _playerObject.Get()) {
         player = engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>());
-        videoPlayerManager = engine::Handle<VideoPlayerManager>(*object, object->GetComponent<VideoPlayerManager>());
+        videoPlayerManager =
+            engine::Handle<VideoPlayerManager>(*object, object->GetComponent<VideoPlayerManager>());
     }
     if (auto* object = playlistObject.Get())
         playlist = engine::Handle<IPlaylist>(*object, object->GetComponent<IPlaylist>());
@@ -112,6 +116,9 @@ void VideoSceneUIManager::Update() {
     if (input.touchCount() > 0 && opened) {
         touchDuration += world().time().deltaTime();
         touch = input.GetTouch(0);
+        // Answered at once; the tap decision below takes its 0.3 s.
+        if (touch.phase == engine::TouchPhase::Began)
+            if (auto* ripple = touchRipple.Get()) ripple->Play(touch.position);
         if (touch.phase == engine::TouchPhase::Ended && touchDuration < LONG_PRESS_SECONDS)
             StartCoroutine(SingleOrDouble(), "SingleOrDouble");
     } else {
@@ -157,22 +164,43 @@ void VideoSceneUIManager::ShowVideoPlayer() {
     }
     // A video that was just opened plays by itself, whatever the button showed before.
     SetSprite(pause_playImage, pauseSprite);
+    SetPausedByUser(false);
     ShowVideoPlayerControl();
+    StopCoroutine("ShowComingVideo");
+    StartCoroutine(ShowComingVideo(), "ShowComingVideo");
+}
+
+engine::Task VideoSceneUIManager::ShowComingVideo() {
+    co_await engine::WaitForEndOfFrame{};
+    IMedia* coming = currentMedia ? currentMedia() : nullptr;
+    if (auto* object = _playerObject.Get())
+        if (auto* video = object->GetComponent<gui::VideoImage>())
+            video->placeholder = coming ? coming->GetSprite() : nullptr;
+    RefreshUpNext();
 }
 
 void VideoSceneUIManager::ShowVideoPlayerControl() {
     if (auto* anim = videoPlayerControlAnim.Get()) anim->SetInteger("VideoPlayerControl", 1);
     CancelInvoke();
-    Invoke("HideVideoPlayerControl", CONTROL_SHOW_SECONDS, [this] { HideVideoPlayerControl(); });
+    // A paused video keeps its controls in reach.
+    if (!_pausedByUser)
+        Invoke("HideVideoPlayerControl", CONTROL_SHOW_SECONDS, [this] { HideVideoPlayerControl(); });
 }
 
 void VideoSceneUIManager::HideVideoPlayerControl() {
+    if (_pausedByUser) return;
     if (auto* anim = videoPlayerControlAnim.Get()) anim->SetInteger("VideoPlayerControl", 0);
+}
+
+void VideoSceneUIManager::SetPausedByUser(bool paused) {
+    _pausedByUser = paused;
+    if (auto* symbol = pausedSymbol.Get()) symbol->SetActive(paused);
 }
 
 void VideoSceneUIManager::HideVideoPlayer() {
     world().ScreenChanged();
     if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {0, 0, 0};
+    SetPausedByUser(false);
     if (player) player->Stop();
     if (playlist) {
         playlist->OnMediaPlayerClosed();
@@ -204,10 +232,14 @@ void VideoSceneUIManager::OnPlayPauseButtonClicked() {
     if (!player->IsVideoPlaying()) {
         player->Play();
         SetSprite(pause_playImage, pauseSprite);
+        SetPausedByUser(false);
     } else {
         player->Pause();
         SetSprite(pause_playImage, playSprite);
+        SetPausedByUser(true);
     }
+    // Either way the bar shows what happened, and hides again only once playing.
+    ShowVideoPlayerControl();
 }
 
 void VideoSceneUIManager::PlayThroughPlaylist(IPlaylist* list, bool next) {
@@ -224,17 +256,20 @@ void VideoSceneUIManager::OnUpnextClicked() {
 }
 
 void VideoSceneUIManager::OnPointerDown() {
-    services::Log::Error("&&&&&&&&OnPointerDown&&&&");
+    services::Log::Info("&&&&&&&&OnPointerDown&&&&");
     if (player) player->Pause();
 }
 
 void VideoSceneUIManager::OnPointerUp(gui::Slider* sliderValue) {
     if (!player) return;
+    const bool wasPaused = _pausedByUser;
     player->Play();
-    services::Log::Error("&&&&&&&&OnPointerUp&&&&");
+    services::Log::Info("&&&&&&&&OnPointerUp&&&&");
     if (videoPlayerManager && sliderValue) videoPlayerManager->Seek(sliderValue->value());
     if (videoPlayerManager) videoPlayerManager->Play();
     SetSprite(pause_playImage, pauseSprite);
+    SetPausedByUser(false);
+    if (wasPaused) ShowVideoPlayerControl();  // the hide a paused video held back
 }
 
 void VideoSceneUIManager::MoveSlider(float value) {
@@ -243,10 +278,17 @@ void VideoSceneUIManager::MoveSlider(float value) {
 
 void VideoSceneUIManager::SetNextClicked(const gui::SpritePtr& sprite) { SetSprite(upNextImage, sprite); }
 
+void VideoSceneUIManager::RefreshUpNext() {
+    IMedia* next = playlist ? playlist->GetNextMedia() : nullptr;
+    // With one video cached the "next" one wraps round to the one playing.
+    const bool other = next && next->GetMediaStatus() != MediaStatus::PLAYING;
+    if (other) SetNextClicked(next->GetSprite());
+    if (auto* object = upNextObject.Get()) object->SetActive(other);
+}
+
 void VideoSceneUIManager::OnPrepared() {
     ResetSlider();
-    if (!playlist) return;
-    if (IMedia* next = playlist->GetNextMedia()) SetNextClicked(next->GetSprite());
+    RefreshUpNext();
 }
 
 void VideoSceneUIManager::OnTimeChanged() {
@@ -272,4 +314,5 @@ void VideoSceneUIManager::Describe(nlohmann::json& out) const {
     out["controlBarShown"] =
         videoPlayerControlAnim ? videoPlayerControlAnim->GetInteger("VideoPlayerControl") : 0;
     out["hidePending"] = IsInvoking("HideVideoPlayerControl");
+    out["pausedByUser"] = _pausedByUser;
 }

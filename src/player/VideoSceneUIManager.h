@@ -3,7 +3,13 @@
 // short single tap from a double tap or a long press, keeps the seek bar in step with
 // playback, runs the play/pause, previous, next, up-next and home buttons, and closes the
 // view. It also plays the welcome sound on the first launch and the touch effect on the
-// main screen. One per main scene; main thread only.
+// main screen.
+//
+// For a child: every touch on the player shows a ripple where it landed at once, while
+// the tap decision runs; a video paused by the button or Space keeps a large play sign
+// in the middle and the control bar up; the up-next preview never shows the video that
+// is playing; and until a video's first picture is ready its thumbnail shows, not black.
+// One per main scene; main thread only.
 #pragma once
 
 #include <functional>
@@ -26,8 +32,10 @@ class Image;
 class ParticleEffect;
 class ScrollView;
 class Slider;
+class TouchRipple;
 class VideoImage;
 }  // namespace gui
+class IMedia;
 class IPlayer;
 class IPlaylist;
 class MainSceneUserInput;
@@ -66,6 +74,13 @@ public:
     engine::Handle<MainSceneUserInput> mainSceneUserInput;
     engine::Handle<gui::RatioFitter> aspectRatioFitter;
     engine::Handle<SeekBarController> seekBarController;
+    // The large play sign over the picture, shown while paused; a tap on it plays.
+    engine::Handle<engine::SceneObject> pausedSymbol;
+    // The up-next preview's object, hidden when there is nothing else to play.
+    engine::Handle<engine::SceneObject> upNextObject;
+    engine::Handle<gui::TouchRipple> touchRipple;
+    // Set by the scene: the media the playlist last gave the player, or null.
+    std::function<IMedia*()> currentMedia;
 
     gui::SpritePtr pauseSprite, playSprite, homeButtonSprite, videoSceneBGSprite;
     // How long the current touch has lasted, and the first touch of the latest frame with one.
@@ -89,6 +104,11 @@ public:
     void MoveSlider(float value);
     void ResetSlider() { MoveSlider(0); }
     void SetNextClicked(const gui::SpritePtr& sprite);
+    // The playlist's next media on the preview, or the preview hidden when the next one
+    // is the video playing (or there is none).
+    void RefreshUpNext();
+    // Paused with the play/pause button or Space, and not resumed since.
+    bool pausedByUser() const { return _pausedByUser; }
     void OnPrepared();
     void OnTimeChanged();
     // The main screen was touched at a canvas position.
@@ -106,6 +126,10 @@ protected:
 
 private:
     engine::Task SingleOrDouble();
+    // Once the frame's calls are done (the playlist sets its current media after opening
+    // it): the coming video's thumbnail as the picture's placeholder, and the preview.
+    engine::Task ShowComingVideo();
+    void SetPausedByUser(bool paused);
     void FindBackKeyHandlers();
     void HandleKeys();
     // Plays `media` through the playlist when there is one; nothing otherwise.
@@ -116,4 +140,5 @@ private:
     engine::Handle<IPlaylist> playlist;
     engine::Handle<VideoPlayerManager> videoPlayerManager;
     engine::Handle<engine::SceneObject> _playerObject;
+    bool _pausedByUser = false;
 };

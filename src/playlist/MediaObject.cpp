@@ -170,9 +170,19 @@ void MediaObject::StartUpAnimation(gui::ParticleEffect* particle, bool showFastA
     if (particle) particle->Play();
 }
 
+void MediaObject::ShowDownloadFailed() {
+    if (auto* sign = downloadFailedObject.Get()) sign->SetActive(true);
+}
+
+bool MediaObject::downloadFailedShown() const {
+    const auto* sign = downloadFailedObject.Get();
+    return sign && sign->activeSelf();
+}
+
 void MediaObject::OnPointerDown() {
+    if (auto* sign = downloadFailedObject.Get()) sign->SetActive(false);
     if (playlist) playlist->OnMediaClicked(this);
-    services::Log::Error("every time video clicked");
+    services::Log::Info("every time video clicked");
     auto* preferences = services::Platform::Current().preferences;
     if (!preferences) return;
     int count = preferences->GetInt(VIDEO_COUNT, 0) + 1;
@@ -189,4 +199,5 @@ void MediaObject::Describe(nlohmann::json& out) const {
     out["status"] = static_cast<int>(currentStatus);
     out["extension"] = extension;
     out["frames"] = mediaAnimationSprites.size();
+    out["downloadFailed"] = downloadFailedShown();
 }

@@ -1,6 +1,7 @@
 // One media button of the grid: shows a video's thumbnail (cycling its animation
-// frames), its name, a download or play icon and, while a download runs, a progress ring
-// with a percentage. Its status says whether the video is cached; a press hands the
+// frames), its name, a download or play icon, while a download runs a progress ring
+// with a percentage, and after a failed download a "try again" sign until the next tap.
+// Its status says whether the video is cached; a press hands the
 // button to the playlist. The references are set by the media-button template.
 // Main thread only.
 #pragma once
@@ -37,6 +38,8 @@ public:
     engine::Handle<gui::Text> mediaNameText;
     engine::Handle<gui::Text> downloadProgressPercentageText;
     engine::Handle<engine::SceneObject> downloadProgressObject;
+    // The "try again" sign over the thumbnail after a tapped download failed.
+    engine::Handle<engine::SceneObject> downloadFailedObject;
 
     gui::Animator* animator = nullptr;
     gui::SpritePtr thumbnailSprite;
@@ -62,6 +65,9 @@ public:
     // The tap: bound to the pointer-down of the button on this object.
     void OnPointerDown();
     void ToggleMediaAnimation(bool shouldStartAnim);
+    // Shows the "try again" sign; the next tap on the button takes it away.
+    void ShowDownloadFailed();
+    bool downloadFailedShown() const;
 
     // "#RRGGBB", "RRGGBB", "0xRRGGBB", optionally with an alpha pair; nullopt when what is
     // left after removing "0x" and "#" does not start with six hexadecimal digits.

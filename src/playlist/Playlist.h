@@ -33,6 +33,14 @@ class ParticleEffect;
 
 class Playlist : public engine::Component, public IPlaylist {
 public:
+    // The toasts of the grid, for grown-ups.
+    static constexpr const char* DOWNLOADING_TOAST = "Downloading Video !!";
+    static constexpr const char* NO_INTERNET_TOAST = "No Internet Connection !!";
+    static constexpr const char* IN_PROGRESS_TOAST = "Video Download In Progress !!";
+
+    // The longest the no-internet voice may hold back the one that follows it.
+    static constexpr double NO_INTERNET_VOICE_SECONDS = 4;
+
     Playlist();
     ~Playlist() override;
 
@@ -103,6 +111,9 @@ public:
     void StartVideoDownload(IMedia* media);
     void OnDownloadCompleted();
     void StartAutoDownload();
+    // Answers a failed download the child asked for: the "try again" sign on its button
+    // and a voice, after the no-internet one when the network was the trouble.
+    void OnTappedDownloadFailed(IMedia& media, bool networkError);
 
     void Describe(nlohmann::json& out) const override;
 
@@ -111,6 +122,8 @@ protected:
     void Awake() override;
 
 private:
+    engine::Task SayDownloadFailed(bool networkError);
+
     // The download flow, made on first use by the download operations.
     std::unique_ptr<VideoDownloadFlow> _downloadFlow;
 };

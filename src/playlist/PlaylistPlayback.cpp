@@ -172,13 +172,13 @@ void Playlist::OnMediaClicked(IMedia* media) {
             DownloadVideo(media);
             break;
         case MediaStatus::DOWNLOADING:
-            if (downloadHooks.showToast) downloadHooks.showToast("Video Download In Progress !!");
+            if (downloadHooks.showToast) downloadHooks.showToast(IN_PROGRESS_TOAST);
             break;
     }
 
     const std::string logName = LogName(name);
-    services::Log::Error("video watched");
-    services::Log::Error("Playing video name is " + logName);
+    services::Log::Info("video watched");
+    services::Log::Info("Playing video name is " + logName);
     AnalyticsScript* analytics = Analytics();
     if (analytics) analytics->LogEvent(name, "", std::string());
     if (preferences) {
@@ -187,7 +187,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
         preferences->Save();
         if (analytics) analytics->SetUserProperty(name, std::to_string(count));
     }
-    services::Log::Error(logName);
+    services::Log::Info(logName);
 }
 
 void Playlist::PlayVideoIfNoAds(IMedia* media) {
@@ -220,10 +220,10 @@ void Playlist::OnVideoEnd() {
     Master* hub = Master::instance();
     UserSetting* settings = hub ? hub->usersettings() : nullptr;
     if (settings && settings->GetAutoPlayVal() && (!mayPlayOn || mayPlayOn())) {
-        services::Log::Error("Autoplay is ON");
+        services::Log::Info("Autoplay is ON");
         if (IMedia* next = GetNextMedia()) OnMediaClicked(next);
     } else {
-        services::Log::Error("Autoplay is OFF");
+        services::Log::Info("Autoplay is OFF");
         if (closePlayer) closePlayer();
     }
 }
@@ -249,7 +249,7 @@ void Playlist::OnMediaPlayerClosed() {
     }
     const double seconds = std::chrono::duration<double>(DateUtils::UtcNow() - *start).count();
     const std::string secondsText = NumberText(seconds);
-    services::Log::Error("spent time is" + secondsText);
+    services::Log::Info("spent time is" + secondsText);
     if (AnalyticsScript* analytics = Analytics())
         analytics->LogEvent(AnalyticsConst::MAIN_ACTIVITY_SPENT_TIME, secondsText, std::string());
 }

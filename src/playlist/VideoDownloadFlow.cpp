@@ -7,6 +7,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceBundle.h"
+#include "playlist/Playlist.h"
 #include "settings/AppGlobalConst.h"
 
 // Where a download's result goes, and how to tell that it is still wanted.
@@ -38,12 +39,12 @@ std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
 void VideoDownloadFlow::DownloadVideo(IMedia& media) {
     if (_hooks.isOnline && _hooks.isOnline()) {
         media.SetMediaStatus(MediaStatus::DOWNLOADING);
-        if (_hooks.showToast) _hooks.showToast("Downloading Video !!");
+        if (_hooks.showToast) _hooks.showToast(Playlist::DOWNLOADING_TOAST);
         if (_hooks.playSound) _hooks.playSound(SoundClips::DOWNLOAD);
         StartVideoDownload(media);
     } else {
         if (_hooks.playSound) _hooks.playSound(SoundClips::NOINTERNET);
-        if (_hooks.showToast) _hooks.showToast("No Internet Connection !!");
+        if (_hooks.showToast) _hooks.showToast(Playlist::NO_INTERNET_TOAST);
     }
 }
 
@@ -69,12 +70,19 @@ void VideoDownloadFlow::StartVideoDownload(IMedia& media) {
                 services::Log::Info("Dropped a download that ended after its playlist was rebuilt");
             }
         },
-        [target](const std::string&) {
-            if (IMedia* media = target.Get()) media->OnVideoDownloadFailed();
+        [target](const std::string&, bool networkError) {
+            if (IMedia* media = target.Get()) target.flow->Fail(*media, networkError);
         },
         [target](float progress) {
             if (IMedia* media = target.Get()) media->DownloadProgress(progress);
         });
+}
+
+void VideoDownloadFlow::Fail(IMedia& media, bool networkError) {
+    // Only a tap sets DOWNLOADING; an automatic download fails as quietly as it ran.
+    const bool tapped = media.GetMediaStatus() == MediaStatus::DOWNLOADING;
+    media.OnVideoDownloadFailed();
+    if (tapped && _hooks.downloadFailed) _hooks.downloadFailed(media, networkError);
 }
 
 void VideoDownloadFlow::OnDownloadCompleted() {

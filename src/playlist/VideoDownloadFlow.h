@@ -2,7 +2,9 @@
 // three callbacks of one download, and the chain of automatic downloads. Playlist owns one
 // and forwards DownloadVideo, StartVideoDownload, OnDownloadCompleted and StartAutoDownload
 // to it; the scene-facing calls (toast, sounds, the up-next refresh, the hub's downloader)
-// come in as hooks so that the flow does not depend on the player screen.
+// come in as hooks so that the flow does not depend on the player screen. A failed
+// download that was tapped (not one started automatically) is told to the scene, which
+// answers the child with a picture and a voice.
 //
 // Downloads run on the hub and can end after the main scene was rebuilt (delete all
 // videos reloads it). Such a late download is dropped: its file is removed, so a deleted
@@ -29,6 +31,8 @@ public:
         std::function<void(const std::string&)> showToast;
         std::function<void(SoundClips)> playSound;
         std::function<void()> refreshUpNext;
+        // A download the child asked for failed: after the button went back to DOWNLOAD.
+        std::function<void(IMedia&, bool networkError)> downloadFailed;
     };
 
     explicit VideoDownloadFlow(Hooks hooks);
@@ -47,6 +51,7 @@ public:
 
 private:
     struct Target;
+    void Fail(IMedia& media, bool networkError);
 
     Hooks _hooks;
     unsigned _generation;

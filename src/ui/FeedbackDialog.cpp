@@ -1,6 +1,7 @@
 #include "ui/FeedbackDialog.h"
 
 #include "BuildConfig.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/services/System.h"
 #include "platform/ui/TextInput.h"
 #include "ui/HubServices.h"
@@ -12,9 +13,18 @@ std::string FeedbackDialog::Subject(const std::string& productName, const std::s
     return productName + " Ver: " + version + " (Google)";
 }
 
+void FeedbackDialog::Show() {
+    if (auto* shown = hint.Get()) shown->SetActive(false);
+    DialogBase::Show();
+}
+
 void FeedbackDialog::Submit() {
     const gui::TextInput* input = content.Get();
-    if (!input || input->text().empty()) return;
+    if (!input) return;
+    if (input->text().empty()) {
+        if (auto* shown = hint.Get()) shown->SetActive(true);
+        return;
+    }
     if (services::ISystem* system = hub::System()) {
         const std::string subject = Subject(system->ProductName(), system->Version());
         system->OpenURL(MailLink(build_config::SUPPORT_EMAIL, subject, input->text()));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 #include "platform/ui/Sprite.h"
 #include "ui/DialogBase.h"
 #include "ui/LabelledAction.h"
@@ -30,6 +31,8 @@ public:
     engine::Handle<gui::Text> content;
     engine::Handle<engine::SceneObject> b0, b1, b2;
     engine::Handle<gui::Text> bt0, bt1, bt2;
+    // The colour of a destructive action's button; the others keep the template's.
+    engine::Color destructive_color{0.90f, 0.32f, 0.34f, 1};
     engine::Handle<gui::Image> picture;
 
     // Two actions fill the pair, one fills the centred button; any other count leaves
@@ -48,6 +51,11 @@ public:
 
 private:
     void Tap(const misc::LabelledAction::Action& action);
+    // Paints the button on `object` for `action`.
+    void Paint(const engine::Handle<engine::SceneObject>& object, const misc::LabelledAction& action);
+
+    // Each button's colour from the template, read at the first fill.
+    std::vector<engine::Color> _buttonColors;
 
     misc::LabelledAction::Action _a0, _a1, _a2;
 };

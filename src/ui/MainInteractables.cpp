@@ -26,15 +26,15 @@ Dialogs* MainInteractables::Manager() {
 }
 
 void MainInteractables::ClickSettings() {
-    services::Log::Error("settings button clicked");
+    services::Log::Info("settings button clicked");
     if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Settings);
     hub::LogEvent(AnalyticsConst::SETTINGS_CLICKED, "", "");
-    services::Log::Error("after settings analtics");
+    services::Log::Info("after settings analtics");
 }
 
 void MainInteractables::ClickRateUs() {
     if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::RateUs);
-    services::Log::Error("Rate us button clicked!!!!!!!!!!!");
+    services::Log::Info("Rate us button clicked!!!!!!!!!!!");
 }
 
 // The more-apps dialog leads to store pages, so it is gated like every way out.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/engine/World.h"
 #include "platform/services/Platform.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Animator.h"
@@ -39,6 +40,7 @@ int ParentalDialog::Draw() {
 void ParentalDialog::Reset() {
     for (const auto& key : keys)
         if (gui::Image* image = key.Get()) image->color = k_default_color;
+    if (gui::Text* text = p_text.Get(); text && _wordsColor) text->color = *_wordsColor;
     verificationPin = 0;
 
     // The corrections keep the three digits pairwise different; their order is fixed.
@@ -64,12 +66,32 @@ void ParentalDialog::KeyPress(int num) {
     if (enteredKeys.size() == PIN_SIZE) StartCoroutine(Verify(), VERIFY_TASK);
 }
 
+void ParentalDialog::Update() {
+    const engine::Input& input = world().input();
+    for (int digit = 1; digit <= 9; ++digit)
+        if (input.GetKeyDown(engine::KeyFromChar(static_cast<char>('0' + digit))) ||
+            input.GetKeyDown(engine::KeypadKey(digit)))
+            KeyPress(digit);
+}
+
+void ParentalDialog::PaintEntered(engine::Color color) {
+    for (int digit : enteredKeys)
+        if (digit >= 1 && static_cast<size_t>(digit) <= keys.size())
+            if (gui::Image* image = keys[static_cast<size_t>(digit - 1)].Get()) image->color = color;
+}
+
 engine::Task ParentalDialog::Verify() {
     _input_enabled = false;
     int entered = 0;
     for (int digit : enteredKeys) entered = entered * 10 + digit;
     const bool match = entered == verificationPin;
     if (gui::Animator* animator = p_anim.Get()) animator->SetTrigger(match ? "correct" : "incorrect");
+    PaintEntered(match ? k_right_color : k_wrong_color);
+    if (gui::Text* text = p_text.Get(); text && !match) {
+        if (!_wordsColor) _wordsColor = text->color;
+        text->SetText(TRY_AGAIN);
+        text->color = k_wrong_color;
+    }
     co_await engine::WaitForSeconds{VERIFY_DELAY_SECONDS};
 
     if (match) {
@@ -79,6 +101,7 @@ engine::Task ParentalDialog::Verify() {
         if (auto action = _requestedAction) action();
     } else {
         hub::PlaySound(SoundClips::PASSINCORRECT);
+        co_await engine::WaitForSeconds{TRY_AGAIN_SECONDS};
         Reset();
     }
 }

@@ -52,7 +52,7 @@ void SettingsDialog::Show() {
     const bool music = settings && settings->GetBGMusicVal();
     const bool sounds = settings && settings->GetSoundsVal();
     const bool autoplay = settings && settings->GetAutoPlayVal();
-    services::Log::Error(TrueFalse(music) + "+" + TrueFalse(sounds) + "=" + TrueFalse(autoplay));
+    services::Log::Info(TrueFalse(music) + "+" + TrueFalse(sounds) + "=" + TrueFalse(autoplay));
 
     ToggleState(music, t_bgmusic_bg.Get(), t_bgmusic_c.Get(), t_bgmusic.Get());
     ToggleState(sounds, t_music_bg.Get(), t_music_c.Get(), t_music.Get());
@@ -134,11 +134,12 @@ void SettingsDialog::ClickDeleteAllVideos() {
     if (!dialogs) return;
     auto self = handle<SettingsDialog>();
     dialogs->ShowGenericDialogDirect("Delete?", "Are you sure you want to delete all videos?",
-                                     {misc::LabelledAction("Delete",
-                                                           [self] {
-                                                               if (auto* dialog = self.Get())
-                                                                   dialog->DeleteAllVideos();
-                                                           }),
+                                     {misc::LabelledAction(
+                                          "Delete",
+                                          [self] {
+                                              if (auto* dialog = self.Get()) dialog->DeleteAllVideos();
+                                          },
+                                          true),
                                       misc::LabelledAction("Cancel", nullptr)},
                                      false);
 }
@@ -169,7 +170,7 @@ void SettingsDialog::ClickPromo() {
 void SettingsDialog::ClickUrl(const std::string& url) {
     if (services::ISystem* system = hub::System()) system->OpenURL(url);
     hub::LogEvent(AnalyticsConst::PRIVACY_CLICKED, "1", "");
-    services::Log::Error("Privacy clicked");
+    services::Log::Info("Privacy clicked");
 }
 
 // The first step runs at once, so a show starts on the app after the one kept from the

@@ -67,7 +67,7 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
 
     fs::path folder;
     std::vector<std::string> steps, shots;
-    const std::regex step(R"(^(\d+)\. (.+) \(screenshot (\d\d-[a-z-]+\.png)\)$)");
+    const std::regex step(R"(^(\d+)\. (.+) \(screenshot (\d\d-[a-z-]+(-\d+x\d+)?\.png)\)$)");
     for (const std::string& line : Lines()) {
         std::smatch match;
         if (line.starts_with("Screenshots: ")) folder = line.substr(13);
@@ -81,18 +81,24 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     EXPECT_EQ(folder.parent_path(), temp.path());
     EXPECT_TRUE(folder.filename().string().starts_with("rhymes-tour-")) << folder;
 
-    // Start, download, play, close, gate, settings, switch: each step says what it did.
-    ASSERT_EQ(steps.size(), 7u) << support::ReadWholeFile(out);
+    // Start, download, play, pause, close, gate, a wrong try, settings, switch; then the
+    // grid, the paused player and the gate again in a 4:3 and a portrait window. Each
+    // step says what it did.
+    ASSERT_EQ(steps.size(), 17u) << support::ReadWholeFile(out);
     EXPECT_NE(steps[0].find("8 rhymes"), std::string::npos) << steps[0];
     EXPECT_NE(steps[1].find("Tapped Twinkle Twinkle Little Star"), std::string::npos) << steps[1];
     EXPECT_NE(steps[2].find("playing"), std::string::npos) << steps[2];
-    EXPECT_NE(steps[3].find("player closed"), std::string::npos) << steps[3];
+    EXPECT_NE(steps[3].find("play sign"), std::string::npos) << steps[3];
+    EXPECT_NE(steps[4].find("player closed"), std::string::npos) << steps[4];
     std::smatch words;
     ASSERT_TRUE(
-        std::regex_search(steps[4], words, std::regex(R"re("[A-Z][a-z]+ [A-Z][a-z]+ [A-Z][a-z]+")re")))
-        << steps[4];
-    EXPECT_NE(steps[5].find("settings opened"), std::string::npos) << steps[5];
-    EXPECT_NE(steps[6].find("Music switch off"), std::string::npos) << steps[6];
+        std::regex_search(steps[5], words, std::regex(R"re("[A-Z][a-z]+ [A-Z][a-z]+ [A-Z][a-z]+")re")))
+        << steps[5];
+    EXPECT_NE(steps[6].find("Try again"), std::string::npos) << steps[6];
+    EXPECT_NE(steps[7].find("settings opened"), std::string::npos) << steps[7];
+    EXPECT_NE(steps[8].find("Music switch off"), std::string::npos) << steps[8];
+    EXPECT_NE(steps[9].find("3 rows"), std::string::npos) << steps[9];
+    EXPECT_NE(steps[13].find("4 rows"), std::string::npos) << steps[13];
 
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
@@ -100,8 +106,9 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     EXPECT_EQ(files, shots);
     for (const std::string& shot : shots) {
         const auto [width, height] = PngSize(folder / shot);
-        EXPECT_EQ(width, 1280u) << shot;
-        EXPECT_EQ(height, 720u) << shot;
+        const bool square = shot.ends_with("-800x600.png"), tall = shot.ends_with("-800x1280.png");
+        EXPECT_EQ(width, square || tall ? 800u : 1280u) << shot;
+        EXPECT_EQ(height, square ? 600u : tall ? 1280u : 720u) << shot;
     }
 
     // The user's data folder was never made; the tour's own is gone again.

@@ -13,7 +13,7 @@ namespace {
 TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     const app::ParsedCommandLine parsed =
         app::ParseCommandLine({"--data-dir", "/tmp/d", "--cdn=file:///cdn/", "--remote-config", "rc.json",
-                               "--verbose", "--headless", "--script", "-"});
+                               "--verbose", "--headless", "--script", "-", "--size=800x1280"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.dataDir, "/tmp/d");
     EXPECT_EQ(parsed.options.cdnUrl, "file:///cdn/");
@@ -21,6 +21,8 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(parsed.options.verbose);
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.script, "-");
+    EXPECT_EQ(parsed.options.width, 800);
+    EXPECT_EQ(parsed.options.height, 1280);
     EXPECT_FALSE(parsed.options.help || parsed.options.version);
     EXPECT_TRUE(app::ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(app::ParseCommandLine({"--version"}).options.version);
@@ -37,6 +39,10 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
         {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.arguments).error, c.error);
+    for (const char* size : {"800", "800x", "x600", "800x600x2", "-800x600", "80x60", "800x99999", "8OOx600",
+                             "99999999999x600", "800 x600"})
+        EXPECT_EQ(app::ParseCommandLine({"--size", size}).error.rfind("--size needs WIDTHxHEIGHT", 0), 0u)
+            << size;
 }
 
 TEST(DataFolderTest, CreatesTheFolderOrSaysWhyNot) {

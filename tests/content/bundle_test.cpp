@@ -175,7 +175,7 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     std::vector<fs::path> clips;
     for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT",
                              "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS",
-                             "BREAKTIME"}) {
+                             "BREAKTIME", "DOWNLOADFAILED"}) {
         auto file = bundle.Find(std::string("AudioClips/") + name, kClip);
         ASSERT_TRUE(file.has_value()) << name;
         clips.push_back(*file);
@@ -196,7 +196,7 @@ TEST_F(BundleTest, PlayerAndDialogArtResolve) {
                              "videoplayerui/VideoPlayerSceneBG", "ui/Settings", "ui/Close", "ui/Home",
                              "ui/RateStar", "ui/Mail", "ui/Quit", "ui/MoreApps", "ui/PanelBG", "ui/KeyBG",
                              "ui/Button", "ui/TabBG", "ui/ToggleBG", "ui/ToggleKnob", "ui/ProgressRing", "ui/Bar",
-                             "ui/Sparkle"})
+                             "ui/Sparkle", "ui/TryAgain", "ui/NoInternet"})
         ExpectSprite(path);
     EXPECT_TRUE(fs::is_regular_file(BundleDir() / "fonts/ComicNeue-Bold.otf"));
 }

@@ -25,7 +25,9 @@ public:
     bool IsNetworkError() const override { return networkError; }
     bool IsHttpError() const override { return httpError; }
     std::string Error() const override { return error; }
-    long ResponseCode() const override { return httpError ? 404 : 200; }
+    // Nothing answered a refused request; a saved file that failed came with a 200.
+    long ResponseCode() const override { return code >= 0 ? code : networkError ? 0 : httpError ? 404 : 200; }
+    long code = -1;
     const std::vector<uint8_t>& Body() const override { return body; }
     std::vector<uint8_t> TakeBody() override { return std::move(body); }
     std::string Text() const override { return std::string(body.begin(), body.end()); }
@@ -66,6 +68,7 @@ struct Outcome {
     std::vector<float> progress;
     int successes = 0;
     std::vector<std::string> failures;
+    std::vector<bool> network;
 };
 
 namespace fs = std::filesystem;
@@ -82,7 +85,10 @@ protected:
     void Start(DownloadService& downloader, const std::string& url, const std::string& name) {
         downloader.DownloadVideo(
             url, VideoPath(name).string(), [this] { ++outcome.successes; },
-            [this](const std::string& error) { outcome.failures.push_back(error); },
+            [this](const std::string& error, bool network) {
+                outcome.failures.push_back(error);
+                outcome.network.push_back(network);
+            },
             [this](float p) { outcome.progress.push_back(p); });
     }
 
@@ -132,18 +138,30 @@ TEST_F(DownloadServiceTest, ARequestDoneAtOnceAnswersOnALaterFrameWithoutProgres
 }
 
 TEST_F(DownloadServiceTest, ErrorsCallOnlyOnFailWithTheErrorTextAndLogOneLine) {
-    for (bool network : {true, false}) {
-        SCOPED_TRACE(network ? "network error" : "HTTP error");
+    const struct {
+        const char* what;
+        bool networkError, httpError;
+        long code;
+        bool unreachable;
+    } cases[] = {
+        {"refused", true, false, -1, true},
+        {"HTTP 404", false, true, -1, false},
+        {"the saved file could not be written", true, false, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         support::LogCapture log;
         outcome = {};
         http.next = std::make_shared<ScriptedRequest>();
         http.next->done = true;
-        http.next->networkError = network;
-        http.next->httpError = !network;
-        http.next->error = network ? "refused" : "HTTP 404";
+        http.next->networkError = c.networkError;
+        http.next->httpError = c.httpError;
+        http.next->code = c.code;
+        http.next->error = c.what;
         Start("http://cdn/a.webm");
         RunFrames(1);
         EXPECT_EQ(outcome.failures, std::vector<std::string>{http.next->error});
+        EXPECT_EQ(outcome.network, std::vector<bool>{c.unreachable});
         EXPECT_EQ(outcome.successes, 0);
         EXPECT_EQ(log.lines(),
                   std::vector<std::string>{"Video download failed: http://cdn/a.webm: " + http.next->error});

@@ -3,11 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "core/Master.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/ui/TouchRipple.h"
+#include "platform/ui/VideoImage.h"
 #include "player/PlayerSceneFixture.h"
 #include "player/SeekBarController.h"
 #include "settings/UserSetting.h"
@@ -206,7 +211,10 @@ TEST_F(VideoSceneUIManagerTest, TheBackgroundStopsMusicAndVideoAndComingBackResu
 }
 
 TEST_F(VideoSceneUIManagerTest, ASecondQuickTapOnHomeLandsOnNothingBeneath) {
-    for (const char* id : {"a", "b", "c", "d"}) Cache(id);
+    // Enough rhymes that the grid fills the screen, so that a card lies under Home.
+    const std::vector<std::string> ids{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    WriteCatalogue(ids);
+    for (const std::string& id : ids) Cache(id);
     Load();
     RunFor(3);  // the cards have popped in
     playlist->OnMediaClicked(Media(1));
@@ -245,6 +253,80 @@ TEST_F(VideoSceneUIManagerTest, TouchEffectPlaysAtTheTouchOnlyWhileThePlayerIsCl
     playlist->OnMediaClicked(Media(1));
     ui->OnMouseDown({500, 500, 0});
     EXPECT_FALSE(effect.isPlaying());
+}
+
+TEST_F(VideoSceneUIManagerTest, APausedVideoKeepsItsPlaySignAndControlsWhicheverWayItWasPaused) {
+    PlayBWithBarHidden();
+    engine::SceneObject& sign = *ui->pausedSymbol;
+    const auto pressSpace = [this] {
+        world().input().KeyDown(engine::Key::Space);
+        RunFrames(1);
+        world().input().KeyUp(engine::Key::Space);
+        RunFrames(1);
+    };
+    const auto pressButton = [this] {
+        Tap();  // brings the bar in
+        RunFor(0.6);
+        Tap(PointOn(ui->pause_playImage->gameObject()), 2);
+    };
+    for (const auto& [how, pause] : {std::pair{"Space", std::function<void()>(pressSpace)},
+                                     std::pair{"button", std::function<void()>(pressButton)}}) {
+        SCOPED_TRACE(how);
+        pause();
+        EXPECT_FALSE(video->playing);
+        EXPECT_TRUE(ui->pausedByUser());
+        EXPECT_TRUE(sign.activeInHierarchy());
+        EXPECT_EQ(ControlBar(), 1);
+        RunFor(12);  // far past the usual hide
+        EXPECT_TRUE(sign.activeInHierarchy());
+        EXPECT_EQ(ControlBar(), 1);
+
+        // A tap on the sign plays on; the bar then hides as usual.
+        Tap(PointOn(sign), 2);
+        EXPECT_TRUE(video->playing);
+        EXPECT_FALSE(sign.activeInHierarchy());
+        RunFor(5.5);
+        EXPECT_EQ(ControlBar(), 0);
+    }
+}
+
+TEST_F(VideoSceneUIManagerTest, ATouchIsAnsweredWhereItLandsBeforeTheTapDecision) {
+    PlayBWithBarHidden();
+    world().input().TouchDown(0, {300, 420});
+    RunFrames(1);  // one frame: well within 100 ms
+    EXPECT_TRUE(ui->touchRipple->playing());
+    EXPECT_EQ(ui->touchRipple->point(), (engine::Vec2{300, 420}));
+    EXPECT_EQ(ControlBar(), 0);
+    world().input().TouchUp(0, {300, 420});
+    RunFor(0.35);
+    EXPECT_EQ(ControlBar(), 1);
+    RunFor(gui::TouchRipple::DURATION);
+    EXPECT_FALSE(ui->touchRipple->playing());
+}
+
+TEST_F(VideoSceneUIManagerTest, UpNextNeverShowsThePlayingVideoAndTheThumbnailStandsInForTheFirstPicture) {
+    Cache("b");
+    Load();
+    playlist->OnMediaClicked(Media(1));
+    RunFrames(1);
+    // B is the only cached video: nothing else is up next.
+    EXPECT_FALSE(ui->upNextObject->activeSelf());
+    auto* picture = ui->playerListenerObject->GetComponent<gui::VideoImage>();
+    EXPECT_EQ(picture->placeholder, Media(1)->GetSprite());
+    EXPECT_FALSE(picture->hasPicture());
+    video->Push(VideoEventKind::FirstFrameReady);
+    RunFrames(1);
+    EXPECT_FALSE(ui->upNextObject->activeSelf());
+
+    // Once D is cached it is up next, from the moment B opens again.
+    Cache("d");
+    Media(3)->OnVideoDownloadComplete();
+    ui->RefreshUpNext();
+    EXPECT_TRUE(ui->upNextObject->activeSelf());
+    playlist->OnMediaClicked(Media(1));
+    RunFrames(1);
+    EXPECT_TRUE(ui->upNextObject->activeSelf());
+    EXPECT_EQ(ui->upNextImage->sprite, Media(3)->GetSprite());
 }
 
 }  // namespace

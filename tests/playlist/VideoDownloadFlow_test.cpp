@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "files/DownloadService.h"
@@ -82,6 +83,7 @@ protected:
             .showToast = [this](const std::string& text) { toasts.push_back(text); },
             .playSound = [this](SoundClips clip) { sounds.push_back(clip); },
             .refreshUpNext = [this] { ++upNextRefreshes; },
+            .downloadFailed = [this](IMedia& media, bool network) { told[media.GetMediaName()] = network; },
         });
     }
 
@@ -113,6 +115,8 @@ protected:
     std::vector<SoundClips> sounds;
     bool online = true;
     int upNextRefreshes = 0;
+    // The failed downloads told to the scene: whether each was a network error.
+    std::map<std::string, bool> told;
 };
 
 TEST_F(VideoDownloadFlowTest, DownloadUrlIsTheCdnPathFollowedByTheRowPath) {
@@ -195,6 +199,22 @@ TEST_F(VideoDownloadFlowTest, FailedDownloadsReturnToDownloadAndCacheNothing) {
     }
     EXPECT_EQ(CacheFiles(), std::vector<fs::path>{});
     EXPECT_EQ(upNextRefreshes, 0);
+    // Every tapped failure reaches the scene once; an error status is no network error.
+    EXPECT_EQ(told.size(), buttons.size());
+    EXPECT_FALSE(told.at("v0"));  // 404
+    EXPECT_FALSE(told.at("v1"));  // 500
+    EXPECT_TRUE(told.at("refused"));
+}
+
+TEST_F(VideoDownloadFlowTest, AnAutomaticDownloadFailsQuietly) {
+    support::FaultServer server;
+    AppGlobalConst::SetCDN_PATH(server.Url("/"));
+    FakeMedia& media = AddMedia("missing", "status/404");
+    auto flow = MakeFlow();
+    flow->StartVideoDownload(media);
+    RunUntil([&] { return !events.empty(); });
+    EXPECT_EQ(events, std::vector<std::string>{"failed missing"});
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(VideoDownloadFlowTest, AutomaticDownloadsFollowInCatalogueOrderOnlyWhenAllowed) {
@@ -242,6 +262,7 @@ TEST_F(VideoDownloadFlowTest, AFailedWriteIsAFailedDownload) {
     EXPECT_EQ(events, std::vector<std::string>{"failed twinkle"});
     EXPECT_EQ(media.status, MediaStatus::DOWNLOAD);
     EXPECT_EQ(upNextRefreshes, 0);
+    EXPECT_EQ(told, (std::map<std::string, bool>{{"twinkle", false}}));
 }
 
 TEST_F(VideoDownloadFlowTest, ADownloadEndingAfterTheSceneWasRebuiltIsDropped) {

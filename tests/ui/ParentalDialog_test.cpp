@@ -46,8 +46,11 @@ TEST_F(ParentalDialogTest, ShowsThreeDigitsAsWordsOverANineKeyPad) {
 
 TEST_F(ParentalDialogTest, TheShownDigitsInOrderPassTheGate) {
     ParentalDialog& g = OpenGate();
-    Enter({2, 5, 8});
-    EXPECT_TRUE(KeyActive(2) && KeyActive(5) && KeyActive(8));
+    Enter({2, 5});
+    EXPECT_TRUE(KeyActive(2) && KeyActive(5));
+    Enter({8});
+    // Checked at once: the keys turn the colour of "right".
+    for (int digit : {2, 5, 8}) EXPECT_EQ(g.keys[digit - 1]->color, g.k_right_color) << digit;
     EXPECT_FALSE(KeyActive(1));
     EXPECT_FALSE(g.inputEnabled());
     RunFrames(1);
@@ -73,11 +76,19 @@ TEST_F(ParentalDialogTest, WrongEntriesFailAndDrawNewDigits) {
         Enter(entry);
         RunFrames(1);
         EXPECT_EQ(g.p_anim->GetCurrentClipName(), "Incorrect");
+        // The tapped keys turn red and "Try again" comes before the new words.
+        for (int digit : entry) EXPECT_EQ(g.keys[digit - 1]->color, g.k_wrong_color) << digit;
+        EXPECT_EQ(g.p_text->text(), ParentalDialog::TRY_AGAIN);
+        const engine::Color words = g.p_text->color;
         RunFor(0.3);
         EXPECT_EQ(TakeEffects(), (Effects{"PASSINCORRECT"}));
+        EXPECT_EQ(g.p_text->text(), ParentalDialog::TRY_AGAIN);
+        EXPECT_FALSE(g.inputEnabled());
+        RunFor(ParentalDialog::TRY_AGAIN_SECONDS);
         EXPECT_TRUE(g.gameObject().activeSelf());
         EXPECT_FALSE(RateUsShown());
         EXPECT_EQ(g.p_text->text(), "Three One Four");
+        EXPECT_NE(g.p_text->color, words);  // back to the words' own colour
         EXPECT_TRUE(AllKeysDefault());
         EXPECT_TRUE(g.inputEnabled());
         EXPECT_TRUE(g.enteredKeys.empty());
@@ -87,6 +98,22 @@ TEST_F(ParentalDialogTest, WrongEntriesFailAndDrawNewDigits) {
         RunFor(0.35);
         EXPECT_TRUE(RateUsShown());
     }
+}
+
+TEST_F(ParentalDialogTest, KeyboardDigitsWorkAsTapsOnTheKeypad) {
+    ParentalDialog& g = OpenGate();
+    for (engine::Key key : {engine::KeyFromChar('2'), engine::KeypadKey(5), engine::KeyFromChar('0')}) {
+        world().input().KeyDown(key);
+        RunFrames(1);
+        world().input().KeyUp(key);
+        RunFrames(1);
+    }
+    EXPECT_EQ(g.enteredKeys, (std::vector<int>{2, 5}));  // no key for 0
+    EXPECT_TRUE(KeyActive(2) && KeyActive(5));
+    world().input().KeyDown(engine::KeypadKey(8));
+    RunFrames(1);
+    RunFor(0.35);
+    EXPECT_TRUE(RateUsShown());
 }
 
 TEST_F(ParentalDialogTest, TapsDuringTheCheckAreIgnored) {

@@ -55,13 +55,19 @@ TEST_F(RateUsAndFeedbackTest, SubmitOpensTheMailLinkThenCloses) {
     EXPECT_FALSE(Visible("Dialogs/FeedbackDialog"));
 }
 
-TEST_F(RateUsAndFeedbackTest, AnEmptyMessageDoesNothing) {
+TEST_F(RateUsAndFeedbackTest, AnEmptyMessageShowsAHintAndSendsNothing) {
     dialogs().ShowDialogDirect(Type::Feedback);
     TakeEffects();
+    EXPECT_FALSE(Visible("Dialogs/FeedbackDialog/Panel/Hint"));
     Tap("Dialogs/FeedbackDialog/Panel/Submit");
     EXPECT_TRUE(system.openedUrls.empty());
     EXPECT_TRUE(Visible("Dialogs/FeedbackDialog"));
+    EXPECT_TRUE(Visible("Dialogs/FeedbackDialog/Panel/Hint"));
     EXPECT_TRUE(TakeEffects().empty());
+    // The next show starts without it.
+    dialogs().dialog(Type::Feedback)->Close();
+    dialogs().ShowDialogDirect(Type::Feedback);
+    EXPECT_FALSE(Visible("Dialogs/FeedbackDialog/Panel/Hint"));
 }
 
 TEST_F(RateUsAndFeedbackTest, TypedTextReachesTheField) {

@@ -146,6 +146,15 @@ TEST_F(SettingsDialogTest, DeleteAsksFirstAndCancelClosesOnlyTheQuestion) {
     ASSERT_TRUE(Visible("Dialogs/GenericDialog"));
     EXPECT_EQ(dialogs().genericDialog()->head->text(), "Delete?");
     EXPECT_FALSE(Visible("Dialogs/GenericDialog/Panel/Close"));
+    // The destructive choice is red, the safe one is not.
+    auto color = [this](const char* button) {
+        return world()
+            .Find(std::string("Dialogs/GenericDialog/Panel/") + button)
+            ->GetComponent<gui::Image>()
+            ->color;
+    };
+    EXPECT_EQ(color("B1"), dialogs().genericDialog()->destructive_color);
+    EXPECT_NE(color("B2"), dialogs().genericDialog()->destructive_color);
     Tap("Dialogs/GenericDialog/Panel/B2");  // Cancel
     EXPECT_FALSE(Visible("Dialogs/GenericDialog"));
     EXPECT_TRUE(std::filesystem::exists(video));

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 
 namespace scenes {
 
@@ -60,6 +66,16 @@ gui::ImageData PaintBackdrop(int width, int height) {
         }
     }
     return image;
+}
+
+void BackdropPainter::Update() {
+    const engine::Vec2 canvas = world().canvasSize();
+    if (canvas == _paintedFor || canvas.x <= 0 || canvas.y <= 0) return;
+    auto* image = gameObject().GetComponent<gui::Image>();
+    if (!image) return;
+    const int height = std::max(1, static_cast<int>(std::lround(PAINT_WIDTH * canvas.y / canvas.x)));
+    image->sprite = std::make_shared<gui::Sprite>("Backdrop", PaintBackdrop(PAINT_WIDTH, height));
+    _paintedFor = canvas;
 }
 
 }  // namespace scenes

@@ -31,7 +31,10 @@ namespace {
 using namespace ui::dialogs;
 
 constexpr engine::Color KEY_DEFAULT{0.98f, 0.85f, 0.36f, 1};  // sunny yellow
-constexpr engine::Color KEY_ACTIVE{0.30f, 0.74f, 0.42f, 1};   // green once tapped
+constexpr engine::Color KEY_ACTIVE{0.55f, 0.80f, 1.00f, 1};   // sky blue once tapped
+constexpr engine::Color KEY_RIGHT{0.30f, 0.74f, 0.42f, 1};    // green: let through
+constexpr engine::Color KEY_WRONG{0.93f, 0.26f, 0.24f, 1};    // red: try again
+constexpr engine::Color HINT_RED{0.85f, 0.20f, 0.22f, 1};
 constexpr engine::Color TAB_ACTIVE_BG{0.36f, 0.22f, 0.62f, 1};
 constexpr engine::Color TAB_INACTIVE_BG{0.88f, 0.85f, 0.95f, 1};
 
@@ -53,12 +56,18 @@ gui::AnimatorControllerPtr GateFeedbackController() {
     controller->clips.push_back({"Idle", 0, false, {}});
     controller->clips.push_back(
         {"Correct", 0.3f, false, {{AnimatedProperty::Scale, {{0, 1}, {0.12f, 1.08f}, {0.3f, 1}}}}});
-    controller->clips.push_back(
-        {"Incorrect",
-         0.3f,
-         false,
-         {{AnimatedProperty::PositionX,
-           {{0, 0}, {0.05f, -24}, {0.12f, 24}, {0.19f, -16}, {0.25f, 10}, {0.3f, 0}}}}});
+    controller->clips.push_back({"Incorrect",
+                                 0.45f,
+                                 false,
+                                 {{AnimatedProperty::PositionX,
+                                   {{0, 0},
+                                    {0.05f, -40},
+                                    {0.12f, 40},
+                                    {0.19f, -32},
+                                    {0.26f, 24},
+                                    {0.33f, -14},
+                                    {0.39f, 8},
+                                    {0.45f, 0}}}}});
     controller->transitions.push_back({"", "Correct", {{"correct", Mode::If}}});
     controller->transitions.push_back({"", "Incorrect", {{"incorrect", Mode::If}}});
     controller->transitions.push_back({"Correct", "Idle", {}, true});
@@ -83,6 +92,8 @@ void FillParentalDialog(engine::SceneObject& root) {
     auto& gate = root.AddComponent<ParentalDialog>();
     gate.k_default_color = KEY_DEFAULT;
     gate.k_active_color = KEY_ACTIVE;
+    gate.k_right_color = KEY_RIGHT;
+    gate.k_wrong_color = KEY_WRONG;
     auto& panel = AddPanel(root, {900, 640});
     gate.p_anim = engine::Handle<gui::Animator>(panel.AddComponent<gui::Animator>());
     gate.p_anim->SetController(GateFeedbackController());
@@ -112,6 +123,7 @@ void FillParentalDialog(engine::SceneObject& root) {
 
 void FillGenericDialog(engine::SceneObject& root) {
     auto& dialog = root.AddComponent<GenericDialog>();
+    dialog.destructive_color = BUTTON_RED;
     auto& panel = AddPanel(root, {820, 480});
     auto& close = AddCloseButton(panel);
     OnClick(close, static_cast<DialogBase&>(dialog), &DialogBase::Close);
@@ -295,7 +307,11 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     input.characterLimit = 1000;
     dialog.content = engine::Handle<gui::TextInput>(input);
 
-    OnClick(AddPillButton(panel, "Submit", {270, 350, 320, 104}, "Send", BUTTON_GREEN), dialog,
+    auto& hint = AddLabel(panel, "Hint", {70, 302, 720, 44}, "Please type a message first", 32, HINT_RED);
+    hint.gameObject().SetActive(false);
+    dialog.hint = hint.gameObject().handle();
+
+    OnClick(AddPillButton(panel, "Submit", {270, 360, 320, 104}, "Send", BUTTON_GREEN), dialog,
             &FeedbackDialog::Submit);
 }
 

@@ -45,11 +45,13 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
                    {"RateUs", "ui/RateStar", &ui::MainInteractables::ClickRateUs},
                    {"MoreApps", "ui/MoreApps", &ui::MainInteractables::ClickPromo},
                    {"Quit", "ui/Quit", &ui::MainInteractables::ClickQuit}};
+    // Right-aligned: the row keeps to the window's top-right corner at any width.
     const float count = static_cast<float>(std::size(buttons));
-    float x = 1280 - MARGIN - count * BUTTON_SIZE - (count - 1) * GAP;
+    float x = -(MARGIN + count * BUTTON_SIZE + (count - 1) * GAP);
     for (const auto& button : buttons) {
-        OnClick(AddIconButton(row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite),
-                controls, button.click);
+        auto& icon = AddIconButton(row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
+        icon.gameObject().transform.anchorMin = icon.gameObject().transform.anchorMax = {1, 0};
+        OnClick(icon, controls, button.click);
         x += BUTTON_SIZE + GAP;
     }
     BuildBackKeyHandlers(*screen.scene);

@@ -14,10 +14,12 @@ namespace scenes {
 
 namespace {
 
-constexpr float INSET = 14;
-constexpr float THUMB_HEIGHT = 188;
+constexpr float INSET = 12;
+constexpr float THUMB_HEIGHT = 150;
+constexpr float BAND_GAP = 4;
 constexpr float ICON = 64;
 constexpr float RING = 120;
+constexpr float SIGN = 128;
 
 gui::Image& AddImage(engine::SceneObject& parent, const char* name, engine::Rect rect) {
     auto& object = parent.world().CreateObject(name, &parent);
@@ -54,12 +56,13 @@ void BuildMediaButton(engine::SceneObject& root) {
     auto& thumbnail = AddImage(root, "Thumbnail", {INSET, INSET, w - 2 * INSET, THUMB_HEIGHT});
     thumbnail.preserveAspect = true;
 
-    auto& band = AddImage(root, "NameBand",
-                          {INSET, INSET + THUMB_HEIGHT + 6, w - 2 * INSET, h - THUMB_HEIGHT - 2 * INSET - 6});
+    // Tall enough for a name on two lines at the smallest text size.
+    const float bandHeight = h - THUMB_HEIGHT - 2 * INSET - BAND_GAP;
+    auto& band =
+        AddImage(root, "NameBand", {INSET, INSET + THUMB_HEIGHT + BAND_GAP, w - 2 * INSET, bandHeight});
     band.panelColor = engine::Color{1, 1, 1, 0.92f};
     band.cornerRadius = 14;
-    auto& name = AddText(band.gameObject(), "Name",
-                         {8, 0, w - 2 * INSET - 16, h - THUMB_HEIGHT - 2 * INSET - 6}, 22, INK);
+    auto& name = AddText(band.gameObject(), "Name", {6, 1, w - 2 * INSET - 12, bandHeight - 2}, 32, INK);
 
     // Over the thumbnail's top-right corner, clear of the name drawn into the picture.
     engine::Rect icon{w - ICON - 4, 4, ICON, ICON};
@@ -80,6 +83,19 @@ void BuildMediaButton(engine::SceneObject& root) {
     auto& percentage = AddText(progress, "Percentage", {0, 0, RING, RING}, 30, WHITE);
     progress.SetActive(false);
 
+    // Over the thumbnail after a failed download, until the next tap.
+    auto& failed = root.world().CreateObject("DownloadFailed", &root);
+    Place(failed, {INSET, INSET, w - 2 * INSET, THUMB_HEIGHT});
+    auto& veil = failed.AddComponent<gui::Image>();
+    veil.panelColor = engine::Color{1, 1, 1, 0.55f};
+    veil.cornerRadius = 18;
+    veil.raycastTarget = false;
+    auto& sign =
+        AddImage(failed, "TryAgain", {(w - 2 * INSET - SIGN) / 2, (THUMB_HEIGHT - SIGN) / 2, SIGN, SIGN});
+    sign.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/TryAgain");
+    sign.preserveAspect = true;
+    failed.SetActive(false);
+
     media.thumbnailImage = thumbnail.handle<gui::Image>();
     media.thumbnailBGImage = background.handle<gui::Image>();
     media.download_image = download.handle<gui::Image>();
@@ -88,6 +104,7 @@ void BuildMediaButton(engine::SceneObject& root) {
     media.downloadProgressRingImage = ring.handle<gui::Image>();
     media.downloadProgressPercentageText = percentage.handle<gui::Text>();
     media.downloadProgressObject = progress.handle();
+    media.downloadFailedObject = failed.handle();
 }
 
 }  // namespace

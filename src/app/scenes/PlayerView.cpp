@@ -16,6 +16,7 @@
 #include "platform/ui/RatioFitter.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchRipple.h"
 #include "platform/ui/VideoImage.h"
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
@@ -33,6 +34,7 @@ constexpr engine::Color TRACK{1, 1, 1, 0.35f};
 constexpr engine::Color SUNNY{1.0f, 0.82f, 0.22f, 1};
 constexpr float BAR_HEIGHT = 176;
 constexpr float BAR_HIDDEN_OFFSET = 260;  // slides the hidden bar below the screen
+constexpr float PAUSED_SYMBOL_SIZE = 260;
 
 // A round purple "skip" icon: two white triangles and a bar, pointing right or left.
 // Drawn at 2x2 samples per pixel so the edges are smooth.
@@ -180,6 +182,7 @@ void BuildPlayerView(const MainScreen& screen) {
     view.transform.Stretch();
     view.transform.localScale = {0, 0, 0};
     auto& background = view.AddComponent<gui::Image>();  // also keeps taps off the grid below
+    background.cover = true;                             // the starry sky is not stretched
 
     auto& panel = scene.CreateObject("VideoPanel", &view);
     panel.transform.Stretch();
@@ -198,9 +201,24 @@ void BuildPlayerView(const MainScreen& screen) {
     auto& fitter = video.AddComponent<gui::RatioFitter>();
     fitter.aspectMode = gui::RatioFitter::AspectMode::FitInParent;
     fitter.aspectRatio = 16.0f / 9.0f;
-    video.AddComponent<gui::VideoImage>();
+    // Clear bars: a picture of another shape sits on the player's own backdrop.
+    video.AddComponent<gui::VideoImage>().barColor = {0, 0, 0, 0};
     auto& adapter = video.AddComponent<VideoPlayerManager>();
     (void)adapter;
+
+    // The large play sign over a paused picture.
+    auto& paused = scene.CreateObject("PausedSymbol", &panel);
+    paused.transform.sizeDelta = {PAUSED_SYMBOL_SIZE, PAUSED_SYMBOL_SIZE};  // centred
+    auto& pausedImage = paused.AddComponent<gui::Image>();
+    pausedImage.sprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Play");
+    pausedImage.preserveAspect = true;
+    auto& pausedButton = paused.AddComponent<gui::Button>();
+    paused.SetActive(false);
+
+    // Where each touch on the player lands, shown at once.
+    auto& rippleObject = scene.CreateObject("TouchRipple", &view);
+    rippleObject.transform.Stretch();
+    auto& ripple = rippleObject.AddComponent<gui::TouchRipple>();
 
     // The control bar along the bottom.
     auto& bar = scene.CreateObject("ControlBar", &view);
@@ -275,6 +293,12 @@ void BuildPlayerView(const MainScreen& screen) {
     screenController.thumbnailCanvas = &gridCanvas;
     screenController.aspectRatioFitter = &fitter;
     screenController.seekBarController = &seekController;
+    screenController.pausedSymbol = paused.handle();
+    screenController.upNextObject = upNext.handle();
+    screenController.touchRipple = ripple.handle<gui::TouchRipple>();
+    screenController.currentMedia = [playlist = screen.playlist->handle<Playlist>()]() -> IMedia* {
+        return playlist ? playlist->currentPlayingMedia : nullptr;
+    };
 
     seekController.videoPlayerUIManager = &screenController;
     seekController.seekbarListenerObject = video.handle();
@@ -295,6 +319,7 @@ void BuildPlayerView(const MainScreen& screen) {
     home.onClick.Add(call(&VideoSceneUIManager::OnHomeButtonClicked));
     screen.playlist->closePlayer = call(&VideoSceneUIManager::OnHomeButtonClicked);
     playPause.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
+    pausedButton.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     upNextButton.onClick.Add(call(&VideoSceneUIManager::OnUpnextClicked));
     previous.onClick.Add([controllerHandle] {
         if (auto* c = controllerHandle.Get()) c->OnDirectionButtonClicked(0);

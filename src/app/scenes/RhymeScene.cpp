@@ -7,6 +7,7 @@
 #include "app/scenes/PlayerView.h"
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
+#include "files/FileUtils.h"
 #include "app/scenes/ScreenTimeView.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -61,10 +62,11 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     t.anchoredPosition = {0, 0};
     t.sizeDelta = {0, 0};
     auto& layout = content.AddComponent<gui::GridLayout>();
-    layout.rows = 2;
+    // Two rows at 16:9, three at 4:3, seven in a tall portrait window.
+    layout.fitToView = true;
     layout.cellSize = {MEDIA_BUTTON_WIDTH, MEDIA_BUTTON_HEIGHT};
-    layout.spacing = {30, 28};
-    layout.padding = {44, 26};
+    layout.spacing = {24, 16};
+    layout.padding = {24, 8};
     auto& scroll = view.AddComponent<MyScrollRect>();
     scroll.content = content.handle();
     scroll.horizontal = true;
@@ -83,8 +85,13 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     panel.panelColor = TOAST_PANEL;
     panel.cornerRadius = 46;
     panel.raycastTarget = false;
+    auto& iconObject = scene.CreateObject("Icon", &object);
+    Place(iconObject, {14, 8, 76, 76});
+    auto& icon = iconObject.AddComponent<gui::Image>();
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
     auto& label = scene.CreateObject("Message", &object);
-    Stretch(label, 24, 0, 24, 0);
+    Stretch(label, 100, 0, 24, 0);
     auto& text = label.AddComponent<gui::Text>();
     text.font = BOLD_FONT;
     text.fontSize = 36;
@@ -92,7 +99,13 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     text.color = WHITE;
     text.raycastTarget = false;
     object.AddComponent<gui::Animator>().SetController(gui::MakeShowHideController(Toast::SHOW_PARAMETER));
-    return object.AddComponent<Toast>();
+    auto& toast = object.AddComponent<Toast>();
+    toast.icon = icon.handle<gui::Image>();
+    const auto download = FileUtils::GetAsset<gui::SpritePtr>("icons/Download");
+    toast.icons = {{Playlist::DOWNLOADING_TOAST, download},
+                   {Playlist::IN_PROGRESS_TOAST, download},
+                   {Playlist::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
+    return toast;
 }
 
 }  // namespace
@@ -108,8 +121,8 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     auto& backdrop = scene.CreateObject("Background", &canvas);
     backdrop.transform.Stretch();
     auto& sky = backdrop.AddComponent<gui::Image>();
-    sky.sprite = std::make_shared<gui::Sprite>("Backdrop", PaintBackdrop(640, 360));
     sky.raycastTarget = false;
+    backdrop.AddComponent<BackdropPainter>();
     AddTitle(scene, canvas);
 
     screen.grid = &AddGrid(scene, canvas);

@@ -22,7 +22,7 @@ namespace scenes {
 
 struct MainScreen {
     engine::Scene* scene = nullptr;
-    engine::SceneObject* canvas = nullptr;  // the root canvas, 1280x720, drawn first
+    engine::SceneObject* canvas = nullptr;  // the root canvas, the window's shape, drawn first
     Playlist* playlist = nullptr;           // its Awake builds the grid after the whole scene exists
     MyScrollRect* grid = nullptr;
     Toast* toast = nullptr;

@@ -34,9 +34,11 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
         .playSound = [](SoundClips clip) { Master::instance()->sounds()->PlayAudio(clip); },
         .refreshUpNext =
             [self] {
-                auto* screen = VideoSceneUIManager::instance;
-                if (!self || !screen) return;
-                if (IMedia* next = self->GetNextMedia()) screen->SetNextClicked(next->GetSprite());
+                if (auto* screen = VideoSceneUIManager::instance; self && screen) screen->RefreshUpNext();
+            },
+        .downloadFailed =
+            [self](IMedia& media, bool networkError) {
+                if (self) self->OnTappedDownloadFailed(media, networkError);
             },
     };
 }

@@ -10,7 +10,8 @@ class Playlist;
 namespace scenes {
 
 // The download flow's view of the scene: the playlist's buttons and toast, the hub's
-// downloader and sounds, the connectivity check and the player's up-next picture.
+// downloader and sounds, the connectivity check, the player's up-next picture and the
+// playlist's answer to a failed download.
 VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
 
 // Push messages ask and offer through the dialog manager registered last, as generic

@@ -113,6 +113,7 @@ void Input::EndFrame(double now) {
     _keysUp.clear();
     _mouseDown = _mouseUp = 0;
     _mouseWheel = 0;
+    _mouseWheelX = 0;
     _inputString.clear();
 
     std::erase_if(_touches, [](const Touch& t) {

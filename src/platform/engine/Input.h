@@ -48,6 +48,8 @@ public:
     Vec2 mousePosition() const { return _mousePosition; }
     // Wheel steps this frame; positive scrolls the content up (away from the user).
     float mouseWheel() const { return _mouseWheel; }
+    // Sideways wheel or touchpad steps this frame; positive scrolls toward the right.
+    float mouseWheelX() const { return _mouseWheelX; }
     // Text typed this frame (UTF-8).
     const std::string& inputString() const { return _inputString; }
 
@@ -62,6 +64,7 @@ public:
     void MouseButtonDown(int button, Vec2 position);
     void MouseButtonUp(int button, Vec2 position);
     void MouseWheel(float steps) { _mouseWheel += steps; }
+    void MouseWheelX(float steps) { _mouseWheelX += steps; }
     void TextInput(const std::string& utf8) { _inputString += utf8; }
     void SetMousePresent(bool present) { _mousePresent = present; }
     // Lifts every held key, button and touch (focus lost).
@@ -89,6 +92,7 @@ private:
     bool _mousePresent = false;
     Vec2 _mousePosition;
     float _mouseWheel = 0;
+    float _mouseWheelX = 0;
     std::string _inputString;
 
     double _now = 0;

@@ -46,6 +46,9 @@ constexpr Key KeyFromChar(char c) {
     return static_cast<Key>(c);
 }
 
+// The keypad's key for a digit from 0 to 9.
+constexpr Key KeypadKey(int digit) { return static_cast<Key>((1 << 30) | (digit == 0 ? 98 : 88 + digit)); }
+
 // Looks up an SDL key name ("Escape", "Space", "Left", "F11", "AC Back", "a"),
 // ignoring case; nullopt for names it does not know.
 std::optional<Key> KeyFromName(std::string_view name);

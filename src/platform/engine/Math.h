@@ -1,5 +1,6 @@
 // Small value types shared by the engine and the UI toolkit. Positions are in
-// reference-canvas pixels (1280x720), with y growing downward.
+// reference-canvas pixels (1280x720 and more along one axis, see World::canvasSize),
+// with y growing downward.
 #pragma once
 
 namespace engine {

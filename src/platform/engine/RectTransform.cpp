@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
@@ -11,11 +12,12 @@ namespace {
 struct Frame {
     Vec2 origin;
     Vec2 scale{1, 1};
-    Vec2 size{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+    Vec2 size;
 };
 
 Frame FrameOf(const SceneObject& object) {
-    const Frame parent = object.parent() ? FrameOf(*object.parent()) : Frame{};
+    const Frame parent =
+        object.parent() ? FrameOf(*object.parent()) : Frame{{0, 0}, {1, 1}, object.world().canvasSize()};
     const RectTransform& t = object.transform;
     const Rect local = t.LocalRect(parent.size);
     const Vec2 pivotOffset{local.width * t.pivot.x, local.height * t.pivot.y};

@@ -1,7 +1,8 @@
 // The placement of a scene object inside its parent's rectangle, as in a UI rect
 // transform. Coordinates grow to the right and downward; anchors and pivot are fractions
 // of the parent's and the object's own size, (0,0) being the top-left corner. A root
-// object's parent is the 1280x720 reference canvas.
+// object's parent is the canvas (World::canvasSize): the 1280x720 reference, grown along
+// one axis to the window's shape.
 #pragma once
 
 #include "platform/engine/Math.h"

@@ -64,6 +64,11 @@ public:
     // reference pixels, components with their Describe() fields, children.
     nlohmann::json Dump(const SceneObject* root = nullptr) const;
 
+    // The canvas that root objects fill, in reference pixels: the 1280x720 reference grown
+    // along one axis to the window's shape. The frame loop sets it before each frame.
+    Vec2 canvasSize() const { return _canvasSize; }
+    void SetCanvasSize(Vec2 size) { _canvasSize = size; }
+
     Time& time() { return _time; }
     const Time& time() const { return _time; }
     Input& input() { return _input; }
@@ -164,6 +169,7 @@ private:
     int _deferAwake = 0;
     std::vector<Handle<Component>> _pendingAwake;
 
+    Vec2 _canvasSize{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     bool _paused = false;
     bool _quitRequested = false;
     int64_t _screenChanges = 0;

@@ -44,8 +44,8 @@ void DisplayList::PushClip(engine::Rect rect) {
 
 void DisplayList::PopClip() { _commands.push_back({DrawCommand::Kind::PopClip, nullptr, 0, {}, {}, {}, 0}); }
 
-void Replay(const std::vector<DrawCommand>& commands, Renderer& output, bool cull) {
-    const std::vector<bool> hidden = cull ? HiddenCommands(commands) : std::vector<bool>(commands.size());
+void Replay(const std::vector<DrawCommand>& commands, Renderer& output, bool cull, engine::Vec2 canvasSize) {
+    const std::vector<bool> hidden = cull ? HiddenCommands(commands, canvasSize) : std::vector<bool>(commands.size());
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         if (hidden[i]) continue;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/RectTransform.h"
 #include "platform/ui/Renderer.h"
 
 namespace gui {
@@ -66,6 +67,7 @@ private:
 
 // Draws `commands` into `output` in order. With `cull`, a draw that later opaque draws
 // hide completely is left out (see Occlusion.h).
-void Replay(const std::vector<DrawCommand>& commands, Renderer& output, bool cull);
+void Replay(const std::vector<DrawCommand>& commands, Renderer& output, bool cull,
+            engine::Vec2 canvasSize = {engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT});
 
 }  // namespace gui

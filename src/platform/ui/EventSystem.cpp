@@ -67,13 +67,14 @@ void EventSystem::Update() {
                 break;
         }
     }
-    if (input.mouseWheel() != 0) {
+    if (input.mouseWheel() != 0 || input.mouseWheelX() != 0) {
         engine::SceneObject* hit = RaycastTopmost(world(), input.mousePosition());
         if (PointerHandler* handler = FindHandler(hit, PointerHandler::Scroll)) {
             PointerEvent event;
             event.pointerId = engine::Input::MOUSE_FINGER_ID;
             event.position = event.pressPosition = input.mousePosition();
             event.scrollDelta = input.mouseWheel();
+            event.scrollDeltaX = input.mouseWheelX();
             handler->OnScroll(event);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/World.h"
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/Occlusion.h"
 #include "platform/ui/Placement.h"
@@ -12,16 +13,20 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
     _recorder.Clear(clearColor);
     DrawWorld(world, _recorder);
     std::vector<DrawCommand> frame = _recorder.Take();
-    if (_savings && _shownValid && clearColor == _shownClear && frame == _shown) {
+    // A canvas of another shape is a new picture: drawn in full.
+    const engine::Vec2 canvas = world.canvasSize();
+    const bool sameCanvas = canvas == _shownCanvas;
+    if (_savings && _shownValid && sameCanvas && clearColor == _shownClear && frame == _shown) {
         _shown.swap(frame);  // keeps the fresh texture pointers; the revisions are the same
         return false;
     }
     const std::vector<engine::Rect> damage =
-        _savings && _shownValid && clearColor == _shownClear && clearColor.a >= 1 ? Damage(frame)
-                                                                                  : std::vector<engine::Rect>{};
+        _savings && _shownValid && sameCanvas && clearColor == _shownClear && clearColor.a >= 1
+            ? Damage(frame, canvas)
+            : std::vector<engine::Rect>{};
     if (damage.empty()) {
         _output.Clear(clearColor);
-        Replay(frame, _output, _savings);
+        Replay(frame, _output, _savings, canvas);
     } else {
         for (const engine::Rect& area : damage) {
             _output.PushClip(area);
@@ -30,24 +35,25 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
             constexpr float MARGIN = 4;
             _output.FillRect({area.x - MARGIN, area.y - MARGIN, area.width + 2 * MARGIN, area.height + 2 * MARGIN},
                              clearColor);
-            Replay(frame, _output, true);
+            Replay(frame, _output, true, canvas);
             _output.PopClip();
         }
     }
     _output.Present();
     _shown = std::move(frame);
     _shownClear = clearColor;
+    _shownCanvas = canvas;
     _shownValid = true;
     ++_framesDrawn;
     return true;
 }
 
-std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& frame) const {
+std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& frame, engine::Vec2 canvasSize) const {
     // Past these the pieces cost more than one whole frame.
     constexpr size_t MAX_AREAS = 12;
     constexpr float MAX_SHARE = 0.5f;
     if (frame.size() != _shown.size()) return {};
-    const std::vector<engine::Rect> now = Reaches(frame), before = Reaches(_shown);
+    const std::vector<engine::Rect> now = Reaches(frame, canvasSize), before = Reaches(_shown, canvasSize);
     std::vector<engine::Rect> areas;
     const auto add = [&](engine::Rect area) {
         if (area.width <= 0 || area.height <= 0) return;
@@ -74,7 +80,7 @@ std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& f
         add(before[i]);
         if (areas.size() > MAX_AREAS) return {};
     }
-    const engine::Rect canvas = RootPlacement().local;
+    const engine::Rect canvas = RootPlacement(canvasSize).local;
     float covered = 0;
     for (const engine::Rect& area : areas) covered += area.width * area.height;
     if (areas.empty() || covered > MAX_SHARE * canvas.width * canvas.height) return {};

@@ -39,13 +39,14 @@ public:
 
 private:
     // The rectangles to redraw to turn the shown frame into `frame`; empty when the whole
-    // frame must be drawn.
-    std::vector<engine::Rect> Damage(const std::vector<DrawCommand>& frame) const;
+    // frame must be drawn. `canvas` is the size of the canvas the frame was laid out on.
+    std::vector<engine::Rect> Damage(const std::vector<DrawCommand>& frame, engine::Vec2 canvas) const;
 
     Renderer& _output;
     DisplayList _recorder;
     std::vector<DrawCommand> _shown;
     engine::Color _shownClear;
+    engine::Vec2 _shownCanvas;
     bool _shownValid = false;
     bool _savings = true;
     uint64_t _framesDrawn = 0;

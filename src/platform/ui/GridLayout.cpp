@@ -1,35 +1,77 @@
 #include "platform/ui/GridLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Placement.h"
 
 namespace gui {
 
 void GridLayout::Update() {
-    if (gameObject().childCount() != _arrangedCount) Arrange();
+    if (gameObject().childCount() != _arrangedCount || ViewSize() != _arrangedView) Arrange();
+}
+
+engine::Vec2 GridLayout::ViewSize() const {
+    const engine::SceneObject* view = gameObject().parent();
+    if (!fitToView || !view) return {};
+    const engine::Rect rect = PlacementOf(*view).local;
+    return {rect.width, rect.height};
 }
 
 void GridLayout::Arrange() {
     engine::SceneObject& self = gameObject();
+    const size_t count = self.childCount();
+    const engine::Vec2 view = ViewSize();
+    engine::Vec2 gap = spacing, edge = padding;
     int perColumn = std::max(1, rows);
-    size_t count = self.childCount();
+    if (fitToView && view.y > 0) {
+        // As many rows as the view's height holds; when every column then shows, no more
+        // rows than it takes to fill them evenly.
+        perColumn =
+            std::max(1, int(std::floor((view.y - 2 * padding.y + spacing.y) / (cellSize.y + spacing.y))));
+        const int columns = static_cast<int>((count + perColumn - 1) / perColumn);
+        if (columns > 0 && 2 * padding.x + columns * cellSize.x + (columns - 1) * spacing.x <= view.x)
+            perColumn = std::max(1, static_cast<int>((count + columns - 1) / columns));
+        // The spare height goes between the rows, at most half a cell each, the rest
+        // above and below.
+        const float spare = std::max(0.0f, view.y - perColumn * cellSize.y);
+        gap.y = std::min(cellSize.y / 2, spare / float(perColumn + 1));
+        edge.y = (view.y - perColumn * cellSize.y - (perColumn - 1) * gap.y) / 2;
+    }
+    const int columns = static_cast<int>((count + perColumn - 1) / perColumn);
+    if (fitToView && view.x > 0 && columns > 0) {
+        if (2 * padding.x + columns * cellSize.x + (columns - 1) * spacing.x <= view.x) {
+            // Every column shows: spread out, at most a cell's width apart, and centred.
+            gap.x = std::min(cellSize.x, (view.x - columns * cellSize.x) / float(columns + 1));
+            edge.x = (view.x - columns * cellSize.x - (columns - 1) * gap.x) / 2;
+        } else {
+            // Whole columns and half of the next.
+            const int whole = std::max(
+                1, int(std::floor((view.x - padding.x - cellSize.x / 2) / (cellSize.x + spacing.x))));
+            gap.x = edge.x = std::max(spacing.x, (view.x - (whole + 0.5f) * cellSize.x) / float(whole + 1));
+        }
+    }
     for (size_t i = 0; i < count; ++i) {
         engine::RectTransform& t = self.child(i)->transform;
         int column = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
         t.anchorMin = t.anchorMax = {0, 0};
         t.pivot = {0.5f, 0.5f};
         t.sizeDelta = cellSize;
-        t.anchoredPosition = {padding.x + column * (cellSize.x + spacing.x) + cellSize.x / 2,
-                              padding.y + row * (cellSize.y + spacing.y) + cellSize.y / 2};
+        t.anchoredPosition = {edge.x + column * (cellSize.x + gap.x) + cellSize.x / 2,
+                              edge.y + row * (cellSize.y + gap.y) + cellSize.y / 2};
     }
-    int columns = static_cast<int>((count + perColumn - 1) / perColumn);
-    float width = 2 * padding.x + columns * cellSize.x + std::max(0, columns - 1) * spacing.x;
+    float width = 2 * edge.x + columns * cellSize.x + std::max(0, columns - 1) * gap.x;
     engine::RectTransform& own = self.transform;
     // Only the width follows the cells (the content's horizontal anchors coincide, so
     // sizeDelta.x is its width); the height stays what the parent gives.
     own.sizeDelta.x = width;
     _arrangedCount = count;
+    _arrangedView = view;
+    _arrangedRows = perColumn;
 }
+
+void GridLayout::Describe(nlohmann::json& out) const { out["rows"] = _arrangedRows; }
 
 }  // namespace gui

@@ -1,6 +1,13 @@
 // Lays its children out in a grid that grows sideways: `rows` cells per column, columns
 // left to right, and sizes its own object's width to fit them (for a horizontally
-// scrolling content). Re-arranges when the number of children changes, or on Arrange().
+// scrolling content). Re-arranges when the number of children or the space it fills
+// changes, or on Arrange().
+//
+// With fitToView the grid takes the shape of the view it scrolls in (its parent): as many
+// rows as its height holds, the spare height shared out between them, and the columns
+// spread over the view's width, all of them when they fit, else whole columns and half
+// of the next one, so that a cut card says there is more to scroll to. `spacing` and
+// `padding` are then the least gaps.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -14,16 +21,26 @@ public:
     engine::Vec2 spacing{24, 24};
     engine::Vec2 padding{32, 24};  // left/right and top/bottom
     int rows = 2;
+    bool fitToView = false;
     // Skip drawing and hit-testing cells outside the clip (see TreeWalk).
     bool cullOutsideClip = true;
 
     void Arrange();
+    // The rows of the latest arrangement.
+    int arrangedRows() const { return _arrangedRows; }
+
+    void Describe(nlohmann::json& out) const override;
 
 protected:
     void Update() override;
 
 private:
+    // The view's size (fitToView) or nothing, for noticing a change.
+    engine::Vec2 ViewSize() const;
+
     size_t _arrangedCount = static_cast<size_t>(-1);
+    engine::Vec2 _arrangedView;
+    int _arrangedRows = 0;
 };
 
 }  // namespace gui

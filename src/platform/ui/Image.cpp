@@ -19,11 +19,19 @@ void Image::Draw(const DrawContext& context) {
         float w = sprite->Width() * fit, h = sprite->Height() * fit;
         rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
     }
+    engine::Rect source;  // empty: the whole sprite
+    if (cover && !preserveAspect && sprite->Width() > 0 && sprite->Height() > 0 && rect.width > 0 &&
+        rect.height > 0) {
+        const float w = float(sprite->Width()), h = float(sprite->Height());
+        const float keep = std::min(w / rect.width, h / rect.height);  // sprite pixels per canvas pixel
+        const float sw = rect.width * keep, sh = rect.height * keep;
+        source = {(w - sw) / 2, (h - sh) / 2, sw, sh};
+    }
     engine::Color tint = Faded(color, context.alpha);
     if (radialFill)
         context.renderer.DrawTextureRadial(*texture, rect, tint, std::clamp(fillAmount, 0.0f, 1.0f));
     else
-        context.renderer.DrawTexture(*texture, {}, rect, tint);
+        context.renderer.DrawTexture(*texture, source, rect, tint);
 }
 
 void Image::Describe(nlohmann::json& out) const {

@@ -18,6 +18,9 @@ public:
     float fillAmount = 1.0f;  // 0..1, used when radialFill is set
     // Keeps the sprite's proportions, centred in the rectangle.
     bool preserveAspect = false;
+    // Fills the rectangle keeping the sprite's proportions, cutting off what overflows
+    // (a backdrop for a window of any shape).
+    bool cover = false;
     // A flat rounded rectangle drawn under the sprite, for bright panels.
     std::optional<engine::Color> panelColor;
     float cornerRadius = 0;

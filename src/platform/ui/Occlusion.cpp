@@ -73,9 +73,9 @@ bool Covered(const engine::Rect& area, const std::vector<engine::Rect>& occluder
 
 }  // namespace
 
-std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands) {
+std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize) {
     std::vector<engine::Rect> reach(commands.size());
-    std::vector<engine::Rect> clips{RootPlacement().local};
+    std::vector<engine::Rect> clips{RootPlacement(canvasSize).local};
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         if (c.kind == DrawCommand::Kind::PushClip) {
@@ -89,9 +89,9 @@ std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands) {
     return reach;
 }
 
-std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands) {
-    const engine::Rect canvas = RootPlacement().local;
-    const std::vector<engine::Rect> reach = Reaches(commands);
+std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize) {
+    const engine::Rect canvas = RootPlacement(canvasSize).local;
+    const std::vector<engine::Rect> reach = Reaches(commands, canvasSize);
     // Backward: each draw against the opaque ones drawn after it.
     std::vector<bool> hidden(commands.size(), false);
     std::vector<engine::Rect> occluders;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 
 namespace gui {
 
@@ -18,8 +19,8 @@ engine::Rect Placement::CanvasRect() const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-Placement RootPlacement() {
-    return {{0, 0, engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT}, {0, 0}, {1, 1}};
+Placement RootPlacement(engine::Vec2 canvasSize) {
+    return {{0, 0, canvasSize.x, canvasSize.y}, {0, 0}, {1, 1}};
 }
 
 Placement ChildPlacement(const Placement& parent, const engine::RectTransform& t) {
@@ -48,7 +49,7 @@ Placement ChildPlacement(const Placement& parent, const engine::RectTransform& t
 Placement PlacementOf(const engine::SceneObject& object) {
     std::vector<const engine::SceneObject*> chain;
     for (const engine::SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
-    Placement placement = RootPlacement();
+    Placement placement = RootPlacement(object.world().canvasSize());
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         placement = ChildPlacement(placement, (*it)->transform);
     return placement;

@@ -25,8 +25,8 @@ struct Placement {
     engine::Rect CanvasRect() const;
 };
 
-// The reference canvas itself (1280x720).
-Placement RootPlacement();
+// The canvas itself, of the given size (World::canvasSize).
+Placement RootPlacement(engine::Vec2 canvasSize);
 Placement ChildPlacement(const Placement& parent, const engine::RectTransform& transform);
 Placement PlacementOf(const engine::SceneObject& object);
 

@@ -15,6 +15,7 @@ struct PointerEvent {
     engine::Vec2 pressPosition;  // where the pointer went down
     engine::Vec2 delta;          // since the previous event of this pointer
     float scrollDelta = 0;       // wheel steps, for OnScroll
+    float scrollDeltaX = 0;      // sideways steps (positive: toward the right), for OnScroll
     int clickCount = 1;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 #include "platform/ui/Placement.h"
 
 namespace gui {
@@ -11,7 +12,7 @@ void RatioFitter::Apply() {
     if (aspectRatio <= 0 || aspectMode == AspectMode::None) return;
     engine::SceneObject& self = gameObject();
     engine::RectTransform& t = self.transform;
-    Placement placement = self.parent() ? PlacementOf(*self.parent()) : RootPlacement();
+    Placement placement = self.parent() ? PlacementOf(*self.parent()) : RootPlacement(world().canvasSize());
     engine::Vec2 parentSize{placement.local.width, placement.local.height};
     engine::Vec2 span{(t.anchorMax.x - t.anchorMin.x) * parentSize.x,
                       (t.anchorMax.y - t.anchorMin.y) * parentSize.y};

@@ -1,6 +1,7 @@
 // The drawing interface the widgets use. One backend draws with SDL_Renderer, into a
 // window or an offscreen software surface. All coordinates are in reference-canvas
-// pixels (1280x720); the backend scales them to the output without stretching.
+// pixels: the 1280x720 reference grown along one axis to the output's shape, which the
+// backend scales onto the whole output without stretching.
 // Main thread only.
 #pragma once
 
@@ -59,6 +60,7 @@ struct TextStyle {
     int size = 32;     // in reference pixels
     engine::Color color;
     bool bold = false;
+    bool centerLines = false;  // wrapped lines centred on each other, else left-aligned
 };
 
 class Renderer {

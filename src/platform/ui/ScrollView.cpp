@@ -124,7 +124,11 @@ void ScrollView::OnScroll(const PointerEvent& event) {
     if (!isActiveAndEnabled() || !content) return;
     StopMovement();
     float step = event.scrollDelta * scrollSensitivity;
-    engine::Vec2 delta = horizontal && !vertical ? engine::Vec2{step, 0} : engine::Vec2{0, step};
+    // A sideways swipe toward the right brings what lies to the right into view.
+    float sideways = -event.scrollDeltaX * scrollSensitivity;
+    engine::Vec2 delta = horizontal && !vertical
+                             ? engine::Vec2{step + sideways, 0}
+                             : engine::Vec2{horizontal ? sideways : 0, vertical ? step : 0};
     engine::Vec2 position = ContentPosition() + delta;
     if (movementType != MovementType::Unrestricted)
         position = position + CalculateOffset(position - ContentPosition());

@@ -2,28 +2,110 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace gui {
 
+namespace {
+
+constexpr const char* ELLIPSIS = "\xE2\x80\xA6";
+
+// The byte offsets where UTF-8 characters start, and the end.
+std::vector<size_t> CharacterStarts(const std::string& text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
+// The first `length` bytes without trailing spaces, then the ellipsis.
+std::string Shortened(const std::string& text, size_t length) {
+    std::string start = text.substr(0, length);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    return start + ELLIPSIS;
+}
+
+}  // namespace
+
+void Text::Fit(Renderer& renderer, engine::Vec2 box) {
+    const int wrapWidth = std::max(1, static_cast<int>(box.x));
+    auto render = [&](const std::string& text, int size, bool wrapped) {
+        TextStyle style{font, size, engine::Color{1, 1, 1, 1}, bold};
+        style.centerLines = horizontalAlign == HorizontalAlign::Center;
+        return renderer.RenderText(text, style, wrapped ? wrapWidth : 0);
+    };
+    const int smallest = std::min(fontSize, minFontSize);
+    _cache.shown = _text;
+
+    // At full size (wrapped, for a wrapping text), shrunk as far as allowed.
+    std::unique_ptr<Texture> whole = render(_text, fontSize, wrap);
+    if (!whole) return;
+    float shrink = 1;
+    if (whole->Width() > box.x && whole->Width() > 0) shrink = box.x / whole->Width();
+    if (wrap && whole->Height() > box.y && whole->Height() > 0)
+        shrink = std::min(shrink, box.y / whole->Height());
+    if (fontSize * shrink >= smallest) {
+        _cache.texture = std::move(whole);
+        _cache.drawnSize = fontSize * shrink;
+        _cache.scale = shrink;
+        return;
+    }
+    // Wrapped at the smallest size; one line always counts as fitting the height.
+    _cache.drawnSize = static_cast<float>(smallest);
+    _cache.scale = 1;
+    std::unique_ptr<Texture> best = render(ELLIPSIS, smallest, true);
+    const float lineHeight = best ? static_cast<float>(best->Height()) : 0;
+    auto fits = [&](const Texture& t) {
+        return t.Width() <= box.x + 0.5f && (t.Height() <= box.y + 0.5f || t.Height() <= lineHeight + 0.5f);
+    };
+    if (std::unique_ptr<Texture> wrapped = render(_text, smallest, true); wrapped && fits(*wrapped)) {
+        _cache.texture = std::move(wrapped);
+        return;
+    }
+    // As many characters as fit, then the ellipsis.
+    const std::vector<size_t> starts = CharacterStarts(_text);
+    size_t low = 0, high = starts.size() - 1;  // characters kept: `low` fits, `high` does not
+    std::string bestText = ELLIPSIS;
+    while (high - low > 1) {
+        const size_t middle = (low + high) / 2;
+        std::string candidate = Shortened(_text, starts[middle]);
+        std::unique_ptr<Texture> attempt = render(candidate, smallest, true);
+        if (attempt && fits(*attempt)) {
+            low = middle;
+            best = std::move(attempt);
+            bestText = std::move(candidate);
+        } else {
+            high = middle;
+        }
+    }
+    _cache.texture = std::move(best);
+    _cache.shown = std::move(bestText);
+}
+
 void Text::Draw(const DrawContext& context) {
     if (_text.empty()) return;
-    int wrapWidth = wrap ? static_cast<int>(context.placement.local.width) : 0;
+    const engine::Vec2 box{context.placement.local.width, context.placement.local.height};
+    if (box.x < 1 || box.y < 1) return;
     if (!_cache.texture || _cache.renderer != &context.renderer || _cache.text != _text ||
-        _cache.font != font || _cache.size != fontSize || _cache.bold != bold ||
-        _cache.wrapWidth != wrapWidth) {
-        TextStyle style{font, fontSize, engine::Color{1, 1, 1, 1}, bold};
-        _cache.texture = context.renderer.RenderText(_text, style, wrapWidth);
+        _cache.font != font || _cache.size != fontSize || _cache.minSize != minFontSize ||
+        _cache.bold != bold || _cache.wrap != wrap || _cache.box.x != box.x || _cache.box.y != box.y) {
+        _cache.texture.reset();
+        Fit(context.renderer, box);
         _cache.text = _text;
         _cache.font = font;
         _cache.size = fontSize;
+        _cache.minSize = minFontSize;
         _cache.bold = bold;
-        _cache.wrapWidth = wrapWidth;
+        _cache.wrap = wrap;
+        _cache.box = box;
         _cache.renderer = &context.renderer;
     }
     if (!_cache.texture) return;
     engine::Rect rect = context.placement.CanvasRect();
-    float w = _cache.texture->Width() * context.placement.scale.x;
-    float h = _cache.texture->Height() * context.placement.scale.y;
+    // Drawn at the size Fit chose, and never wider than the rectangle.
+    float w = _cache.texture->Width() * _cache.scale * context.placement.scale.x;
+    float h = _cache.texture->Height() * _cache.scale * context.placement.scale.y;
     if (w > rect.width && w > 0) {
         float shrink = rect.width / w;
         w *= shrink;
@@ -41,6 +123,10 @@ void Text::Draw(const DrawContext& context) {
 void Text::Describe(nlohmann::json& out) const {
     out["text"] = _text;
     out["enabled"] = enabled();
+    if (_cache.texture) {
+        out["drawnFontSize"] = _cache.drawnSize;
+        if (_cache.shown != _text) out["drawnText"] = _cache.shown;
+    }
 }
 
 }  // namespace gui

@@ -58,7 +58,7 @@ std::vector<engine::SceneObject*> RootsInDrawOrder(const engine::World& world) {
 
 void WalkTree(const engine::World& world, TreeVisitor& visitor) {
     WalkState root;
-    root.placement = RootPlacement();
+    root.placement = RootPlacement(world.canvasSize());
     root.clip = root.placement.local;
     for (engine::SceneObject* object : RootsInDrawOrder(world)) WalkObject(*object, root, false, visitor);
 }

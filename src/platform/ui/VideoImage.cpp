@@ -23,12 +23,12 @@ void VideoImage::Update() {
 
 void VideoImage::Draw(const DrawContext& context) {
     const engine::Rect rect = context.placement.CanvasRect();
-    const engine::Color black = Faded({0, 0, 0, 1}, context.alpha);
+    const engine::Color bars = Faded(barColor, context.alpha);
     const services::VideoSize size = _playback ? _playback->FrameSize() : services::VideoSize{};
     if (size.width <= 0 || size.height <= 0) {
         // Between files: the last file's picture must not show when the next one opens.
         _hasPicture = false;
-        context.renderer.FillRect(rect, black);
+        DrawWithoutPicture(context, rect);
         return;
     }
     if (!_texture || _texture->Width() != size.width || _texture->Height() != size.height) {
@@ -47,7 +47,7 @@ void VideoImage::Draw(const DrawContext& context) {
         }
     }
     if (!_hasPicture) {
-        context.renderer.FillRect(rect, black);
+        DrawWithoutPicture(context, rect);
         return;
     }
     const float fit = std::min(rect.width / size.width, rect.height / size.height);
@@ -55,16 +55,26 @@ void VideoImage::Draw(const DrawContext& context) {
     const engine::Rect target{rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
     // Only the bars beside the picture are filled: a full-rect fill under it would cost a
     // second pass over every pixel each frame.
-    if (w < rect.width) {
-        context.renderer.FillRect({rect.x, rect.y, target.x - rect.x, rect.height}, black);
+    if (bars.a > 0 && w < rect.width) {
+        context.renderer.FillRect({rect.x, rect.y, target.x - rect.x, rect.height}, bars);
         context.renderer.FillRect({target.x + w, rect.y, rect.x + rect.width - target.x - w, rect.height},
-                                  black);
-    } else if (h < rect.height) {
-        context.renderer.FillRect({rect.x, rect.y, rect.width, target.y - rect.y}, black);
+                                  bars);
+    } else if (bars.a > 0 && h < rect.height) {
+        context.renderer.FillRect({rect.x, rect.y, rect.width, target.y - rect.y}, bars);
         context.renderer.FillRect({rect.x, target.y + h, rect.width, rect.y + rect.height - target.y - h},
-                                  black);
+                                  bars);
     }
     context.renderer.DrawTexture(*_texture, {}, target, Faded(color, context.alpha));
+}
+
+void VideoImage::DrawWithoutPicture(const DrawContext& context, engine::Rect rect) {
+    const Texture* still = placeholder ? placeholder->GetTexture(context.renderer) : nullptr;
+    if (!still || placeholder->Width() <= 0 || placeholder->Height() <= 0) return;
+    const float fit = std::min(rect.width / placeholder->Width(), rect.height / placeholder->Height());
+    const float w = placeholder->Width() * fit, h = placeholder->Height() * fit;
+    context.renderer.DrawTexture(*still, {},
+                                 {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h},
+                                 Faded(color, context.alpha));
 }
 
 void VideoImage::ReleasePicture() {

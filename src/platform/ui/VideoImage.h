@@ -1,7 +1,8 @@
 // Shows a video: the component owns the object's video playback (made by the installed
 // factory when the object is created), relays the playback's events once per frame from
 // Update, and draws the latest picture into the object's rectangle keeping its aspect
-// ratio, on black bars. Main thread only.
+// ratio, on bars of barColor. Until a file's first picture is ready it shows the
+// placeholder (a still of what is coming) instead of a black frame. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/engine/Event.h"
 #include "platform/services/VideoPlayback.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
 
 namespace gui {
 
@@ -22,6 +24,12 @@ public:
     services::IVideoPlayback* playback() const { return _playback.get(); }
     // Raised from Update, in the order the playback reported them.
     engine::Event<const services::VideoEvent&> events;
+    // Drawn, its aspect kept, while there is no picture; none draws nothing there.
+    SpritePtr placeholder;
+    // The bars beside a picture of another shape; a clear colour leaves them undrawn.
+    engine::Color barColor{0, 0, 0, 1};
+    // Whether the open file's picture is showing (not the placeholder).
+    bool hasPicture() const { return _hasPicture; }
     // Pictures copied into the texture so far.
     uint64_t framesShown() const { return _framesShown; }
 
@@ -37,6 +45,9 @@ protected:
     void Update() override;
 
 private:
+    // The placeholder, or nothing, where the picture is not ready.
+    void DrawWithoutPicture(const DrawContext& context, engine::Rect rect);
+
     std::unique_ptr<services::IVideoPlayback> _playback;
     std::unique_ptr<StreamingTexture> _texture;
     bool _hasPicture = false;

@@ -7,15 +7,21 @@
 
 #include "app/scenes/StartScene.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/engine/World.h"
 #include "platform/ui/DrawPass.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/Placement.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TreeWalk.h"
 #include "playlist/MediaObject.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 #include "support/AppStartFixture.h"
 #include "support/FakeReachability.h"
 #include "support/RecordingAudio.h"
+#include "ui/DialogBase.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -71,7 +77,12 @@ TEST_F(RhymeSceneTest, TheGridPopsInThenScrollsByDragAndWheel) {
     world().input().MouseMove({640, 400});
     world().input().MouseWheel(1);
     RunFrames(1);
-    EXPECT_NEAR(Content().transform.anchoredPosition.x, std::min(0.0f, -wider + Grid().scrollSensitivity),
+    const float back = std::min(0.0f, -wider + Grid().scrollSensitivity);
+    EXPECT_NEAR(Content().transform.anchoredPosition.x, back, 0.5);
+    // A sideways swipe toward the right scrolls the other way, as far as the end.
+    world().input().MouseWheelX(1);
+    RunFrames(1);
+    EXPECT_NEAR(Content().transform.anchoredPosition.x, std::max(-wider, back - Grid().scrollSensitivity),
                 0.5);
 }
 
@@ -90,8 +101,9 @@ TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
     ASSERT_TRUE(shot);
 
     auto pixel = [&](engine::Vec2 canvasPoint) {
-        const uint8_t* p =
-            &shot->pixels[(static_cast<size_t>(canvasPoint.y) * shot->width + canvasPoint.x) * 4];
+        const uint8_t* p = &shot->pixels[(static_cast<size_t>(canvasPoint.y) * shot->width +
+                                          static_cast<size_t>(canvasPoint.x)) *
+                                         4];
         return std::vector<int>{p[0], p[1], p[2]};
     };
     // The first card's rim shows its row's colour, #FFD93D.
@@ -106,6 +118,94 @@ TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
     auto sky = pixel({20, 118});
     EXPECT_GT(sky[2], 200);
     EXPECT_GT(sky[2], sky[0]);
+}
+
+// Every visible text's size on the output, in output pixels.
+class TextSizes : public gui::TreeVisitor {
+public:
+    explicit TextSizes(float outputScale) : _scale(outputScale) {}
+    void Visit(engine::SceneObject& object, const gui::WalkState& state) override {
+        auto* text = object.GetComponent<gui::Text>();
+        if (!text || !text->enabled() || text->text().empty() || state.alpha <= 0) return;
+        sizes.emplace_back(object.name + " \"" + text->text() + "\"",
+                           text->drawnFontSize() * state.placement.scale.y * _scale);
+    }
+    void EnterClip(engine::Rect) override {}
+    void LeaveClip() override {}
+    std::vector<std::pair<std::string, float>> sizes;
+
+private:
+    float _scale;
+};
+
+TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
+    const struct {
+        int width, height, rows;
+    } windows[] = {{1280, 720, 2}, {800, 600, 3}, {800, 1280, 4}, {640, 480, 3}};
+    for (const auto& window : windows) {
+        const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
+        SCOPED_TRACE(size);
+        auto created =
+            backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
+        ASSERT_TRUE(created.window) << created.error;
+        backends::SdlRenderer& renderer = created.window->renderer();
+        const backends::CanvasScaling scaling = renderer.Scaling();
+        world().SetCanvasSize(scaling.CanvasSize());
+        RunFor(3.0);
+        auto shoot = [&](const std::string& name) {
+            renderer.Clear({0, 0, 0, 1});
+            gui::DrawWorld(world(), renderer);
+            renderer.Present();
+            auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
+            std::filesystem::create_directories(folder);
+            const auto file = folder / (name + "_" + size + ".png");
+            EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
+            auto shot = gui::DecodeImageFile(file);
+            EXPECT_TRUE(shot);
+            return shot ? std::move(*shot) : gui::ImageData{};
+        };
+        auto black = [](const gui::ImageData& shot, int x, int y) {
+            const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
+            return p[0] < 8 && p[1] < 8 && p[2] < 8;
+        };
+        auto checkTexts = [&] {
+            TextSizes texts(scaling.Scale());
+            gui::WalkTree(world(), texts);
+            EXPECT_FALSE(texts.sizes.empty());
+            for (const auto& [what, pixels] : texts.sizes) EXPECT_GE(pixels, 14 - 0.01f) << what;
+        };
+
+        const gui::ImageData grid = shoot("layout_grid");
+        // The backdrop reaches every edge: no black bars.
+        for (int x = 0; x < window.width; x += 7) {
+            EXPECT_FALSE(black(grid, x, 0)) << x;
+            EXPECT_FALSE(black(grid, x, window.height - 1)) << x;
+        }
+        for (int y = 0; y < window.height; y += 7) {
+            EXPECT_FALSE(black(grid, 0, y)) << y;
+            EXPECT_FALSE(black(grid, window.width - 1, y)) << y;
+        }
+        // The top buttons keep to the window's top-right corner, the title to its top-left.
+        const engine::Rect quit =
+            gui::PlacementOf(*world().Find("Canvas/MainInteractables/Quit")).CanvasRect();
+        EXPECT_NEAR((quit.x + quit.width) * scaling.Scale(), window.width - 22 * scaling.Scale(), 1);
+        EXPECT_NEAR(quit.y * scaling.Scale(), 22 * scaling.Scale(), 1);
+        EXPECT_LT(gui::PlacementOf(*world().Find("Canvas/Title")).CanvasRect().x, 60);
+        // The grid uses the height.
+        EXPECT_EQ(Content().GetComponent<gui::GridLayout>()->arrangedRows(), window.rows);
+        checkTexts();
+
+        // The parental gate in front of the settings, over the whole window.
+        world().Find("Dialogs")->GetComponent<ui::dialogs::Dialogs>()->ShowDialog(
+            ui::dialogs::Dialogs::DialogType::Settings);
+        RunFor(1.0);
+        const gui::ImageData gate = shoot("layout_gate");
+        EXPECT_FALSE(black(gate, 0, 0));
+        EXPECT_FALSE(black(gate, window.width - 1, window.height - 1));
+        checkTexts();
+        world().Find("Dialogs/ParentalDialog")->GetComponent<ui::dialogs::DialogBase>()->Close();
+        RunFor(0.5);
+    }
 }
 
 }  // namespace

@@ -122,11 +122,26 @@ TEST_F(DrawPassTest, TextRendersOnceUntilItsStringChanges) {
 TEST_F(DrawPassTest, WideTextShrinksIntoItsRect) {
     auto& text = testing_ui::Box(world(), "Label", {0, 0, 100, 40}).AddComponent<gui::Text>();
     text.fontSize = 20;
+    text.minFontSize = 5;
     text.SetText(std::string(40, 'x'));  // the fake renders 10 px per character: 400 px
     Draw();
     ASSERT_EQ(renderer.calls.size(), 1u);
     EXPECT_FLOAT_EQ(renderer.calls[0].rect.width, 100);
     EXPECT_FLOAT_EQ(renderer.calls[0].rect.height, 5);
+}
+
+TEST_F(DrawPassTest, ACoveringImageFillsItsRectAndCutsOffTheSidesThatOverflow) {
+    gui::ImageData wide;
+    wide.width = 200;
+    wide.height = 100;
+    wide.pixels = std::make_unique<uint8_t[]>(200 * 100 * 4);
+    auto& image = ImageBox(world(), "Backdrop", {0, 0, 100, 100});
+    image.sprite = std::make_shared<gui::Sprite>("wide", std::move(wide));
+    image.cover = true;
+    Draw();
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_EQ(renderer.calls[0].rect, (engine::Rect{0, 0, 100, 100}));
+    EXPECT_EQ(renderer.calls[0].source, (engine::Rect{50, 0, 100, 100}));  // the middle square
 }
 
 }  // namespace

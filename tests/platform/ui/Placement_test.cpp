@@ -40,7 +40,7 @@ TEST(Placement, AnchorsPivotAndScaleOnTheCanvas) {
          {40, 40, 0, 0}},
     };
     for (const auto& c : cases) {
-        gui::Placement p = gui::ChildPlacement(gui::RootPlacement(), c.transform);
+        gui::Placement p = gui::ChildPlacement(gui::RootPlacement({1280, 720}), c.transform);
         EXPECT_EQ(p.CanvasRect(), c.expected) << c.what;
     }
 }

@@ -15,6 +15,7 @@ struct DrawCall {
     engine::Color color;
     float value = 0;  // fill amount, corner radius or rotation
     std::string text;
+    engine::Rect source;  // the part of the texture drawn; empty for all of it
 };
 
 class FakeTexture : public gui::Texture {
@@ -44,21 +45,21 @@ public:
                                              text);
     }
     void Clear(engine::Color) override {}
-    void DrawTexture(const gui::Texture& texture, engine::Rect, engine::Rect target, engine::Color tint,
-                     float degrees) override {
+    void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
+                     engine::Color tint, float degrees) override {
         auto* fake = dynamic_cast<const FakeTexture*>(&texture);
         calls.push_back({fake && !fake->label.empty() ? "text" : "texture", target, tint, degrees,
-                         fake ? fake->label : ""});
+                         fake ? fake->label : "", source});
     }
     void DrawTextureRadial(const gui::Texture&, engine::Rect target, engine::Color tint,
                            float fill) override {
-        calls.push_back({"radial", target, tint, fill, ""});
+        calls.push_back({"radial", target, tint, fill, "", {}});
     }
     void FillRect(engine::Rect rect, engine::Color color, float radius) override {
-        calls.push_back({"fill", rect, color, radius, ""});
+        calls.push_back({"fill", rect, color, radius, "", {}});
     }
-    void PushClip(engine::Rect rect) override { calls.push_back({"push", rect, {}, 0, ""}); }
-    void PopClip() override { calls.push_back({"pop", {}, {}, 0, ""}); }
+    void PushClip(engine::Rect rect) override { calls.push_back({"push", rect, {}, 0, "", {}}); }
+    void PopClip() override { calls.push_back({"pop", {}, {}, 0, "", {}}); }
     void Present() override {}
     bool SaveScreenshot(const std::string&) override { return false; }
     engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }

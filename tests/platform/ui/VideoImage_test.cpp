@@ -33,7 +33,9 @@ public:
     std::vector<engine::Rect> textureDraws, fills;
     Texture* lastTexture = nullptr;
 
-    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData&) override { return nullptr; }
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
+        return std::make_unique<Texture>(image.width, image.height);
+    }
     std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height) override {
         auto texture = std::make_unique<Texture>(width, height);
         lastTexture = texture.get();
@@ -81,8 +83,15 @@ protected:
 TEST_F(VideoImageTest, DrawsThePictureLetterboxedAndLocksOnlyForNewFrames) {
     ASSERT_NE(video, nullptr);
     Frame();
-    EXPECT_TRUE(renderer.textureDraws.empty());  // nothing decoded yet: black only
-    ASSERT_EQ(renderer.fills.size(), 1u);
+    // Nothing decoded yet and no still to show: nothing is drawn, not even black.
+    EXPECT_TRUE(renderer.textureDraws.empty());
+    EXPECT_TRUE(renderer.fills.empty());
+    // A still of what is coming shows until the first picture.
+    gui::ImageData still{32, 24, std::make_unique<uint8_t[]>(32 * 24 * 4)};
+    image->placeholder = std::make_shared<gui::Sprite>("still", std::move(still));
+    Frame();
+    EXPECT_EQ(renderer.textureDraws, std::vector<engine::Rect>{(engine::Rect{160, 0, 960, 720})});
+    EXPECT_FALSE(image->hasPicture());
 
     video->size = {64, 48};  // 4:3 inside the 16:9 canvas
     video->QueueFrame(10, 20, 30);
@@ -94,14 +103,19 @@ TEST_F(VideoImageTest, DrawsThePictureLetterboxedAndLocksOnlyForNewFrames) {
     ASSERT_EQ(renderer.textureDraws.size(), 1u);
     EXPECT_EQ(renderer.textureDraws[0], (engine::Rect{160, 0, 960, 720}));
     EXPECT_EQ(renderer.fills.size(), 2u);  // the bars left and right
+    EXPECT_TRUE(image->hasPicture());
+    image->barColor = {0, 0, 0, 0};  // clear bars: the backdrop behind shows
+    video->QueueFrame(10, 20, 30);
+    Frame();
+    EXPECT_TRUE(renderer.fills.empty());
 
     // No new frame: the kept picture is drawn again without locking (a lock loses it).
     Frame();
     Frame();
-    EXPECT_EQ(renderer.lastTexture->locks, 1);
+    EXPECT_EQ(renderer.lastTexture->locks, 2);
     EXPECT_EQ(renderer.lastTexture->pixels[0], 10);
     EXPECT_EQ(renderer.textureDraws.size(), 1u);
-    EXPECT_EQ(image->framesShown(), 1u);
+    EXPECT_EQ(image->framesShown(), 2u);
 }
 
 TEST_F(VideoImageTest, RelaysEventsInOrderFromUpdate) {
@@ -115,7 +129,7 @@ TEST_F(VideoImageTest, RelaysEventsInOrderFromUpdate) {
               (std::vector{services::VideoEventKind::Started, services::VideoEventKind::FirstFrameReady}));
 }
 
-TEST(VideoImageWithoutBackend, DrawsBlackAndDoesNothingElse) {
+TEST(VideoImageWithoutBackend, DrawsNothingAndDoesNothingElse) {
     support::PlatformFixture fixture;  // no video factory installed
     engine::SceneObject& object = fixture.world().CreateObject("Video");
     auto& image = object.AddComponent<gui::VideoImage>();

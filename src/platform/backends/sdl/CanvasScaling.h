@@ -1,5 +1,7 @@
-// Fits the 1280x720 reference canvas into an output of any size: one uniform scale (the
-// largest that shows the whole canvas), centred, the rest left to the clear colour.
+// Maps the canvas onto an output of any size. The canvas is the 1280x720 reference grown
+// along one axis to the output's shape: one uniform scale (the largest that still shows
+// the whole reference) maps it onto every output pixel, so nothing is letterboxed and a
+// layout anchored to the canvas's edges reaches the output's edges.
 #pragma once
 
 #include "platform/engine/Math.h"
@@ -14,15 +16,17 @@ public:
     CanvasScaling(int outputWidth, int outputHeight);
 
     float Scale() const { return _scale; }
+    // The canvas in reference pixels: at least 1280x720, of the output's shape.
+    engine::Vec2 CanvasSize() const { return _canvas; }
     engine::Vec2 ToOutput(engine::Vec2 reference) const;
     engine::Rect ToOutput(engine::Rect reference) const;
     engine::Vec2 ToReference(engine::Vec2 output) const;
-    // Where the canvas lies in output pixels.
+    // Where the canvas lies in output pixels: the whole output.
     engine::Rect CanvasArea() const;
 
 private:
     float _scale = 1;
-    engine::Vec2 _offset;
+    engine::Vec2 _canvas{REFERENCE_WIDTH, REFERENCE_HEIGHT};
 };
 
 }  // namespace backends

@@ -30,6 +30,8 @@ void SdlFrameLoop::SetSavings(bool on) {
 void SdlFrameLoop::RunOneFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    // The layout of this frame follows the window's current shape.
+    _world.SetCanvasSize(_window.renderer().Scaling().CanvasSize());
     _world.RunFrame();
     _painter.Paint(_world, clearColor);
 }

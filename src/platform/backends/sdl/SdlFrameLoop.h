@@ -1,5 +1,6 @@
 // Drives the engine from SDL: each frame polls SDL's events (input, window state, quit),
-// runs one World frame and paints it (FramePainter: drawn and presented only when it
+// runs one World frame on the canvas of the window's current shape and paints it
+// (FramePainter: drawn and presented only when it
 // changed). Between frames the loop sleeps until the next input, wake (Wake, from any
 // thread: a video frame, a service's result), or the World's next due frame, and never
 // runs faster than the target frame rate. Minimising or hiding the window pauses the app,
@@ -40,7 +41,7 @@ public:
     void SetSavings(bool on);
     const gui::FramePainter& painter() const { return _painter; }
 
-    // What shows where nothing is drawn, including around the canvas.
+    // What shows where nothing is drawn.
     engine::Color clearColor{0, 0, 0, 1};
 
     // Handles the pending events, then runs one frame and paints it. No waiting.

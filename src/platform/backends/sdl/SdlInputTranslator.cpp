@@ -93,8 +93,9 @@ bool SdlInputTranslator::Handle(const SDL_Event& event) {
         }
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
-            float steps = event.wheel.preciseY;
-            _input.MouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps);
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            if (event.wheel.preciseY != 0) _input.MouseWheel(flip * event.wheel.preciseY);
+            if (event.wheel.preciseX != 0) _input.MouseWheelX(flip * event.wheel.preciseX);
             return true;
         }
         case SDL_FINGERDOWN:

@@ -1,6 +1,6 @@
 // gui::Renderer over an SDL_Renderer: a window's accelerated renderer or a software
-// renderer on an offscreen surface. Reference-canvas coordinates are scaled uniformly
-// into the output and centred (CanvasScaling); nothing is drawn outside the canvas.
+// renderer on an offscreen surface. Canvas coordinates are scaled uniformly onto the
+// whole output (CanvasScaling): the canvas takes the output's shape.
 // Owns the SDL_Renderer. Main thread only.
 #pragma once
 

@@ -122,6 +122,7 @@ TEST_F(SdlFrameLoopTest, KeysTextAndWheel) {
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.preciseY = 1.5f;
+    wheel.wheel.preciseX = 0.5f;  // a touchpad swipe is partly sideways
     wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
     Feed(wheel);
     EXPECT_TRUE(input().GetKeyDown(Key::Escape));
@@ -129,6 +130,7 @@ TEST_F(SdlFrameLoopTest, KeysTextAndWheel) {
     EXPECT_TRUE(input().GetKeyDown(engine::KeyFromChar('a')));
     EXPECT_EQ(input().inputString(), "a\xc3\xa9");
     EXPECT_FLOAT_EQ(input().mouseWheel(), -1.5f);
+    EXPECT_FLOAT_EQ(input().mouseWheelX(), -0.5f);
     loop->RunOneFrame();
     // Auto-repeat is not a new press.
     Feed(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE, true));

@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/engine/World.h"
 #include "platform/services/ResourceBundle.h"
+#include "platform/ui/DrawPass.h"
 #include "platform/ui/ImageCodec.h"
+#include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -144,37 +147,79 @@ TEST_F(SdlRendererTest, RadialFillSweepsClockwiseFromTheTop) {
     }
 }
 
-TEST_F(SdlRendererTest, CanvasScalesUniformlyIntoASquareOutput) {
-    Open(800, 800);
-    renderer().Clear(BLUE);
-    renderer().FillRect({0, 0, 1280, 720}, {1, 0, 0, 1});
-    // Drawing beyond the canvas stays inside it.
-    renderer().FillRect({-100, -100, 50, 2000}, WHITE);
-    auto shot = Shot();
-    // 800/1280 = 0.625: the canvas is 800x450, centred with 175 rows above and below.
-    EXPECT_EQ(At(shot, 400, 170), (Pixel{0, 0, 255}));
-    EXPECT_EQ(At(shot, 400, 180), (Pixel{255, 0, 0}));
-    EXPECT_EQ(At(shot, 400, 620), (Pixel{255, 0, 0}));
-    EXPECT_EQ(At(shot, 400, 630), (Pixel{0, 0, 255}));
-    EXPECT_EQ(At(shot, 0, 400), (Pixel{255, 0, 0}));
-    engine::Vec2 corner = renderer().ToReference({400, 175});
-    EXPECT_FLOAT_EQ(corner.x, 640);
-    EXPECT_FLOAT_EQ(corner.y, 0);
+TEST_F(SdlRendererTest, TheCanvasTakesTheOutputsShapeAndFillsIt) {
+    // The reference 1280x720 grows along one axis; one scale maps it onto every pixel.
+    struct Case {
+        int width, height;
+        float scale, canvasWidth, canvasHeight;
+    } cases[] = {
+        {1280, 720, 1, 1280, 720},
+        {800, 600, 0.625f, 1280, 960},         // 4:3: taller
+        {800, 1280, 0.625f, 1280, 2048},       // portrait
+        {1000, 300, 300 / 720.0f, 2400, 720},  // wider than 16:9
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const backends::CanvasScaling scaling(c.width, c.height);
+        EXPECT_FLOAT_EQ(scaling.Scale(), c.scale);
+        EXPECT_NEAR(scaling.CanvasSize().x, c.canvasWidth, 0.01);
+        EXPECT_NEAR(scaling.CanvasSize().y, c.canvasHeight, 0.01);
+
+        Open(c.width, c.height);
+        renderer().Clear(BLUE);
+        renderer().FillRect({0, 0, scaling.CanvasSize().x, scaling.CanvasSize().y}, {1, 0, 0, 1});
+        auto shot = Shot();
+        // No bars: every corner and the middle are the canvas's.
+        for (auto [x, y] : {std::pair{0, 0},
+                            {c.width - 1, 0},
+                            {0, c.height - 1},
+                            {c.width - 1, c.height - 1},
+                            {c.width / 2, c.height / 2}})
+            EXPECT_EQ(At(shot, x, y), (Pixel{255, 0, 0})) << x << "," << y;
+        engine::Vec2 corner = renderer().ToReference({float(c.width), float(c.height)});
+        EXPECT_NEAR(corner.x, c.canvasWidth, 0.01);
+        EXPECT_NEAR(corner.y, c.canvasHeight, 0.01);
+    }
 }
 
-TEST_F(SdlRendererTest, WideOutputIsPillarboxed) {
-    Open(1000, 300);
-    renderer().Clear(BLUE);
-    renderer().FillRect({0, 0, 1280, 720}, {1, 0, 0, 1});
-    auto shot = Shot();
-    // 300/720: the canvas is 533x300, centred with 233 columns each side.
-    EXPECT_EQ(At(shot, 228, 150), (Pixel{0, 0, 255}));
-    EXPECT_EQ(At(shot, 240, 150), (Pixel{255, 0, 0}));
-    EXPECT_EQ(At(shot, 760, 150), (Pixel{255, 0, 0}));
-    EXPECT_EQ(At(shot, 772, 150), (Pixel{0, 0, 255}));
-    engine::Vec2 middle = renderer().ToReference({500, 150});
-    EXPECT_NEAR(middle.x, 640, 0.01);
-    EXPECT_NEAR(middle.y, 360, 0.01);
+TEST_F(SdlRendererTest, LongTextShrinksThenWrapsThenEndsInAnEllipsis) {
+    auto bundleRoot = folder / "bundle";
+    std::filesystem::create_directories(bundleRoot);
+    services::ResourceBundle bundle(bundleRoot);
+    Open(1280, 720, &bundle);
+    engine::World world(std::make_unique<engine::SimulatedClock>());
+    const std::string name = "Twinkle Twinkle Little Star";
+    struct Case {
+        const char* what;
+        engine::Rect box;
+        bool shrunk, wrapped, shortened;
+    } cases[] = {
+        {"fits", {0, 0, 900, 80}, false, false, false},
+        {"a little wide: shrinks", {0, 0, 380, 80}, true, false, false},
+        {"too wide, two lines of room: wraps", {0, 0, 260, 80}, false, true, false},
+        {"too wide, one line of room: ellipsis", {0, 0, 260, 40}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& object = world.CreateObject("Name");
+        object.transform.anchorMin = object.transform.anchorMax = object.transform.pivot = {0, 0};
+        object.transform.sizeDelta = {c.box.width, c.box.height};
+        auto& text = object.AddComponent<gui::Text>();
+        text.fontSize = 40;
+        text.SetText(name);
+        renderer().Clear(BLACK);
+        gui::DrawWorld(world, renderer());
+        EXPECT_GE(text.drawnFontSize(), gui::Text::MIN_FONT_SIZE);
+        EXPECT_EQ(text.drawnFontSize() < 40, c.shrunk || c.wrapped || c.shortened);
+        EXPECT_EQ(text.drawnFontSize() > gui::Text::MIN_FONT_SIZE, !c.wrapped && !c.shortened);
+        if (c.shortened) {
+            EXPECT_TRUE(text.drawnText().ends_with("\xE2\x80\xA6")) << text.drawnText();
+            EXPECT_LT(text.drawnText().size(), name.size());
+        } else {
+            EXPECT_EQ(text.drawnText(), name);
+        }
+        world.Destroy(object);
+    }
 }
 
 TEST_F(SdlRendererTest, ClipsNestAndPop) {
