@@ -39,7 +39,10 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
             _output.PopClip();
         }
     }
-    _output.Present();
+    if (damage.empty())
+        _output.Present();
+    else
+        _output.PresentChanged(damage);
     _shown = std::move(frame);
     _shownClear = clearColor;
     _shownCanvas = canvas;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "platform/backends/sdl/SdlTexture.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
 #include "platform/services/ResourceBundle.h"
@@ -262,23 +264,59 @@ TEST_F(SdlRendererTest, RoundedRectLeavesCornersOut) {
     EXPECT_EQ(At(shot, 101, 150), (Pixel{255, 255, 255}));
 }
 
-TEST_F(SdlRendererTest, StreamingTextureTakesBytesInRgbxOrder) {
-    Open(1280, 720);
-    auto texture = renderer().CreateStreamingTexture(4, 2);
-    ASSERT_TRUE(texture);
-    uint8_t* pixels = nullptr;
-    size_t stride = 0;
-    ASSERT_TRUE(texture->Lock(&pixels, &stride));
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            uint8_t* p = pixels + y * stride + x * 4;
-            p[0] = 200, p[1] = 100, p[2] = 50, p[3] = 0;  // X is ignored: still opaque
+TEST(SdlRendererStreaming, VideoTexturesTakeTheOutputsLayoutWhereTheyCan) {
+    // An output without alpha gets textures in its own format (copied out unconverted);
+    // any other the RGBX bytes every renderer takes.
+    const struct {
+        Uint32 output;
+        bool own;
+    } cases[] = {{SDL_PIXELFORMAT_XRGB8888, true},  {SDL_PIXELFORMAT_XBGR8888, true},
+                 {SDL_PIXELFORMAT_RGBX8888, true},  {SDL_PIXELFORMAT_BGRX8888, true},
+                 {SDL_PIXELFORMAT_ARGB8888, false}, {SDL_PIXELFORMAT_RGB565, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.output));
+        SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, c.output);
+        ASSERT_TRUE(output);
+        {
+            backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, false, c.output);
+            auto texture = renderer.CreateStreamingTexture(4, 2);
+            ASSERT_TRUE(texture);
+            Uint32 format = 0;
+            SDL_QueryTexture(backends::AsSdlTexture(*texture)->Get(), &format, nullptr, nullptr, nullptr);
+            EXPECT_EQ(format == c.output, c.own);
+            // Red, green and blue where the layout puts them; X is ignored: still opaque.
+            using services::PixelLayout;
+            const PixelLayout layout = texture->Layout();
+            const int skip = layout == PixelLayout::XRGB || layout == PixelLayout::XBGR ? 1 : 0;
+            const bool rgb = layout == PixelLayout::RGBX || layout == PixelLayout::XRGB;
+            uint8_t* pixels = nullptr;
+            size_t stride = 0;
+            ASSERT_TRUE(texture->Lock(&pixels, &stride));
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    uint8_t* p = pixels + y * stride + x * 4;
+                    p[0] = p[1] = p[2] = p[3] = 0;
+                    p[skip + (rgb ? 0 : 2)] = 200, p[skip + 1] = 100, p[skip + (rgb ? 2 : 0)] = 50;
+                }
+            }
+            texture->Unlock();
+            renderer.Clear(BLACK);
+            renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
+            renderer.Present();
+            SDL_LockSurface(output);
+            Uint8 r = 0, g = 0, b = 0;
+            const auto* row = static_cast<const uint8_t*>(output->pixels) + 10 * output->pitch;
+            Uint32 value = 0;
+            std::memcpy(&value, row + 20 * output->format->BytesPerPixel, output->format->BytesPerPixel);
+            SDL_GetRGB(value, output->format, &r, &g, &b);
+            SDL_UnlockSurface(output);
+            // RGB565 keeps only the upper bits.
+            EXPECT_NEAR(r, 200, 8);
+            EXPECT_NEAR(g, 100, 8);
+            EXPECT_NEAR(b, 50, 8);
         }
+        SDL_FreeSurface(output);
     }
-    texture->Unlock();
-    renderer().Clear(BLACK);
-    renderer().DrawTexture(*texture, {}, {0, 0, 40, 20}, WHITE);
-    EXPECT_EQ(At(Shot(), 20, 10), (Pixel{200, 100, 50}));
 }
 
 TEST_F(SdlRendererTest, TextRendersWrapsAndFallsBack) {
