@@ -87,18 +87,22 @@ TEST_F(FramePainterTest, AFewChangedDrawsAreRedrawnInsideWhatTheyCover) {
     EXPECT_EQ(renderer.calls.front().rect, (engine::Rect{100, 100, 200, 150})) << "only the card's place";
     EXPECT_EQ(kinds[1], "fill") << "cleared first";
     EXPECT_EQ(kinds.back(), "pop");
+    // The output may show just what was redrawn.
+    EXPECT_EQ(renderer.presents.back(), (std::vector<engine::Rect>{{100, 100, 200, 150}}));
 
     card.gameObject().transform.anchoredPosition = {700, 400};  // moved: both places
     world().RunFrame();
     ASSERT_TRUE(Paint());
     const std::vector<std::string> moved = renderer.Kinds();
     EXPECT_EQ(std::count(moved.begin(), moved.end(), "push"), 2);
+    EXPECT_EQ(renderer.presents.back().size(), 2u);
 
     backdrop.panelColor->r = 1;  // the whole canvas changed: one whole frame
     world().RunFrame();
     ASSERT_TRUE(Paint());
     EXPECT_EQ(renderer.Kinds().front(), "fill");
     EXPECT_EQ(renderer.calls.size(), 4u);
+    EXPECT_TRUE(renderer.presents.back().empty()) << "presented whole";
 }
 
 TEST_F(FramePainterTest, WithoutSavingsEveryFrameIsDrawnInFull) {

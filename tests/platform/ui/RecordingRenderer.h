@@ -32,6 +32,7 @@ public:
     std::vector<DrawCall> calls;
     int texturesCreated = 0;
     int textsRendered = 0;
+    std::vector<std::vector<engine::Rect>> presents;
 
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
         ++texturesCreated;
@@ -60,7 +61,9 @@ public:
     }
     void PushClip(engine::Rect rect) override { calls.push_back({"push", rect, {}, 0, "", {}}); }
     void PopClip() override { calls.push_back({"pop", {}, {}, 0, "", {}}); }
-    void Present() override {}
+    // Each present's changed areas; empty for a whole frame.
+    void Present() override { presents.emplace_back(); }
+    void PresentChanged(const std::vector<engine::Rect>& changed) override { presents.push_back(changed); }
     bool SaveScreenshot(const std::string&) override { return false; }
     engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }
 

@@ -383,6 +383,44 @@ TEST(SdlRendererKeptFrame, PresentsTheFrameAndStillReadsItBack) {
     SDL_FreeSurface(output);
 }
 
+TEST(SdlRendererOnWindowPixels, AChangedAreaIsDrawnBeforeItIsShown) {
+    // A software renderer drawing into a window's own pixels, as without a GPU; the
+    // offscreen driver's window keeps them in memory where they can be read.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_TRUE(started) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 360, 0);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_TRUE(software) << SDL_GetError();
+        backends::SdlRenderer renderer(software, nullptr, false, SDL_GetWindowPixelFormat(window));
+        renderer.Clear(BLACK);
+        renderer.FillRect({0, 0, 1280, 720}, WHITE);
+        renderer.Present();
+        // The top left quarter of the canvas changes.
+        renderer.PushClip({0, 0, 640, 360});
+        renderer.FillRect({0, 0, 1280, 720}, BLUE);
+        renderer.PopClip();
+        renderer.PresentChanged({{0, 0, 640, 360}});
+        const SDL_Surface* pixels = SDL_GetWindowSurface(window);
+        ASSERT_TRUE(pixels);
+        const auto at = [&](int x, int y) {
+            Uint32 value = 0;
+            std::memcpy(&value, static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4, 4);
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(value, pixels->format, &r, &g, &b);
+            return Pixel{r, g, b};
+        };
+        EXPECT_EQ(at(100, 100), (Pixel{0, 0, 255}));
+        EXPECT_EQ(at(500, 300), (Pixel{255, 255, 255}));
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {
     Open(64, 64);
     auto texture = renderer().CreateTexture(Solid(4));
