@@ -25,7 +25,12 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
             ? Damage(frame, canvas)
             : std::vector<engine::Rect>{};
     if (damage.empty()) {
-        _output.Clear(clearColor);
+        // Filling what a full-canvas picture (the player's video) covers anyway costs a pass
+        // over every pixel.
+        if (_savings && CoversCanvas(frame, canvas))
+            _output.BeginCoveredFrame();
+        else
+            _output.Clear(clearColor);
         Replay(frame, _output, _savings, canvas);
     } else {
         for (const engine::Rect& area : damage) {

@@ -17,6 +17,9 @@ namespace gui {
 inline constexpr engine::Vec2 REFERENCE_CANVAS{engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT};
 // One flag per command: true for a draw that can be left out. Clips are never left out.
 std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize = REFERENCE_CANVAS);
+// Whether a draw outside every clip hides all it covers and covers the whole canvas, so
+// that nothing need be filled under the frame.
+bool CoversCanvas(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize = REFERENCE_CANVAS);
 // Where each draw can change pixels, inside its clips; empty for clip commands.
 std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands,
                                   engine::Vec2 canvasSize = REFERENCE_CANVAS);

@@ -76,6 +76,8 @@ public:
                                                 int wrapWidth) = 0;
 
     virtual void Clear(engine::Color color) = 0;
+    // Starts a frame as Clear does, for draws that cover every pixel: nothing is filled.
+    virtual void BeginCoveredFrame() { Clear({0, 0, 0, 1}); }
     // Draws `source` (a part of the texture, in its pixels; empty means all) into `target`,
     // tinted, rotated around the target's centre by `degrees`.
     virtual void DrawTexture(const Texture& texture, engine::Rect source, engine::Rect target,

@@ -33,6 +33,7 @@ public:
     int texturesCreated = 0;
     int textsRendered = 0;
     std::vector<std::vector<engine::Rect>> presents;
+    int clears = 0, coveredFrames = 0;
 
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
         ++texturesCreated;
@@ -45,7 +46,8 @@ public:
         return std::make_unique<FakeTexture>(static_cast<int>(text.size()) * style.size / 2, style.size,
                                              text);
     }
-    void Clear(engine::Color) override {}
+    void Clear(engine::Color) override { ++clears; }
+    void BeginCoveredFrame() override { ++coveredFrames; }
     void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
                      engine::Color tint, float degrees) override {
         auto* fake = dynamic_cast<const FakeTexture*>(&texture);

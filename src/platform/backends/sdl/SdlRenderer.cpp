@@ -158,12 +158,17 @@ void SdlRenderer::TargetFrame() {
 }
 
 void SdlRenderer::Clear(engine::Color color) {
-    if (_keepFrame) TargetFrame();
-    _clips.clear();
+    BeginCoveredFrame();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_Color clear = ToSdl(color);
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_renderer);
+    ApplyClip();
+}
+
+void SdlRenderer::BeginCoveredFrame() {
+    if (_keepFrame) TargetFrame();
+    _clips.clear();
     ApplyClip();
 }
 

@@ -39,6 +39,7 @@ public:
                                              int wrapWidth) override;
 
     void Clear(engine::Color color) override;
+    void BeginCoveredFrame() override;
     // Positive `degrees` turn clockwise on screen.
     void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
                      engine::Color tint, float degrees = 0) override;
