@@ -66,8 +66,14 @@ public:
         _framePending = false;
         // Where red, green and blue lie in each pixel's four bytes.
         using services::PixelLayout;
-        const int red = layout == PixelLayout::BGRX ? 2 : layout == PixelLayout::XRGB ? 1 : layout == PixelLayout::XBGR ? 3 : 0;
-        const int blue = layout == PixelLayout::BGRX ? 0 : layout == PixelLayout::XRGB ? 3 : layout == PixelLayout::XBGR ? 1 : 2;
+        const int red = layout == PixelLayout::BGRX   ? 2
+                        : layout == PixelLayout::XRGB ? 1
+                        : layout == PixelLayout::XBGR ? 3
+                                                      : 0;
+        const int blue = layout == PixelLayout::BGRX   ? 0
+                         : layout == PixelLayout::XRGB ? 3
+                         : layout == PixelLayout::XBGR ? 1
+                                                       : 2;
         const int green = layout == PixelLayout::XRGB ? 2 : layout == PixelLayout::XBGR ? 2 : 1;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {

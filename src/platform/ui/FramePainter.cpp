@@ -38,8 +38,9 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
             // Wider than the clip, so that the output's rounding of a fill's edges leaves no
             // pixel of the clip holding the old frame under what is drawn again.
             constexpr float MARGIN = 4;
-            _output.FillRect({area.x - MARGIN, area.y - MARGIN, area.width + 2 * MARGIN, area.height + 2 * MARGIN},
-                             clearColor);
+            _output.FillRect(
+                {area.x - MARGIN, area.y - MARGIN, area.width + 2 * MARGIN, area.height + 2 * MARGIN},
+                clearColor);
             Replay(frame, _output, true, canvas);
             _output.PopClip();
         }
@@ -56,7 +57,8 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
     return true;
 }
 
-std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& frame, engine::Vec2 canvasSize) const {
+std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& frame,
+                                               engine::Vec2 canvasSize) const {
     // Past these the pieces cost more than one whole frame.
     constexpr size_t MAX_AREAS = 12;
     constexpr float MAX_SHARE = 0.5f;
@@ -83,7 +85,8 @@ std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& f
     for (size_t i = 0; i < frame.size(); ++i) {
         if (frame[i] == _shown[i]) continue;
         // A clip that moved changes what everything inside it shows.
-        if (frame[i].kind == DrawCommand::Kind::PushClip || frame[i].kind == DrawCommand::Kind::PopClip) return {};
+        if (frame[i].kind == DrawCommand::Kind::PushClip || frame[i].kind == DrawCommand::Kind::PopClip)
+            return {};
         add(now[i]);
         add(before[i]);
         if (areas.size() > MAX_AREAS) return {};

@@ -76,7 +76,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle*
     if (_software && !_keepFrame) _pixelsWindow = SDL_RenderGetWindow(_renderer);
     // Only a software renderer copies the texture's pixels as they lie; elsewhere the
     // layout every renderer takes.
-    _videoFormat = _software && LayoutOf(outputFormat) != services::PixelLayout::RGBX ? outputFormat : RGBX_BYTES;
+    _videoFormat =
+        _software && LayoutOf(outputFormat) != services::PixelLayout::RGBX ? outputFormat : RGBX_BYTES;
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -33,7 +33,8 @@ bool DrawsOnAGpu(SDL_Renderer* renderer) {
     using GetString = const unsigned char* (*)(unsigned);
     constexpr unsigned GL_RENDERER_NAME = 0x1F01;
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* text = SDL_GL_GetCurrentContext() && getString ? getString(GL_RENDERER_NAME) : nullptr;
+    const unsigned char* text =
+        SDL_GL_GetCurrentContext() && getString ? getString(GL_RENDERER_NAME) : nullptr;
     if (!text) return true;
     const std::string_view gl = reinterpret_cast<const char*>(text);
     for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
@@ -57,7 +58,8 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return {nullptr, error};
         }
-        auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, false, surface->format->format);
+        auto sdlRenderer =
+            std::make_unique<SdlRenderer>(renderer, options.bundle, false, surface->format->format);
         return {std::unique_ptr<SdlWindow>(new SdlWindow(nullptr, surface, std::move(sdlRenderer))), {}};
     }
 
@@ -94,8 +96,8 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
     SDL_SetWindowMinimumSize(window, 320, 180);
     // A GPU's window forgets its pixels once presented; the software renderer's keeps them.
     const SDL_Surface* pixels = gpu ? nullptr : SDL_GetWindowSurface(window);
-    auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, gpu,
-                                                     pixels ? pixels->format->format : Uint32(SDL_PIXELFORMAT_UNKNOWN));
+    auto sdlRenderer = std::make_unique<SdlRenderer>(
+        renderer, options.bundle, gpu, pixels ? pixels->format->format : Uint32(SDL_PIXELFORMAT_UNKNOWN));
     return {std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer))), {}};
 }
 
