@@ -239,19 +239,19 @@ int64_t MpvVideoPlayback::VideoRotation() const {
 double MpvVideoPlayback::Duration() const { return _loaded ? _duration : 0; }
 
 std::vector<VideoEvent> MpvVideoPlayback::PollEvents() {
-    // mpv reports a file's picture size only once its first picture has been shown, and
-    // until then waits for it (a fifth of a second) with the whole player: a picture that
-    // comes before its size goes to a scratch buffer, and the next one to the screen.
-    if ((_size.width <= 0 || _size.height <= 0) && HasNewFrame()) {
-        uint8_t scratch[4 * 4 * 4];
-        RenderFrame(scratch, 4, 4, 16, services::PixelLayout::RGBX);
-    }
     if (_wakeup.exchange(false, std::memory_order_acquire)) {
         for (;;) {
             mpv_event* event = mpv_wait_event(_mpv, 0);
             if (event->event_id == MPV_EVENT_NONE) break;
             HandleEvent(*event);
         }
+    }
+    // mpv reports a file's picture size only once its first picture has been shown, and
+    // until then waits for it (a fifth of a second) with the whole player: a picture that
+    // comes before its size goes to a scratch buffer, and the next one to the screen.
+    if ((_size.width <= 0 || _size.height <= 0) && HasNewFrame()) {
+        uint8_t scratch[4 * 4 * 4];
+        RenderFrame(scratch, 4, 4, 16, services::PixelLayout::RGBX);
     }
     return std::exchange(_events, {});
 }
