@@ -76,22 +76,18 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = nullptr;
-    bool accelerated = false;
     if (window) {
         // A software renderer draws straight into the window's own pixels, which the
         // display takes as they are (not through OpenGL again), a changed part at a time.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // No vsync: the frame loop paces itself.
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        accelerated = renderer && DrawsOnAGpu(renderer);
+        const bool gpu = renderer && DrawsOnAGpu(renderer);
         // A window holds one renderer at a time.
-        if (renderer && !accelerated) SDL_DestroyRenderer(renderer);
-        if (!accelerated) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer && !gpu) SDL_DestroyRenderer(renderer);
+        if (!gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         // Where the window's pixels cannot be had, software OpenGL still draws.
-        if (!renderer) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-            accelerated = renderer != nullptr;
-        }
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     }
     if (!renderer) {
         std::string error = Failure("cannot open a window") + hint;
@@ -101,10 +97,12 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
     // An accelerated renderer's window forgets its pixels once presented; the software
-    // renderer's keeps them.
-    const SDL_Surface* pixels = accelerated ? nullptr : SDL_GetWindowSurface(window);
+    // renderer's keeps them. SDL_RENDER_DRIVER may have named either.
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const SDL_Surface* pixels = software ? SDL_GetWindowSurface(window) : nullptr;
     auto sdlRenderer =
-        std::make_unique<SdlRenderer>(renderer, options.bundle, accelerated,
+        std::make_unique<SdlRenderer>(renderer, options.bundle, !software,
                                       pixels ? pixels->format->format : Uint32(SDL_PIXELFORMAT_UNKNOWN));
     return {std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer))), {}};
 }
