@@ -12,6 +12,14 @@ set(rhymes_common_headers
   <thread> <utility> <vector> <nlohmann/json.hpp>)
 set(rhymes_test_headers ${rhymes_common_headers} <gtest/gtest.h> <gmock/gmock.h>)
 
+# GCC before 13 drops a header's "#pragma GCC diagnostic" when it precompiles it, and
+# libstdc++ silences its false alarms about its own string copies that way. Builds without
+# precompiled headers keep these warnings.
+set(rhymes_pch_warning_options "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(rhymes_pch_warning_options -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+
 # The targets that compile sources in the given folders.
 function(rhymes_compiled_targets out)
   set(found "")
@@ -86,8 +94,10 @@ function(rhymes_precompile_headers kind)
     endif()
     list(POP_FRONT group_${key} owner)
     target_precompile_headers(${owner} PRIVATE ${arg_HEADERS})
+    target_compile_options(${owner} PRIVATE ${rhymes_pch_warning_options})
     foreach(target ${group_${key}})
       target_precompile_headers(${target} REUSE_FROM ${owner})
+      target_compile_options(${target} PRIVATE ${rhymes_pch_warning_options})
     endforeach()
   endforeach()
 endfunction()

@@ -42,7 +42,7 @@ TEST_F(ResumeTest, ADamagedPositionStartsAtZeroWithOneLogLine) {
         std::visit(
             [&](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
-                const std::string key = ResumePositions::POSITION_PREFIX + std::string("Humpty");
+                const std::string key = std::string(ResumePositions::POSITION_PREFIX) + "Humpty";
                 if constexpr (std::is_same_v<T, int32_t>) {
                     preferences().SetInt(key, value);
                 } else if constexpr (std::is_same_v<T, float>) {
