@@ -12,13 +12,13 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
-#include "platform/services/PreferenceStore.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Text.h"
+#include "settings/LocalStorage.h"
 
 namespace {
 
@@ -180,10 +180,8 @@ void MediaObject::OnPointerDown() {
     if (auto* sign = downloadFailedObject.Get()) sign->SetActive(false);
     if (playlist) playlist->OnMediaClicked(this);
     services::Log::Info("every time video clicked");
-    auto* preferences = services::Platform::Current().preferences;
-    if (!preferences) return;
-    int count = preferences->GetInt(VIDEO_COUNT, 0) + 1;
-    preferences->SetInt(VIDEO_COUNT, count);
+    if (!services::Platform::Current().preferences) return;
+    const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT, 1);
     Master* hub = Master::instance();
     if (AnalyticsScript* analytics = hub ? hub->analytics() : nullptr)
         analytics->SetUserProperty(VIDEO_COUNT, std::to_string(count));

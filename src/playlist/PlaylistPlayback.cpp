@@ -22,6 +22,7 @@
 #include "playlist/IPlayer.h"
 #include "playlist/Playlist.h"
 #include "settings/DateUtils.h"
+#include "settings/LocalStorage.h"
 #include "settings/UserSetting.h"
 
 namespace {
@@ -180,9 +181,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
     AnalyticsScript* analytics = Analytics();
     if (analytics) analytics->LogEvent(name, "", std::string());
     if (preferences) {
-        const int count = preferences->GetInt(VIDEO_COUNT_KEY, 0) + 1;
-        preferences->SetInt(VIDEO_COUNT_KEY, count);
-        preferences->Save();
+        const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT_KEY, 1);
         if (analytics) analytics->SetUserProperty(name, std::to_string(count));
     }
     services::Log::Info(logName);

@@ -22,13 +22,14 @@ int LocalStorage::GetDaysSinceInstalled() {
     return StoredPreferences().GetInt(AppConstants::DAYSSINCEAPPINSTALLED, 0);
 }
 
-void LocalStorage::IncreaseCounter(const std::string& key, int val) {
-    if (key.empty()) return;
+int LocalStorage::IncreaseCounter(const std::string& key, int val) {
+    if (key.empty()) return 0;
     auto& store = StoredPreferences();
-    // Saturates rather than wrapping round to a negative count.
-    int64_t sum = static_cast<int64_t>(store.GetInt(key, 0)) + val;
-    store.SetInt(key, static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+    const int64_t sum = static_cast<int64_t>(store.GetInt(key, 0)) + val;
+    const auto count = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    store.SetInt(key, count);
     store.Save();
+    return count;
 }
 
 void LocalStorage::SetCounter(const std::string& key, int val) {

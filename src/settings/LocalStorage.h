@@ -10,7 +10,8 @@ public:
     static int GetSessionCount();
     static void UpdateDaysSinceInstalled();
     static int GetDaysSinceInstalled();
-    // Both ignore an empty key; otherwise they write and save the store.
-    static void IncreaseCounter(const std::string& key, int val);
+    // Both ignore an empty key; otherwise they write and save the store. The sum saturates
+    // rather than wrapping round; it is returned (0 for an empty key).
+    static int IncreaseCounter(const std::string& key, int val);
     static void SetCounter(const std::string& key, int val);
 };

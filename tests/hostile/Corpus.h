@@ -52,6 +52,21 @@ inline nlohmann::json Reference(const fs::path& file) {
     return nlohmann::json::parse(ReadBytes(file), nullptr, false);
 }
 
+// One document of the JSON corpus: its file, its bytes and their reference reading.
+struct JsonDocument {
+    fs::path file;
+    std::string text;
+    nlohmann::json reference;
+};
+
+inline std::vector<JsonDocument> JsonDocuments() {
+    std::vector<JsonDocument> documents;
+    for (const fs::path& file : CorpusFiles("json", ".json")) documents.push_back({file, ReadBytes(file), Reference(file)});
+    // A corpus that went missing must not pass as one that was read.
+    EXPECT_GT(documents.size(), 300u);
+    return documents;
+}
+
 template <typename Body>
 [[noreturn]] void RunThenExit(Body body) {
     alarm(10);

@@ -30,12 +30,8 @@ bool IsPlainFileName(const nlohmann::json& value) {
 }
 
 TEST(HostileCatalogue, EveryCorpusDocumentGivesAnEmptyCatalogue) {
-    const auto files = hostile::CorpusFiles("json", ".json");
-    ASSERT_GT(files.size(), 300u);
-    for (const auto& file : files) {
+    for (const auto& [file, text, reference] : hostile::JsonDocuments()) {
         SCOPED_TRACE(file.filename().string());
-        const std::string text = hostile::ReadBytes(file);
-        const nlohmann::json reference = hostile::Reference(file);
 
         support::LogCapture log;
         const VideoPlayerData data = ParseVideoPlayerData(text);
@@ -58,8 +54,7 @@ TEST(HostileCatalogue, EveryCorpusDocumentGivesAnEmptyCatalogue) {
 // field of the second row, as a whole row, as extra keys of a row, and as the row list.
 // The good row survives every time; the second row only when the value is usable there.
 TEST(HostileCatalogue, HostileValuesCostOnlyTheirRow) {
-    for (const auto& file : hostile::CorpusFiles("json", ".json")) {
-        const nlohmann::json value = hostile::Reference(file);
+    for (const auto& [file, bytes, value] : hostile::JsonDocuments()) {
         if (value.is_discarded()) continue;
         SCOPED_TRACE(file.filename().string());
 

@@ -42,12 +42,8 @@ size_t AppsIn(const promo::ParsedApps& parsed) {
 }
 
 TEST(HostilePromo, EveryCorpusDocumentGivesItsDocumentedResult) {
-    const auto files = hostile::CorpusFiles("json", ".json");
-    ASSERT_GT(files.size(), 300u);
-    for (const auto& file : files) {
+    for (const auto& [file, text, reference] : hostile::JsonDocuments()) {
         SCOPED_TRACE(file.filename().string());
-        const std::string text = hostile::ReadBytes(file);
-        const nlohmann::json reference = hostile::Reference(file);
 
         const promo::ParsedApps catalogue = promo::ParseCatalogue(text, nullptr);
         const promo::ParsedApps cache = promo::ParseCache(text, nullptr);
@@ -68,8 +64,7 @@ TEST(HostilePromo, EveryCorpusDocumentGivesItsDocumentedResult) {
 // the second record (a store link for the catalogue). Only an empty list, or a string in
 // a string's place, reads as apps.
 TEST(HostilePromo, AHostileValueInARecordMakesTheListAnError) {
-    for (const auto& file : hostile::CorpusFiles("json", ".json")) {
-        const nlohmann::json value = hostile::Reference(file);
+    for (const auto& [file, bytes, value] : hostile::JsonDocuments()) {
         if (value.is_discarded()) continue;
         SCOPED_TRACE(file.filename().string());
 

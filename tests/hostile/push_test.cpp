@@ -20,12 +20,8 @@ const services::PushMessage* MessageOf(const Decoded& decoded) {
 }
 
 TEST(HostilePush, EveryCorpusPayloadIsRefusedUnlessItIsAnObject) {
-    const auto files = hostile::CorpusFiles("json", ".json");
-    ASSERT_GT(files.size(), 300u);
-    for (const auto& file : files) {
+    for (const auto& [file, text, reference] : hostile::JsonDocuments()) {
         SCOPED_TRACE(file.filename().string());
-        const std::string text = hostile::ReadBytes(file);
-        const nlohmann::json reference = hostile::Reference(file);
         for (const char* key : {"notification", "from", "link", "data"})
             ASSERT_FALSE(reference.is_object() && reference.contains(key)) << key;
 
@@ -48,8 +44,7 @@ TEST(HostilePush, EveryCorpusPayloadIsRefusedUnlessItIsAnObject) {
 // one. Text is taken as it is; null reads as absent; anything else refuses the message, so
 // a half-read "promo" or "update" never reaches the handler.
 TEST(HostilePush, AFieldOfTheWrongShapeRefusesTheMessage) {
-    for (const auto& file : hostile::CorpusFiles("json", ".json")) {
-        const nlohmann::json value = hostile::Reference(file);
+    for (const auto& [file, bytes, value] : hostile::JsonDocuments()) {
         if (value.is_discarded()) continue;
         SCOPED_TRACE(file.filename().string());
         const bool text = value.is_string();

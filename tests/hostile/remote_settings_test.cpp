@@ -68,12 +68,8 @@ std::pair<Values, Values> ThisRunAndTheNext(const std::string& source) {
 }
 
 TEST(HostileRemoteSettings, OnlyAnObjectReplacesTheValuesInForce) {
-    const auto files = hostile::CorpusFiles("json", ".json");
-    ASSERT_GT(files.size(), 300u);
-    for (const auto& file : files) {
+    for (const auto& [file, text, reference] : hostile::JsonDocuments()) {
         SCOPED_TRACE(file.filename().string());
-        const std::string text = hostile::ReadBytes(file);
-        const nlohmann::json reference = hostile::Reference(file);
         for (const char* key : {PROMO_VERSION, AUTO_DOWNLOAD, CDN_PATH, REVIEW_PERIOD})
             ASSERT_FALSE(reference.is_object() && reference.contains(key)) << key;
 
@@ -95,8 +91,7 @@ TEST(HostileRemoteSettings, OnlyAnObjectReplacesTheValuesInForce) {
 // Each valid corpus value under every key the app reads: a lookup takes it only when it
 // has the lookup's type and fits its range.
 TEST(HostileRemoteSettings, AValueOfAnotherTypeGivesTheDefault) {
-    for (const auto& file : hostile::CorpusFiles("json", ".json")) {
-        const nlohmann::json value = hostile::Reference(file);
+    for (const auto& [file, bytes, value] : hostile::JsonDocuments()) {
         if (value.is_discarded()) continue;
         SCOPED_TRACE(file.filename().string());
         support::TempFolder folder;

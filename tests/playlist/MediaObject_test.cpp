@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "GridFixture.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -142,6 +144,11 @@ TEST_F(MediaObjectTest, APressCountsVideosAndTellsThePlaylistAndAnalytics) {
     EXPECT_EQ(preferences().GetInt("video_count"), 6);
     ASSERT_FALSE(analytics.properties().empty());
     EXPECT_EQ(analytics.properties().back(), (support::RecordingAnalytics::Property{"video_count", "6"}));
+
+    // A count at the top of its range stays there instead of wrapping round to a negative one.
+    preferences().SetInt("video_count", INT32_MAX);
+    media.OnPointerDown();
+    EXPECT_EQ(preferences().GetInt("video_count"), INT32_MAX);
 }
 
 }  // namespace

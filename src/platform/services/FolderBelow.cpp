@@ -78,7 +78,10 @@ std::vector<std::string> Names(int folder) {
     return names;
 }
 
-std::string RemoveContents(int folder, const fs::path& path, int depth) {
+// Removes below `folder` each regular file whose name `matches` accepts, keeping the folders;
+// with no `matches`, removes everything, folders included.
+std::string RemoveBelow(int folder, const fs::path& path,
+                        const std::function<bool(const std::string&)>* matches, int depth) {
     if (depth > MAX_DEPTH) return "Refused " + path.string() + ": folders nested too deep";
     std::string firstError;
     for (const std::string& name : Names(folder)) {
@@ -87,30 +90,11 @@ std::string RemoveContents(int folder, const fs::path& path, int depth) {
         std::string error;
         if (S_ISDIR(info.st_mode)) {
             Fd child(OpenChild(folder, name, path / name, error));
-            if (child.get() >= 0) error = RemoveContents(child.get(), path / name, depth + 1);
-            if (error.empty() && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
+            if (child.get() >= 0) error = RemoveBelow(child.get(), path / name, matches, depth + 1);
+            if (!matches && error.empty() && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
                 error = Describe("Could not delete", path / name, errno);
-        } else if (::unlinkat(folder, name.c_str(), 0) != 0) {
-            error = Describe("Could not delete", path / name, errno);
-        }
-        if (firstError.empty()) firstError = error;
-    }
-    return firstError;
-}
-
-std::string RemoveMatching(int folder, const fs::path& path,
-                           const std::function<bool(const std::string&)>& matches, int depth) {
-    if (depth > MAX_DEPTH) return "Refused " + path.string() + ": folders nested too deep";
-    std::string firstError;
-    for (const std::string& name : Names(folder)) {
-        struct stat info {};
-        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        std::string error;
-        if (S_ISDIR(info.st_mode)) {
-            Fd child(OpenChild(folder, name, path / name, error));
-            if (child.get() >= 0) error = RemoveMatching(child.get(), path / name, matches, depth + 1);
-        } else if (S_ISREG(info.st_mode) && matches(name) && ::unlinkat(folder, name.c_str(), 0) != 0) {
-            error = Describe("Could not delete", path / name, errno);
+        } else if (!matches || (S_ISREG(info.st_mode) && (*matches)(name))) {
+            if (::unlinkat(folder, name.c_str(), 0) != 0) error = Describe("Could not delete", path / name, errno);
         }
         if (firstError.empty()) firstError = error;
     }
@@ -193,7 +177,7 @@ std::string FolderBelow::RemoveTree(const fs::path& root, const fs::path& folder
     }
     Fd self(OpenChild(parent.fd(), name, folder, error));
     if (self.get() < 0) return error;
-    error = RemoveContents(self.get(), folder, 0);
+    error = RemoveBelow(self.get(), folder, nullptr, 0);
     if (error.empty() && ::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR) != 0)
         error = Describe("Could not delete", folder, errno);
     return error;
@@ -214,7 +198,7 @@ std::string FolderBelow::RemoveFiles(const fs::path& root, const fs::path& folde
     std::string error;
     FolderBelow start = Open(root, folder, false, error);
     if (!start.IsOpen()) return start.missing() ? "" : error;
-    return RemoveMatching(start.fd(), folder, matches, 0);
+    return RemoveBelow(start.fd(), folder, &matches, 0);
 }
 
 }  // namespace services
