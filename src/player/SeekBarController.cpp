@@ -10,8 +10,9 @@
 
 void SeekBarController::Start() {
     if (auto* object = seekbarListenerObject.Get())
-        seekbarListener = object->GetComponent<ISeekBarListener>();
-    if (auto* object = playerListenerObject.Get()) player = object->GetComponent<IPlayer>();
+        seekbarListener = engine::Handle<ISeekBarListener>(*object, object->GetComponent<ISeekBarListener>());
+    if (auto* object = playerListenerObject.Get())
+        player = engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>());
     if (player) {
         player->SetPrepared(engine::BindWeak(this, &SeekBarController::ResetBool));
         player->SetPlayerStartedAction(engine::BindWeak(this, &SeekBarController::ResetBool));

@@ -110,7 +110,8 @@ int IndexOf(const std::vector<IMedia*>& list, const IMedia* media) {
 
 void Playlist::HookUpPlayer() {
     engine::SceneObject* object = playerReference.Get();
-    player = object ? object->GetComponent<IPlayer>() : nullptr;
+    player = object ? engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>())
+                    : engine::Handle<IPlayer>();
     if (!player) {
         services::Log::Error("The playlist's player reference carries no player");
         return;
