@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git python3 time
+  build-essential cmake ninja-build pkg-config git python3 time lld
   # libraries the app links
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libmpv-dev libcurl4-openssl-dev libsqlite3-dev libmosquitto-dev

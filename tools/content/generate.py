@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Builds the app's resource bundle and the sample CDN from the sources in assets/.
 
-    generate.py --assets DIR --out DIR [--promo-root URL] [--jobs N]
+    generate.py --assets DIR --out DIR [--promo-root URL] [--jobs N] [--reuse DIR]
 
 Everything is drawn, synthesised or spoken here with ImageMagick, sox, espeak-ng and
 ffmpeg; no media is downloaded. The output folder is replaced as a whole, so a bundle
 never mixes files of two runs. Processes are started with argument lists, never
 through a shell, so names and texts from the asset files cannot change a command.
+
+--reuse names a bundle generated before from the same assets (another build folder's):
+its files are linked into the new one instead of made again, and only the remote promo
+catalogue, which holds the promo root, is written anew.
 """
 import argparse
 import concurrent.futures
@@ -229,14 +233,14 @@ def audio(jobs, out, work):
 def promo(jobs, out, work, assets, promo_root):
     art = load_json(assets / "promo_art.json")
     packaged = load_json(assets / "promo.json")
-    remote_text = (assets / "moreapps.json").read_text(encoding="utf-8").replace("@PROMO_ROOT@", promo_root)
+    remote_path, remote_text = remote_promo_catalogue(out, assets, promo_root)
     remote = json.loads(remote_text)
     maker = art["maker"]
     folder = out / "promo"
-    cdn = out / CDN_PREFIX / PROMO_FOLDER
+    cdn = remote_path.parent
     (cdn / "images").mkdir(parents=True, exist_ok=True)
     shutil.copyfile(assets / "promo.json", out / "promo.json")
-    write_text(cdn / "moreapps.json", remote_text)
+    write_text(remote_path, remote_text)
     remote_names = {a["Name"] for a in remote["AppsData"]}
     for i, app in enumerate(packaged["AppsData"]):
         name = app["Name"]
@@ -261,6 +265,28 @@ def promo(jobs, out, work, assets, promo_root):
     return art, packaged
 
 
+def remote_promo_catalogue(out, assets, promo_root):
+    return out / CDN_PREFIX / PROMO_FOLDER / "moreapps.json", \
+        (assets / "moreapps.json").read_text(encoding="utf-8").replace("@PROMO_ROOT@", promo_root)
+
+
+def link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copy2(source, target)
+
+
+def reuse(staging, other, assets, promo_root):
+    """The files of another bundle, hard-linked where the file system allows."""
+    staging.rmdir()
+    shutil.copytree(other, staging, symlinks=True, copy_function=link_or_copy)
+    catalogue, text = remote_promo_catalogue(staging, assets, promo_root)
+    # A linked file is the other bundle's too: it is replaced, never written through.
+    catalogue.unlink()
+    write_text(catalogue, text)
+
+
 def prepare(jobs, work, rhymes, rows, art, packaged):
     """Pictures the others are composed from."""
     (work / "motifs").mkdir(parents=True, exist_ok=True)
@@ -280,6 +306,7 @@ def main():
     parser.add_argument("--out", type=Path, required=True)
     parser.add_argument("--promo-root", default="https://cdn.tamblo.example")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--reuse", type=Path)
     args = parser.parse_args()
 
     started = time.monotonic()
@@ -291,6 +318,12 @@ def main():
     staging = out.with_name(out.name + ".new")
     shutil.rmtree(staging, ignore_errors=True)
     staging.mkdir(parents=True)
+    if args.reuse:
+        reuse(staging, args.reuse.resolve(), assets, args.promo_root)
+        shutil.rmtree(out, ignore_errors=True)
+        staging.rename(out)
+        print(f"content: bundle linked from {args.reuse} to {out} in {time.monotonic() - started:.1f} s")
+        return
     work = Path(tempfile.mkdtemp(prefix="rhymes-content-"))
     try:
         jobs = Jobs()

@@ -106,7 +106,10 @@ void AddRoutes(httplib::Server& server, const std::filesystem::path& root) {
     });
     server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.status = std::stoi(req.matches[1]);
-        res.set_content("status " + std::string(req.matches[1]), "text/plain");
+        // 1xx, 204 and 304 answers end at their headers: a client reading the next answer
+        // on the same connection would take a body here for its status line.
+        if (res.status >= 200 && res.status != 204 && res.status != 304)
+            res.set_content("status " + std::string(req.matches[1]), "text/plain");
     });
     // Both end the body early by closing the connection; /short keeps the name that
     // tests of a truncated body read best with.
