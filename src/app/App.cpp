@@ -117,6 +117,8 @@ int RunApp(const Options& options, const AppDriver& drive) {
 
     // The scene's objects go first, while the services they call are still there.
     world.reset();
+    // A driven run may start the app again in this process; any other ends it.
+    if (!drive) services.LeaveToProcessExit();
     return exitCode;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "BuildConfig.h"
+#include "app/LazyVideoPlayback.h"
 #include "app/PreferenceOverrides.h"
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/analytics/LocalAnalyticsService.h"
@@ -36,7 +37,8 @@ struct Backends::Services {
     std::unique_ptr<backends::CurlHttpClient> http;
     std::unique_ptr<backends::JsonRemoteSettings> remote;
     std::unique_ptr<backends::SdlAudio> audio;
-    std::unique_ptr<backends::MpvVideoPlaybackFactory> video;
+    std::unique_ptr<backends::MpvVideoPlaybackFactory> mpv;
+    std::unique_ptr<LazyVideoPlaybackFactory> video;
     std::unique_ptr<backends::LocalAnalyticsService> analytics;
     std::unique_ptr<backends::MosquittoPushService> push;
     std::unique_ptr<backends::NoReviewService> review;
@@ -64,7 +66,8 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     backends::MpvSettings mpv;
     if (settings.headless) mpv.audioOutput = "null";
     mpv.wake = [&loop] { loop.Wake(); };
-    s->video = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
+    s->mpv = std::make_unique<backends::MpvVideoPlaybackFactory>(mpv);
+    s->video = std::make_unique<LazyVideoPlaybackFactory>(*s->mpv);
     backends::AnalyticsConfig analytics = backends::LoadAnalyticsConfig(folders.config, folders.state);
     analytics.serviceName = build_config::PACKAGE_ID;
     analytics.serviceVersion = build_config::VERSION_TEXT;
@@ -102,6 +105,8 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
 Backends::Backends(std::unique_ptr<Services> services) : _services(std::move(services)) {}
 
 Backends::~Backends() { _services->preferences->Save(); }
+
+void Backends::LeaveToProcessExit() { _services->audio->LeaveDeviceToProcessExit(); }
 
 void Backends::Poll() {
     _services->remote->Poll();

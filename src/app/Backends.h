@@ -48,6 +48,9 @@ public:
     services::IPreferenceStore& preferences() { return *_platform.preferences; }
     // Hands what the services finished on their threads to the main thread.
     void Poll();
+    // The process ends once Backends is gone: what only the kernel must release (the
+    // sound device) is left to it rather than waited for.
+    void LeaveToProcessExit();
 
 private:
     struct Services;

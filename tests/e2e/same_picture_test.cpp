@@ -82,6 +82,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(app, 0));
         send("tap " + Button(0));
         send("wait 1");
+        // A tap before the file has loaded would find it not playing and play it: both runs
+        // pause a playing video.
+        ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
+            return Fields(app, VIDEO, "gui::VideoImage").value("playing", false);
+        })) << "the video did not start";
         send("tap " + std::string(PLAY_PAUSE));
         ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
             return Fields(app, VIDEO, "gui::VideoImage").value("framesShown", 0) > 0;

@@ -60,13 +60,26 @@ public:
     std::vector<services::VideoEvent> PollEvents() override { return std::exchange(_events, {}); }
     services::VideoSize FrameSize() const override { return size; }
     bool HasNewFrame() override { return _framePending; }
-    bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride) override {
+    bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride,
+                     services::PixelLayout layout) override {
         if (!_framePending) return false;
         _framePending = false;
+        // Where red, green and blue lie in each pixel's four bytes.
+        using services::PixelLayout;
+        const int red = layout == PixelLayout::BGRX   ? 2
+                        : layout == PixelLayout::XRGB ? 1
+                        : layout == PixelLayout::XBGR ? 3
+                                                      : 0;
+        const int blue = layout == PixelLayout::BGRX   ? 0
+                         : layout == PixelLayout::XRGB ? 3
+                         : layout == PixelLayout::XBGR ? 1
+                                                       : 2;
+        const int green = layout == PixelLayout::XRGB ? 2 : layout == PixelLayout::XBGR ? 2 : 1;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 uint8_t* p = pixels + y * stride + x * 4;
-                p[0] = _frame[0], p[1] = _frame[1], p[2] = _frame[2], p[3] = 0;
+                p[0] = p[1] = p[2] = p[3] = 0;
+                p[red] = _frame[0], p[green] = _frame[1], p[blue] = _frame[2];
             }
         }
         return true;

@@ -88,6 +88,7 @@ private:
     bool _running = false;   // OnEnable called and OnDisable not yet
     bool _noUpdate = false;  // the base Update ran: nothing to call every frame
     bool _listed = false;    // in the World's list of components to Start and Update
+    size_t _listIndex = 0;   // where it was in that list when the list was last rebuilt or packed
 };
 
 }  // namespace engine

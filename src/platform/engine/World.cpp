@@ -87,13 +87,27 @@ void World::Awaken(Component& component) {
 void World::Enable(Component& component) {
     if (component._running) return;
     component._running = true;
+    MarkRunning(component, true);
     component.OnEnable();
 }
 
 void World::Disable(Component& component) {
     if (!component._running) return;
     component._running = false;
+    MarkRunning(component, false);
     component.OnDisable();
+}
+
+void World::MarkRunning(Component& component, bool running) {
+    const size_t index = component._listIndex;
+    if (index >= _updateList.size() || _updateList[index] != &component) return;  // not in the list yet
+    _listRunning[index] = running;
+    if (!running || !_inFrameHooks) return;
+    auto at = std::lower_bound(_frameEntries.begin(), _frameEntries.end(), index);
+    if (at != _frameEntries.end() && *at == index) return;
+    const size_t position = static_cast<size_t>(at - _frameEntries.begin());
+    _frameEntries.insert(at, index);
+    if (position <= _frameCursor) ++_frameCursor;  // the cursor stays on the hook running now
 }
 
 void World::PropagateActive(SceneObject& object, bool active) {
@@ -287,14 +301,28 @@ void World::OrderChanged(const SceneObject& object) {
 
 void World::RebuildList(SceneObject& object) {
     if (!object._activeSelf) return;
-    for (auto& c : object._components)
-        if (c->_listed) _updateList.push_back(c.get());
+    for (auto& c : object._components) {
+        if (!c->_listed) continue;
+        c->_listIndex = _updateList.size();
+        _updateList.push_back(c.get());
+        _listRunning.push_back(c->_running);
+    }
     for (auto& child : object._children) RebuildList(*child);
 }
 
 void World::DropUnlisted() {
     if (!_listHasGaps) return;
-    std::erase_if(_updateList, [](const Component* c) { return !c->_listed; });
+    size_t kept = 0;
+    for (size_t i = 0; i < _updateList.size(); ++i) {
+        Component* c = _updateList[i];
+        if (!c->_listed) continue;
+        c->_listIndex = kept;
+        _updateList[kept] = c;
+        _listRunning[kept] = _listRunning[i];
+        ++kept;
+    }
+    _updateList.resize(kept);
+    _listRunning.resize(kept);
     _listHasGaps = false;
 }
 
@@ -305,27 +333,32 @@ void World::RunFrame() {
 
     if (_listStale) {
         _updateList.clear();
+        _listRunning.clear();
         for (auto& root : _roots) RebuildList(*root);
         _listStale = false;
         _listHasGaps = false;
     }
     DropUnlisted();
-    // Components added during Start or Update wait for the next frame. The copy is the
-    // list as the frame began, whatever joins or leaves it while hooks run.
-    std::vector<Component*> components = std::move(_frameComponents);
-    components.assign(_updateList.begin(), _updateList.end());
-    for (Component* c : components) {
+    // Components added during Start or Update wait for the next frame: the entries are the
+    // list as the frame began, whatever joins or leaves it while hooks run (the list
+    // itself only changes between frames).
+    _frameEntries.clear();
+    for (size_t i = 0; i < _listRunning.size(); ++i)
+        if (_listRunning[i]) _frameEntries.push_back(i);
+    _inFrameHooks = true;
+    for (_frameCursor = 0; _frameCursor < _frameEntries.size(); ++_frameCursor) {
+        Component* c = _updateList[_frameEntries[_frameCursor]];
         if (c->destroyed() || !c->_running || c->_started) continue;
         c->_started = true;
         c->Start();
     }
-    for (Component* c : components) {
+    for (_frameCursor = 0; _frameCursor < _frameEntries.size(); ++_frameCursor) {
+        Component* c = _updateList[_frameEntries[_frameCursor]];
         if (c->destroyed() || !c->_running || !c->_started) continue;
         c->Update();
         if (c->_noUpdate) Unlist(*c);
     }
-    components.clear();
-    _frameComponents = std::move(components);
+    _inFrameHooks = false;
 
     _scheduler.RunDue();
     _scheduler.RunEndOfFrame();

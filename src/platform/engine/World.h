@@ -140,13 +140,25 @@ private:
     // order stale, and the next frame rebuilds the list from the tree.
     void List(Component& component);
     void Unlist(Component& component);
+    // Keeps the entry's running mark (see _listRunning) in step with the component; a
+    // component that starts running during the frame's hooks joins the frame's entries.
+    void MarkRunning(Component& component, bool running);
     // A move in the tree: the list's order may no longer be the tree's.
     void OrderChanged(const SceneObject& object);
     void RebuildList(SceneObject& object);
     void DropUnlisted();
 
     std::vector<Component*> _updateList;
-    std::vector<Component*> _frameComponents;  // the running frame's copy, kept for its capacity
+    // Beside each entry of _updateList: whether the component runs (enabled on an active
+    // object), so that a frame passes the disabled ones without touching them: a grid of
+    // thousands of cards keeps thousands of disabled icons and finished animators.
+    std::vector<uint8_t> _listRunning;
+    // The running frame's entries, as indices into _updateList in its order: those that
+    // ran as the frame began, and those that start running during its hooks (as every
+    // entry was looked at in turn, such a one is still called if its turn is to come).
+    std::vector<size_t> _frameEntries;
+    size_t _frameCursor = 0;
+    bool _inFrameHooks = false;
     bool _listStale = false;
     bool _listHasGaps = false;
 

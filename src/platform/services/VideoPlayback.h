@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/PixelLayout.h"
+
 namespace services {
 
 enum class VideoEventKind {
@@ -61,10 +63,10 @@ public:
     // Whether a picture newer than the last one rendered is ready. Ask before locking a
     // texture whose old contents are lost on lock.
     virtual bool HasNewFrame() = 0;
-    // When a new picture is ready, draws it into `pixels` (bytes R, G, B, X per pixel,
-    // `stride` bytes per row, `width` x `height`) keeping its aspect ratio, and returns true.
-    // Returns false and leaves the buffer alone when nothing new is ready.
-    virtual bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride) = 0;
+    // When a new picture is ready, draws it into `pixels` (four bytes per pixel laid out as
+    // `layout` says, `stride` bytes per row, `width` x `height`) keeping its aspect ratio,
+    // and returns true. Returns false and leaves the buffer alone when nothing new is ready.
+    virtual bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride, PixelLayout layout) = 0;
 };
 
 // Creates one playback per player view (Platform::video).

@@ -1,6 +1,35 @@
 #include "platform/ui/DecodeQueue.h"
 
+#include <utility>
+
 namespace gui {
+
+bool DecodeJob::RunOnce() {
+    Decode decode;
+    {
+        std::lock_guard lock(_mutex);
+        if (_state != State::Waiting) return false;
+        _state = State::Running;
+        decode = std::move(_decode);
+    }
+    std::optional<ImageData> image = decode();
+    {
+        std::lock_guard lock(_mutex);
+        _image = std::move(image);
+        _state = State::Done;
+    }
+    _done.notify_all();
+    return true;
+}
+
+std::optional<ImageData> DecodeJob::Take() {
+    if (!RunOnce()) {
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [this] { return _state == State::Done; });
+    }
+    std::lock_guard lock(_mutex);
+    return std::exchange(_image, std::nullopt);
+}
 
 DecodeQueue::DecodeQueue() : _worker([this] { Work(); }) {}
 
@@ -11,23 +40,21 @@ DecodeQueue::~DecodeQueue() {
     }
     _wake.notify_one();
     _worker.join();
-    for (Job& job : _jobs) job.promise.set_value(std::nullopt);
 }
 
 DecodeQueue::Result DecodeQueue::Submit(Decode decode) {
-    Job job{std::move(decode), {}};
-    auto result = std::make_shared<std::future<std::optional<ImageData>>>(job.promise.get_future());
+    auto job = std::make_shared<DecodeJob>(std::move(decode));
     {
         std::lock_guard lock(_mutex);
-        _jobs.push_back(std::move(job));
+        _jobs.push_back(job);
     }
     _wake.notify_one();
-    return result;
+    return job;
 }
 
 void DecodeQueue::Work() {
     for (;;) {
-        Job job;
+        Result job;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
@@ -35,7 +62,7 @@ void DecodeQueue::Work() {
             job = std::move(_jobs.front());
             _jobs.pop_front();
         }
-        job.promise.set_value(job.decode());
+        job->RunOnce();  // a job its owner took first is passed by
     }
 }
 

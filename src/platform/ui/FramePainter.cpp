@@ -25,7 +25,12 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
             ? Damage(frame, canvas)
             : std::vector<engine::Rect>{};
     if (damage.empty()) {
-        _output.Clear(clearColor);
+        // Filling what a full-canvas picture (the player's video) covers anyway costs a pass
+        // over every pixel.
+        if (_savings && CoversCanvas(frame, canvas))
+            _output.BeginCoveredFrame();
+        else
+            _output.Clear(clearColor);
         Replay(frame, _output, _savings, canvas);
     } else {
         for (const engine::Rect& area : damage) {
@@ -33,13 +38,17 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
             // Wider than the clip, so that the output's rounding of a fill's edges leaves no
             // pixel of the clip holding the old frame under what is drawn again.
             constexpr float MARGIN = 4;
-            _output.FillRect({area.x - MARGIN, area.y - MARGIN, area.width + 2 * MARGIN, area.height + 2 * MARGIN},
-                             clearColor);
+            _output.FillRect(
+                {area.x - MARGIN, area.y - MARGIN, area.width + 2 * MARGIN, area.height + 2 * MARGIN},
+                clearColor);
             Replay(frame, _output, true, canvas);
             _output.PopClip();
         }
     }
-    _output.Present();
+    if (damage.empty())
+        _output.Present();
+    else
+        _output.PresentChanged(damage);
     _shown = std::move(frame);
     _shownClear = clearColor;
     _shownCanvas = canvas;
@@ -48,7 +57,8 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
     return true;
 }
 
-std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& frame, engine::Vec2 canvasSize) const {
+std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& frame,
+                                               engine::Vec2 canvasSize) const {
     // Past these the pieces cost more than one whole frame.
     constexpr size_t MAX_AREAS = 12;
     constexpr float MAX_SHARE = 0.5f;
@@ -75,7 +85,8 @@ std::vector<engine::Rect> FramePainter::Damage(const std::vector<DrawCommand>& f
     for (size_t i = 0; i < frame.size(); ++i) {
         if (frame[i] == _shown[i]) continue;
         // A clip that moved changes what everything inside it shows.
-        if (frame[i].kind == DrawCommand::Kind::PushClip || frame[i].kind == DrawCommand::Kind::PopClip) return {};
+        if (frame[i].kind == DrawCommand::Kind::PushClip || frame[i].kind == DrawCommand::Kind::PopClip)
+            return {};
         add(now[i]);
         add(before[i]);
         if (areas.size() > MAX_AREAS) return {};

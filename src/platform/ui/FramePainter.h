@@ -3,7 +3,9 @@
 // same list draws and presents nothing, and the output keeps its picture. A list that
 // differs only in some draws (thumbnails stepping their animation) is redrawn inside the
 // rectangles those draws cover, before and after, since the output still holds the rest
-// of the last frame; any other is drawn whole. Draws that opaque ones hide are left out.
+// of the last frame, and presented as just those rectangles; any other is drawn whole,
+// with no fill under a picture that covers the canvas. Draws that opaque ones hide are
+// left out.
 //
 // With savings off every frame is cleared, drawn in full and presented, as a reference
 // to check the savings against. Main thread only.

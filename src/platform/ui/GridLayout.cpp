@@ -70,6 +70,25 @@ void GridLayout::Arrange() {
     _arrangedCount = count;
     _arrangedView = view;
     _arrangedRows = perColumn;
+    _arrangedLeft = edge.x;
+    _arrangedStep = cellSize.x + gap.x;
+    _arrangedCellWidth = cellSize.x;
+}
+
+GridLayout::ChildRange GridLayout::ChildrenNear(float left, float right) const {
+    const size_t count = gameObject().childCount();
+    if (count != _arrangedCount || _arrangedStep <= 0) return {0, count};
+    // The columns whose cells overlap [left - cell width, right + cell width]; column c
+    // starts at _arrangedLeft + c * step.
+    const float from = left - 2 * _arrangedCellWidth - _arrangedLeft;
+    const float to = right + _arrangedCellWidth - _arrangedLeft;
+    const auto column = [&](float x) {
+        return std::clamp(std::floor(x / _arrangedStep), 0.0f, float(count));
+    };
+    const auto perColumn = static_cast<size_t>(std::max(1, _arrangedRows));
+    const size_t first = std::min(count, static_cast<size_t>(column(from)) * perColumn);
+    const size_t last = std::min(count, (static_cast<size_t>(column(to)) + 1) * perColumn);
+    return {first, std::max(first, last)};
 }
 
 void GridLayout::Describe(nlohmann::json& out) const { out["rows"] = _arrangedRows; }

@@ -28,6 +28,14 @@ public:
     void Arrange();
     // The rows of the latest arrangement.
     int arrangedRows() const { return _arrangedRows; }
+    // The children, as a range of indices, whose cells lie within one cell of the span from
+    // `left` to `right` (the grid's own space, 0 at its left edge): those that can show
+    // there while each stays within a cell of where the grid put it. Every child while the
+    // arrangement is out of date.
+    struct ChildRange {
+        size_t first = 0, last = 0;  // last is one past the end
+    };
+    ChildRange ChildrenNear(float left, float right) const;
 
     void Describe(nlohmann::json& out) const override;
 
@@ -41,6 +49,7 @@ private:
     size_t _arrangedCount = static_cast<size_t>(-1);
     engine::Vec2 _arrangedView;
     int _arrangedRows = 0;
+    float _arrangedLeft = 0, _arrangedStep = 0, _arrangedCellWidth = 0;  // the columns' places
 };
 
 }  // namespace gui

@@ -73,6 +73,21 @@ bool Covered(const engine::Rect& area, const std::vector<engine::Rect>& occluder
 
 }  // namespace
 
+bool CoversCanvas(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize) {
+    const engine::Rect canvas = RootPlacement(canvasSize).local;
+    int clips = 0;
+    for (const DrawCommand& c : commands) {
+        if (c.kind == DrawCommand::Kind::PushClip) ++clips;
+        if (c.kind == DrawCommand::Kind::PopClip) --clips;
+        // Past the canvas on every side, so that the output's rounding leaves no edge pixel.
+        if (clips == 0 && IsOccluder(c) && c.target.x <= canvas.x && c.target.y <= canvas.y &&
+            c.target.x + c.target.width >= canvas.x + canvas.width &&
+            c.target.y + c.target.height >= canvas.y + canvas.height)
+            return true;
+    }
+    return false;
+}
+
 std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize) {
     std::vector<engine::Rect> reach(commands.size());
     std::vector<engine::Rect> clips{RootPlacement(canvasSize).local};

@@ -16,7 +16,11 @@ namespace gui {
 // `canvasSize` is the size of the canvas the commands draw on (nothing outside it shows).
 inline constexpr engine::Vec2 REFERENCE_CANVAS{engine::REFERENCE_WIDTH, engine::REFERENCE_HEIGHT};
 // One flag per command: true for a draw that can be left out. Clips are never left out.
-std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize = REFERENCE_CANVAS);
+std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands,
+                                 engine::Vec2 canvasSize = REFERENCE_CANVAS);
+// Whether a draw outside every clip hides all it covers and covers the whole canvas, so
+// that nothing need be filled under the frame.
+bool CoversCanvas(const std::vector<DrawCommand>& commands, engine::Vec2 canvasSize = REFERENCE_CANVAS);
 // Where each draw can change pixels, inside its clips; empty for clip commands.
 std::vector<engine::Rect> Reaches(const std::vector<DrawCommand>& commands,
                                   engine::Vec2 canvasSize = REFERENCE_CANVAS);

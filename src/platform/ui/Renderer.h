@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/services/PixelLayout.h"
 
 namespace gui {
 
@@ -46,12 +48,12 @@ private:
 };
 
 // A texture whose pixels are rewritten every frame (video). Lock hands out memory laid
-// out as bytes R, G, B, X in that order, whatever the machine's byte order; Unlock
-// renews the revision.
+// out as Layout says; Unlock renews the revision.
 class StreamingTexture : public Texture {
 public:
     virtual bool Lock(uint8_t** pixels, size_t* stride) = 0;
     virtual void Unlock() = 0;
+    virtual services::PixelLayout Layout() const { return services::PixelLayout::RGBX; }
     bool Opaque() const override { return true; }
 };
 
@@ -74,6 +76,8 @@ public:
                                                 int wrapWidth) = 0;
 
     virtual void Clear(engine::Color color) = 0;
+    // Starts a frame as Clear does, for draws that cover every pixel: nothing is filled.
+    virtual void BeginCoveredFrame() { Clear({0, 0, 0, 1}); }
     // Draws `source` (a part of the texture, in its pixels; empty means all) into `target`,
     // tinted, rotated around the target's centre by `degrees`.
     virtual void DrawTexture(const Texture& texture, engine::Rect source, engine::Rect target,
@@ -86,6 +90,9 @@ public:
     virtual void PushClip(engine::Rect rect) = 0;
     virtual void PopClip() = 0;
     virtual void Present() = 0;
+    // Presents a frame that differs from the one presented before only inside `changed`
+    // (canvas rectangles), which an output that keeps its pixels may show alone.
+    virtual void PresentChanged(const std::vector<engine::Rect>& /*changed*/) { Present(); }
     // Writes what was last drawn as a PNG file; false on failure.
     virtual bool SaveScreenshot(const std::string& path) = 0;
     // Converts a point in output pixels (the window) to reference-canvas pixels.

@@ -32,7 +32,7 @@ SpritePtr SpriteCache::LoadFile(const std::string& key, const std::filesystem::p
         DecodeQueue::Result decoded = _decodes->Submit([decode = _decode, file] { return decode(file); });
         auto sprite = std::make_shared<const Sprite>(
             file.stem().string(), size->width, size->height, [decoded, fileKey] {
-                std::optional<ImageData> image = decoded->get();
+                std::optional<ImageData> image = decoded->Take();
                 if (!image) services::Log::Error("Sprite does not decode: " + fileKey);
                 return image;
             });

@@ -2,11 +2,12 @@
 // request for the same path gets the one loaded copy while anyone still holds it. A path
 // that resolves to nothing, or a file that does not decode, is logged the first time and
 // yields nullptr. With a measure function, a file whose header announces its size is
-// decoded on a worker thread (DecodeQueue) and the sprite waits for it only if it is drawn
-// before the worker got to it (a bad body then draws nothing and is logged): the grid
-// appears at once, its thumbnails and animation frames decoded beside the frame loop. The functions are
-// passed in by whoever knows the image backend (see ImageCodec.h), so the toolkit itself does not link
-// against one. Main thread only.
+// decoded on a worker thread (DecodeQueue); a sprite drawn before the worker got to it
+// decodes itself then, and one drawn while the worker is at it waits for it (a bad body
+// draws nothing and is logged): the grid appears at once, its thumbnails and animation
+// frames decoded beside the frame loop. The functions are passed in by whoever knows the
+// image backend (see ImageCodec.h), so the toolkit itself does not link against one.
+// Main thread only.
 #pragma once
 
 #include <filesystem>

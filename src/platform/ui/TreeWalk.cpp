@@ -1,6 +1,7 @@
 #include "platform/ui/TreeWalk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
@@ -18,7 +19,8 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
     if (culled && !Overlaps(state.placement.CanvasRect(), parentState.clip)) return;
     if (state.placement.scale.x == 0 || state.placement.scale.y == 0) return;  // collapsed: nothing shows
 
-    bool masks = false, grid = false;
+    bool masks = false;
+    const GridLayout* grid = nullptr;
     for (size_t i = 0; i < object.componentCount(); ++i) {
         engine::Component* component = object.component(i);
         if (auto* canvas = dynamic_cast<Canvas*>(component)) {
@@ -31,7 +33,7 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
         } else if (auto* mask = dynamic_cast<RectMask*>(component)) {
             masks = masks || mask->enabled();
         } else if (auto* layout = dynamic_cast<GridLayout*>(component)) {
-            grid = grid || (layout->enabled() && layout->cullOutsideClip);
+            if (layout->enabled() && layout->cullOutsideClip) grid = layout;
         }
     }
     if (state.alpha <= 0) return;
@@ -40,7 +42,16 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
         state.clip = Intersect(state.clip, state.placement.CanvasRect());
         visitor.EnterClip(state.clip);
     }
-    for (size_t i = 0; i < object.childCount(); ++i) WalkObject(*object.child(i), state, grid, visitor);
+    GridLayout::ChildRange children{0, object.childCount()};
+    if (grid) {
+        // Only the cells near the clip are looked at, however long the grid.
+        const engine::Vec2 a = state.placement.ToLocal({state.clip.x, state.clip.y});
+        const engine::Vec2 b = state.placement.ToLocal({state.clip.x + state.clip.width, state.clip.y});
+        const float left = std::min(a.x, b.x) - state.placement.local.x;
+        children = grid->ChildrenNear(left, left + std::abs(b.x - a.x));
+    }
+    for (size_t i = children.first; i < children.last; ++i)
+        WalkObject(*object.child(i), state, grid != nullptr, visitor);
     if (masks) visitor.LeaveClip();
 }
 

@@ -1,8 +1,10 @@
 // Walks the scene tree in drawing order (roots by Canvas sortingOrder, then children in
 // sibling order, parents before children) and tells a visitor about every object that
 // can be seen: active, not under a disabled Canvas, not scaled to nothing, not fully
-// transparent, with its placement, inherited alpha and clip. Children of a GridLayout that lie wholly outside
-// the clip are skipped with their subtrees, since a grid cell contains what it shows.
+// transparent, with its placement, inherited alpha and clip. Children of a GridLayout
+// that lie wholly outside the clip are skipped with their subtrees, since a grid cell
+// contains what it shows; only the cells near the clip are looked at, however long the
+// grid (see GridLayout::ChildrenNear).
 #pragma once
 
 #include <vector>

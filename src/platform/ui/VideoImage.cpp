@@ -41,7 +41,7 @@ void VideoImage::Draw(const DrawContext& context) {
         uint8_t* pixels = nullptr;
         size_t stride = 0;
         if (_texture->Lock(&pixels, &stride)) {
-            _hasPicture = _playback->RenderFrame(pixels, size.width, size.height, stride);
+            _hasPicture = _playback->RenderFrame(pixels, size.width, size.height, stride, _texture->Layout());
             if (_hasPicture) ++_framesShown;
             _texture->Unlock();
         }

@@ -161,6 +161,30 @@ TEST_F(FrameOrderTest, EnabledDuringStartBeforeItsTurnStartsTheSameFrame) {
     EXPECT_EQ(Frame(), (Log{"late.OnEnable", "late.Start", "late.Update"}));
 }
 
+// Disabled components wait outside the frame; one enabled during another's Update is still
+// updated that frame if its turn is to come, and the components after the enabler each
+// get their one Update.
+TEST_F(FrameOrderTest, EnabledDuringUpdateIsUpdatedOnlyIfItsTurnIsToCome) {
+    SceneObject& object = world.CreateObject("O");
+    auto& early = Updating(object, "early");
+    auto& enabler = object.AddComponent<Actor>();
+    Updating(object, "next");
+    auto& late = Updating(object, "late");
+    world.RunFrame();
+    early.SetEnabled(false);
+    late.SetEnabled(false);
+    EXPECT_EQ(Frame(), (Log{"next.Update"}));
+    int enablerUpdates = 0;
+    enabler.onUpdate = [&] {
+        if (enablerUpdates++ > 0) return;
+        early.SetEnabled(true);
+        late.SetEnabled(true);
+    };
+    EXPECT_EQ(Frame(), (Log{"early.OnEnable", "late.OnEnable", "next.Update", "late.Update"}));
+    EXPECT_EQ(enablerUpdates, 1);
+    EXPECT_EQ(Frame(), (Log{"early.Update", "next.Update", "late.Update"}));
+}
+
 TEST_F(FrameOrderTest, ComponentWithoutUpdateStartsOnceAndStillHearsPause) {
     SceneObject& object = world.CreateObject("O");
     object.AddComponent<StartOnly>(log);

@@ -104,6 +104,42 @@ TEST_F(DrawPassTest, GridCellsOutsideTheClipAreNotDrawn) {
     EXPECT_EQ(content.transform.sizeDelta.x, 2000);
 }
 
+// Scrolled anywhere along a long grid, exactly the cards that reach into the view are
+// drawn, a card grown past its cell (a pop-in) among them.
+TEST_F(DrawPassTest, AScrolledGridDrawsExactlyTheCardsInTheView) {
+    auto& view = testing_ui::Box(world(), "View", {0, 0, 600, 300});
+    view.AddComponent<gui::RectMask>();
+    auto& content = testing_ui::Box(world(), "Content", {0, 0, 0, 300}, &view);
+    auto& grid = content.AddComponent<gui::GridLayout>();
+    grid.rows = 2;
+    grid.cellSize = {100, 100};
+    grid.spacing = {20, 20};
+    grid.padding = {10, 10};
+    constexpr int CARDS = 400;
+    for (int i = 0; i < CARDS; ++i) ImageBox(world(), "Card", {0, 0, 1, 1}, &content).sprite = OnePixel();
+    world().RunFrame();  // the grid arranges its cards
+    // Cards 18 and 19 (column 9, x 1090..1190) and 30 (column 15, x 1810..1910), grown
+    // to 2.5 times their size about their centres, reach 125 px past their cells.
+    for (int grown : {18, 19, 30}) content.child(grown)->transform.localScale = {2.5f, 2.5f, 1};
+
+    // The content's x on the view: at the start, through the grown cards, far along, pulled
+    // past the start, past the end, and far beyond it.
+    for (float scroll : {0.0f, -1215.0f, -1290.0f, -4200.0f, 40.0f, -23500.0f, -30000.0f}) {
+        content.transform.anchoredPosition.x = scroll;
+        std::vector<float> expected;
+        for (int i = 0; i < CARDS; ++i) {
+            const float centre = scroll + 10 + (i / 2) * 120 + 50;
+            const float half = content.child(i)->transform.localScale.x * 50;
+            if (centre + half > 0 && centre - half < 600) expected.push_back(centre - half);
+        }
+        Draw();
+        std::vector<float> drawn;
+        for (auto& call : renderer.calls)
+            if (call.kind == "texture") drawn.push_back(call.rect.x);
+        EXPECT_EQ(drawn, expected) << "scrolled to " << scroll;
+    }
+}
+
 TEST_F(DrawPassTest, TextRendersOnceUntilItsStringChanges) {
     auto& text = testing_ui::Box(world(), "Label", {0, 0, 400, 60}).AddComponent<gui::Text>();
     text.SetText("Twinkle");

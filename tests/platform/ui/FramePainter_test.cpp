@@ -87,18 +87,22 @@ TEST_F(FramePainterTest, AFewChangedDrawsAreRedrawnInsideWhatTheyCover) {
     EXPECT_EQ(renderer.calls.front().rect, (engine::Rect{100, 100, 200, 150})) << "only the card's place";
     EXPECT_EQ(kinds[1], "fill") << "cleared first";
     EXPECT_EQ(kinds.back(), "pop");
+    // The output may show just what was redrawn.
+    EXPECT_EQ(renderer.presents.back(), (std::vector<engine::Rect>{{100, 100, 200, 150}}));
 
     card.gameObject().transform.anchoredPosition = {700, 400};  // moved: both places
     world().RunFrame();
     ASSERT_TRUE(Paint());
     const std::vector<std::string> moved = renderer.Kinds();
     EXPECT_EQ(std::count(moved.begin(), moved.end(), "push"), 2);
+    EXPECT_EQ(renderer.presents.back().size(), 2u);
 
     backdrop.panelColor->r = 1;  // the whole canvas changed: one whole frame
     world().RunFrame();
     ASSERT_TRUE(Paint());
     EXPECT_EQ(renderer.Kinds().front(), "fill");
     EXPECT_EQ(renderer.calls.size(), 4u);
+    EXPECT_TRUE(renderer.presents.back().empty()) << "presented whole";
 }
 
 TEST_F(FramePainterTest, WithoutSavingsEveryFrameIsDrawnInFull) {
@@ -120,11 +124,18 @@ TEST_F(FramePainterTest, WhatAnOpaqueCoverHidesIsNotDrawn) {
     ASSERT_TRUE(Paint());
     ASSERT_EQ(renderer.calls.size(), 1u);
     EXPECT_EQ(renderer.calls[0].rect, (engine::Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(renderer.coveredFrames, 1) << "nothing filled under the cover";
 
     cover.panelColor->a = 0.9f;  // what shows through must be drawn
     world().RunFrame();
     ASSERT_TRUE(Paint());
     EXPECT_EQ(renderer.calls.size(), 5u);
+    EXPECT_EQ(renderer.clears, 0) << "the backdrop still covers the canvas";
+
+    backdrop.gameObject().SetActive(false);
+    world().RunFrame();
+    ASSERT_TRUE(Paint());
+    EXPECT_EQ(renderer.clears, 1);
 }
 
 // Commands built by hand: what each case hides, drawn in order.
@@ -160,6 +171,18 @@ TEST(OcclusionTest, OnlyWhatLaterOpaqueDrawsCoverCompletelyIsHidden) {
         {"a cover cut by its clip", {fill(full), clip(card), fill(full), pop}, {false, false, false, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(gui::HiddenCommands(c.commands), c.hidden) << c.what;
+
+    const std::pair<const char*, std::vector<gui::DrawCommand>> covers[] = {
+        {"a full opaque fill", {fill(card), fill({-1, 0, 1290, 720})}},
+    };
+    for (const auto& [what, commands] : covers) EXPECT_TRUE(gui::CoversCanvas(commands)) << what;
+    const std::pair<const char*, std::vector<gui::DrawCommand>> leaves[] = {
+        {"a translucent fill", {fill(full, 0.5f)}},
+        {"a fill a pixel short", {fill({0, 0, 1280, 719})}},
+        {"a full fill inside a clip", {clip(full), fill(full), pop}},
+        {"a rounded fill", {fill(full, 1, 8)}},
+    };
+    for (const auto& [what, commands] : leaves) EXPECT_FALSE(gui::CoversCanvas(commands)) << what;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ public:
     std::vector<DrawCall> calls;
     int texturesCreated = 0;
     int textsRendered = 0;
+    std::vector<std::vector<engine::Rect>> presents;
+    int clears = 0, coveredFrames = 0;
 
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
         ++texturesCreated;
@@ -44,7 +46,8 @@ public:
         return std::make_unique<FakeTexture>(static_cast<int>(text.size()) * style.size / 2, style.size,
                                              text);
     }
-    void Clear(engine::Color) override {}
+    void Clear(engine::Color) override { ++clears; }
+    void BeginCoveredFrame() override { ++coveredFrames; }
     void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
                      engine::Color tint, float degrees) override {
         auto* fake = dynamic_cast<const FakeTexture*>(&texture);
@@ -60,7 +63,9 @@ public:
     }
     void PushClip(engine::Rect rect) override { calls.push_back({"push", rect, {}, 0, "", {}}); }
     void PopClip() override { calls.push_back({"pop", {}, {}, 0, "", {}}); }
-    void Present() override {}
+    // Each present's changed areas; empty for a whole frame.
+    void Present() override { presents.emplace_back(); }
+    void PresentChanged(const std::vector<engine::Rect>& changed) override { presents.push_back(changed); }
     bool SaveScreenshot(const std::string&) override { return false; }
     engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "RecordingRenderer.h"
@@ -82,6 +85,8 @@ TEST_F(SpriteCacheTest, WithAMeasureSpritesDecodeOnAWorkerThread) {
     ASSERT_TRUE(star);
     EXPECT_EQ(star->Width(), 4);  // from the header, decoded or not
     EXPECT_EQ(star->Height(), 3);
+    for (int waited = 0; decodes == 0 && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_NE(star->GetTexture(renderer), nullptr);
     star->GetTexture(renderer);
     EXPECT_EQ(decodes, 1);
@@ -95,6 +100,40 @@ TEST_F(SpriteCacheTest, WithAMeasureSpritesDecodeOnAWorkerThread) {
     EXPECT_EQ(cut->GetTexture(renderer), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(lazy.Load("nothing"), nullptr);
+}
+
+// The worker busy with an earlier image: a sprite drawn now decodes on the drawing thread
+// at once rather than waiting its turn.
+TEST_F(SpriteCacheTest, ASpriteDrawnBeforeTheWorkerReachesItDecodesWhereItIsDrawn) {
+    WritePng(folder.path() / "thumbs/slow.png", 2, 2);
+    WritePng(folder.path() / "thumbs/star.png", 4, 3);
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> onMainThread = 0;
+    const std::thread::id main = std::this_thread::get_id();
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              if (path.stem() == "slow") {
+                                  std::unique_lock lock(mutex);
+                                  released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+                              }
+                              if (std::this_thread::get_id() == main) ++onMainThread;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer;
+    auto slow = lazy.Load("thumbs/slow");
+    auto star = lazy.Load("thumbs/star");
+    ASSERT_TRUE(slow && star);
+    EXPECT_NE(star->GetTexture(renderer), nullptr);
+    EXPECT_EQ(onMainThread, 1);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    EXPECT_NE(slow->GetTexture(renderer), nullptr);
 }
 
 }  // namespace

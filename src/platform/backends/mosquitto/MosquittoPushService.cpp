@@ -91,6 +91,9 @@ MosquittoPushService::~MosquittoPushService() {
             _stopping = true;
         }
         _wake.notify_all();
+        // Wakes the network loop from its wait on the socket, so that the thread ends now
+        // rather than when the wait times out.
+        mosquitto_disconnect(_client);
         _thread.join();
     }
     if (_client) {
@@ -111,6 +114,9 @@ bool MosquittoPushService::SetUp() {
         services::Log::Error("push messaging off: the MQTT client could not be created");
         return false;
     }
+    // The loop runs on our thread while the destructor asks it to stop from another: in
+    // threaded mode such a request wakes the loop instead of writing to the socket itself.
+    mosquitto_threaded_set(_client, true);
     mosquitto_int_option(_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (!_config.username.empty() &&
         mosquitto_username_pw_set(_client, _config.username.c_str(),

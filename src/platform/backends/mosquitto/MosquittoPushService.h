@@ -7,7 +7,8 @@
 // for the network. Payloads are decoded on the network thread; refused ones are logged
 // and dropped. Decoded messages, the registration token (our client id, announced
 // after the first connect) and dependency-check results wait in a queue that Poll()
-// drains on the main thread. Destruction stops the thread within a fraction of a second.
+// drains on the main thread. Destruction wakes the thread and waits only for it to leave
+// (or for a name lookup or connect still under way).
 #pragma once
 
 #include <atomic>

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -59,6 +60,21 @@ const char* UprightFilter(int64_t rotation) {
         default:
             return "";
     }
+}
+
+// mpv's name of a byte layout.
+const char* MpvFormat(services::PixelLayout layout) {
+    switch (layout) {
+        case services::PixelLayout::BGRX:
+            return "bgr0";
+        case services::PixelLayout::XRGB:
+            return "0rgb";
+        case services::PixelLayout::XBGR:
+            return "0bgr";
+        case services::PixelLayout::RGBX:
+            break;
+    }
+    return "rgb0";
 }
 
 // Reply ids of the observed properties.
@@ -230,6 +246,13 @@ std::vector<VideoEvent> MpvVideoPlayback::PollEvents() {
             HandleEvent(*event);
         }
     }
+    // mpv reports a file's picture size only once its first picture has been shown, and
+    // until then waits for it (a fifth of a second) with the whole player: a picture that
+    // comes before its size goes to a scratch buffer, and the next one to the screen.
+    if ((_size.width <= 0 || _size.height <= 0) && HasNewFrame()) {
+        uint8_t scratch[4 * 4 * 4];
+        RenderFrame(scratch, 4, 4, 16, services::PixelLayout::RGBX);
+    }
     return std::exchange(_events, {});
 }
 
@@ -321,11 +344,13 @@ bool MpvVideoPlayback::HasNewFrame() {
     return _framePending;
 }
 
-bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_t stride) {
+bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_t stride,
+                                   services::PixelLayout layout) {
     if (!HasNewFrame() || !pixels || width <= 0 || height <= 0) return false;
     _framePending = false;
     int size[2] = {width, height};
-    char format[] = "rgb0";
+    char format[5];
+    std::memcpy(format, MpvFormat(layout), sizeof format);
     // The frame is due when mpv reports it; waiting for its display time would hold the
     // main thread, and every other frame with it, to the video's rate.
     int blockForTargetTime = 0;

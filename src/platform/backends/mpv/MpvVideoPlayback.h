@@ -51,7 +51,8 @@ public:
     std::vector<services::VideoEvent> PollEvents() override;
     services::VideoSize FrameSize() const override;
     bool HasNewFrame() override;
-    bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride) override;
+    bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride,
+                     services::PixelLayout layout) override;
 
 private:
     MpvVideoPlayback(mpv_handle* mpv, std::function<void()> wake);

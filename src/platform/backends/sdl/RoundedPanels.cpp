@@ -6,17 +6,18 @@
 namespace backends {
 
 RoundedPanels::~RoundedPanels() {
-    for (auto& [key, texture] : _masks) SDL_DestroyTexture(texture);
+    for (auto& [key, texture] : _panels) SDL_DestroyTexture(texture);
 }
 
-SDL_Texture* RoundedPanels::Mask(int width, int height, int radius) {
+SDL_Texture* RoundedPanels::Panel(int width, int height, int radius, SDL_Color color) {
     if (width <= 0 || height <= 0) return nullptr;
     radius = std::clamp(radius, 0, std::min(width, height) / 2);
-    const auto key = std::make_tuple(width, height, radius);
-    if (auto it = _masks.find(key); it != _masks.end()) return it->second;
-    if (_masks.size() >= MAX_MASKS) {
-        for (auto& [old, texture] : _masks) SDL_DestroyTexture(texture);
-        _masks.clear();
+    const Uint32 argb = Uint32(color.a) << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+    const auto key = std::make_tuple(width, height, radius, argb);
+    if (auto it = _panels.find(key); it != _panels.end()) return it->second;
+    if (_panels.size() >= MAX_PANELS) {
+        for (auto& [old, texture] : _panels) SDL_DestroyTexture(texture);
+        _panels.clear();
     }
     // A pixel belongs to the panel when its centre does, as the shape's triangles fill it.
     std::vector<Uint32> pixels(size_t(width) * size_t(height), 0);
@@ -27,7 +28,7 @@ SDL_Texture* RoundedPanels::Mask(int width, int height, int radius) {
         for (int x = 0; x < width; ++x) {
             const float cx = float(x) + 0.5f;
             const float dx = std::max({r - cx, 0.0f, cx - (float(width) - r)});
-            if (dx * dx + dy * dy <= r * r) pixels[size_t(y) * size_t(width) + size_t(x)] = 0xFFFFFFFFu;
+            if (dx * dx + dy * dy <= r * r) pixels[size_t(y) * size_t(width) + size_t(x)] = argb;
         }
     }
     SDL_Texture* texture =
@@ -35,7 +36,7 @@ SDL_Texture* RoundedPanels::Mask(int width, int height, int radius) {
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    _masks.emplace(key, texture);
+    _panels.emplace(key, texture);
     return texture;
 }
 

@@ -1,7 +1,8 @@
-// Rounded panels as textures: a white mask per size and corner radius (in output
-// pixels), drawn tinted. Drawing a kept mask costs one blended copy, where the shape's
-// triangles would be rasterised anew every frame. Owned by SdlRenderer; the masks go
-// with it. Main thread only.
+// Rounded panels as textures: one per size, corner radius (in output pixels) and colour,
+// the colour in its pixels. Drawing a kept panel costs one blended copy, where the shape's
+// triangles would be rasterised anew every frame; and since nothing tints it, a software
+// renderer copies it with its fast blend instead of modulating every pixel. Owned by
+// SdlRenderer; the panels go with it. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -18,17 +19,17 @@ public:
     RoundedPanels(const RoundedPanels&) = delete;
     RoundedPanels& operator=(const RoundedPanels&) = delete;
 
-    // The mask of a `width` x `height` rectangle with corners of `radius`; null when SDL
-    // refuses it.
-    SDL_Texture* Mask(int width, int height, int radius);
+    // A `width` x `height` rectangle with corners of `radius` filled with `color`, clear
+    // around the corners; null when SDL refuses it.
+    SDL_Texture* Panel(int width, int height, int radius, SDL_Color color);
 
 private:
-    // Past this many sizes the oldest are dropped: panels that change size every frame
-    // (an animated one) must not fill memory.
-    static constexpr size_t MAX_MASKS = 32;
+    // Past this many the kept panels are dropped: panels that change size or colour every
+    // frame (an animated one) must not fill memory.
+    static constexpr size_t MAX_PANELS = 32;
 
     SDL_Renderer* _renderer;
-    std::map<std::tuple<int, int, int>, SDL_Texture*> _masks;
+    std::map<std::tuple<int, int, int, Uint32>, SDL_Texture*> _panels;
 };
 
 }  // namespace backends

@@ -42,6 +42,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltMusic();
     for (auto& [file, chunk] : _clips) Mix_FreeChunk(chunk);
     if (_music) Mix_FreeMusic(_music);
+    if (_leaveDeviceOpen) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -23,6 +23,10 @@ public:
 
     // No device could be opened.
     bool silent() const { return !_open; }
+    // For a process that ends right after this service: the destructor then stops every
+    // sound but leaves the device open for the kernel to close with the process, since
+    // closing it waits while SDL plays out the last two buffers (about 50 ms).
+    void LeaveDeviceToProcessExit() { _leaveDeviceOpen = true; }
 
     bool LoadMusic(const std::filesystem::path& file) override;
     void PlayMusic() override;
@@ -45,6 +49,7 @@ private:
     Mix_Chunk* Clip(const std::filesystem::path& file);
 
     bool _open = false;
+    bool _leaveDeviceOpen = false;
     Mix_Music* _music = nullptr;
     bool _hasMusic = false;  // silent: a readable file was loaded
     MusicState _musicState = MusicState::Stopped;

@@ -10,12 +10,28 @@
 namespace backends {
 namespace {
 
-// Bytes R, G, B, X in memory on either byte order.
+// Formats named by their bytes in memory, on either byte order.
 #if SDL_BYTEORDER == SDL_BIG_ENDIAN
-constexpr Uint32 RGBX_BYTES = SDL_PIXELFORMAT_RGBX8888;
+constexpr Uint32 RGBX_BYTES = SDL_PIXELFORMAT_RGBX8888, BGRX_BYTES = SDL_PIXELFORMAT_BGRX8888;
+constexpr Uint32 XRGB_BYTES = SDL_PIXELFORMAT_XRGB8888, XBGR_BYTES = SDL_PIXELFORMAT_XBGR8888;
 #else
-constexpr Uint32 RGBX_BYTES = SDL_PIXELFORMAT_XBGR8888;
+constexpr Uint32 RGBX_BYTES = SDL_PIXELFORMAT_XBGR8888, BGRX_BYTES = SDL_PIXELFORMAT_XRGB8888;
+constexpr Uint32 XRGB_BYTES = SDL_PIXELFORMAT_BGRX8888, XBGR_BYTES = SDL_PIXELFORMAT_RGBX8888;
 #endif
+
+// The byte layout of a 32-bit format without alpha; RGBX for any other.
+services::PixelLayout LayoutOf(Uint32 format) {
+    switch (format) {
+        case BGRX_BYTES:
+            return services::PixelLayout::BGRX;
+        case XRGB_BYTES:
+            return services::PixelLayout::XRGB;
+        case XBGR_BYTES:
+            return services::PixelLayout::XBGR;
+        default:
+            return services::PixelLayout::RGBX;
+    }
+}
 
 Uint8 ToByte(float component) { return Uint8(std::lround(std::clamp(component, 0.0f, 1.0f) * 255)); }
 
@@ -47,7 +63,8 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame,
+                         Uint32 outputFormat)
     : _renderer(renderer),
       _token(std::make_shared<int>(0)),
       _fonts(bundle),
@@ -56,6 +73,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle*
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (_software && !_keepFrame) _pixelsWindow = SDL_RenderGetWindow(_renderer);
+    // Only a software renderer copies the texture's pixels as they lie; elsewhere the
+    // layout every renderer takes.
+    _videoFormat =
+        _software && LayoutOf(outputFormat) != services::PixelLayout::RGBX ? outputFormat : RGBX_BYTES;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -87,10 +109,10 @@ std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& i
 std::unique_ptr<gui::StreamingTexture> SdlRenderer::CreateStreamingTexture(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, RGBX_BYTES, SDL_TEXTUREACCESS_STREAMING, width, height);
+        SDL_CreateTexture(_renderer, _videoFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlStreamingTexture>(texture, _token, width, height);
+    return std::make_unique<SdlStreamingTexture>(texture, _token, width, height, LayoutOf(_videoFormat));
 }
 
 std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, const gui::TextStyle& style,
@@ -137,12 +159,17 @@ void SdlRenderer::TargetFrame() {
 }
 
 void SdlRenderer::Clear(engine::Color color) {
-    if (_keepFrame) TargetFrame();
-    _clips.clear();
+    BeginCoveredFrame();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_Color clear = ToSdl(color);
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_renderer);
+    ApplyClip();
+}
+
+void SdlRenderer::BeginCoveredFrame() {
+    if (_keepFrame) TargetFrame();
+    _clips.clear();
     ApplyClip();
 }
 
@@ -247,14 +274,11 @@ void SdlRenderer::FillRoundedRect(engine::Rect rect, engine::Color color, float 
     const int left = int(std::ceil(area.x - 0.5f)), top = int(std::ceil(area.y - 0.5f));
     const int right = int(std::ceil(area.x + area.width - 0.5f));
     const int bottom = int(std::ceil(area.y + area.height - 0.5f));
-    SDL_Texture* mask =
-        _panels->Mask(right - left, bottom - top, int(std::lround(cornerRadius * scaling.Scale())));
-    if (!mask) return;
-    const SDL_Color fill = ToSdl(color);
-    SDL_SetTextureColorMod(mask, fill.r, fill.g, fill.b);
-    SDL_SetTextureAlphaMod(mask, fill.a);
+    SDL_Texture* panel = _panels->Panel(right - left, bottom - top,
+                                        int(std::lround(cornerRadius * scaling.Scale())), ToSdl(color));
+    if (!panel) return;
     const SDL_Rect destination{left, top, right - left, bottom - top};
-    SDL_RenderCopy(_renderer, mask, nullptr, &destination);
+    SDL_RenderCopy(_renderer, panel, nullptr, &destination);
 }
 
 void SdlRenderer::DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles,
@@ -307,6 +331,24 @@ void SdlRenderer::Present() {
     SDL_RenderPresent(_renderer);
     // Until the next Clear, what was presented stays readable for screenshots.
     if (_frame) SDL_SetRenderTarget(_renderer, _frame);
+}
+
+void SdlRenderer::PresentChanged(const std::vector<engine::Rect>& changed) {
+    if (!_pixelsWindow || changed.empty()) {
+        Present();
+        return;
+    }
+    const CanvasScaling scaling = Scaling();
+    const SDL_Rect canvas = Covering(scaling.CanvasArea());
+    std::vector<SDL_Rect> areas;
+    areas.reserve(changed.size());
+    for (const engine::Rect& area : changed) {
+        // Drawing reached no further than the clips, which cover the areas the same way.
+        const SDL_Rect pixels = Intersect(Covering(scaling.ToOutput(area)), canvas);
+        if (!SDL_RectEmpty(&pixels)) areas.push_back(pixels);
+    }
+    SDL_RenderFlush(_renderer);
+    if (!areas.empty()) SDL_UpdateWindowSurfaceRects(_pixelsWindow, areas.data(), int(areas.size()));
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {

@@ -21,11 +21,14 @@ class SdlTexture;
 
 class SdlRenderer : public gui::Renderer {
 public:
-    // Takes ownership of `renderer`. `bundle` resolves font paths and may be null. A window
-    // forgets its pixels once presented, so over one `keepFrame` draws into a texture of the
-    // output's size that Present copies out and SaveScreenshot reads back; an offscreen
-    // surface keeps its pixels anyway.
-    SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame = false);
+    // Takes ownership of `renderer`. `bundle` resolves font paths and may be null. A GPU's
+    // window forgets its pixels once presented, so over one `keepFrame` draws into a texture
+    // of the output's size that Present copies out and SaveScreenshot reads back; a software
+    // renderer's surface keeps its pixels anyway. `outputFormat` is the pixel format a
+    // software renderer draws into: video textures take it when a video can be written in
+    // it, so that showing a frame needs no conversion.
+    SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame = false,
+                Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -36,6 +39,7 @@ public:
                                              int wrapWidth) override;
 
     void Clear(engine::Color color) override;
+    void BeginCoveredFrame() override;
     // Positive `degrees` turn clockwise on screen.
     void DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
                      engine::Color tint, float degrees = 0) override;
@@ -45,6 +49,8 @@ public:
     void PushClip(engine::Rect rect) override;
     void PopClip() override;
     void Present() override;
+    // A software renderer on a window shows only the changed areas; any other presents all.
+    void PresentChanged(const std::vector<engine::Rect>& changed) override;
     bool SaveScreenshot(const std::string& path) override;
     engine::Vec2 ToReference(engine::Vec2 outputPoint) const override;
 
@@ -52,7 +58,7 @@ public:
     SDL_Renderer* Get() const { return _renderer; }
 
     // On (the default), what is drawn often and changes rarely is kept: rounded panels as
-    // masks, and on a software renderer, sprites and text at the size they are shown, and
+    // textures in their colour, and on a software renderer, sprites and text at the size they are shown, and
     // opaque textures are copied without blending. Off, every draw is made from scratch.
     void SetSavings(bool on) { _savings = on; }
 
@@ -73,6 +79,9 @@ private:
     FontCache _fonts;
     std::vector<SDL_Rect> _clips;  // output pixels, each inside the one below it
     bool _keepFrame;
+    // The window whose own pixels a software renderer draws into; null otherwise.
+    SDL_Window* _pixelsWindow = nullptr;
+    Uint32 _videoFormat;
     SDL_Texture* _frame = nullptr;
     bool _software = false;
     bool _savings = true;

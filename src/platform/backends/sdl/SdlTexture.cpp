@@ -48,8 +48,9 @@ float SdlTexture::PixelsPerUnitY() const {
     return float(height) / float(_height);
 }
 
-SdlStreamingTexture::SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height)
-    : _texture(texture, std::move(owner), width, height, true) {}
+SdlStreamingTexture::SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height,
+                                         services::PixelLayout layout)
+    : _texture(texture, std::move(owner), width, height, true), _layout(layout) {}
 
 bool SdlStreamingTexture::Lock(uint8_t** pixels, size_t* stride) {
     SDL_Texture* texture = _texture.Get();

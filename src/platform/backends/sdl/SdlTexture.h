@@ -59,15 +59,18 @@ private:
 
 class SdlStreamingTexture : public gui::StreamingTexture {
 public:
-    SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height);
+    SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height,
+                        services::PixelLayout layout);
     int Width() const override { return _texture.Width(); }
     int Height() const override { return _texture.Height(); }
     bool Lock(uint8_t** pixels, size_t* stride) override;
     void Unlock() override;
+    services::PixelLayout Layout() const override { return _layout; }
     const SdlTexture& Texture() const { return _texture; }
 
 private:
     SdlTexture _texture;
+    services::PixelLayout _layout;
     bool _locked = false;
 };
 

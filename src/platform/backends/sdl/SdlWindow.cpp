@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlWindow.h"
 
+#include <string_view>
+
 namespace backends {
 namespace {
 
@@ -19,6 +21,27 @@ bool InitHeadlessVideo() {
 
 std::string Failure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
+// Whether an accelerated renderer really draws on a GPU. Mesa's software OpenGL (llvmpipe,
+// softpipe), which SDL takes for accelerated, costs more than SDL's own software renderer
+// and cannot show only the parts of a frame that changed.
+bool DrawsOnAGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+    const std::string_view name = info.name ? info.name : "";
+    if (name != "opengl" && name != "opengles2") return true;
+    // SDL leaves the renderer's context current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text =
+        SDL_GL_GetCurrentContext() && getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!text) return true;
+    const std::string_view gl = reinterpret_cast<const char*>(text);
+    for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(software) != std::string_view::npos) return false;
+    return true;
+}
+
 }  // namespace
 
 WindowOrError SdlWindow::Create(const WindowOptions& options) {
@@ -26,7 +49,8 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
     int width = std::max(options.width, 1), height = std::max(options.height, 1);
     if (options.headless) {
         if (!InitHeadlessVideo()) return {nullptr, Failure("cannot start the offscreen video driver")};
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // As a window's pixels are: no alpha, so that a video frame is copied in unconverted.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
         SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (!renderer) {
             std::string error = Failure("cannot create the offscreen renderer");
@@ -34,7 +58,8 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return {nullptr, error};
         }
-        auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle);
+        auto sdlRenderer =
+            std::make_unique<SdlRenderer>(renderer, options.bundle, false, surface->format->format);
         return {std::unique_ptr<SdlWindow>(new SdlWindow(nullptr, surface, std::move(sdlRenderer))), {}};
     }
 
@@ -52,9 +77,17 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = nullptr;
     if (window) {
+        // A software renderer draws straight into the window's own pixels, which the
+        // display takes as they are (not through OpenGL again), a changed part at a time.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // No vsync: the frame loop paces itself.
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        const bool gpu = renderer && DrawsOnAGpu(renderer);
+        // A window holds one renderer at a time.
+        if (renderer && !gpu) SDL_DestroyRenderer(renderer);
+        if (!gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        // Where the window's pixels cannot be had, software OpenGL still draws.
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     }
     if (!renderer) {
         std::string error = Failure("cannot open a window") + hint;
@@ -63,7 +96,14 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
         return {nullptr, error};
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
-    auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, true);
+    // An accelerated renderer's window forgets its pixels once presented; the software
+    // renderer's keeps them. SDL_RENDER_DRIVER may have named either.
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const SDL_Surface* pixels = software ? SDL_GetWindowSurface(window) : nullptr;
+    auto sdlRenderer =
+        std::make_unique<SdlRenderer>(renderer, options.bundle, !software,
+                                      pixels ? pixels->format->format : Uint32(SDL_PIXELFORMAT_UNKNOWN));
     return {std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer))), {}};
 }
 

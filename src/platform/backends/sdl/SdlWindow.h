@@ -1,6 +1,7 @@
-// The app's output: a resizable window with an accelerated renderer, or, headless, a
-// software renderer drawing into an offscreen surface (SDL's "offscreen" or "dummy"
-// video driver, so no display is needed). Holds the SDL video subsystem for its
+// The app's output: a resizable window with an accelerated renderer where there is a GPU,
+// else SDL's software renderer drawing into the window's pixels; or, headless, a software
+// renderer drawing into an offscreen surface (SDL's "offscreen" or "dummy" video driver,
+// so no display is needed). Holds the SDL video subsystem for its
 // lifetime. Main thread only.
 #pragma once
 

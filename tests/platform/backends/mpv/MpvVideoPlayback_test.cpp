@@ -45,7 +45,9 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const VideoEvent& event : playback->PollEvents()) events.push_back(event);
-            if (playback->RenderFrame(pixels.data(), width, height, static_cast<size_t>(width) * 4)) ++frames;
+            if (playback->RenderFrame(pixels.data(), width, height, static_cast<size_t>(width) * 4,
+                                      services::PixelLayout::RGBX))
+                ++frames;
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "platform/backends/sdl/SdlTexture.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
 #include "platform/services/ResourceBundle.h"
@@ -262,23 +264,59 @@ TEST_F(SdlRendererTest, RoundedRectLeavesCornersOut) {
     EXPECT_EQ(At(shot, 101, 150), (Pixel{255, 255, 255}));
 }
 
-TEST_F(SdlRendererTest, StreamingTextureTakesBytesInRgbxOrder) {
-    Open(1280, 720);
-    auto texture = renderer().CreateStreamingTexture(4, 2);
-    ASSERT_TRUE(texture);
-    uint8_t* pixels = nullptr;
-    size_t stride = 0;
-    ASSERT_TRUE(texture->Lock(&pixels, &stride));
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            uint8_t* p = pixels + y * stride + x * 4;
-            p[0] = 200, p[1] = 100, p[2] = 50, p[3] = 0;  // X is ignored: still opaque
+TEST(SdlRendererStreaming, VideoTexturesTakeTheOutputsLayoutWhereTheyCan) {
+    // An output without alpha gets textures in its own format (copied out unconverted);
+    // any other the RGBX bytes every renderer takes.
+    const struct {
+        Uint32 output;
+        bool own;
+    } cases[] = {{SDL_PIXELFORMAT_XRGB8888, true},  {SDL_PIXELFORMAT_XBGR8888, true},
+                 {SDL_PIXELFORMAT_RGBX8888, true},  {SDL_PIXELFORMAT_BGRX8888, true},
+                 {SDL_PIXELFORMAT_ARGB8888, false}, {SDL_PIXELFORMAT_RGB565, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.output));
+        SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, c.output);
+        ASSERT_TRUE(output);
+        {
+            backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, false, c.output);
+            auto texture = renderer.CreateStreamingTexture(4, 2);
+            ASSERT_TRUE(texture);
+            Uint32 format = 0;
+            SDL_QueryTexture(backends::AsSdlTexture(*texture)->Get(), &format, nullptr, nullptr, nullptr);
+            EXPECT_EQ(format == c.output, c.own);
+            // Red, green and blue where the layout puts them; X is ignored: still opaque.
+            using services::PixelLayout;
+            const PixelLayout layout = texture->Layout();
+            const int skip = layout == PixelLayout::XRGB || layout == PixelLayout::XBGR ? 1 : 0;
+            const bool rgb = layout == PixelLayout::RGBX || layout == PixelLayout::XRGB;
+            uint8_t* pixels = nullptr;
+            size_t stride = 0;
+            ASSERT_TRUE(texture->Lock(&pixels, &stride));
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    uint8_t* p = pixels + y * stride + x * 4;
+                    p[0] = p[1] = p[2] = p[3] = 0;
+                    p[skip + (rgb ? 0 : 2)] = 200, p[skip + 1] = 100, p[skip + (rgb ? 2 : 0)] = 50;
+                }
+            }
+            texture->Unlock();
+            renderer.Clear(BLACK);
+            renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
+            renderer.Present();
+            SDL_LockSurface(output);
+            Uint8 r = 0, g = 0, b = 0;
+            const auto* row = static_cast<const uint8_t*>(output->pixels) + 10 * output->pitch;
+            Uint32 value = 0;
+            std::memcpy(&value, row + 20 * output->format->BytesPerPixel, output->format->BytesPerPixel);
+            SDL_GetRGB(value, output->format, &r, &g, &b);
+            SDL_UnlockSurface(output);
+            // RGB565 keeps only the upper bits.
+            EXPECT_NEAR(r, 200, 8);
+            EXPECT_NEAR(g, 100, 8);
+            EXPECT_NEAR(b, 50, 8);
         }
+        SDL_FreeSurface(output);
     }
-    texture->Unlock();
-    renderer().Clear(BLACK);
-    renderer().DrawTexture(*texture, {}, {0, 0, 40, 20}, WHITE);
-    EXPECT_EQ(At(Shot(), 20, 10), (Pixel{200, 100, 50}));
 }
 
 TEST_F(SdlRendererTest, TextRendersWrapsAndFallsBack) {
@@ -343,6 +381,44 @@ TEST(SdlRendererKeptFrame, PresentsTheFrameAndStillReadsItBack) {
     const uint8_t* outside = static_cast<const uint8_t*>(output->pixels) + 350 * output->pitch + 630 * 4;
     EXPECT_EQ((Pixel{outside[0], outside[1], outside[2]}), (Pixel{0, 0, 0}));
     SDL_FreeSurface(output);
+}
+
+TEST(SdlRendererOnWindowPixels, AChangedAreaIsDrawnBeforeItIsShown) {
+    // A software renderer drawing into a window's own pixels, as without a GPU; the
+    // offscreen driver's window keeps them in memory where they can be read.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_TRUE(started) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 360, 0);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_TRUE(software) << SDL_GetError();
+        backends::SdlRenderer renderer(software, nullptr, false, SDL_GetWindowPixelFormat(window));
+        renderer.Clear(BLACK);
+        renderer.FillRect({0, 0, 1280, 720}, WHITE);
+        renderer.Present();
+        // The top left quarter of the canvas changes.
+        renderer.PushClip({0, 0, 640, 360});
+        renderer.FillRect({0, 0, 1280, 720}, BLUE);
+        renderer.PopClip();
+        renderer.PresentChanged({{0, 0, 640, 360}});
+        const SDL_Surface* pixels = SDL_GetWindowSurface(window);
+        ASSERT_TRUE(pixels);
+        const auto at = [&](int x, int y) {
+            Uint32 value = 0;
+            std::memcpy(&value, static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4, 4);
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(value, pixels->format, &r, &g, &b);
+            return Pixel{r, g, b};
+        };
+        EXPECT_EQ(at(100, 100), (Pixel{0, 0, 255}));
+        EXPECT_EQ(at(500, 300), (Pixel{255, 255, 255}));
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {
