@@ -67,6 +67,7 @@ struct Bench {
     services::ResourceBundle bundle{bundleRoot};
     std::unique_ptr<services::IPreferenceStore> preferences;
     services::Platform platform;
+    services::Platform::Installation installed = services::Platform::Install(platform);
     std::unique_ptr<engine::World> world;
     std::unique_ptr<backends::SdlWindow> window;
     scenes::MainScreen screen;
@@ -79,9 +80,7 @@ struct Bench {
         platform.preferences = preferences.get();
         platform.bundle = &bundle;
         platform.dataFolder = dataFolder;
-        services::Platform::Install(&platform);
         world = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());
-        engine::World::SetCurrent(world.get());
         window = backends::SdlWindow::Create({"bench", true, 1280, 720, &bundle}).window;
         painter = std::make_unique<gui::FramePainter>(window->renderer());
         world->renderHook = [this] { painter->Paint(*world, {0, 0, 0, 1}); };
@@ -90,9 +89,7 @@ struct Bench {
     }
     ~Bench() {
         world.reset();
-        engine::World::SetCurrent(nullptr);
         window.reset();
-        services::Platform::Install(nullptr);
         fs::remove_all(bundleRoot);
     }
     // Loads the grid and lets the pop-in finish.

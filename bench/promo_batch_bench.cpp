@@ -116,9 +116,8 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
     backends::CurlHttpClient http;
     services::Platform platform;
     platform.http = &http;
-    services::Platform::Install(&platform);
+    const services::Platform::Installation installed = services::Platform::Install(platform);
     engine::World world(std::make_unique<engine::RealClock>());
-    engine::World::SetCurrent(&world);
     Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
 
     double batchTotal = 0, sequentialTotal = 0;
@@ -149,8 +148,6 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         benchmark::Counter(sequentialTotal * 1000, benchmark::Counter::kAvgIterations);
     state.counters["sequential_over_batch"] = batchTotal > 0 ? sequentialTotal / batchTotal : 0;
 
-    engine::World::SetCurrent(nullptr);
-    services::Platform::Install(nullptr);
     fs::remove_all(root);
 }
 
@@ -184,9 +181,8 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
     backends::CurlHttpClient http;
     services::Platform platform;
     platform.http = &http;
-    services::Platform::Install(&platform);
+    const services::Platform::Installation installed = services::Platform::Install(platform);
     engine::World world(std::make_unique<engine::RealClock>());
-    engine::World::SetCurrent(&world);
     Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
 
     double added = 0;
@@ -207,8 +203,6 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
     state.counters["peak_added_MB"] = added;
     state.counters["one_image_MB"] = double(SIDE) * SIDE * 4 / (1024 * 1024);
 
-    engine::World::SetCurrent(nullptr);
-    services::Platform::Install(nullptr);
     fs::remove_all(root);
 }
 

@@ -93,7 +93,6 @@ Run PlayOnThePlayerScreen() {
         auto window = backends::SdlWindow::Create({.title = "bench", .headless = true, .bundle = &bundle});
         if (!window.window) return {};
         auto world = std::make_unique<engine::World>();
-        engine::World::SetCurrent(world.get());
         backends::SdlFrameLoop loop(*world, *window.window);
         app::BackendSettings settings;
         settings.folders = app::SingleFolder(data);
@@ -152,7 +151,6 @@ Run PlayOnThePlayerScreen() {
         run.framesPerSecond = double(world->time().frameCount() - framesBefore) / seconds;
         run.drawnPerSecond = double(loop.painter().framesDrawn() - drawnBefore) / seconds;
         world.reset();
-        engine::World::SetCurrent(nullptr);
     }
     std::filesystem::remove_all(data);
     return run;
@@ -164,11 +162,10 @@ Run PlayThroughPlayerPath() {
     backends::MpvVideoPlaybackFactory factory({.audioOutput = "null", .wake = {}});
     services::Platform platform;
     platform.video = &factory;
-    services::Platform::Install(&platform);
+    const services::Platform::Installation installed = services::Platform::Install(platform);
     Run run;
     {
         engine::World world;
-        engine::World::SetCurrent(&world);
         engine::SceneObject& object = world.CreateObject("VideoPlayer");
         object.transform.Stretch();
         auto& image = object.AddComponent<gui::VideoImage>();
@@ -190,9 +187,7 @@ Run PlayThroughPlayerPath() {
         }
         run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
         run.framesShown = static_cast<int>(image.framesShown());
-        engine::World::SetCurrent(nullptr);
     }
-    services::Platform::Install(nullptr);
     return run;
 }
 

@@ -83,7 +83,6 @@ int RunApp(const Options& options, const AppDriver& drive) {
     }
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));
-    engine::World::SetCurrent(world.get());
     backends::SdlFrameLoop loop(*world, *window.window);
 
     BackendSettings settings;
@@ -118,7 +117,6 @@ int RunApp(const Options& options, const AppDriver& drive) {
 
     // The scene's objects go first, while the services they call are still there.
     world.reset();
-    engine::World::SetCurrent(nullptr);
     // A driven run may start the app again in this process; any other ends it.
     if (!drive) services.LeaveToProcessExit();
     return exitCode;

@@ -98,16 +98,13 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     p.bundle = settings.bundle;
     p.dataFolder = folders.data;
     p.cacheFolder = folders.cache;
-    services::Platform::Install(&p);
+    made->_installation.emplace(services::Platform::Install(p));
     return {std::move(made), {}};
 }
 
 Backends::Backends(std::unique_ptr<Services> services) : _services(std::move(services)) {}
 
-Backends::~Backends() {
-    _services->preferences->Save();
-    services::Platform::Install(nullptr);
-}
+Backends::~Backends() { _services->preferences->Save(); }
 
 void Backends::LeaveToProcessExit() { _services->audio->LeaveDeviceToProcessExit(); }
 

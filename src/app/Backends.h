@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppFolders.h"
@@ -57,6 +58,8 @@ private:
 
     std::unique_ptr<Services> _services;
     services::Platform _platform;
+    // Ends first, before the services it names close.
+    std::optional<services::Platform::Installation> _installation;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "files/FileUtils.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
 #include "settings/UserSetting.h"
 
@@ -34,11 +35,9 @@ void BackGroundMusic::Initialize(UserSetting& settings, engine::Event<>& mainSce
         if (settings.GetBGMusicVal()) source->Play();
     }
     if (!_mainSceneSubscription) {
-        auto self = handle<BackGroundMusic>();
         _mainSceneLoaded = &mainSceneLoaded;
-        _mainSceneSubscription = mainSceneLoaded.Add([self] {
-            if (auto* music = self.Get()) music->OnMainSceneLoad();
-        });
+        _mainSceneSubscription =
+            mainSceneLoaded.Add(engine::BindWeak(this, &BackGroundMusic::OnMainSceneLoad));
     }
 }
 

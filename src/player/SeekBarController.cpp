@@ -1,5 +1,6 @@
 #include "player/SeekBarController.h"
 
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Slider.h"
@@ -9,24 +10,17 @@
 
 void SeekBarController::Start() {
     if (auto* object = seekbarListenerObject.Get())
-        seekbarListener = object->GetComponent<ISeekBarListener>();
-    if (auto* object = playerListenerObject.Get()) player = object->GetComponent<IPlayer>();
-    auto self = handle<SeekBarController>();
+        seekbarListener = engine::Handle<ISeekBarListener>(*object, object->GetComponent<ISeekBarListener>());
+    if (auto* object = playerListenerObject.Get())
+        player = engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>());
     if (player) {
-        player->SetPrepared([self] {
-            if (auto* controller = self.Get()) controller->ResetBool();
-        });
-        player->SetPlayerStartedAction([self] {
-            if (auto* controller = self.Get()) controller->ResetBool();
-        });
+        player->SetPrepared(engine::BindWeak(this, &SeekBarController::ResetBool));
+        player->SetPlayerStartedAction(engine::BindWeak(this, &SeekBarController::ResetBool));
     }
     if (seekbarListener) {
-        seekbarListener->SetNormalizedFrameTime([self](float value) {
-            if (auto* controller = self.Get()) controller->MoveSliderWithFrame(value);
-        });
-        seekbarListener->SetSeekCompleted([self] {
-            if (auto* controller = self.Get()) controller->SeekCompleted();
-        });
+        seekbarListener->SetNormalizedFrameTime(
+            engine::BindWeak(this, &SeekBarController::MoveSliderWithFrame));
+        seekbarListener->SetSeekCompleted(engine::BindWeak(this, &SeekBarController::SeekCompleted));
     }
 }
 

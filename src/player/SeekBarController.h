@@ -39,6 +39,6 @@ protected:
 private:
     engine::Task AllowSliderAfterSeek();
 
-    ISeekBarListener* seekbarListener = nullptr;
-    IPlayer* player = nullptr;
+    engine::Handle<ISeekBarListener> seekbarListener;
+    engine::Handle<IPlayer> player;
 };

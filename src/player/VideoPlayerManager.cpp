@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/ui/VideoImage.h"
@@ -24,9 +25,7 @@ void VideoPlayerManager::Awake() { videoPlayer = GetComponent<gui::VideoImage>()
 
 void VideoPlayerManager::Start() {
     if (auto* video = videoPlayer.Get()) {
-        video->events.Add([self = handle<VideoPlayerManager>()](const services::VideoEvent& event) {
-            if (auto* manager = self.Get()) manager->OnMediaPlayerEvent(event);
-        });
+        video->events.Add(engine::BindWeak(this, &VideoPlayerManager::OnMediaPlayerEvent));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "files/FileUtils.h"
 #include "files/IMedia.h"
 #include "files/MediaStatus.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -71,20 +72,12 @@ void VideoSceneUIManager::Start() {
     if (auto* object = playlistObject.Get())
         playlist = engine::Handle<IPlaylist>(*object, object->GetComponent<IPlaylist>());
     FindBackKeyHandlers();
-    auto self = handle<VideoSceneUIManager>();
     if (player) {
-        player->SetPlayerStartedAction([self] {
-            if (auto* manager = self.Get()) manager->ShowVideoPlayer();
-        });
-        player->SetPrepared([self] {
-            if (auto* manager = self.Get()) manager->OnPrepared();
-        });
+        player->SetPlayerStartedAction(engine::BindWeak(this, &VideoSceneUIManager::ShowVideoPlayer));
+        player->SetPrepared(engine::BindWeak(this, &VideoSceneUIManager::OnPrepared));
     }
-    if (auto* input = mainSceneUserInput.Get()) {
-        input->onMouseDown.Add([self](engine::Vec3 position) {
-            if (auto* manager = self.Get()) manager->OnMouseDown(position);
-        });
-    }
+    if (auto* input = mainSceneUserInput.Get())
+        input->onMouseDown.Add(engine::BindWeak(this, &VideoSceneUIManager::OnMouseDown));
 
     if (Master* hub = Master::instance()) {
         UserSetting* settings = hub->usersettings();

@@ -8,6 +8,7 @@
 #include "analytics/AnalyticsScript.h"
 #include "core/Master.h"
 #include "files/FileUtils.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -64,12 +65,8 @@ std::optional<engine::Color> MediaObject::GetColor(const std::string& colorCode)
 }
 
 void MediaObject::Awake() {
-    if (auto* button = gameObject().GetComponent<gui::Button>()) {
-        auto self = handle<MediaObject>();
-        button->onPointerDown += [self] {
-            if (auto* media = self.Get()) media->OnPointerDown();
-        };
-    }
+    if (auto* button = gameObject().GetComponent<gui::Button>())
+        button->onPointerDown += engine::BindWeak(this, &MediaObject::OnPointerDown);
 }
 
 void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite, IPlaylist* owner,

@@ -67,7 +67,7 @@ public:
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.
     std::vector<IMedia*> videoThumbnails;
-    IPlayer* player = nullptr;
+    engine::Handle<IPlayer> player;  // on playerReference's object
     // The media most recently given to the player; none at start.
     IMedia* currentPlayingMedia = nullptr;
 

@@ -14,6 +14,7 @@
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -109,17 +110,15 @@ int IndexOf(const std::vector<IMedia*>& list, const IMedia* media) {
 
 void Playlist::HookUpPlayer() {
     engine::SceneObject* object = playerReference.Get();
-    player = object ? object->GetComponent<IPlayer>() : nullptr;
+    player = object ? engine::Handle<IPlayer>(*object, object->GetComponent<IPlayer>())
+                    : engine::Handle<IPlayer>();
     if (!player) {
         services::Log::Error("The playlist's player reference carries no player");
         return;
     }
-    player->SetMediaEndReached([self = handle<Playlist>()] {
-        if (auto* playlist = self.Get()) playlist->OnVideoEnd();
-    });
-    player->SetPlaybackFailed([self = handle<Playlist>()](const std::string&) {
-        if (auto* playlist = self.Get()) playlist->OnVideoFailed();
-    });
+    player->SetMediaEndReached(engine::BindWeak(this, &Playlist::OnVideoEnd));
+    player->SetPlaybackFailed(
+        [failed = engine::BindWeak(this, &Playlist::OnVideoFailed)](const std::string&) { failed(); });
 }
 
 IMedia* Playlist::GetNextMedia() {
@@ -194,9 +193,7 @@ void Playlist::PlayVideoIfNoAds(IMedia* media) {
     media->SetMediaStatus(MediaStatus::PLAYING);
     if (player) {
         player->SetVideoPath(FileUtils::GetVideoFilePath(*media));
-        player->SetPrepared([self = handle<Playlist>()] {
-            if (auto* playlist = self.Get()) playlist->SetPrepared();
-        });
+        player->SetPrepared(engine::BindWeak(this, &Playlist::SetPrepared));
     }
     SetLastPlayedMediaStatus();
     currentPlayingMedia = media;

@@ -10,27 +10,23 @@
 #include "playlist/Playlist.h"
 #include "settings/AppGlobalConst.h"
 
-// Where a download's result goes, and how to tell that it is still wanted.
+// Where a download's result goes, and how to tell that it is still wanted. A button on a
+// scene object lives as long as that object; any other media as long as the flow.
 struct VideoDownloadFlow::Target {
-    VideoDownloadFlow* flow;
-    unsigned generation;
-    IMedia* media;
-    engine::Handle<engine::SceneObject> object;
-    bool hasObject;
+    engine::Handle<VideoDownloadFlow> flow;
+    engine::Handle<IMedia> media;
 
-    IMedia* Get() const {
-        if (generation != _currentGeneration) return nullptr;
-        if (hasObject && !object.Get()) return nullptr;
-        return media;
+    Target(VideoDownloadFlow& owner, IMedia& media) : flow(owner) {
+        auto* component = dynamic_cast<engine::Component*>(&media);
+        const engine::Object& life =
+            component ? static_cast<const engine::Object&>(component->gameObject()) : owner;
+        this->media = engine::Handle<IMedia>(life, &media);
     }
+
+    IMedia* Get() const { return flow ? media.Get() : nullptr; }
 };
 
-VideoDownloadFlow::VideoDownloadFlow(Hooks hooks)
-    : _hooks(std::move(hooks)), _generation(++_currentGeneration) {}
-
-VideoDownloadFlow::~VideoDownloadFlow() {
-    if (_generation == _currentGeneration) ++_currentGeneration;
-}
+VideoDownloadFlow::VideoDownloadFlow(Hooks hooks) : _hooks(std::move(hooks)) {}
 
 std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
     return services::ResolveBundleUrl(AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl());
@@ -51,11 +47,7 @@ void VideoDownloadFlow::DownloadVideo(IMedia& media) {
 void VideoDownloadFlow::StartVideoDownload(IMedia& media) {
     IDownloadService* downloader = _hooks.downloader ? _hooks.downloader() : nullptr;
     if (!downloader) return;
-    Target target{this, _generation, &media, {}, false};
-    if (auto* component = dynamic_cast<engine::Component*>(&media)) {
-        target.object = component->gameObject().handle();
-        target.hasObject = true;
-    }
+    const Target target(*this, media);
     const std::string path = FileUtils::GetVideoFilePath(media);
     downloader->DownloadVideo(
         DownloadUrl(media), path,

@@ -9,8 +9,8 @@
 // Downloads run on the hub and can end after the main scene was rebuilt (delete all
 // videos reloads it). Such a late download is dropped: its file is removed, so a deleted
 // video does not come back, and no destroyed button is touched. A download belongs to the
-// flow that started it (a generation counter bumped by every new flow) and to its button's
-// object (a handle that reads as absent once destroyed). Main thread only.
+// flow that started it and to its button's object, and holds handles to both, which read
+// as absent once either is destroyed. Main thread only.
 #pragma once
 
 #include <functional>
@@ -21,8 +21,9 @@
 #include "device/SoundClips.h"
 #include "files/IDownloadService.h"
 #include "files/IMedia.h"
+#include "platform/engine/Handle.h"
 
-class VideoDownloadFlow {
+class VideoDownloadFlow : public engine::Object {
 public:
     struct Hooks {
         std::function<std::vector<IMedia*>()> buttons;  // in catalogue order
@@ -36,9 +37,6 @@ public:
     };
 
     explicit VideoDownloadFlow(Hooks hooks);
-    ~VideoDownloadFlow();
-    VideoDownloadFlow(const VideoDownloadFlow&) = delete;
-    VideoDownloadFlow& operator=(const VideoDownloadFlow&) = delete;
 
     void DownloadVideo(IMedia& media);
     void StartVideoDownload(IMedia& media);
@@ -54,6 +52,4 @@ private:
     void Fail(IMedia& media, bool networkError);
 
     Hooks _hooks;
-    unsigned _generation;
-    static inline unsigned _currentGeneration = 0;
 };

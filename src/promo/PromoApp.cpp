@@ -28,7 +28,7 @@ PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string image
       googleUrl(std::move(googleUrl)),
       amazonUrl(std::move(amazonUrl)),
       appleUrl(std::move(appleUrl)) {
-    if (promoApps) _promoApps = promoApps->anchor();
+    _promoApps = engine::Handle<const PromoApps>(promoApps);
 }
 
 std::string PromoApp::promoDir() {
@@ -40,9 +40,9 @@ std::string PromoApp::FileName() const { return PromoFileName(name); }
 
 const gui::SpritePtr& PromoApp::image() {
     if (_image) return _image;
-    const std::shared_ptr<PromoApps* const> owner = _promoApps.lock();
+    const PromoApps* owner = _promoApps.Get();
     if (!owner) return _image;
-    if ((*owner)->promoType() == PromoApps::PromoType::DEFAULT) {
+    if (owner->promoType() == PromoApps::PromoType::DEFAULT) {
         _image = FileUtils::GetAsset<gui::SpritePtr>("promo/" + name + "/" + name + "_image");
     } else {
         const std::string location = promoDir() + FileName() + "_image.png";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Handle.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Sprite.h"
 
@@ -48,7 +49,7 @@ public:
 
 private:
     // Reads as absent once the catalogue is gone.
-    std::weak_ptr<PromoApps* const> _promoApps;
+    engine::Handle<const PromoApps> _promoApps;
     gui::SpritePtr _thumbnail;
     gui::SpritePtr _image;
 };

@@ -65,9 +65,7 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
 }  // namespace
 
 PromoApps::PromoApps(engine::Component& owner)
-    : _owner(owner.handle()),
-      _local_prefix(PromoApp::promoDir()),
-      _anchor(std::make_shared<PromoApps* const>(this)) {}
+    : _owner(owner.handle()), _local_prefix(PromoApp::promoDir()) {}
 
 PromoApps::~PromoApps() {
     if (engine::Component* owner = _owner.Get())

@@ -27,7 +27,7 @@
 
 namespace promo {
 
-class PromoApps {
+class PromoApps : public engine::Object {
 public:
     enum class PromoType : int32_t { DEFAULT = 0, CACHED = 1, FRESH = 2 };
 
@@ -47,8 +47,6 @@ public:
 
     explicit PromoApps(engine::Component& owner);
     ~PromoApps();
-    PromoApps(const PromoApps&) = delete;
-    PromoApps& operator=(const PromoApps&) = delete;
 
     const PromoAppList& apps() const { return _apps; }
     PromoType promoType() const { return _promoType; }
@@ -78,9 +76,6 @@ public:
     engine::Task CheckForNewPromo();
     engine::Task LoadImageResources(CompleteCallback complete, ErrorCallback error);
 
-    // What records bind to; reads as absent once this catalogue is gone.
-    std::weak_ptr<PromoApps* const> anchor() const { return _anchor; }
-
 private:
     void StartTask(engine::Task task);
     void Deliver(PromoAppList apps, PromoType type);
@@ -93,7 +88,6 @@ private:
     engine::Handle<engine::Component> _owner;
     std::string _local_prefix;
     PromoType _promoType = PromoType::DEFAULT;
-    std::shared_ptr<PromoApps* const> _anchor;
     std::vector<engine::TaskHandle> _tasks;
 };
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "BuildConfig.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
@@ -29,7 +31,7 @@ std::vector<std::string> HandledIdentities() {
 
 }  // namespace
 
-CloudMessaging::CloudMessaging() : _self(std::make_shared<CloudMessaging*>(this)) {}
+CloudMessaging::CloudMessaging() = default;
 
 CloudMessaging::~CloudMessaging() = default;
 
@@ -42,10 +44,7 @@ void CloudMessaging::Initialize() {
     }
     push->SubscribeAsync(TOPIC,
                          [](const PushTaskResult& task) { LogTaskCompletion(task, "SubscribeAsync"); });
-    std::weak_ptr<CloudMessaging*> self = _self;
-    push->CheckDependencies([self, push](const PushTaskResult& task, DependencyStatus status) {
-        if (auto alive = self.lock()) (*alive)->OnDependenciesChecked(push, task, status);
-    });
+    push->CheckDependencies(engine::BindWeak(this, &CloudMessaging::OnDependenciesChecked, push));
 }
 
 void CloudMessaging::OnDependenciesChecked(services::IPushService* push, const PushTaskResult& task,
@@ -62,14 +61,9 @@ void CloudMessaging::OnDependenciesChecked(services::IPushService* push, const P
     }
     _hasBeenInitialized = true;
     // A second check that was still pending when the first one succeeded stops here.
-    if (_handlersRegistered.exchange(true)) return;
-    std::weak_ptr<CloudMessaging*> self = _self;
-    push->AddMessageHandler([self](services::IPushService* sender, const services::PushMessage& message) {
-        if (auto alive = self.lock()) (*alive)->OnMessageReceived(sender, message);
-    });
-    push->AddTokenHandler([self](services::IPushService* sender, const std::string& token) {
-        if (auto alive = self.lock()) (*alive)->OnTokenReceived(sender, token);
-    });
+    if (std::exchange(_handlersRegistered, true)) return;
+    push->AddMessageHandler(engine::BindWeak(this, &CloudMessaging::OnMessageReceived));
+    push->AddTokenHandler(engine::BindWeak(this, &CloudMessaging::OnTokenReceived));
 }
 
 bool CloudMessaging::LogTaskCompletion(const PushTaskResult& task, const std::string& operation) {

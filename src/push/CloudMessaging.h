@@ -6,20 +6,20 @@
 // declined are kept in the preference store, so a message the broker keeps and sends
 // again at every start or reconnect is recognised and ignored.
 //
-// Threading: Initialize() runs on the main thread. The completions of the subscription
-// and the dependency check may run on the push service's thread; they only log, store
-// the status and register the handlers. Messages arrive on the main thread.
+// Threading: main thread only. The subscription's completion may run on the push
+// service's thread and only logs.
+//
+// Completions and handlers are bound weakly: those that outlive this object do nothing.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "platform/engine/Handle.h"
 #include "platform/services/PushMessaging.h"
 
-class CloudMessaging {
+class CloudMessaging : public engine::Object {
 public:
     static constexpr const char* TOPIC = "qb_all";
     static constexpr const char* UPDATE_TITLE = "Info";
@@ -73,10 +73,8 @@ private:
     void OfferPromo(const std::string& url);
     void OfferUpdate(const std::string& version);
 
-    std::atomic<services::DependencyStatus> _dependencyStatus{services::DependencyStatus::UnavailableOther};
-    std::atomic<bool> _hasBeenInitialized{false};
-    // Claimed by the first available check, so that overlapping checks register once.
-    std::atomic<bool> _handlersRegistered{false};
-    // Completions and handlers that outlive this object find it gone and do nothing.
-    std::shared_ptr<CloudMessaging*> _self;
+    services::DependencyStatus _dependencyStatus = services::DependencyStatus::UnavailableOther;
+    bool _hasBeenInitialized = false;
+    // Set by the first available check, so that overlapping checks register once.
+    bool _handlersRegistered = false;
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "history/ResumePositions.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
@@ -131,9 +132,7 @@ void GrownUpsPanel::ShowCache() {
                 if (!panel) return;
                 if (panel->deleteVideo) panel->deleteVideo(name);
                 // Not now: the list about to be rebuilt holds the button being clicked.
-                panel->Invoke("ShowCache", 0, [self] {
-                    if (GrownUpsPanel* later = self.Get()) later->ShowCache();
-                });
+                panel->Invoke("ShowCache", 0, engine::BindWeak(panel, &GrownUpsPanel::ShowCache));
             };
     }
     list->transform.sizeDelta.y = y;

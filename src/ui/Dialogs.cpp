@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -93,9 +94,7 @@ void Dialogs::CloseLastDialog() {
 void Dialogs::ShowDialog(DialogType type) {
     EnsureParentalDialog();
     if (!dialog(type)) InitDialog(type);
-    ShowGated([self = handle<Dialogs>(), type] {
-        if (Dialogs* dialogs = self.Get()) dialogs->ShowDialogDirect(type);
-    });
+    ShowGated(engine::BindWeak(this, &Dialogs::ShowDialogDirect, type));
 }
 
 void Dialogs::ShowGated(std::function<void()> action) {
@@ -123,10 +122,7 @@ void Dialogs::ShowDialogDirect(DialogType type) {
 
 void Dialogs::ShowGenericDialog(const std::string& head, const std::string& content,
                                 const std::vector<misc::LabelledAction>& actions, bool showClose) {
-    ShowGated([self = handle<Dialogs>(), head, content, actions, showClose] {
-        if (Dialogs* dialogs = self.Get())
-            dialogs->ShowGenericDialogDirect(head, content, actions, showClose);
-    });
+    ShowGated(engine::BindWeak(this, &Dialogs::ShowGenericDialogDirect, head, content, actions, showClose));
 }
 
 void Dialogs::ShowGenericDialogDirect(const std::string& head, const std::string& content,

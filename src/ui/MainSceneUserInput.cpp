@@ -1,5 +1,6 @@
 #include "ui/MainSceneUserInput.h"
 
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
 #include "platform/services/System.h"
 #include "ui/DialogBase.h"
@@ -27,14 +28,11 @@ void MainSceneUserInput::RequestExit() {
     _exitRequested = true;
     Dialogs* dialogs = ui::hub::DialogManager();
     if (!dialogs) return;
-    auto self = handle<MainSceneUserInput>();
-    dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
-                               {misc::LabelledAction("Yes",
-                                                     [self] {
-                                                         if (auto* input = self.Get()) input->NativeQuitApp();
-                                                     }),
-                                misc::LabelledAction("Cancel", nullptr)},
-                               false);
+    dialogs->ShowGenericDialog(
+        "Quit?", "Are you sure you want to quit?",
+        {misc::LabelledAction("Yes", engine::BindWeak(this, &MainSceneUserInput::NativeQuitApp)),
+         misc::LabelledAction("Cancel", nullptr)},
+        false);
 }
 
 void MainSceneUserInput::NativeQuitApp() {

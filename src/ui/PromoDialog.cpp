@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -18,19 +19,13 @@
 
 namespace ui::dialogs {
 
-promo::PromoApps* PromoDialog::promo() const {
-    const std::shared_ptr<promo::PromoApps* const> catalogue = _promo.lock();
-    return catalogue ? *catalogue : nullptr;
-}
+promo::PromoApps* PromoDialog::promo() const { return _promo.Get(); }
 
 void PromoDialog::InitPromo() {
     promo::PromoApps* catalogue = findCatalogue ? findCatalogue() : nullptr;
     if (!catalogue) return;
-    _promo = catalogue->anchor();
-    _promoSubscription =
-        catalogue->promoLoaded.Add([self = handle<PromoDialog>()](const promo::PromoAppList& apps) {
-            if (PromoDialog* dialog = self.Get()) dialog->PromoLoaded(apps);
-        });
+    _promo = engine::Handle<promo::PromoApps>(catalogue);
+    _promoSubscription = catalogue->promoLoaded.Add(engine::BindWeak(this, &PromoDialog::PromoLoaded));
 }
 
 void PromoDialog::PromoLoaded(const promo::PromoAppList& apps) {
@@ -43,17 +38,12 @@ void PromoDialog::Show() {
     if (_promoResetRequired) {
         if (engine::SceneObject* loading = promoLoading.Get()) loading->SetActive(true);
         if (promo::PromoApps* catalogue = promo()) {
-            const auto self = handle<PromoDialog>();
             catalogue->LoadImages(
-                [self](float progress) {
-                    if (PromoDialog* dialog = self.Get()) dialog->PromoImageLoadingProgress(progress);
-                },
-                [self] {
-                    if (PromoDialog* dialog = self.Get()) dialog->OnImagesLoaded();
-                },
-                [self](const std::string&) {
+                engine::BindWeak(this, &PromoDialog::PromoImageLoadingProgress),
+                engine::BindWeak(this, &PromoDialog::OnImagesLoaded),
+                [failed = engine::BindWeak(this, &PromoDialog::OnImagesFailed)](const std::string&) {
                     services::Log::Info("[promo] Failed load promo images.");
-                    if (PromoDialog* dialog = self.Get()) dialog->OnImagesFailed();
+                    failed();
                 });
         }
     }
@@ -84,9 +74,7 @@ void PromoDialog::ResetPromo(const promo::PromoAppList& apps) {
             if (image) image->sprite = apps[i]->image();
             _promoImages[i] = engine::Handle<gui::Image>(image);
             if (auto* button = clone.GetComponent<gui::Button>()) {
-                button->onClick += [self = handle<PromoDialog>(), url = apps[i]->googleUrl] {
-                    if (PromoDialog* dialog = self.Get()) dialog->ClickApp(url);
-                };
+                button->onClick += engine::BindWeak(this, &PromoDialog::ClickApp, apps[i]->googleUrl);
             }
         }
         // A rebuild of as many apps as before leaves the child count unchanged, which the

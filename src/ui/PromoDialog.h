@@ -65,7 +65,7 @@ private:
     void OnImagesLoaded();
     void OnImagesFailed();
 
-    std::weak_ptr<promo::PromoApps* const> _promo;
+    engine::Handle<promo::PromoApps> _promo;
     engine::Subscription _promoSubscription;
     std::vector<engine::Handle<gui::Image>> _promoImages;
     bool _promoResetRequired = true;

@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsConst.h"
 #include "core/SceneDelegates.h"
 #include "files/FileUtils.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -15,9 +16,9 @@
 #include "platform/ui/Toggle.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
-#include "ui/SetShown.h"
 #include "ui/HubServices.h"
 #include "ui/RateUsDialog.h"
+#include "ui/SetShown.h"
 
 namespace ui::dialogs {
 
@@ -132,16 +133,11 @@ void SettingsDialog::ToggleAutoplay(gui::Toggle& toggleRef) {
 void SettingsDialog::ClickDeleteAllVideos() {
     Dialogs* dialogs = Manager();
     if (!dialogs) return;
-    auto self = handle<SettingsDialog>();
-    dialogs->ShowGenericDialogDirect("Delete?", "Are you sure you want to delete all videos?",
-                                     {misc::LabelledAction(
-                                          "Delete",
-                                          [self] {
-                                              if (auto* dialog = self.Get()) dialog->DeleteAllVideos();
-                                          },
-                                          true),
-                                      misc::LabelledAction("Cancel", nullptr)},
-                                     false);
+    dialogs->ShowGenericDialogDirect(
+        "Delete?", "Are you sure you want to delete all videos?",
+        {misc::LabelledAction("Delete", engine::BindWeak(this, &SettingsDialog::DeleteAllVideos), true),
+         misc::LabelledAction("Cancel", nullptr)},
+        false);
 }
 
 // The reloaded main scene finds no cached video; this dialog goes with the old scene.

@@ -18,14 +18,11 @@ using namespace std::chrono_literals;
 
 class AnalyticsScriptTest : public ::testing::Test {
 protected:
-    AnalyticsScriptTest() {
-        platform.analytics = &service;
-        services::Platform::Install(&platform);
-    }
-    ~AnalyticsScriptTest() override { services::Platform::Install(nullptr); }
+    AnalyticsScriptTest() { platform.analytics = &service; }
 
     support::RecordingAnalytics service{"test_analytics"};
     services::Platform platform;
+    services::Platform::Installation installed = services::Platform::Install(platform);
 };
 
 TEST_F(AnalyticsScriptTest, SceneObjectRegistersAndSendsTheStartEventOncePerCreation) {

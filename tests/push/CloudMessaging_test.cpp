@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "BuildConfig.h"
@@ -266,6 +267,18 @@ TEST_F(CloudMessagingTest, ARetainedMessageHandledBeforeIsIgnored) {
     promo.retained = false;  // sent again by its sender: a new delivery
     push.Deliver(promo);
     EXPECT_TRUE(dialogs.Shown());
+}
+
+TEST_F(CloudMessagingTest, AnswersAndMessagesAfterTheHandlerIsGoneDoNothing) {
+    auto gone = std::make_unique<CloudMessaging>();
+    gone->Initialize();
+    gone->Initialize();
+    push.CompleteCheck(DependencyStatus::Available);
+    gone.reset();
+    push.CompleteCheck(DependencyStatus::Available);
+    push.Deliver(WithData({{"update", "2.0"}}));
+    EXPECT_EQ(push.messageHandlers.size(), 1u);
+    EXPECT_FALSE(dialogs.Shown());
 }
 
 // The hub's own handler, with the app's dialogs and the packaged promo catalogue.

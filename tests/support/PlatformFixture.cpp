@@ -15,20 +15,10 @@ PlatformFixture::PlatformFixture()
     platform.bundle = _bundle.get();
     platform.dataFolder = _folder.path();
     platform.cacheFolder = _folder.path();
-    services::Platform::Install(&platform);
     RestartWorld();
 }
 
-PlatformFixture::~PlatformFixture() {
-    DestroyWorld();
-    services::Platform::Install(nullptr);
-}
-
-void PlatformFixture::DestroyWorld() {
-    if (engine::World::HasCurrent() && &engine::World::Current() == _world.get())
-        engine::World::SetCurrent(nullptr);
-    _world.reset();
-}
+void PlatformFixture::DestroyWorld() { _world.reset(); }
 
 void PlatformFixture::ReopenPreferences() {
     _preferences.reset();
@@ -39,13 +29,10 @@ void PlatformFixture::ReopenPreferences() {
 }
 
 void PlatformFixture::RestartWorld() {
-    if (_world && engine::World::HasCurrent() && &engine::World::Current() == _world.get())
-        engine::World::SetCurrent(nullptr);
     _world.reset();
     auto clock = std::make_unique<engine::SimulatedClock>();
     _clock = clock.get();
     _world = std::make_unique<engine::World>(std::move(clock));
-    engine::World::SetCurrent(_world.get());
 }
 
 void PlatformFixture::RunFrames(int frames) {

@@ -29,7 +29,6 @@ namespace support {
 class PlatformFixture {
 public:
     PlatformFixture();
-    ~PlatformFixture();
     PlatformFixture(const PlatformFixture&) = delete;
     PlatformFixture& operator=(const PlatformFixture&) = delete;
 
@@ -59,6 +58,8 @@ public:
     MemoryRemoteSettings remote;
 
 private:
+    // Outlives the World, whose objects reach the services as they go.
+    services::Platform::Installation _installation = services::Platform::Install(platform);
     TempFolder _folder;
     std::unique_ptr<services::IPreferenceStore> _preferences;
     std::unique_ptr<services::ResourceBundle> _bundle;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Handle.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -46,12 +46,10 @@ gui::Button& AddCloseButton(engine::SceneObject& panel);
 gui::Toggle& AddSwitch(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
                        gui::Image** background, gui::Image** knob);
 
-// Calls `method` on the component behind `handle` when the button is clicked.
+// Calls `method` on `target` when the button is clicked, while `target` lives.
 template <class T>
 void OnClick(gui::Button& button, T& target, void (T::*method)()) {
-    button.onClick += [handle = engine::Handle<T>(target), method] {
-        if (T* t = handle.Get()) (t->*method)();
-    };
+    button.onClick += engine::BindWeak(&target, method);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
 #include "core/Master.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
@@ -115,9 +116,7 @@ void FillParentalDialog(engine::SceneObject& root) {
         AddLabel(key.gameObject(), "Digit", {0, 0, KEY_W, KEY_H - 10}, std::to_string(digit), 64, INK);
         gate.keys.emplace_back(key);
         key.gameObject().AddComponent<gui::Button>().onClick +=
-            [handle = gate.handle<ParentalDialog>(), digit] {
-                if (auto* g = handle.Get()) g->KeyPress(digit);
-            };
+            engine::BindWeak(&gate, &ParentalDialog::KeyPress, digit);
     }
 }
 
@@ -253,9 +252,7 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
     for (const auto& link : links) {
         gui::Button& button =
             AddPillButton(othersPanel, link.name, {70, link.top, 400, 96}, link.title, BUTTON_GREY);
-        button.onClick += [handle = dialog.handle<SettingsDialog>(), url = std::string(link.url)] {
-            if (auto* d = handle.Get()) d->ClickUrl(url);
-        };
+        button.onClick += engine::BindWeak(&dialog, &SettingsDialog::ClickUrl, std::string(link.url));
     }
     AddLabel(othersPanel, "MoreApps", {540, 10, 320, 50}, "More apps", 36, INK);
     auto& promo = AddPicture(othersPanel, "Promo", {580, 70, 240, 240}, "promo/Puzzle Pals_thumbnail");

@@ -2,13 +2,14 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/SceneStyle.h"
+#include "files/IMedia.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "files/IMedia.h"
 #include "playlist/Playlist.h"
 #include "screentime/GrownUpsPanel.h"
 #include "screentime/ScreenTime.h"
@@ -40,9 +41,7 @@ void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
         label->fontSize = 32;
         panel.limitChoices.emplace_back(minutes,
                                         engine::Handle<gui::Image>(button.GetComponent<gui::Image>()));
-        button.onClick += [handle = panel.handle<GrownUpsPanel>(), minutes] {
-            if (auto* p = handle.Get()) p->ChooseLimit(minutes);
-        };
+        button.onClick += engine::BindWeak(&panel, &GrownUpsPanel::ChooseLimit, minutes);
         ++i;
     }
     AddLeftLabel(tab, "MinutesLabel", {360, 122, 110, 64}, "min", 28, false);

@@ -7,6 +7,7 @@
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
 #include "files/FileUtils.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -309,32 +310,21 @@ void BuildPlayerView(const MainScreen& screen) {
 
     // Handlers hold handles: a press arriving as the scene goes finds nothing to call.
     auto controllerHandle = screenController.handle<VideoSceneUIManager>();
-    auto seekHandle = seekController.handle<SeekBarController>();
     auto sliderHandle = engine::Handle<gui::Slider>(&seekBar);
-    auto call = [controllerHandle](auto member) {
-        return [controllerHandle, member] {
-            if (auto* c = controllerHandle.Get()) (c->*member)();
-        };
+    auto call = [&screenController](auto member, auto... values) {
+        return engine::BindWeak(&screenController, member, values...);
     };
     home.onClick.Add(call(&VideoSceneUIManager::OnHomeButtonClicked));
     screen.playlist->closePlayer = call(&VideoSceneUIManager::OnHomeButtonClicked);
     playPause.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     pausedButton.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     upNextButton.onClick.Add(call(&VideoSceneUIManager::OnUpnextClicked));
-    previous.onClick.Add([controllerHandle] {
-        if (auto* c = controllerHandle.Get()) c->OnDirectionButtonClicked(0);
-    });
-    next.onClick.Add([controllerHandle] {
-        if (auto* c = controllerHandle.Get()) c->OnDirectionButtonClicked(1);
-    });
+    previous.onClick.Add(call(&VideoSceneUIManager::OnDirectionButtonClicked, 0));
+    next.onClick.Add(call(&VideoSceneUIManager::OnDirectionButtonClicked, 1));
     // The seek bar's controller hears each press and release before the screen's.
-    seekBar.onPointerDown.Add([seekHandle] {
-        if (auto* s = seekHandle.Get()) s->OnPointerDown();
-    });
+    seekBar.onPointerDown.Add(engine::BindWeak(&seekController, &SeekBarController::OnPointerDown));
     seekBar.onPointerDown.Add(call(&VideoSceneUIManager::OnPointerDown));
-    seekBar.onPointerUp.Add([seekHandle] {
-        if (auto* s = seekHandle.Get()) s->OnPointerUp();
-    });
+    seekBar.onPointerUp.Add(engine::BindWeak(&seekController, &SeekBarController::OnPointerUp));
     seekBar.onPointerUp.Add([controllerHandle, sliderHandle] {
         if (auto* c = controllerHandle.Get()) c->OnPointerUp(sliderHandle.Get());
     });

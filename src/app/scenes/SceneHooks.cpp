@@ -3,6 +3,7 @@
 #include "core/Master.h"
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
+#include "platform/engine/BindWeak.h"
 #include "player/Toast.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
@@ -36,10 +37,7 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
             [self] {
                 if (auto* screen = VideoSceneUIManager::instance; self && screen) screen->RefreshUpNext();
             },
-        .downloadFailed =
-            [self](IMedia& media, bool networkError) {
-                if (self) self->OnTappedDownloadFailed(media, networkError);
-            },
+        .downloadFailed = engine::BindWeak(self, &Playlist::OnTappedDownloadFailed),
     };
 }
 
@@ -49,9 +47,7 @@ CloudMessaging::AskHook PushQuestions() {
         ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
         if (!dialogs) return false;
         engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
-        auto yes = [manager, onYes = std::move(onYes)] {
-            if (auto* current = manager.Get()) current->ShowGated(onYes);
-        };
+        auto yes = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onYes));
         auto no = [manager, onNo = std::move(onNo)] {
             if (onNo) onNo();
             if (auto* current = manager.Get())
@@ -69,9 +65,7 @@ CloudMessaging::OfferHook PushOffers() {
         ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
         if (!dialogs || dialogs->isAnyDialogOpened) return false;
         engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
-        auto open = [manager, onOpen = std::move(onOpen)] {
-            if (auto* current = manager.Get()) current->ShowGated(onOpen);
-        };
+        auto open = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
         dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction("Open", open)}, true);
         if (auto* generic = dialogs->genericDialog()) generic->SetPicture(PromoPicture(link));
         return true;

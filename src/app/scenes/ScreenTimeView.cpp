@@ -3,7 +3,9 @@
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
+#include "files/IMedia.h"
 #include "history/WatchTracker.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
@@ -14,7 +16,6 @@
 #include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
-#include "files/IMedia.h"
 #include "playlist/Playlist.h"
 #include "screentime/BreakScreen.h"
 #include "screentime/ScreenTime.h"
@@ -133,9 +134,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
         VideoPlayerManager* player = adapter.Get();
         return player && player->IsVideoPlaying();
     };
-    keeper.closePlayer = [screenHandle] {
-        if (VideoSceneUIManager* ui = screenHandle.Get()) ui->OnHomeButtonClicked();
-    };
+    keeper.closePlayer = engine::BindWeak(screenHandle, &VideoSceneUIManager::OnHomeButtonClicked);
     keeper.breakScreen = breakScreen.handle<BreakScreen>();
     VideoSceneUIManager* ui = screenHandle.Get();
     if (engine::SceneObject* view = ui ? ui->videoPlayerObject.Get() : nullptr) {
@@ -168,9 +167,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
         if (image && image->playback()) image->playback()->Seek(seconds);
     };
     if (VideoPlayerManager* player = adapter.Get())
-        player->SetMediaEndReached([trackerHandle = tracker.handle<history::WatchTracker>()] {
-            if (auto* t = trackerHandle.Get()) t->OnVideoEnded();
-        });
+        player->SetMediaEndReached(engine::BindWeak(&tracker, &history::WatchTracker::OnVideoEnded));
 }
 
 }  // namespace scenes

@@ -10,31 +10,29 @@
 namespace engine {
 
 namespace {
-World* currentWorld = nullptr;
+// The worlds alive, oldest first; the last is the current one.
+std::vector<World*> liveWorlds;
 }  // namespace
 
 World::World(std::unique_ptr<IClock> clock) : _clock(std::move(clock)), _time(*_clock), _scheduler(_time) {
-    if (!currentWorld) currentWorld = this;
+    liveWorlds.push_back(this);
 }
 
 World::~World() {
+    // Among the live worlds while its objects go, so that their OnDestroy still finds one.
     for (SceneObject* root : Roots()) Destroy(*root);
     _deadObjects.clear();
     _deadComponents.clear();
-    if (currentWorld == this) currentWorld = nullptr;
+    std::erase(liveWorlds, this);
 }
 
 World& World::Current() {
-    if (!currentWorld) {
+    if (liveWorlds.empty()) {
         services::Log::Error("engine: no world is running");
         std::abort();
     }
-    return *currentWorld;
+    return *liveWorlds.back();
 }
-
-bool World::HasCurrent() { return currentWorld != nullptr; }
-
-void World::SetCurrent(World* world) { currentWorld = world; }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
@@ -329,7 +327,6 @@ void World::DropUnlisted() {
 }
 
 void World::RunFrame() {
-    currentWorld = this;
     _frameRequested = false;
     _time.BeginFrame();
     frameStarted.Invoke();

@@ -29,15 +29,14 @@ namespace engine {
 
 class World {
 public:
-    // The new world becomes the current one if there is none.
+    // A world is the current one from its construction on, until a newer one is made;
+    // once it is destroyed, the newest world still alive is current again.
     explicit World(std::unique_ptr<IClock> clock = std::make_unique<RealClock>());
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     static World& Current();
-    static bool HasCurrent();
-    static void SetCurrent(World* world);
 
     // A new active object, last child of `parent` or a root of the active scene.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);

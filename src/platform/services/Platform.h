@@ -40,9 +40,27 @@ struct Platform {
     // What can be fetched again: the promo list and its images.
     std::filesystem::path cacheFolder;
 
-    // The installed set; Install(nullptr) clears it.
+    // Keeps a set installed for as long as it lives, then puts back the set that was
+    // installed before it. Installations end in the reverse order they began.
+    class [[nodiscard]] Installation {
+    public:
+        ~Installation();
+        Installation(Installation&& other) noexcept;
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+        Installation& operator=(Installation&&) = delete;
+
+    private:
+        friend struct Platform;
+        explicit Installation(Platform& platform);
+
+        Platform* _installed;
+        Platform* _previous;
+    };
+
+    // The installed set.
     static Platform& Current();
-    static void Install(Platform* platform);
+    static Installation Install(Platform& platform) { return Installation(platform); }
 };
 
 }  // namespace services

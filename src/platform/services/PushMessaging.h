@@ -2,8 +2,8 @@
 // here, and handlers for delivered messages and registration tokens.
 //
 // Threading: call every operation from the main thread; handlers may also be added from
-// a CheckDependencies completion. The completions of SubscribeAsync and
-// CheckDependencies may run on the service's own thread. Message and token handlers run
+// a CheckDependencies completion. The completion of SubscribeAsync may run on the
+// service's own thread. CheckDependencies completions, message and token handlers run
 // only on the main thread, inside Poll(), which the frame loop calls once per frame;
 // Poll() never blocks.
 #pragma once

@@ -39,8 +39,7 @@ class Host : public engine::Component {};
 
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest() : world(std::unique_ptr<engine::IClock>(clock)) { engine::World::SetCurrent(&world); }
-    ~EngineTest() override { engine::World::SetCurrent(nullptr); }
+    EngineTest() : world(std::unique_ptr<engine::IClock>(clock)) {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.RunFrame();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
@@ -275,6 +277,17 @@ TEST_F(EngineTest, ReparentingUnderAnInactiveParentDisables) {
     EXPECT_EQ(object.parent(), &hidden);
     object.SetParent(nullptr);
     EXPECT_EQ(log, (Log{"o.Awake", "o.OnEnable", "o.OnDisable", "o.OnEnable"}));
+}
+
+TEST_F(EngineTest, TheNewestLiveWorldIsTheCurrentOne) {
+    EXPECT_EQ(&engine::World::Current(), &world);
+    auto middle = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());
+    auto newest = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());
+    EXPECT_EQ(&engine::World::Current(), newest.get());
+    middle.reset();  // out of order
+    EXPECT_EQ(&engine::World::Current(), newest.get());
+    newest.reset();
+    EXPECT_EQ(&engine::World::Current(), &world);
 }
 
 }  // namespace
