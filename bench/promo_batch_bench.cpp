@@ -80,6 +80,21 @@ private:
     int _port = -1;
 };
 
+services::Platform HttpOnly(services::IHttpClient& http) {
+    services::Platform platform;
+    platform.http = &http;
+    return platform;
+}
+
+// Real HTTP installed, and a world in real time with an object to run the batches on.
+struct Session {
+    backends::CurlHttpClient http;
+    services::Platform platform = HttpOnly(http);
+    const services::Platform::Installation installed = services::Platform::Install(platform);
+    engine::World world{std::make_unique<engine::RealClock>()};
+    Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
+};
+
 // Runs the frame loop (about 1 ms a frame) until `done` holds.
 template <class Pred>
 void RunUntil(engine::World& world, Pred done) {
@@ -113,12 +128,8 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         urls.push_back("http://127.0.0.1:" + std::to_string(server.port()) +
                        "/delay/image.png?ms=" + std::to_string(DELAY_MS) + "&n=" + std::to_string(i));
 
-    backends::CurlHttpClient http;
-    services::Platform platform;
-    platform.http = &http;
-    const services::Platform::Installation installed = services::Platform::Install(platform);
-    engine::World world(std::make_unique<engine::RealClock>());
-    Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
+    Session session;
+    Owner& owner = session.owner;
 
     double batchTotal = 0, sequentialTotal = 0;
     for (auto _ : state) {
@@ -127,7 +138,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         owner.StartCoroutine(files::BatchDownload(urls).Download(
             nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
             [&](const std::string&) { ++finished; }));
-        RunUntil(world, [&] { return finished == 1; });
+        RunUntil(session.world, [&] { return finished == 1; });
         const double batch = Seconds(start);
 
         start = std::chrono::steady_clock::now();
@@ -136,7 +147,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
             owner.StartCoroutine(files::BatchDownload({url}).Download(
                 nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
                 [&](const std::string&) { ++finished; }));
-            RunUntil(world, [&] { return finished == 1; });
+            RunUntil(session.world, [&] { return finished == 1; });
         }
         const double sequential = Seconds(start);
         state.SetIterationTime(batch);
@@ -178,12 +189,8 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
             urls.push_back("file://" + file.string());
         }
     }
-    backends::CurlHttpClient http;
-    services::Platform platform;
-    platform.http = &http;
-    const services::Platform::Installation installed = services::Platform::Install(platform);
-    engine::World world(std::make_unique<engine::RealClock>());
-    Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
+    Session session;
+    Owner& owner = session.owner;
 
     double added = 0;
     for (auto _ : state) {
@@ -197,7 +204,7 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
                 finished = true;
             },
             [&](const std::string&) { finished = true; }));
-        RunUntil(world, [&] { return finished; });
+        RunUntil(session.world, [&] { return finished; });
         added = PeakResidentMb() - before;
     }
     state.counters["peak_added_MB"] = added;
