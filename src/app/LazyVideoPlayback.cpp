@@ -44,8 +44,13 @@ public:
         return _player ? _player->FrameSize() : services::VideoSize{};
     }
     bool HasNewFrame() override { return _player && _player->HasNewFrame(); }
-    bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride, services::PixelLayout layout) override {
+    bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride,
+                     services::PixelLayout layout) override {
         return _player && _player->RenderFrame(pixels, width, height, stride, layout);
+    }
+    bool RedrawFrame(uint8_t* pixels, int width, int height, size_t stride,
+                     services::PixelLayout layout) override {
+        return _player && _player->RedrawFrame(pixels, width, height, stride, layout);
     }
 
 private:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/ScriptDriver.h"
@@ -38,7 +38,10 @@ public:
     std::vector<std::string> shots;
     bool succeed = true;
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData&) override { return nullptr; }
-    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int, int) override { return nullptr; }
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int, int,
+                                                                  gui::StreamingTexture::Source) override {
+        return nullptr;
+    }
     std::unique_ptr<gui::Texture> RenderText(const std::string&, const gui::TextStyle&, int) override {
         return nullptr;
     }

@@ -19,6 +19,8 @@ public:
     std::vector<std::string> opened;
     std::vector<double> seeks;
     int plays = 0, pauses = 0, stops = 0;
+    // Pictures drawn into a buffer, new or again.
+    int renders = 0;
 
     double duration = 0;
     double position = 0;
@@ -64,6 +66,13 @@ public:
                      services::PixelLayout layout) override {
         if (!_framePending) return false;
         _framePending = false;
+        _rendered = true;
+        return RedrawFrame(pixels, width, height, stride, layout);
+    }
+    bool RedrawFrame(uint8_t* pixels, int width, int height, size_t stride,
+                     services::PixelLayout layout) override {
+        if (!_rendered) return false;
+        ++renders;
         // Where red, green and blue lie in each pixel's four bytes.
         using services::PixelLayout;
         const int red = layout == PixelLayout::BGRX   ? 2
@@ -88,6 +97,7 @@ public:
 private:
     std::vector<services::VideoEvent> _events;
     uint8_t _frame[3] = {0, 0, 0};
+    bool _rendered = false;
     bool _framePending = false;
 };
 

@@ -58,7 +58,8 @@ public:
     // Everything that happened since the last call, oldest first.
     virtual std::vector<VideoEvent> PollEvents() = 0;
 
-    // The picture's size in pixels; {0, 0} until the first frame is known.
+    // The picture's size in pixels; {0, 0} until known, which may be only once the first
+    // picture has been rendered (at whatever size the caller chose).
     virtual VideoSize FrameSize() const = 0;
     // Whether a picture newer than the last one rendered is ready. Ask before locking a
     // texture whose old contents are lost on lock.
@@ -67,6 +68,9 @@ public:
     // `layout` says, `stride` bytes per row, `width` x `height`) keeping its aspect ratio,
     // and returns true. Returns false and leaves the buffer alone when nothing new is ready.
     virtual bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride, PixelLayout layout) = 0;
+    // Draws the picture last rendered once more, as RenderFrame would and at any size (its
+    // copy was lost, or it is wanted elsewhere). False when there is none.
+    virtual bool RedrawFrame(uint8_t* pixels, int width, int height, size_t stride, PixelLayout layout) = 0;
 };
 
 // Creates one playback per player view (Platform::video).

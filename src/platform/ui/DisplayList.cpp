@@ -12,8 +12,9 @@ std::unique_ptr<Texture> DisplayList::CreateTexture(const ImageData& image) {
     return _output.CreateTexture(image);
 }
 
-std::unique_ptr<StreamingTexture> DisplayList::CreateStreamingTexture(int width, int height) {
-    return _output.CreateStreamingTexture(width, height);
+std::unique_ptr<StreamingTexture> DisplayList::CreateStreamingTexture(int width, int height,
+                                                                      StreamingTexture::Source source) {
+    return _output.CreateStreamingTexture(width, height, std::move(source));
 }
 
 std::unique_ptr<Texture> DisplayList::RenderText(const std::string& text, const TextStyle& style,
@@ -45,7 +46,8 @@ void DisplayList::PushClip(engine::Rect rect) {
 void DisplayList::PopClip() { _commands.push_back({DrawCommand::Kind::PopClip, nullptr, 0, {}, {}, {}, 0}); }
 
 void Replay(const std::vector<DrawCommand>& commands, Renderer& output, bool cull, engine::Vec2 canvasSize) {
-    const std::vector<bool> hidden = cull ? HiddenCommands(commands, canvasSize) : std::vector<bool>(commands.size());
+    const std::vector<bool> hidden =
+        cull ? HiddenCommands(commands, canvasSize) : std::vector<bool>(commands.size());
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         if (hidden[i]) continue;

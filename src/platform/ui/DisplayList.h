@@ -42,7 +42,8 @@ public:
     std::vector<DrawCommand> Take();
 
     std::unique_ptr<Texture> CreateTexture(const ImageData& image) override;
-    std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height) override;
+    std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height,
+                                                             StreamingTexture::Source source) override;
     std::unique_ptr<Texture> RenderText(const std::string& text, const TextStyle& style,
                                         int wrapWidth) override;
     // Starts the recording anew; the colour is the painter's business.

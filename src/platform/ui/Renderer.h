@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -47,14 +49,42 @@ private:
     uint64_t _revision;
 };
 
-// A texture whose pixels are rewritten every frame (video). Lock hands out memory laid
-// out as Layout says; Unlock renews the revision.
+// A texture whose pixels come from a picture source (video) that draws them on request.
+// The output asks for them when it draws the texture, and may have the source draw
+// straight into its own pixels at the size shown, so that a picture is converted once
+// and copied never; the texture's own copy is then brought up to date only if it is
+// drawn where that cannot be done (a clip, a tint, a turn).
 class StreamingTexture : public Texture {
 public:
-    virtual bool Lock(uint8_t** pixels, size_t* stride) = 0;
-    virtual void Unlock() = 0;
-    virtual services::PixelLayout Layout() const { return services::PixelLayout::RGBX; }
+    // Draws the source's newest picture into `pixels`: `width` x `height` pixels, `stride`
+    // bytes a row, four bytes a pixel laid out as `layout`, the picture's aspect kept.
+    // False when it has none.
+    using Source = std::function<bool(uint8_t* pixels, int width, int height, size_t stride,
+                                      services::PixelLayout layout)>;
+
+    // The source has a picture newer than the one drawn.
+    void NewPicture() {
+        PixelsChanged();
+        _waiting = true;
+    }
+    // Whether that picture has reached no output yet.
+    bool PictureWaiting() const { return _waiting; }
+    // Brings the texture's own pixels up to the source's newest picture.
+    virtual void Refresh() const = 0;
     bool Opaque() const override { return true; }
+
+protected:
+    explicit StreamingTexture(Source source) : _source(std::move(source)) {}
+    // Has the source draw into `pixels`; its newest picture no longer waits.
+    bool DrawPicture(uint8_t* pixels, int width, int height, size_t stride,
+                     services::PixelLayout layout) const {
+        _waiting = false;
+        return _source && _source(pixels, width, height, stride, layout);
+    }
+
+private:
+    Source _source;
+    mutable bool _waiting = false;
 };
 
 struct TextStyle {
@@ -69,7 +99,8 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual std::unique_ptr<Texture> CreateTexture(const ImageData& image) = 0;
-    virtual std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height) = 0;
+    virtual std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height,
+                                                                     StreamingTexture::Source source) = 0;
     // Renders `text` once; the widget keeps the result until its text changes.
     // `wrapWidth` > 0 wraps lines at that width (reference pixels).
     virtual std::unique_ptr<Texture> RenderText(const std::string& text, const TextStyle& style,

@@ -1,6 +1,7 @@
 #include "platform/ui/VideoImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Platform.h"
@@ -23,28 +24,46 @@ void VideoImage::Update() {
 
 void VideoImage::Draw(const DrawContext& context) {
     const engine::Rect rect = context.placement.CanvasRect();
-    const engine::Color bars = Faded(barColor, context.alpha);
-    const services::VideoSize size = _playback ? _playback->FrameSize() : services::VideoSize{};
-    if (size.width <= 0 || size.height <= 0) {
-        // Between files: the last file's picture must not show when the next one opens.
-        _hasPicture = false;
+    if (!_playback) {
         DrawWithoutPicture(context, rect);
         return;
     }
+    // A picture that no output took last frame (its draw was hidden) is taken now, so that
+    // the playback never waits for it.
+    if (_texture && _texture->PictureWaiting()) _texture->Refresh();
+    services::VideoSize size = _playback->FrameSize();
+    const bool fresh = _playback->HasNewFrame();
+    if (size.width <= 0 || size.height <= 0) {
+        if (!fresh && !_sizedByView) {
+            // Between files: the last file's picture must not show when the next one opens.
+            _hasPicture = false;
+            DrawWithoutPicture(context, rect);
+            return;
+        }
+        // A file's size may be known only once its first picture is drawn: that one takes
+        // the size it is shown at, and the source keeps its aspect inside it.
+        if (!_sizedByView || !_texture)
+            size = {std::max(1, int(std::lround(rect.width))), std::max(1, int(std::lround(rect.height)))};
+        else
+            size = {_texture->Width(), _texture->Height()};
+        _sizedByView = true;
+    } else {
+        _sizedByView = false;
+    }
     if (!_texture || _texture->Width() != size.width || _texture->Height() != size.height) {
-        _texture = context.renderer.CreateStreamingTexture(size.width, size.height);
-        _hasPicture = false;
+        // The picture is drawn when the texture is: straight into the output where it can be.
+        _texture = context.renderer.CreateStreamingTexture(
+            size.width, size.height,
+            [this](uint8_t* pixels, int width, int height, size_t stride, services::PixelLayout layout) {
+                return _playback->RenderFrame(pixels, width, height, stride, layout) ||
+                       _playback->RedrawFrame(pixels, width, height, stride, layout);
+            });
         if (!_texture) return;
     }
-    // Locking discards the texture's pixels, so lock only when a new picture replaces them.
-    if (_playback->HasNewFrame()) {
-        uint8_t* pixels = nullptr;
-        size_t stride = 0;
-        if (_texture->Lock(&pixels, &stride)) {
-            _hasPicture = _playback->RenderFrame(pixels, size.width, size.height, stride, _texture->Layout());
-            if (_hasPicture) ++_framesShown;
-            _texture->Unlock();
-        }
+    if (fresh) {
+        _texture->NewPicture();
+        _hasPicture = true;
+        ++_framesShown;
     }
     if (!_hasPicture) {
         DrawWithoutPicture(context, rect);
@@ -55,6 +74,7 @@ void VideoImage::Draw(const DrawContext& context) {
     const engine::Rect target{rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
     // Only the bars beside the picture are filled: a full-rect fill under it would cost a
     // second pass over every pixel each frame.
+    const engine::Color bars = Faded(barColor, context.alpha);
     if (bars.a > 0 && w < rect.width) {
         context.renderer.FillRect({rect.x, rect.y, target.x - rect.x, rect.height}, bars);
         context.renderer.FillRect({target.x + w, rect.y, rect.x + rect.width - target.x - w, rect.height},
@@ -80,6 +100,7 @@ void VideoImage::DrawWithoutPicture(const DrawContext& context, engine::Rect rec
 void VideoImage::ReleasePicture() {
     _texture.reset();
     _hasPicture = false;
+    _sizedByView = false;
 }
 
 void VideoImage::Describe(nlohmann::json& out) const {

@@ -2,7 +2,9 @@
 // factory when the object is created), relays the playback's events once per frame from
 // Update, and draws the latest picture into the object's rectangle keeping its aspect
 // ratio, on bars of barColor. Until a file's first picture is ready it shows the
-// placeholder (a still of what is coming) instead of a black frame. Main thread only.
+// placeholder (a still of what is coming) instead of a black frame. The picture itself is
+// drawn by the playback when the output draws the texture, so that it can go straight
+// into the output's pixels. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,7 @@ public:
     engine::Color barColor{0, 0, 0, 1};
     // Whether the open file's picture is showing (not the placeholder).
     bool hasPicture() const { return _hasPicture; }
-    // Pictures copied into the texture so far.
+    // Pictures handed to the output so far.
     uint64_t framesShown() const { return _framesShown; }
 
     // Frees the picture's texture (a closed player keeps no frame memory); the next frame
@@ -51,6 +53,8 @@ private:
     std::unique_ptr<services::IVideoPlayback> _playback;
     std::unique_ptr<StreamingTexture> _texture;
     bool _hasPicture = false;
+    // Whether the texture took the size the picture is shown at, its own not yet known.
+    bool _sizedByView = false;
     uint64_t _framesShown = 0;
 };
 

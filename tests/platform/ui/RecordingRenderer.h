@@ -39,7 +39,10 @@ public:
         ++texturesCreated;
         return std::make_unique<FakeTexture>(image.width, image.height);
     }
-    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int, int) override { return nullptr; }
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int, int,
+                                                                  gui::StreamingTexture::Source) override {
+        return nullptr;
+    }
     std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,
                                              int) override {
         ++textsRendered;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/ui/DrawPass.h"
@@ -10,34 +11,35 @@
 
 namespace {
 
-// Records draws; its streaming textures keep their pixels in memory and forget them on
-// every lock, as SDL's may.
+// Records draws. Its streaming textures keep their pixels in memory, and a draw of one
+// whose picture is newer than its pixels copies the picture in first, as an output that
+// cannot draw it straight does; with `takesPictures` off no draw takes it (a hidden one).
 class StreamingRecorder : public gui::Renderer {
 public:
     struct Texture : gui::StreamingTexture {
         int w, h;
         std::vector<uint8_t> pixels;
-        int locks = 0;
-        Texture(int w, int h) : w(w), h(h), pixels(static_cast<size_t>(w * h * 4)) {}
+        uint64_t copied = 0;
+        Texture(int w, int h, Source source)
+            : StreamingTexture(std::move(source)), w(w), h(h), pixels(static_cast<size_t>(w * h * 4)) {}
         int Width() const override { return w; }
         int Height() const override { return h; }
-        bool Lock(uint8_t** out, size_t* stride) override {
-            ++locks;
-            std::fill(pixels.begin(), pixels.end(), 0xEE);
-            *out = pixels.data();
-            *stride = static_cast<size_t>(w * 4);
-            return true;
+        void Refresh() const override {
+            auto* self = const_cast<Texture*>(this);
+            DrawPicture(self->pixels.data(), w, h, static_cast<size_t>(w * 4), services::PixelLayout::RGBX);
+            self->copied = Revision();
         }
-        void Unlock() override {}
     };
+    bool takesPictures = true;
     std::vector<engine::Rect> textureDraws, fills;
     Texture* lastTexture = nullptr;
 
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
-        return std::make_unique<Texture>(image.width, image.height);
+        return std::make_unique<Texture>(image.width, image.height, nullptr);
     }
-    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height) override {
-        auto texture = std::make_unique<Texture>(width, height);
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(
+        int width, int height, gui::StreamingTexture::Source source) override {
+        auto texture = std::make_unique<Texture>(width, height, std::move(source));
         lastTexture = texture.get();
         return texture;
     }
@@ -45,7 +47,10 @@ public:
         return nullptr;
     }
     void Clear(engine::Color) override {}
-    void DrawTexture(const gui::Texture&, engine::Rect, engine::Rect target, engine::Color, float) override {
+    void DrawTexture(const gui::Texture& texture, engine::Rect, engine::Rect target, engine::Color,
+                     float) override {
+        const auto* streaming = dynamic_cast<const Texture*>(&texture);
+        if (streaming && takesPictures && streaming->copied != streaming->Revision()) streaming->Refresh();
         textureDraws.push_back(target);
     }
     void DrawTextureRadial(const gui::Texture&, engine::Rect, engine::Color, float) override {}
@@ -80,7 +85,7 @@ protected:
     StreamingRecorder renderer;
 };
 
-TEST_F(VideoImageTest, DrawsThePictureLetterboxedAndLocksOnlyForNewFrames) {
+TEST_F(VideoImageTest, DrawsThePictureLetterboxedAndAsksOnlyForNewPictures) {
     ASSERT_NE(video, nullptr);
     Frame();
     // Nothing decoded yet and no still to show: nothing is drawn, not even black.
@@ -109,13 +114,48 @@ TEST_F(VideoImageTest, DrawsThePictureLetterboxedAndLocksOnlyForNewFrames) {
     Frame();
     EXPECT_TRUE(renderer.fills.empty());
 
-    // No new frame: the kept picture is drawn again without locking (a lock loses it).
+    // No new picture: the kept one is drawn again and the playback is not asked.
     Frame();
     Frame();
-    EXPECT_EQ(renderer.lastTexture->locks, 2);
-    EXPECT_EQ(renderer.lastTexture->pixels[0], 10);
+    EXPECT_EQ(video->renders, 2);
     EXPECT_EQ(renderer.textureDraws.size(), 1u);
     EXPECT_EQ(image->framesShown(), 2u);
+}
+
+TEST_F(VideoImageTest, FirstPictureBeforeItsSizeIsKnownShowsAtTheViewsSize) {
+    // Drawn at once, at the size it is shown, though the playback cannot tell its size yet.
+    video->QueueFrame(10, 20, 30);
+    Frame();
+    ASSERT_NE(renderer.lastTexture, nullptr);
+    EXPECT_EQ(renderer.lastTexture->w, 1280);
+    EXPECT_EQ(renderer.lastTexture->h, 720);
+    EXPECT_TRUE(image->hasPicture());
+    EXPECT_EQ(image->framesShown(), 1u);
+    // Once the size is known the same picture is drawn again at its own size.
+    video->size = {64, 48};
+    Frame();
+    EXPECT_EQ(renderer.lastTexture->w, 64);
+    EXPECT_EQ(renderer.lastTexture->pixels[2], 30);
+    EXPECT_EQ(video->renders, 2);
+    EXPECT_EQ(image->framesShown(), 1u);
+    // The next file's size is unknown again: nothing of this one shows until its picture.
+    video->size = {};
+    Frame();
+    EXPECT_FALSE(image->hasPicture());
+    EXPECT_TRUE(renderer.textureDraws.empty());
+}
+
+TEST_F(VideoImageTest, PictureNoDrawTookIsTakenOnTheNextFrame) {
+    // The playback waits for its pictures to be taken: one behind an opaque cover must be too.
+    renderer.takesPictures = false;
+    video->size = {64, 48};
+    video->QueueFrame(10, 20, 30);
+    Frame();
+    EXPECT_EQ(video->renders, 0);
+    Frame();
+    EXPECT_EQ(video->renders, 1);
+    EXPECT_EQ(renderer.lastTexture->pixels[0], 10);
+    EXPECT_EQ(image->framesShown(), 1u);
 }
 
 TEST_F(VideoImageTest, RelaysEventsInOrderFromUpdate) {

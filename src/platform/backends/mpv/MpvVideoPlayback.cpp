@@ -201,6 +201,7 @@ void MpvVideoPlayback::Forget() {
     _entryStarted = false;
     _loaded = false;
     _framePending = false;
+    _rendered = false;
     _time = 0;
     _duration = 0;
 }
@@ -245,13 +246,6 @@ std::vector<VideoEvent> MpvVideoPlayback::PollEvents() {
             if (event->event_id == MPV_EVENT_NONE) break;
             HandleEvent(*event);
         }
-    }
-    // mpv reports a file's picture size only once its first picture has been shown, and
-    // until then waits for it (a fifth of a second) with the whole player: a picture that
-    // comes before its size goes to a scratch buffer, and the next one to the screen.
-    if ((_size.width <= 0 || _size.height <= 0) && HasNewFrame()) {
-        uint8_t scratch[4 * 4 * 4];
-        RenderFrame(scratch, 4, 4, 16, services::PixelLayout::RGBX);
     }
     return std::exchange(_events, {});
 }
@@ -346,8 +340,19 @@ bool MpvVideoPlayback::HasNewFrame() {
 
 bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_t stride,
                                    services::PixelLayout layout) {
-    if (!HasNewFrame() || !pixels || width <= 0 || height <= 0) return false;
+    if (!HasNewFrame()) return false;
     _framePending = false;
+    return Render(pixels, width, height, stride, layout);
+}
+
+bool MpvVideoPlayback::RedrawFrame(uint8_t* pixels, int width, int height, size_t stride,
+                                   services::PixelLayout layout) {
+    return _rendered && Render(pixels, width, height, stride, layout);
+}
+
+bool MpvVideoPlayback::Render(uint8_t* pixels, int width, int height, size_t stride,
+                              services::PixelLayout layout) {
+    if (!pixels || width <= 0 || height <= 0) return false;
     int size[2] = {width, height};
     char format[5];
     std::memcpy(format, MpvFormat(layout), sizeof format);
@@ -360,7 +365,9 @@ bool MpvVideoPlayback::RenderFrame(uint8_t* pixels, int width, int height, size_
                                  {MPV_RENDER_PARAM_SW_POINTER, pixels},
                                  {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    return mpv_render_context_render(_render, params) >= 0;
+    const bool drawn = mpv_render_context_render(_render, params) >= 0;
+    _rendered = _rendered || drawn;
+    return drawn;
 }
 
 }  // namespace backends

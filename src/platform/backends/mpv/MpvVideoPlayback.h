@@ -53,6 +53,8 @@ public:
     bool HasNewFrame() override;
     bool RenderFrame(uint8_t* pixels, int width, int height, size_t stride,
                      services::PixelLayout layout) override;
+    bool RedrawFrame(uint8_t* pixels, int width, int height, size_t stride,
+                     services::PixelLayout layout) override;
 
 private:
     MpvVideoPlayback(mpv_handle* mpv, std::function<void()> wake);
@@ -64,6 +66,8 @@ private:
     void HandlePropertyChange(const mpv_event& event);
     void Forget();
     void SetPaused(bool paused);
+    // Has mpv draw its newest picture (the one last drawn when no other came since).
+    bool Render(uint8_t* pixels, int width, int height, size_t stride, services::PixelLayout layout);
     static void OnWakeup(void* self);
     static void OnRenderUpdate(void* self);
 
@@ -73,6 +77,8 @@ private:
     std::atomic<bool> _wakeup{true};
     std::atomic<bool> _renderUpdate{false};
     bool _framePending = false;
+    // Whether the open file's picture has been rendered at least once.
+    bool _rendered = false;
 
     // Events of any other playlist entry belong to a file that was replaced or stopped.
     int64_t _entryId = -1;

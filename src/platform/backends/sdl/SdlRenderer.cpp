@@ -64,16 +64,19 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame,
-                         Uint32 outputFormat)
+                         SDL_Surface* offscreen)
     : _renderer(renderer),
       _token(std::make_shared<int>(0)),
       _fonts(bundle),
       _keepFrame(keepFrame),
+      _offscreen(offscreen),
       _panels(std::make_unique<RoundedPanels>(renderer)) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (_software && !_keepFrame) _pixelsWindow = SDL_RenderGetWindow(_renderer);
+    const SDL_Surface* output = OutputPixels();
+    const Uint32 outputFormat = output ? output->format->format : Uint32(SDL_PIXELFORMAT_UNKNOWN);
     // Only a software renderer copies the texture's pixels as they lie; elsewhere the
     // layout every renderer takes.
     _videoFormat =
@@ -106,13 +109,15 @@ std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& i
     return std::make_unique<SdlTexture>(texture, _token, image.width, image.height, FullyOpaque(image));
 }
 
-std::unique_ptr<gui::StreamingTexture> SdlRenderer::CreateStreamingTexture(int width, int height) {
+std::unique_ptr<gui::StreamingTexture> SdlRenderer::CreateStreamingTexture(
+    int width, int height, gui::StreamingTexture::Source source) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(_renderer, _videoFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlStreamingTexture>(texture, _token, width, height, LayoutOf(_videoFormat));
+    return std::make_unique<SdlStreamingTexture>(texture, _token, width, height, LayoutOf(_videoFormat),
+                                                 std::move(source));
 }
 
 std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, const gui::TextStyle& style,
@@ -175,6 +180,15 @@ void SdlRenderer::BeginCoveredFrame() {
 
 void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, engine::Rect target,
                               engine::Color tint, float degrees) {
+    if (const auto* streaming = dynamic_cast<const SdlStreamingTexture*>(&texture)) {
+        if (!streaming->Texture().Get() || ClippedAway()) return;
+        const SDL_Rect whole{0, 0, streaming->Width(), streaming->Height()};
+        const bool part = source.width > 0 && source.height > 0;
+        const SDL_Rect from = part ? Covering(source) : whole;
+        DrawStreaming(*streaming, part ? &from : nullptr, ToSdl(Scaling().ToOutput(target)), ToSdl(tint),
+                      degrees);
+        return;
+    }
     const SdlTexture* sdl = AsSdlTexture(texture);
     SDL_Texture* handle = sdl ? sdl->Get() : nullptr;
     if (!handle || ClippedAway()) return;
@@ -191,10 +205,7 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
     }
     // The rotating copy is much slower on the software renderer; most draws do not turn.
     if (degrees == 0) {
-        // A streaming texture's pixels change every frame: a kept copy would show old ones.
-        const bool streaming = dynamic_cast<const gui::StreamingTexture*>(&texture) != nullptr;
-        SDL_Texture* shown =
-            _savings && _software && !streaming ? AtShownSize(*sdl, from, destination) : handle;
+        SDL_Texture* shown = _savings && _software ? AtShownSize(*sdl, from, destination) : handle;
         if (shown != handle) {
             from = nullptr;
             SDL_SetTextureColorMod(shown, color.r, color.g, color.b);
@@ -207,6 +218,54 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
     } else {
         SDL_RenderCopyExF(_renderer, handle, from, &destination, degrees, nullptr, SDL_FLIP_NONE);
     }
+}
+
+void SdlRenderer::DrawStreaming(const SdlStreamingTexture& texture, const SDL_Rect* from,
+                                const SDL_FRect& destination, SDL_Color tint, float degrees) {
+    texture.NoteDraw();
+    if (texture.Behind()) {
+        const bool plain =
+            !from && degrees == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+        if (plain && _savings && texture.MayGoStraight() && DrawStraight(texture, destination)) return;
+        texture.Refresh();
+    }
+    SDL_Texture* handle = texture.Texture().Get();
+    SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(handle, tint.a);
+    // A picture is opaque: at full alpha it is copied, not blended.
+    SDL_SetTextureBlendMode(handle, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (degrees == 0)
+        SDL_RenderCopyF(_renderer, handle, from, &destination);
+    else
+        SDL_RenderCopyExF(_renderer, handle, from, &destination, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+bool SdlRenderer::DrawStraight(const SdlStreamingTexture& texture, const SDL_FRect& destination) {
+    SDL_Surface* output = OutputPixels();
+    if (!output || output->format->format != _videoFormat || output->format->BytesPerPixel != 4) return false;
+    // Whole output pixels, as SDL would place the copy.
+    const SDL_Rect area{int(std::lround(destination.x)), int(std::lround(destination.y)),
+                        int(std::lround(destination.x + destination.w)) - int(std::lround(destination.x)),
+                        int(std::lround(destination.y + destination.h)) - int(std::lround(destination.y))};
+    // Only where no clip or edge would cut the picture: the source draws all of it.
+    const SDL_Rect clip = _clips.empty() ? Covering(Scaling().CanvasArea()) : _clips.back();
+    const SDL_Rect bounds = Intersect(clip, {0, 0, output->w, output->h});
+    const SDL_Rect inside = Intersect(area, bounds);
+    if (SDL_RectEmpty(&area) || !SDL_RectEquals(&area, &inside)) return false;
+    // What was drawn before lies under the picture.
+    SDL_RenderFlush(_renderer);
+    if (SDL_MUSTLOCK(output) && SDL_LockSurface(output) != 0) return false;
+    auto* pixels =
+        static_cast<uint8_t*>(output->pixels) + size_t(area.y) * size_t(output->pitch) + size_t(area.x) * 4;
+    const bool drawn =
+        texture.DrawPictureInto(pixels, area.w, area.h, size_t(output->pitch), LayoutOf(_videoFormat));
+    if (SDL_MUSTLOCK(output)) SDL_UnlockSurface(output);
+    return drawn;
+}
+
+SDL_Surface* SdlRenderer::OutputPixels() const {
+    if (!_software || SDL_GetRenderTarget(_renderer)) return nullptr;
+    return _pixelsWindow ? SDL_GetWindowSurface(_pixelsWindow) : _offscreen;
 }
 
 SDL_Texture* SdlRenderer::AtShownSize(const SdlTexture& texture, const SDL_Rect* from,

@@ -18,23 +18,26 @@
 namespace backends {
 
 class SdlTexture;
+class SdlStreamingTexture;
 
 class SdlRenderer : public gui::Renderer {
 public:
     // Takes ownership of `renderer`. `bundle` resolves font paths and may be null. A GPU's
     // window forgets its pixels once presented, so over one `keepFrame` draws into a texture
     // of the output's size that Present copies out and SaveScreenshot reads back; a software
-    // renderer's surface keeps its pixels anyway. `outputFormat` is the pixel format a
-    // software renderer draws into: video textures take it when a video can be written in
-    // it, so that showing a frame needs no conversion.
+    // renderer's surface keeps its pixels anyway. `offscreen` is the surface a software
+    // renderer made by SDL_CreateSoftwareRenderer draws into (one on a window finds the
+    // window's): video pictures are drawn straight into it where they can be, and video
+    // textures take its pixel format, so that showing a frame needs no conversion.
     SdlRenderer(SDL_Renderer* renderer, const services::ResourceBundle* bundle, bool keepFrame = false,
-                Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
+                SDL_Surface* offscreen = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override;
-    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height) override;
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(
+        int width, int height, gui::StreamingTexture::Source source) override;
     std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,
                                              int wrapWidth) override;
 
@@ -59,7 +62,8 @@ public:
 
     // On (the default), what is drawn often and changes rarely is kept: rounded panels as
     // textures in their colour, and on a software renderer, sprites and text at the size they are shown, and
-    // opaque textures are copied without blending. Off, every draw is made from scratch.
+    // opaque textures are copied without blending, and video pictures are drawn straight
+    // into a software output's pixels. Off, every draw is made from scratch.
     void SetSavings(bool on) { _savings = on; }
 
 private:
@@ -72,6 +76,16 @@ private:
     // `destination` at; the texture itself when no resizing is needed or none can be kept.
     SDL_Texture* AtShownSize(const SdlTexture& texture, const SDL_Rect* from, const SDL_FRect& destination);
     void FillRoundedRect(engine::Rect rect, engine::Color color, float cornerRadius);
+    // A video texture's newest picture: straight into the output's pixels where it lands
+    // unclipped, untinted and unturned, else through the texture's own pixels.
+    void DrawStreaming(const SdlStreamingTexture& texture, const SDL_Rect* from, const SDL_FRect& destination,
+                       SDL_Color tint, float degrees);
+    // Has the texture's source draw its picture into the output's pixels at `destination`;
+    // false when the output's pixels cannot take it there.
+    bool DrawStraight(const SdlStreamingTexture& texture, const SDL_FRect& destination);
+    // The pixels a software renderer draws into; null for any other, or while it draws
+    // into a texture.
+    SDL_Surface* OutputPixels() const;
 
     SDL_Renderer* _renderer;
     // Textures hold this weakly, so that they know when SDL has already freed them.
@@ -81,6 +95,7 @@ private:
     bool _keepFrame;
     // The window whose own pixels a software renderer draws into; null otherwise.
     SDL_Window* _pixelsWindow = nullptr;
+    SDL_Surface* _offscreen;
     Uint32 _videoFormat;
     SDL_Texture* _frame = nullptr;
     bool _software = false;

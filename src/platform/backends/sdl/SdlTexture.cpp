@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/SdlTexture.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace backends {
 
@@ -49,26 +50,32 @@ float SdlTexture::PixelsPerUnitY() const {
 }
 
 SdlStreamingTexture::SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height,
-                                         services::PixelLayout layout)
-    : _texture(texture, std::move(owner), width, height, true), _layout(layout) {}
+                                         services::PixelLayout layout, Source source)
+    : StreamingTexture(std::move(source)),
+      _texture(texture, std::move(owner), width, height, true),
+      _layout(layout) {}
 
-bool SdlStreamingTexture::Lock(uint8_t** pixels, size_t* stride) {
-    SDL_Texture* texture = _texture.Get();
-    if (!texture || _locked) return false;
-    void* memory = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) return false;
-    _locked = true;
-    *pixels = static_cast<uint8_t*>(memory);
-    *stride = size_t(pitch);
-    return true;
+void SdlStreamingTexture::NoteDraw() const {
+    if (_drawn == Revision()) {
+        _redrawn = true;
+        return;
+    }
+    _previousRedrawn = _redrawn;
+    _redrawn = false;
+    _drawn = Revision();
 }
 
-void SdlStreamingTexture::Unlock() {
-    if (!_locked) return;
-    _locked = false;
-    if (SDL_Texture* texture = _texture.Get()) SDL_UnlockTexture(texture);
-    PixelsChanged();
+void SdlStreamingTexture::Refresh() const {
+    SDL_Texture* texture = _texture.Get();
+    if (!texture || !Behind()) return;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) return;
+    // A source that has lost its picture (its file ended) leaves the pixels as they were,
+    // which SDL's software renderer keeps through a lock.
+    DrawPicture(static_cast<uint8_t*>(memory), Width(), Height(), size_t(pitch), _layout);
+    SDL_UnlockTexture(texture);
+    _copied = Revision();
 }
 
 const SdlTexture* AsSdlTexture(const gui::Texture& texture) {

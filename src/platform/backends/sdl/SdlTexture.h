@@ -60,18 +60,32 @@ private:
 class SdlStreamingTexture : public gui::StreamingTexture {
 public:
     SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height,
-                        services::PixelLayout layout);
+                        services::PixelLayout layout, Source source);
     int Width() const override { return _texture.Width(); }
     int Height() const override { return _texture.Height(); }
-    bool Lock(uint8_t** pixels, size_t* stride) override;
-    void Unlock() override;
-    services::PixelLayout Layout() const override { return _layout; }
+    void Refresh() const override;
+    // Whether the texture's own pixels are older than the source's newest picture.
+    bool Behind() const { return _copied != Revision(); }
+    // Notes a draw of the newest picture, before it is made.
+    void NoteDraw() const;
+    // Whether the newest picture may skip the texture's own pixels: not once it is drawn a
+    // second time, nor when the picture before it was. Something over it is changing
+    // between pictures then, and each redraw of a picture without a copy draws it anew.
+    bool MayGoStraight() const { return !_redrawn && !_previousRedrawn; }
+    // Has the source draw its newest picture into `pixels` instead (an output's own).
+    bool DrawPictureInto(uint8_t* pixels, int width, int height, size_t stride,
+                         services::PixelLayout layout) const {
+        return DrawPicture(pixels, width, height, stride, layout);
+    }
+    services::PixelLayout Layout() const { return _layout; }
     const SdlTexture& Texture() const { return _texture; }
 
 private:
     SdlTexture _texture;
     services::PixelLayout _layout;
-    bool _locked = false;
+    mutable uint64_t _copied = 0;  // the revision the own pixels show; none yet
+    mutable uint64_t _drawn = 0;   // the revision last drawn
+    mutable bool _redrawn = false, _previousRedrawn = false;
 };
 
 // The SDL side of any texture this backend made; null for a foreign one.

@@ -58,8 +58,7 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return {nullptr, error};
         }
-        auto sdlRenderer =
-            std::make_unique<SdlRenderer>(renderer, options.bundle, false, surface->format->format);
+        auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, false, surface);
         return {std::unique_ptr<SdlWindow>(new SdlWindow(nullptr, surface, std::move(sdlRenderer))), {}};
     }
 
@@ -100,10 +99,7 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
     // renderer's keeps them. SDL_RENDER_DRIVER may have named either.
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    const SDL_Surface* pixels = software ? SDL_GetWindowSurface(window) : nullptr;
-    auto sdlRenderer =
-        std::make_unique<SdlRenderer>(renderer, options.bundle, !software,
-                                      pixels ? pixels->format->format : Uint32(SDL_PIXELFORMAT_UNKNOWN));
+    auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, !software);
     return {std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer))), {}};
 }
 

@@ -278,28 +278,28 @@ TEST(SdlRendererStreaming, VideoTexturesTakeTheOutputsLayoutWhereTheyCan) {
         SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, c.output);
         ASSERT_TRUE(output);
         {
-            backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, false, c.output);
-            auto texture = renderer.CreateStreamingTexture(4, 2);
+            backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, false, output);
+            // Red, green and blue where the layout asked for puts them; X is ignored: still opaque.
+            auto texture = renderer.CreateStreamingTexture(
+                4, 2,
+                [](uint8_t* pixels, int width, int height, size_t stride, services::PixelLayout layout) {
+                    using services::PixelLayout;
+                    const int skip = layout == PixelLayout::XRGB || layout == PixelLayout::XBGR ? 1 : 0;
+                    const bool rgb = layout == PixelLayout::RGBX || layout == PixelLayout::XRGB;
+                    for (int y = 0; y < height; ++y) {
+                        for (int x = 0; x < width; ++x) {
+                            uint8_t* p = pixels + y * stride + x * 4;
+                            p[0] = p[1] = p[2] = p[3] = 0;
+                            p[skip + (rgb ? 0 : 2)] = 200, p[skip + 1] = 100, p[skip + (rgb ? 2 : 0)] = 50;
+                        }
+                    }
+                    return true;
+                });
             ASSERT_TRUE(texture);
+            texture->NewPicture();
             Uint32 format = 0;
             SDL_QueryTexture(backends::AsSdlTexture(*texture)->Get(), &format, nullptr, nullptr, nullptr);
             EXPECT_EQ(format == c.output, c.own);
-            // Red, green and blue where the layout puts them; X is ignored: still opaque.
-            using services::PixelLayout;
-            const PixelLayout layout = texture->Layout();
-            const int skip = layout == PixelLayout::XRGB || layout == PixelLayout::XBGR ? 1 : 0;
-            const bool rgb = layout == PixelLayout::RGBX || layout == PixelLayout::XRGB;
-            uint8_t* pixels = nullptr;
-            size_t stride = 0;
-            ASSERT_TRUE(texture->Lock(&pixels, &stride));
-            for (int y = 0; y < 2; ++y) {
-                for (int x = 0; x < 4; ++x) {
-                    uint8_t* p = pixels + y * stride + x * 4;
-                    p[0] = p[1] = p[2] = p[3] = 0;
-                    p[skip + (rgb ? 0 : 2)] = 200, p[skip + 1] = 100, p[skip + (rgb ? 2 : 0)] = 50;
-                }
-            }
-            texture->Unlock();
             renderer.Clear(BLACK);
             renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
             renderer.Present();
@@ -317,6 +317,65 @@ TEST(SdlRendererStreaming, VideoTexturesTakeTheOutputsLayoutWhereTheyCan) {
         }
         SDL_FreeSurface(output);
     }
+}
+
+TEST(SdlRendererStreaming, PictureGoesStraightIntoTheOutputAndAgainWhereItIsCut) {
+    SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 64, 36, 32, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_TRUE(output);
+    {
+        backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, false, output);
+        // The source paints its picture red, and tells the sizes it was asked for.
+        std::vector<std::pair<int, int>> asked;
+        auto texture = renderer.CreateStreamingTexture(
+            16, 9, [&](uint8_t* pixels, int width, int height, size_t stride, services::PixelLayout) {
+                asked.emplace_back(width, height);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) std::memcpy(pixels + y * stride + x * 4, "\0\0\xff\0", 4);
+                return true;
+            });
+        ASSERT_TRUE(texture);
+        const auto at = [&](int x, int y) {
+            Uint8 r = 0, g = 0, b = 0;
+            Uint32 value = 0;
+            std::memcpy(&value, static_cast<const uint8_t*>(output->pixels) + y * output->pitch + x * 4, 4);
+            SDL_GetRGB(value, output->format, &r, &g, &b);
+            return Pixel{r, g, b};
+        };
+        const Pixel red{255, 0, 0};
+        // Uncut: drawn once, straight at the size shown.
+        texture->NewPicture();
+        renderer.Clear(BLACK);
+        renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
+        EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{64, 36}}));
+        EXPECT_EQ(at(5, 5), red);
+        EXPECT_EQ(at(60, 30), red);
+        // Cut by a clip: the same picture is drawn again, into the texture, and copied.
+        renderer.PushClip({0, 0, 640, 720});
+        renderer.FillRect({0, 0, 1280, 720}, BLUE);
+        renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
+        renderer.PopClip();
+        EXPECT_EQ(asked.back(), (std::pair{16, 9}));
+        EXPECT_EQ(at(5, 5), red);
+        EXPECT_EQ(at(60, 30), red);
+        // The texture holds it now: no more asking, whatever cuts it or tints it.
+        renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, Color{1, 1, 1, 0.5f});
+        EXPECT_EQ(asked.size(), 2u);
+        // The picture after one drawn again goes through the texture, where another redraw
+        // costs a copy; once one is drawn only once, the next goes straight again.
+        for (const std::pair<int, int>& size : {std::pair{16, 9}, std::pair{64, 36}}) {
+            texture->NewPicture();
+            renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
+            EXPECT_EQ(asked.back(), size);
+        }
+        EXPECT_EQ(asked.size(), 4u);
+        // Without savings every new picture goes through the texture.
+        renderer.SetSavings(false);
+        texture->NewPicture();
+        renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
+        EXPECT_EQ(asked.back(), (std::pair{16, 9}));
+        EXPECT_EQ(asked.size(), 5u);
+    }
+    SDL_FreeSurface(output);
 }
 
 TEST_F(SdlRendererTest, TextRendersWrapsAndFallsBack) {
@@ -396,7 +455,7 @@ TEST(SdlRendererOnWindowPixels, AChangedAreaIsDrawnBeforeItIsShown) {
     {
         SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_TRUE(software) << SDL_GetError();
-        backends::SdlRenderer renderer(software, nullptr, false, SDL_GetWindowPixelFormat(window));
+        backends::SdlRenderer renderer(software, nullptr);
         renderer.Clear(BLACK);
         renderer.FillRect({0, 0, 1280, 720}, WHITE);
         renderer.Present();
@@ -432,7 +491,7 @@ TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {
 TEST_F(SdlRendererTest, RefusesEmptyImagesAndUnwritableScreenshots) {
     Open(64, 64);
     EXPECT_FALSE(renderer().CreateTexture(gui::ImageData{}));
-    EXPECT_FALSE(renderer().CreateStreamingTexture(0, 10));
+    EXPECT_FALSE(renderer().CreateStreamingTexture(0, 10, nullptr));
     EXPECT_FALSE(renderer().SaveScreenshot((folder / "no/such/folder/shot.png").string()));
 }
 
