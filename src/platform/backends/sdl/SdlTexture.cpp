@@ -60,7 +60,7 @@ void SdlStreamingTexture::NoteDraw() const {
         _redrawn = true;
         return;
     }
-    _previousRedrawn = _redrawn;
+    _drawnOnce = _redrawn ? 0 : std::min(_drawnOnce + 1, QUIET_PICTURES);
     _redrawn = false;
     _drawn = Revision();
 }

@@ -69,9 +69,10 @@ public:
     // Notes a draw of the newest picture, before it is made.
     void NoteDraw() const;
     // Whether the newest picture may skip the texture's own pixels: not once it is drawn a
-    // second time, nor when the picture before it was. Something over it is changing
-    // between pictures then, and each redraw of a picture without a copy draws it anew.
-    bool MayGoStraight() const { return !_redrawn && !_previousRedrawn; }
+    // second time, nor until several pictures in a row were drawn only once. Something over
+    // the picture is changing between pictures then (a seek bar), and each redraw of a
+    // picture without a copy would draw it anew.
+    bool MayGoStraight() const { return !_redrawn && _drawnOnce >= QUIET_PICTURES; }
     // Has the source draw its newest picture into `pixels` instead (an output's own).
     bool DrawPictureInto(uint8_t* pixels, int width, int height, size_t stride,
                          services::PixelLayout layout) const {
@@ -84,8 +85,11 @@ private:
     SdlTexture _texture;
     services::PixelLayout _layout;
     mutable uint64_t _copied = 0;  // the revision the own pixels show; none yet
-    mutable uint64_t _drawn = 0;   // the revision last drawn
-    mutable bool _redrawn = false, _previousRedrawn = false;
+    static constexpr int QUIET_PICTURES = 8;
+    mutable uint64_t _drawn = 0;  // the revision last drawn
+    mutable bool _redrawn = false;
+    // Pictures in a row, before the newest, drawn only once.
+    mutable int _drawnOnce = QUIET_PICTURES;
 };
 
 // The SDL side of any texture this backend made; null for a foreign one.

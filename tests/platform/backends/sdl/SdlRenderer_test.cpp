@@ -360,20 +360,21 @@ TEST(SdlRendererStreaming, PictureGoesStraightIntoTheOutputAndAgainWhereItIsCut)
         // The texture holds it now: no more asking, whatever cuts it or tints it.
         renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, Color{1, 1, 1, 0.5f});
         EXPECT_EQ(asked.size(), 2u);
-        // The picture after one drawn again goes through the texture, where another redraw
-        // costs a copy; once one is drawn only once, the next goes straight again.
-        for (const std::pair<int, int>& size : {std::pair{16, 9}, std::pair{64, 36}}) {
+        // The pictures after one drawn again go through the texture, where another redraw
+        // costs a copy, until a few in a row were drawn only once.
+        std::vector<int> widths;
+        for (int i = 0; i < 10; ++i) {
             texture->NewPicture();
             renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
-            EXPECT_EQ(asked.back(), size);
+            widths.push_back(asked.back().first);
         }
-        EXPECT_EQ(asked.size(), 4u);
+        EXPECT_EQ(widths, (std::vector<int>{16, 16, 16, 16, 16, 16, 16, 16, 64, 64}));
         // Without savings every new picture goes through the texture.
         renderer.SetSavings(false);
         texture->NewPicture();
         renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
         EXPECT_EQ(asked.back(), (std::pair{16, 9}));
-        EXPECT_EQ(asked.size(), 5u);
+        EXPECT_EQ(asked.size(), 13u);
     }
     SDL_FreeSurface(output);
 }
