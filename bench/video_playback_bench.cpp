@@ -7,7 +7,8 @@
 //               player closing at the end; frames at up to 60 Hz in real time, each drawn
 //               only when it changed. Also the longest frame around opening and closing;
 //   ours      - the frame loop at 60 Hz: World frame, draw pass into an offscreen SDL
-//               software renderer, the video widget pulling frames into its streaming texture;
+//               software renderer, where mpv draws each new picture straight into the
+//               surface's pixels;
 //   sw_loop   - a bare libmpv client rendering each frame into a buffer as soon as mpv
 //               signals it (the least work mpv's render API allows);
 //   vo_null   - the mpv program with --vo=null (decoding only, no conversion), for scale.
