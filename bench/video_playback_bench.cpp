@@ -5,7 +5,8 @@
 //   screen    - the real app (its backends and scenes) on its player screen as a child
 //               sees it: opened from the grid, controls shown and hidden after 5 s, the
 //               player closing at the end; frames at up to 60 Hz in real time, each drawn
-//               only when it changed. Also the longest frame around opening and closing;
+//               only when it changed. Also the longest frame around opening and closing.
+//               Taking turns with sw_loop three times, medians;
 //   ours      - the frame loop at 60 Hz: World frame, draw pass into an offscreen SDL
 //               software renderer, where mpv draws each new picture straight into the
 //               surface's pixels;
@@ -297,24 +298,45 @@ void BM_PlayerPathAgainstMpv(benchmark::State& state) {
 BENCHMARK(BM_PlayerPathAgainstMpv)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The same clip on the real player screen, against the bare libmpv loop in the same run.
+// The two take turns three times and each figure is the median of its three (the longest
+// frames and the dropped frames the worst): on a shared machine one run of each can land
+// on a busy second or a quiet one.
 void BM_PlayerScreenAgainstMpv(benchmark::State& state) {
     if (Clip().empty()) {
         state.SkipWithError("ffmpeg could not make the clip");
         return;
     }
-    Run screen, bare;
+    constexpr int ROUNDS = 3;
+    std::vector<Run> screens, bares;
     for (auto _ : state) {
-        screen = PlayOnThePlayerScreen();
-        bare = PlayThroughBareLibmpv();
+        for (int round = 0; round < ROUNDS; ++round) {
+            screens.push_back(PlayOnThePlayerScreen());
+            bares.push_back(PlayThroughBareLibmpv());
+        }
     }
-    if (!screen.finished || !bare.finished) state.SkipWithError("a run did not reach the end of the clip");
-    state.counters["screen_cpu_s"] = screen.cpuSeconds;
-    state.counters["sw_loop_cpu_s"] = bare.cpuSeconds;
-    state.counters["screen_dropped"] = std::max(0, kExpectedFrames - screen.framesShown);
-    state.counters["screen_fps"] = screen.framesPerSecond;
-    state.counters["screen_drawn_fps"] = screen.drawnPerSecond;
-    state.counters["open_longest_frame_ms"] = screen.longestOpenMs;
-    state.counters["close_longest_frame_ms"] = screen.longestCloseMs;
+    for (size_t i = 0; i < screens.size(); ++i)
+        if (!screens[i].finished || !bares[i].finished)
+            state.SkipWithError("a run did not reach the end of the clip");
+    const auto median = [](const std::vector<Run>& runs, double Run::*figure) {
+        std::vector<double> values;
+        for (const Run& run : runs) values.push_back(run.*figure);
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const auto worst = [](const std::vector<Run>& runs, double Run::*figure) {
+        double most = 0;
+        for (const Run& run : runs) most = std::max(most, run.*figure);
+        return most;
+    };
+    int dropped = 0;
+    for (const Run& run : screens) dropped = std::max(dropped, kExpectedFrames - run.framesShown);
+    state.counters["screen_cpu_s"] = median(screens, &Run::cpuSeconds);
+    state.counters["sw_loop_cpu_s"] = median(bares, &Run::cpuSeconds);
+    state.counters["screen_dropped"] = dropped;
+    state.counters["screen_fps"] = median(screens, &Run::framesPerSecond);
+    state.counters["screen_drawn_fps"] = median(screens, &Run::drawnPerSecond);
+    state.counters["open_longest_frame_ms"] = worst(screens, &Run::longestOpenMs);
+    state.counters["close_longest_frame_ms"] = worst(screens, &Run::longestCloseMs);
 }
 BENCHMARK(BM_PlayerScreenAgainstMpv)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
