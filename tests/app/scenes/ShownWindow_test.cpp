@@ -5,6 +5,9 @@
 // drawn but left out of the present, or presented before it was drawn, stays wrong on
 // the screen while the app's own pixels look right.
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +130,12 @@ protected:
         ASSERT_FALSE(server->display().empty()) << server->error();
         {
             ScopedVariable display("DISPLAY", server->display()), driver("SDL_VIDEODRIVER", "x11");
+#if defined(__SANITIZE_ADDRESS__)
+            // What Mesa's GLX (asked whether OpenGL draws on a GPU) and libdbus (asked by SDL's
+            // X11 video for the session bus) allocate once and keep, from code they unload: too
+            // short a stack for a suppression to name.
+            __lsan::ScopedDisabler librariesSetUp;
+#endif
             auto created = backends::SdlWindow::Create({"test", false, WIDTH, HEIGHT, platform.bundle});
             ASSERT_TRUE(created.window) << created.error;
             window = std::move(created.window);
@@ -207,7 +216,8 @@ protected:
         parts->sinceWhole = 0;
         const testing_x11::ShownOrError inFull = testing_x11::ReadShownPixels(sdlWindow);
         ASSERT_TRUE(inFull.image) << inFull.error;
-        // As the savings on and off may differ: by filtering at another moment.
+        // A draw cut by a changed area's clip may filter its edge otherwise than the whole
+        // draw does: the tolerance of the savings' other tests.
         const double off = ShareOff(*shown.image, *inFull.image, 48);
         if (notShown > 0 || off >= 0.002) {
             SaveForPeople("window_" + step + "_shown", *shown.image);
