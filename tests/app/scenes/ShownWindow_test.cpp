@@ -121,7 +121,11 @@ private:
     std::optional<std::string> _old;
 };
 
-class ShownWindowTest : public ::testing::Test, public support::AppStartFixture {
+struct WindowSize {
+    int width, height;
+};
+
+class ShownWindowTest : public ::testing::TestWithParam<WindowSize>, public support::AppStartFixture {
 protected:
     void SetUp() override {
         if (!support::XvfbServer::Installed())
@@ -136,7 +140,8 @@ protected:
             // short a stack for a suppression to name.
             __lsan::ScopedDisabler librariesSetUp;
 #endif
-            auto created = backends::SdlWindow::Create({"test", false, WIDTH, HEIGHT, platform.bundle});
+            auto created =
+                backends::SdlWindow::Create({"test", false, size.width, size.height, platform.bundle});
             ASSERT_TRUE(created.window) << created.error;
             window = std::move(created.window);
         }
@@ -191,11 +196,11 @@ protected:
     // The window's pixels as the app drew them.
     gui::ImageData Drawn() {
         gui::ImageData image;
-        image.width = WIDTH;
-        image.height = HEIGHT;
-        image.pixels = std::make_unique<uint8_t[]>(size_t(WIDTH) * HEIGHT * 4);
+        image.width = size.width;
+        image.height = size.height;
+        image.pixels = std::make_unique<uint8_t[]>(size_t(size.width) * size.height * 4);
         EXPECT_EQ(SDL_RenderReadPixels(window->renderer().Get(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                       image.pixels.get(), WIDTH * 4),
+                                       image.pixels.get(), size.width * 4),
                   0)
             << SDL_GetError();
         return image;
@@ -208,8 +213,8 @@ protected:
         SDL_Window* sdlWindow = SDL_GetWindowFromID(window->WindowId());
         const testing_x11::ShownOrError shown = testing_x11::ReadShownPixels(sdlWindow);
         ASSERT_TRUE(shown.image) << shown.error;
-        ASSERT_EQ(shown.image->width, WIDTH);
-        ASSERT_EQ(shown.image->height, HEIGHT);
+        ASSERT_EQ(shown.image->width, size.width);
+        ASSERT_EQ(shown.image->height, size.height);
         const gui::ImageData drawn = Drawn();
         const double notShown = ShareOff(*shown.image, drawn, 0);
         full->Paint(world(), BLACK);
@@ -220,16 +225,17 @@ protected:
         // draw does: the tolerance of the savings' other tests.
         const double off = ShareOff(*shown.image, *inFull.image, 48);
         if (notShown > 0 || off >= 0.002) {
-            SaveForPeople("window_" + step + "_shown", *shown.image);
-            SaveForPeople("window_" + step + "_drawn", drawn);
-            SaveForPeople("window_" + step + "_in_full", *inFull.image);
+            const std::string name =
+                "window_" + std::to_string(size.width) + "x" + std::to_string(size.height) + "_" + step;
+            SaveForPeople(name + "_shown", *shown.image);
+            SaveForPeople(name + "_drawn", drawn);
+            SaveForPeople(name + "_in_full", *inFull.image);
         }
         EXPECT_EQ(notShown, 0) << notShown * 100 << "% of the pixels drawn never reached the screen";
         EXPECT_LT(off, 0.002) << off * 100 << "% of the pixels on the screen differ from the frame in full";
     }
 
-    // Not the canvas's own size: its edges fall between output pixels.
-    static constexpr int WIDTH = 960, HEIGHT = 540;
+    const WindowSize size = GetParam();
     support::RecordingAudio audio;
     support::FakeReachability reachability;
     std::optional<support::XvfbServer> server;
@@ -238,7 +244,7 @@ protected:
     std::unique_ptr<gui::FramePainter> saving, full;
 };
 
-TEST_F(ShownWindowTest, ChangedPartsReachTheScreenAsAFrameInFullWould) {
+TEST_P(ShownWindowTest, ChangedPartsReachTheScreenAsAFrameInFullWould) {
     // Each step looks at the screen after a quarter of a second of frames, most of them
     // presented in parts: the cards pop in one by one with a burst at the end, then a drag
     // scrolls the grid and taps a card, whose download's toast comes and goes and whose
@@ -257,5 +263,14 @@ TEST_F(ShownWindowTest, ChangedPartsReachTheScreenAsAFrameInFullWould) {
     steps("settling", 4);
     EXPECT_GE(stepsInParts, 4) << "too few frames were presented in parts to tell";
 }
+
+// Neither is the canvas's own size, so that the edges of changed areas fall between output
+// pixels; the second grows the canvas downwards.
+INSTANTIATE_TEST_SUITE_P(Windows, ShownWindowTest,
+                         ::testing::Values(WindowSize{960, 540}, WindowSize{800, 600}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
