@@ -1,23 +1,27 @@
 // The main screen in a real window on an X server of the test's own, drawn as the app
 // draws without a GPU: SDL's software renderer in the window's own pixels, a frame that
 // changed in a few places presented as just those places. What the server then shows
-// must be what a frame drawn and presented in full shows, at every step: a changed area
-// drawn but left out of the present, or presented before it was drawn, stays wrong on
-// the screen while the app's own pixels look right.
+// must be every pixel the app drew, and what a frame drawn and presented in full shows,
+// at every step: a changed area drawn but left out of the present, or presented before
+// it was drawn, stays wrong on the screen while the app's own pixels look right. A
+// window hidden and shown again, whose pixels the server dropped, is drawn again whole.
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
 #include "ShownPixels.h"
 #include "app/scenes/StartScene.h"
+#include "platform/backends/sdl/SdlFrameLoop.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
 #include "platform/ui/FramePainter.h"
@@ -123,6 +127,9 @@ private:
 
 struct WindowSize {
     int width, height;
+    friend std::ostream& operator<<(std::ostream& out, WindowSize size) {
+        return out << size.width << "x" << size.height;
+    }
 };
 
 class ShownWindowTest : public ::testing::TestWithParam<WindowSize>, public support::AppStartFixture {
@@ -262,6 +269,30 @@ TEST_P(ShownWindowTest, ChangedPartsReachTheScreenAsAFrameInFullWould) {
     ExpectShownAsDrawnInFull("scrolling");
     steps("settling", 4);
     EXPECT_GE(stepsInParts, 4) << "too few frames were presented in parts to tell";
+}
+
+TEST_P(ShownWindowTest, AWindowShownAgainGetsItsPictureBack) {
+    backends::SdlFrameLoop loop(world(), *window);
+    loop.SetPaced(false);
+    while (world().time().realtimeSinceStartup() < 3) loop.RunOneFrame();  // the cards are in
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(window->WindowId());
+    SDL_HideWindow(sdlWindow);
+    SDL_ShowWindow(sdlWindow);
+    const testing_x11::ShownOrError lost = testing_x11::ReadShownPixels(sdlWindow);
+    ASSERT_TRUE(lost.image) << lost.error;
+    ASSERT_GT(ShareOff(*lost.image, Drawn(), 0), 0.5) << "the server kept the hidden window's picture";
+
+    // The loop draws it again once SDL reports the window exposed, which takes a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        loop.RunOneFrame();
+        const testing_x11::ShownOrError shown = testing_x11::ReadShownPixels(sdlWindow);
+        ASSERT_TRUE(shown.image) << shown.error;
+        const double notShown = ShareOff(*shown.image, Drawn(), 0);
+        if (notShown == 0) break;
+        ASSERT_TRUE(std::chrono::steady_clock::now() < deadline)
+            << notShown * 100 << "% of the window still shows nothing of its picture";
+    }
 }
 
 // Neither is the canvas's own size, so that the edges of changed areas fall between output
