@@ -47,7 +47,8 @@ XvfbServer::XvfbServer(int width, int height) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    // Its own display number, written to standard output once clients are taken; no TCP.
+    // Its own display number, written to standard output once clients are taken; no TCP;
+    // no reset of the server between one client and the next (SDL probes the display first).
     std::vector<std::string> arguments = {
         PROGRAM,     "-displayfd", "1",
         "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
