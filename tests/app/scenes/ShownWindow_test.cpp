@@ -1,9 +1,9 @@
-// The main screen in a real window on an X server of the test's own, drawn as the app
-// draws without a GPU: SDL's software renderer in the window's own pixels, a frame that
-// changed in a few places presented as just those places. What the server then shows
-// must be every pixel the app drew, and what a frame drawn and presented in full shows,
-// at every step: a changed area drawn but left out of the present, or presented before
-// it was drawn, stays wrong on the screen while the app's own pixels look right. A
+// The main screen and the player in a real window on an X server of the test's own, drawn
+// as the app draws without a GPU: SDL's software renderer in the window's own pixels, a
+// frame that changed in a few places presented as just those places. What the server then
+// shows must be every pixel the app drew, and what a frame drawn and presented in full
+// shows, at every step: a changed area drawn but left out of the present, or presented
+// before it was drawn, stays wrong on the screen while the app's own pixels look right. A
 // window hidden and shown again, whose pixels the server dropped, is drawn again whole.
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,11 +24,15 @@
 #include "platform/backends/sdl/SdlFrameLoop.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/FramePainter.h"
 #include "platform/ui/ImageCodec.h"
+#include "player/VideoSceneUIManager.h"
+#include "playlist/Playlist.h"
 #include "support/AppStartFixture.h"
 #include "support/FakeReachability.h"
 #include "support/RecordingAudio.h"
+#include "support/ScriptedVideoPlayback.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -159,6 +163,11 @@ protected:
 
         platform.audio = &audio;
         platform.reachability = &reachability;
+        platform.video = &videoFactory;
+        // The first rhyme is on the device, ready to play.
+        const auto clip = dataFolder() / "PlayLocalFolder" / "twinkle";
+        std::filesystem::create_directories(clip);
+        std::ofstream(clip / "twinkle.webm") << "video";
         scenes::RegisterScenes(world());
         world().SetCanvasSize(window->renderer().Scaling().CanvasSize());
         world().LoadScene(scenes::START_SCENE);
@@ -198,6 +207,15 @@ protected:
         }
         world().input().TouchUp(1, to);
         Run(1 / 60.0);
+    }
+
+    // Looks at the screen after every quarter of a second of frames for `seconds`.
+    void Steps(const std::string& name, double seconds) {
+        for (int i = 0; i * 0.25 < seconds; ++i) {
+            Run(0.25);
+            if (parts->sinceWhole > 0) ++stepsInParts;
+            ExpectShownAsDrawnInFull(name + "_" + std::to_string(i));
+        }
     }
 
     // The window's pixels as the app drew them.
@@ -245,30 +263,42 @@ protected:
     const WindowSize size = GetParam();
     support::RecordingAudio audio;
     support::FakeReachability reachability;
+    support::ScriptedVideoPlaybackFactory videoFactory;
     std::optional<support::XvfbServer> server;
     std::unique_ptr<backends::SdlWindow> window;
     std::unique_ptr<PartCounter> parts;
     std::unique_ptr<gui::FramePainter> saving, full;
+    // Steps that looked at frames presented in parts.
+    int stepsInParts = 0;
 };
 
 TEST_P(ShownWindowTest, ChangedPartsReachTheScreenAsAFrameInFullWould) {
-    // Each step looks at the screen after a quarter of a second of frames, most of them
-    // presented in parts: the cards pop in one by one with a burst at the end, then a drag
-    // scrolls the grid and taps a card, whose download's toast comes and goes and whose
-    // progress ring fills while the grid settles.
-    int stepsInParts = 0;
-    const auto steps = [&](const std::string& name, double seconds) {
-        for (int i = 0; i * 0.25 < seconds; ++i) {
-            Run(0.25);
-            if (parts->sinceWhole > 0) ++stepsInParts;
-            ExpectShownAsDrawnInFull(name + "_" + std::to_string(i));
-        }
-    };
-    steps("pop-in", 2.5);
+    // The cards pop in one by one with a burst at the end, then a drag scrolls the grid and
+    // taps a card, whose download's toast comes and goes and whose progress ring fills
+    // while the grid settles.
+    Steps("pop-in", 2.5);
     Drag({1000, 400}, {500, 400});
     ExpectShownAsDrawnInFull("scrolling");
-    steps("settling", 4);
+    Steps("settling", 4);
     EXPECT_GE(stepsInParts, 4) << "too few frames were presented in parts to tell";
+}
+
+TEST_P(ShownWindowTest, TheControlsHideOverAStillPictureAsAFrameInFullWould) {
+    Run(2.5);
+    Playlist* playlist = world().Find("Playlist")->GetComponent<Playlist>();
+    playlist->OnMediaClicked(playlist->videoThumbnails.at(0));
+    support::ScriptedVideoPlayback* video = videoFactory.last;
+    ASSERT_NE(video, nullptr);
+    // One picture, and no other while the controls show and hide after five seconds.
+    video->size = {320, 180};
+    video->duration = 60;
+    video->QueueFrame(0x33, 0x66, 0xcc);
+    video->Push(services::VideoEventKind::FirstFrameReady);
+    Steps("player", 6);
+    VideoSceneUIManager* ui = VideoSceneUIManager::instance;
+    ASSERT_TRUE(ui && ui->IsVideoPlayerOpened());
+    EXPECT_EQ(ui->videoPlayerControlAnim->GetInteger("VideoPlayerControl"), 0) << "the controls did not hide";
+    EXPECT_GE(stepsInParts, 1) << "too few frames were presented in parts to tell";
 }
 
 TEST_P(ShownWindowTest, AWindowShownAgainGetsItsPictureBack) {
