@@ -159,7 +159,8 @@ protected:
         SDL_RendererInfo info{};
         ASSERT_EQ(SDL_GetRendererInfo(window->renderer().Get(), &info), 0) << SDL_GetError();
         ASSERT_TRUE(info.flags & SDL_RENDERER_SOFTWARE)
-            << "without a GPU the window must draw with SDL's software renderer, not " << info.name;
+            << "with Mesa's software OpenGL the window must draw with SDL's software renderer, not "
+            << info.name;
 
         platform.audio = &audio;
         platform.reachability = &reachability;
