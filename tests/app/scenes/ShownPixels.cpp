@@ -26,8 +26,8 @@ ShownOrError ReadShownPixels(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return {std::nullopt, "the window is not an X11 window"};
-    // The server has done what SDL sent before any request of this other client, on the
-    // same server.
+    // Once SDL's requests are done, what the server shows is all that SDL sent; this other
+    // client's requests come after.
     XSync(info.info.x11.display, False);
     const std::unique_ptr<Display, int (*)(Display*)> display(
         XOpenDisplay(XDisplayString(info.info.x11.display)), XCloseDisplay);
