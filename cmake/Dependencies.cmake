@@ -11,6 +11,8 @@ pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(MOSQUITTO REQUIRED IMPORTED_TARGET libmosquitto)
+# Only the tests that read back what the X server shows of a window.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Backend folder name -> the libraries it links.
 set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2)

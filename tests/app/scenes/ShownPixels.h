@@ -1,0 +1,24 @@
+// What the X server shows of an SDL window, read back by a client of its own (XGetImage):
+// the pixels a person sees, which differ from those the app drew into wherever a present
+// left part of a frame out.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/Renderer.h"
+
+namespace testing_x11 {
+
+struct ShownOrError {
+    std::optional<gui::ImageData> image;  // RGBA, the window's size
+    std::string error;                    // set when image is empty
+};
+
+// Waits, within a generous bound, until the window can be seen, after everything SDL has
+// sent the server for it has been done.
+ShownOrError ReadShownPixels(SDL_Window* window);
+
+}  // namespace testing_x11
