@@ -71,7 +71,8 @@ std::vector<engine::SceneObject*> RootsInDrawOrder(const engine::World& world) {
         const auto* canvas = root->GetComponent<Canvas>();
         keyed.emplace_back(canvas ? canvas->sortingOrder : 0, root);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<engine::SceneObject*> roots;
     roots.reserve(keyed.size());
     for (const auto& [order, root] : keyed) roots.push_back(root);
