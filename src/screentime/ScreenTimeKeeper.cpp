@@ -27,10 +27,14 @@ void ScreenTimeKeeper::Update() {
     const bool playing = open && !world().applicationPaused() && isVideoPlaying && isVideoPlaying();
     // Game time: a stall or a debugger counts as a short frame, never as minutes.
     const float delta = world().time().deltaTime();
+    // Read once a frame, after the frame's counting: a reading is several lookups in the
+    // preference store.
+    std::optional<int> left;
     switch (_phase) {
         case Phase::Counting:
             if (playing) Count(delta);
-            if (Today().LimitReached()) {
+            left = Today().SecondsLeft();
+            if (left && *left == 0) {
                 if (playing) {
                     _phase = Phase::Grace;
                     _grace = 0;
@@ -44,11 +48,13 @@ void ScreenTimeKeeper::Update() {
                 Count(delta);
                 _grace += delta;
             }
+            left = Today().SecondsLeft();
             // The video ended (the playlist then closes the player) or the child left it.
             if (!open || _grace >= GRACE_SECONDS) EnterBreak();
             break;
         case Phase::Break:
-            if (!Today().LimitReached()) {
+            left = Today().SecondsLeft();
+            if (!left || *left > 0) {
                 _phase = Phase::Counting;
                 if (auto* screen = breakScreen.Get()) screen->Hide();
             } else if (open && closePlayer) {
@@ -56,7 +62,7 @@ void ScreenTimeKeeper::Update() {
             }
             break;
     }
-    ShowWarning(open && _phase != Phase::Break);
+    ShowWarning(open && _phase != Phase::Break ? left : std::nullopt);
 }
 
 void ScreenTimeKeeper::Count(float seconds) {
@@ -73,10 +79,9 @@ void ScreenTimeKeeper::EnterBreak() {
     if (auto* screen = breakScreen.Get()) screen->Show();
 }
 
-void ScreenTimeKeeper::ShowWarning(bool open) {
+void ScreenTimeKeeper::ShowWarning(std::optional<int> left) {
     engine::SceneObject* clock = warningClock.Get();
     if (!clock) return;
-    const std::optional<int> left = open ? Today().SecondsLeft() : std::nullopt;
     const bool show = left && *left <= WARNING_SECONDS;
     if (clock->activeSelf() != show) clock->SetActive(show);
     if (!show || *left == _shownSeconds) return;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -47,7 +48,8 @@ protected:
 private:
     void Count(float seconds);
     void EnterBreak();
-    void ShowWarning(bool open);
+    // `left` is today's seconds left while the player is open, nothing otherwise.
+    void ShowWarning(std::optional<int> left);
 
     Phase _phase = Phase::Counting;
     float _unsaved = 0;  // the part of a second not yet counted

@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Input.h"
@@ -145,19 +146,23 @@ void Dialogs::OnDialogClosed() {
 }
 
 void Dialogs::Update() {
-    // Letters typed into a text field (the feedback message) are text, not shortcuts.
-    for (const gui::TextInput* input : gameObject().GetComponentsInChildren<gui::TextInput>())
-        if (input->isFocused()) return;
     const engine::Input& input = world().input();
-    if (input.GetKeyDown(engine::KeyFromChar('s'))) {
-        ShowDialog(DialogType::Settings);
-    } else if (input.GetKeyDown(engine::KeyFromChar('f'))) {
-        ShowDialog(DialogType::Feedback);
-    } else if (input.GetKeyDown(engine::KeyFromChar('r'))) {
-        ShowDialog(DialogType::RateUs);
-    } else if (input.GetKeyDown(engine::KeyFromChar('o'))) {
-        ShowDialog(DialogType::Promo);
-    }
+    std::optional<DialogType> shortcut;
+    if (input.GetKeyDown(engine::KeyFromChar('s')))
+        shortcut = DialogType::Settings;
+    else if (input.GetKeyDown(engine::KeyFromChar('f')))
+        shortcut = DialogType::Feedback;
+    else if (input.GetKeyDown(engine::KeyFromChar('r')))
+        shortcut = DialogType::RateUs;
+    else if (input.GetKeyDown(engine::KeyFromChar('o')))
+        shortcut = DialogType::Promo;
+    // Only a frame with a shortcut key down looks for a focused field: the search walks
+    // every dialog's tree.
+    if (!shortcut) return;
+    // Letters typed into a text field (the feedback message) are text, not shortcuts.
+    for (const gui::TextInput* field : gameObject().GetComponentsInChildren<gui::TextInput>())
+        if (field->isFocused()) return;
+    ShowDialog(*shortcut);
 }
 
 void Dialogs::Describe(nlohmann::json& out) const {

@@ -70,18 +70,21 @@ void Animator::TakeTransitions() {
 void Animator::Update() {
     if (!_controller) return;
     TakeTransitions();
+    // The state is settled for this frame: its clip is looked up by name once.
+    const AnimationClip* clip = _controller->Clip(_state);
     const float before = _time;
     _time += world().time().deltaTime();
-    ApplyPose();
+    ApplyPose(clip);
     // A clip still playing moves its object next frame; one that just ended gets one more
     // frame for the transitions that wait for its end.
-    const AnimationClip* clip = _controller->Clip(_state);
     if (clip && (clip->loop || before <= clip->length)) world().RequestFrame();
 }
 
 void Animator::ApplyPose() {
-    if (!_controller) return;
-    const AnimationClip* clip = _controller->Clip(_state);
+    if (_controller) ApplyPose(_controller->Clip(_state));
+}
+
+void Animator::ApplyPose(const AnimationClip* clip) {
     if (!clip) return;
     float t = _time;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);

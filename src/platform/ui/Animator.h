@@ -40,6 +40,8 @@ private:
     bool Holds(const Condition& condition) const;
     void TakeTransitions();
     void ApplyPose();
+    // Poses the object as `clip` (the current state's) has it at the current time.
+    void ApplyPose(const AnimationClip* clip);
 
     AnimatorControllerPtr _controller;
     std::string _state;

@@ -6,7 +6,10 @@
 
 namespace gui {
 
-std::vector<DrawCommand> DisplayList::Take() { return std::exchange(_commands, {}); }
+std::vector<DrawCommand> DisplayList::Take(std::vector<DrawCommand> spare) {
+    spare.clear();
+    return std::exchange(_commands, std::move(spare));
+}
 
 std::unique_ptr<Texture> DisplayList::CreateTexture(const ImageData& image) {
     return _output.CreateTexture(image);

@@ -38,8 +38,9 @@ public:
     explicit DisplayList(Renderer& output) : _output(output) {}
 
     const std::vector<DrawCommand>& commands() const { return _commands; }
-    // Hands the recorded commands over and starts an empty list.
-    std::vector<DrawCommand> Take();
+    // Hands the recorded commands over and starts an empty list in `spare`'s storage, so
+    // that a caller who hands back the list it is done with records without allocating.
+    std::vector<DrawCommand> Take(std::vector<DrawCommand> spare = {});
 
     std::unique_ptr<Texture> CreateTexture(const ImageData& image) override;
     std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height,

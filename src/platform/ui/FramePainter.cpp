@@ -1,6 +1,7 @@
 #include "platform/ui/FramePainter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/World.h"
 #include "platform/ui/DrawPass.h"
@@ -12,12 +13,13 @@ namespace gui {
 bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
     _recorder.Clear(clearColor);
     DrawWorld(world, _recorder);
-    std::vector<DrawCommand> frame = _recorder.Take();
+    std::vector<DrawCommand> frame = _recorder.Take(std::move(_spare));
     // A canvas of another shape is a new picture: drawn in full.
     const engine::Vec2 canvas = world.canvasSize();
     const bool sameCanvas = canvas == _shownCanvas;
     if (_savings && _shownValid && sameCanvas && clearColor == _shownClear && frame == _shown) {
         _shown.swap(frame);  // keeps the fresh texture pointers; the revisions are the same
+        _spare = std::move(frame);
         return false;
     }
     const std::vector<engine::Rect> damage =
@@ -49,7 +51,7 @@ bool FramePainter::Paint(const engine::World& world, engine::Color clearColor) {
         _output.Present();
     else
         _output.PresentChanged(damage);
-    _shown = std::move(frame);
+    _spare = std::exchange(_shown, std::move(frame));
     _shownClear = clearColor;
     _shownCanvas = canvas;
     _shownValid = true;

@@ -47,6 +47,8 @@ private:
     Renderer& _output;
     DisplayList _recorder;
     std::vector<DrawCommand> _shown;
+    // The list shown before `_shown`, kept for its storage: the next frame records into it.
+    std::vector<DrawCommand> _spare;
     engine::Color _shownClear;
     engine::Vec2 _shownCanvas;
     bool _shownValid = false;

@@ -8,6 +8,8 @@
 // spread over the view's width, all of them when they fit, else whole columns and half
 // of the next one, so that a cut card says there is more to scroll to. `spacing` and
 // `padding` are then the least gaps.
+//
+// Final: the tree walk finds it by its exact type.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -15,7 +17,7 @@
 
 namespace gui {
 
-class GridLayout : public engine::Component {
+class GridLayout final : public engine::Component {
 public:
     engine::Vec2 cellSize{240, 200};
     engine::Vec2 spacing{24, 24};

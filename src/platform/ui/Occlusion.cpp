@@ -59,8 +59,10 @@ void Subtract(const engine::Rect& piece, const engine::Rect& cut, std::vector<en
         if (!Empty(part)) out.push_back(part);
 }
 
-bool Covered(const engine::Rect& area, const std::vector<engine::Rect>& occluders) {
-    std::vector<engine::Rect> pieces{area}, next;
+// `pieces` and `next` are the caller's scratch, reused from one draw to the next.
+bool Covered(const engine::Rect& area, const std::vector<engine::Rect>& occluders,
+             std::vector<engine::Rect>& pieces, std::vector<engine::Rect>& next) {
+    pieces.assign(1, area);
     for (const engine::Rect& cut : occluders) {
         next.clear();
         for (const engine::Rect& piece : pieces) Subtract(piece, cut, next);
@@ -109,11 +111,11 @@ std::vector<bool> HiddenCommands(const std::vector<DrawCommand>& commands, engin
     const std::vector<engine::Rect> reach = Reaches(commands, canvasSize);
     // Backward: each draw against the opaque ones drawn after it.
     std::vector<bool> hidden(commands.size(), false);
-    std::vector<engine::Rect> occluders;
+    std::vector<engine::Rect> occluders, pieces, next;
     for (size_t i = commands.size(); i-- > 0;) {
         const DrawCommand& c = commands[i];
         if (c.kind == DrawCommand::Kind::PushClip || c.kind == DrawCommand::Kind::PopClip) continue;
-        if (Empty(reach[i]) || Covered(reach[i], occluders)) {
+        if (Empty(reach[i]) || Covered(reach[i], occluders, pieces, next)) {
             hidden[i] = true;
             continue;
         }

@@ -1,7 +1,6 @@
 #include "platform/ui/Placement.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -47,12 +46,11 @@ Placement ChildPlacement(const Placement& parent, const engine::RectTransform& t
 }
 
 Placement PlacementOf(const engine::SceneObject& object) {
-    std::vector<const engine::SceneObject*> chain;
-    for (const engine::SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
-    Placement placement = RootPlacement(object.world().canvasSize());
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        placement = ChildPlacement(placement, (*it)->transform);
-    return placement;
+    // Parents first, by recursion: trees are shallow, and a list of the chain would be an
+    // allocation at every call, several times a frame.
+    const engine::SceneObject* parent = object.parent();
+    return ChildPlacement(parent ? PlacementOf(*parent) : RootPlacement(object.world().canvasSize()),
+                          object.transform);
 }
 
 engine::Rect Intersect(engine::Rect a, engine::Rect b) {

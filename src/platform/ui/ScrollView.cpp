@@ -39,7 +39,8 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 
 ScrollView::Bounds ScrollView::CurrentBounds() const {
     Placement view{};
-    view.local = {0, 0, PlacementOf(gameObject()).local.width, PlacementOf(gameObject()).local.height};
+    const engine::Rect self = PlacementOf(gameObject()).local;
+    view.local = {0, 0, self.width, self.height};
     Bounds bounds;
     bounds.view = view.local;
     if (auto* c = content.Get()) bounds.content = ChildPlacement(view, c->transform).local;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
@@ -23,16 +24,21 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
     const GridLayout* grid = nullptr;
     for (size_t i = 0; i < object.componentCount(); ++i) {
         engine::Component* component = object.component(i);
-        if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-            if (!canvas->enabled()) return;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-            if (group->enabled()) {
+        // The four types are final, so an exact type match finds them; four failed casts
+        // for every other component of every object walked, every frame, cost more.
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(Canvas)) {
+            if (!component->enabled()) return;
+        } else if (type == typeid(CanvasGroup)) {
+            if (component->enabled()) {
+                const auto* group = static_cast<const CanvasGroup*>(component);
                 state.alpha *= group->alpha;
                 state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
             }
-        } else if (auto* mask = dynamic_cast<RectMask*>(component)) {
-            masks = masks || mask->enabled();
-        } else if (auto* layout = dynamic_cast<GridLayout*>(component)) {
+        } else if (type == typeid(RectMask)) {
+            masks = masks || component->enabled();
+        } else if (type == typeid(GridLayout)) {
+            const auto* layout = static_cast<const GridLayout*>(component);
             if (layout->enabled() && layout->cullOutsideClip) grid = layout;
         }
     }
@@ -58,12 +64,18 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
 }  // namespace
 
 std::vector<engine::SceneObject*> RootsInDrawOrder(const engine::World& world) {
-    auto roots = world.Roots();
-    auto order = [](const engine::SceneObject* o) {
-        auto* canvas = o->GetComponent<Canvas>();
-        return canvas ? canvas->sortingOrder : 0;
-    };
-    std::stable_sort(roots.begin(), roots.end(), [&](auto* a, auto* b) { return order(a) < order(b); });
+    // Each root's order is looked up once: finding its Canvas casts every component it
+    // has, and a sort would do that at every comparison, every frame.
+    std::vector<std::pair<int, engine::SceneObject*>> keyed;
+    for (engine::SceneObject* root : world.Roots()) {
+        const auto* canvas = root->GetComponent<Canvas>();
+        keyed.emplace_back(canvas ? canvas->sortingOrder : 0, root);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<engine::SceneObject*> roots;
+    roots.reserve(keyed.size());
+    for (const auto& [order, root] : keyed) roots.push_back(root);
     return roots;
 }
 

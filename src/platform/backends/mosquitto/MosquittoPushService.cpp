@@ -295,11 +295,12 @@ void MosquittoPushService::AddTokenHandler(TokenHandler handler) {
 }
 
 void MosquittoPushService::Poll() {
+    std::unique_lock lock(_queueMutex);
+    // Even an empty deque allocates its storage, and most frames bring nothing.
+    if (_mainQueue.empty()) return;
     std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(_queueMutex);
-        work.swap(_mainQueue);
-    }
+    work.swap(_mainQueue);
+    lock.unlock();
     for (auto& item : work) item();
 }
 
