@@ -183,6 +183,10 @@ for name, label in (("BM_SpriteFrame/50", "frame of 50 sprites"), ("BM_SpriteFra
                     ("BM_RadialFills", "frame of 30 radial fills"), ("BM_RenderText", "rasterise a line of text"),
                     ("BM_DecodePng", "decode a 512x512 PNG")):
     row(f"Renderer: {label}", duration(seconds("sdl_renderer_bench", name)))
+with_panel = seconds("sdl_renderer_bench", "BM_TranslucentPanel/panel:1")
+without_panel = seconds("sdl_renderer_bench", "BM_TranslucentPanel/panel:0")
+row("Renderer: the control bar's translucent 1240x176 rounded panel over a picture",
+    duration(with_panel - without_panel if with_panel is not None and without_panel is not None else None))
 
 header = ("figure", "ours", "peer", "ratio (ours / peer)")
 table = [f"| {' | '.join(header)} |", "|---|---:|---:|---:|"]

@@ -1,5 +1,6 @@
 // Cost of drawing on the offscreen software renderer (what headless runs and the
-// script driver use): a frame of sprites, radial fills, text rasterising, PNG decoding.
+// script driver use): a frame of sprites, radial fills, a translucent rounded panel, text
+// rasterising, PNG decoding.
 #include <benchmark/benchmark.h>
 
 #include "platform/backends/sdl/SdlWindow.h"
@@ -51,6 +52,21 @@ void BM_RadialFills(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 30);
 }
 BENCHMARK(BM_RadialFills);
+
+// A frame with and without the player's control-bar panel over a picture: the difference
+// is the panel's cost.
+void BM_TranslucentPanel(benchmark::State& state) {
+    auto window = Offscreen();
+    auto& renderer = window->renderer();
+    auto picture = renderer.CreateTexture(Opaque(128));
+    const bool panel = state.range(0) != 0;
+    for (auto _ : state) {
+        renderer.DrawTexture(*picture, {}, {0, 0, 128, 128}, {1, 1, 1, 1});
+        if (panel) renderer.FillRect({20, 526, 1240, 176}, {0.1f, 0.1f, 0.25f, 0.78f}, 44);
+        renderer.Present();
+    }
+}
+BENCHMARK(BM_TranslucentPanel)->ArgName("panel")->Arg(0)->Arg(1);
 
 void BM_RenderText(benchmark::State& state) {
     auto window = Offscreen();

@@ -333,11 +333,12 @@ void SdlRenderer::FillRoundedRect(engine::Rect rect, engine::Color color, float 
     const int left = int(std::ceil(area.x - 0.5f)), top = int(std::ceil(area.y - 0.5f));
     const int right = int(std::ceil(area.x + area.width - 0.5f));
     const int bottom = int(std::ceil(area.y + area.height - 0.5f));
-    SDL_Texture* panel = _panels->Panel(right - left, bottom - top,
-                                        int(std::lround(cornerRadius * scaling.Scale())), ToSdl(color));
-    if (!panel) return;
-    const SDL_Rect destination{left, top, right - left, bottom - top};
-    SDL_RenderCopy(_renderer, panel, nullptr, &destination);
+    const int radius = int(std::lround(cornerRadius * scaling.Scale()));
+    for (const RoundedPanels::Piece& piece :
+         _panels->Panel(right - left, bottom - top, radius, ToSdl(color))) {
+        const SDL_Rect destination{left + piece.x, top + piece.y, piece.source.w, piece.source.h};
+        SDL_RenderCopy(_renderer, piece.texture, &piece.source, &destination);
+    }
 }
 
 void SdlRenderer::DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -262,6 +264,82 @@ TEST_F(SdlRendererTest, RoundedRectLeavesCornersOut) {
     EXPECT_EQ(At(shot, 200, 150), (Pixel{255, 255, 255}));
     EXPECT_EQ(At(shot, 200, 101), (Pixel{255, 255, 255}));  // straight edges stay full
     EXPECT_EQ(At(shot, 101, 150), (Pixel{255, 255, 255}));
+}
+
+// Every pixel whose centre lies well inside a rounded panel shows the panel's colour blended
+// over what was there, once; every pixel well outside keeps it; a pixel on the edge does
+// one or the other. Over a background of many colours, for shapes whose pieces meet in
+// different ways, at output scales that leave the edges between pixels.
+TEST_F(SdlRendererTest, TranslucentPanelsBlendOnceOverAnyBackground) {
+    struct Case {
+        Rect rect;
+        float radius;
+        Color color;
+    };
+    const Case cases[] = {
+        {{20, 526, 1240, 176}, 44, {0.1f, 0.1f, 0.25f, 0.78f}},   // the player's control bar
+        {{10.4f, 10.6f, 3, 2}, 1, {1, 0.5f, 0, 0.5f}},            // tiny
+        {{100, 300, 300, 30}, 40, {0, 1, 0.5f, 0.6f}},            // a radius past half the height
+        {{900.5f, 100, 31, 200}, 100, {0.9f, 0.2f, 0.7f, 0.3f}},  // a tall pill, odd width
+        {{400.3f, 100.7f, 201.4f, 80.6f}, 20.5f, {0.2f, 0.6f, 1, 0.5f}},
+        {{700, 300, 120, 90}, 30, {1, 1, 0.2f, 1}},           // opaque
+        {{1100, 100, 60, 60}, 30, {0.3f, 0.9f, 0.9f, 0.7f}},  // a circle
+        {{1100.5f, 200.5f, 61, 61}, 40, {0.3f, 0.9f, 0.9f, 0.7f}},
+        {{1000, 420, 50, 50}, 0.4f, {1, 1, 1, 0.9f}},  // a radius that rounds to none
+    };
+    gui::ImageData pattern;
+    pattern.width = 1280;
+    pattern.height = 720;
+    pattern.pixels = std::make_unique<uint8_t[]>(size_t(1280) * 720 * 4);
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            uint8_t* p = pattern.pixels.get() + (size_t(y) * 1280 + x) * 4;
+            p[0] = uint8_t(x * 7);
+            p[1] = uint8_t(y * 5);
+            p[2] = uint8_t(x ^ y);
+            p[3] = 255;
+        }
+    }
+    for (const int width : {1280, 960}) {
+        SCOPED_TRACE("output width " + std::to_string(width));
+        Open(width, width * 9 / 16);
+        auto background = renderer().CreateTexture(pattern);
+        renderer().Clear(BLACK);
+        renderer().DrawTexture(*background, {}, {0, 0, 1280, 720}, WHITE);
+        const gui::ImageData before = Shot();
+        for (const Case& c : cases) renderer().FillRect(c.rect, c.color, c.radius);
+        const gui::ImageData after = Shot();
+        const backends::CanvasScaling scaling = window->renderer().Scaling();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "panel at " << c.rect.x << "," << c.rect.y);
+            const Rect area = scaling.ToOutput(c.rect);
+            const float radius = std::min({c.radius * scaling.Scale(), area.width / 2, area.height / 2});
+            const float cx = area.x + area.width / 2, cy = area.y + area.height / 2;
+            int wrong = 0;
+            for (int y = int(area.y) - 2; y < int(area.y + area.height) + 3; ++y) {
+                for (int x = int(area.x) - 2; x < int(area.x + area.width) + 3; ++x) {
+                    // Signed distance of the pixel's centre from the panel's outline.
+                    const float qx = std::abs(float(x) + 0.5f - cx) - (area.width / 2 - radius);
+                    const float qy = std::abs(float(y) + 0.5f - cy) - (area.height / 2 - radius);
+                    const float distance = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                           std::min(std::max(qx, qy), 0.0f) - radius;
+                    const Pixel under = At(before, x, y), shown = At(after, x, y);
+                    const auto blend = [&](int back, float front) {
+                        return front * 255 * c.color.a + float(back) * (1 - c.color.a);
+                    };
+                    const bool blended = std::abs(shown.r - blend(under.r, c.color.r)) <= 4 &&
+                                         std::abs(shown.g - blend(under.g, c.color.g)) <= 4 &&
+                                         std::abs(shown.b - blend(under.b, c.color.b)) <= 4;
+                    const bool kept = shown == under;
+                    const bool right = distance < -1.5f ? blended : distance > 1.5f ? kept : blended || kept;
+                    if (!right && wrong++ < 3)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " at " << distance
+                                      << " from the edge: " << shown << " over " << under;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }
 
 TEST(SdlRendererStreaming, VideoTexturesTakeTheOutputsLayoutWhereTheyCan) {
