@@ -18,6 +18,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "ShownPixels.h"
 #include "app/scenes/StartScene.h"
@@ -46,8 +47,9 @@ public:
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
         return _output.CreateTexture(image);
     }
-    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height) override {
-        return _output.CreateStreamingTexture(width, height);
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height,
+                                                                  gui::StreamingTexture::Source source) override {
+        return _output.CreateStreamingTexture(width, height, std::move(source));
     }
     std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,
                                              int wrapWidth) override {
