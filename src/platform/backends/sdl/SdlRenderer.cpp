@@ -222,11 +222,15 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
 
 void SdlRenderer::DrawStreaming(const SdlStreamingTexture& texture, const SDL_Rect* from,
                                 const SDL_FRect& destination, SDL_Color tint, float degrees) {
-    texture.NoteDraw();
+    // Whole output pixels, as SDL would place the copy.
+    const SDL_Rect area{int(std::lround(destination.x)), int(std::lround(destination.y)),
+                        int(std::lround(destination.x + destination.w)) - int(std::lround(destination.x)),
+                        int(std::lround(destination.y + destination.h)) - int(std::lround(destination.y))};
+    texture.NoteDraw(area.w, area.h);
     if (texture.Behind()) {
         const bool plain =
             !from && degrees == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-        if (plain && _savings && texture.MayGoStraight() && DrawStraight(texture, destination)) return;
+        if (plain && _savings && texture.MayGoStraight() && DrawStraight(texture, area)) return;
         texture.Refresh();
     }
     SDL_Texture* handle = texture.Texture().Get();
@@ -240,13 +244,9 @@ void SdlRenderer::DrawStreaming(const SdlStreamingTexture& texture, const SDL_Re
         SDL_RenderCopyExF(_renderer, handle, from, &destination, degrees, nullptr, SDL_FLIP_NONE);
 }
 
-bool SdlRenderer::DrawStraight(const SdlStreamingTexture& texture, const SDL_FRect& destination) {
+bool SdlRenderer::DrawStraight(const SdlStreamingTexture& texture, const SDL_Rect& area) {
     SDL_Surface* output = OutputPixels();
     if (!output || output->format->format != _videoFormat || output->format->BytesPerPixel != 4) return false;
-    // Whole output pixels, as SDL would place the copy.
-    const SDL_Rect area{int(std::lround(destination.x)), int(std::lround(destination.y)),
-                        int(std::lround(destination.x + destination.w)) - int(std::lround(destination.x)),
-                        int(std::lround(destination.y + destination.h)) - int(std::lround(destination.y))};
     // Only where no clip or edge would cut the picture: the source draws all of it.
     const SDL_Rect clip = _clips.empty() ? Covering(Scaling().CanvasArea()) : _clips.back();
     const SDL_Rect bounds = Intersect(clip, {0, 0, output->w, output->h});
@@ -280,6 +280,7 @@ SDL_Texture* SdlRenderer::AtShownSize(const SdlTexture& texture, const SDL_Rect*
     // Past a screenful the copy would cost more memory than the resizing costs time.
     if (width > 4096 || height > 4096) return handle;
     if (SDL_Texture* kept = texture.FindResized(source, width, height)) return kept;
+    if (!texture.AskedOften(source, width, height)) return handle;
     SDL_Texture* copy =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!copy) return handle;

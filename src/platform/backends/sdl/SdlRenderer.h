@@ -80,9 +80,9 @@ private:
     // unclipped, untinted and unturned, else through the texture's own pixels.
     void DrawStreaming(const SdlStreamingTexture& texture, const SDL_Rect* from, const SDL_FRect& destination,
                        SDL_Color tint, float degrees);
-    // Has the texture's source draw its picture into the output's pixels at `destination`;
+    // Has the texture's source draw its picture into the output's pixels at `area`;
     // false when the output's pixels cannot take it there.
-    bool DrawStraight(const SdlStreamingTexture& texture, const SDL_FRect& destination);
+    bool DrawStraight(const SdlStreamingTexture& texture, const SDL_Rect& area);
     // The pixels a software renderer draws into; null for any other, or while it draws
     // into a texture.
     SDL_Surface* OutputPixels() const;

@@ -36,6 +36,15 @@ void SdlTexture::KeepResized(const SDL_Rect& source, int width, int height, SDL_
     _resized.push_back({source, width, height, copy, ++_uses});
 }
 
+bool SdlTexture::AskedOften(const SDL_Rect& source, int width, int height) const {
+    for (Asked& asked : _asked)
+        if (asked.width == width && asked.height == height && SDL_RectEquals(&asked.source, &source))
+            return ++asked.times >= ASKS_TO_KEEP;
+    if (_asked.size() >= REMEMBERED_ASKS) _asked.erase(_asked.begin());
+    _asked.push_back({source, width, height, 1});
+    return false;
+}
+
 float SdlTexture::PixelsPerUnitX() const {
     int width = 0;
     if (!Get() || _width <= 0 || SDL_QueryTexture(_texture, nullptr, nullptr, &width, nullptr) != 0) return 1;
@@ -55,7 +64,10 @@ SdlStreamingTexture::SdlStreamingTexture(SDL_Texture* texture, RendererToken own
       _texture(texture, std::move(owner), width, height, true),
       _layout(layout) {}
 
-void SdlStreamingTexture::NoteDraw() const {
+void SdlStreamingTexture::NoteDraw(int width, int height) const {
+    _resized = _shownWidth > 0 && (width != _shownWidth || height != _shownHeight);
+    _shownWidth = width;
+    _shownHeight = height;
     if (_drawn == Revision()) {
         _redrawn = true;
         return;

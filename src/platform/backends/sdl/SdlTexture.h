@@ -37,6 +37,10 @@ public:
     // owns what it keeps; the least recently asked of the copies makes way for a new one.
     SDL_Texture* FindResized(const SDL_Rect& source, int width, int height) const;
     void KeepResized(const SDL_Rect& source, int width, int height, SDL_Texture* copy) const;
+    // Whether this size, among the last few asked for without a copy, was asked for often
+    // enough to keep. A size that lasts a frame or two (a bar growing, a zoom) costs less
+    // resized on the fly than copied.
+    bool AskedOften(const SDL_Rect& source, int width, int height) const;
 
 protected:
     SDL_Texture* _texture;
@@ -55,6 +59,14 @@ private:
     };
     mutable std::vector<Resized> _resized;
     mutable uint64_t _uses = 0;
+    struct Asked {
+        SDL_Rect source;
+        int width, height;
+        int times;
+    };
+    static constexpr size_t REMEMBERED_ASKS = 4;
+    static constexpr int ASKS_TO_KEEP = 3;
+    mutable std::vector<Asked> _asked;
 };
 
 class SdlStreamingTexture : public gui::StreamingTexture {
@@ -66,13 +78,15 @@ public:
     void Refresh() const override;
     // Whether the texture's own pixels are older than the source's newest picture.
     bool Behind() const { return _copied != Revision(); }
-    // Notes a draw of the newest picture, before it is made.
-    void NoteDraw() const;
+    // Notes a draw of the newest picture at `width` x `height` output pixels, before it is made.
+    void NoteDraw(int width, int height) const;
     // Whether the newest picture may skip the texture's own pixels: not once it is drawn a
     // second time, nor until several pictures in a row were drawn only once. Something over
     // the picture is changing between pictures then (a seek bar), and each redraw of a
-    // picture without a copy would draw it anew.
-    bool MayGoStraight() const { return !_redrawn && _drawnOnce >= QUIET_PICTURES; }
+    // picture without a copy would draw it anew. Nor while the size it is shown at changes
+    // (a zoom): the source sets itself up anew for each size, which costs more than resizing
+    // the texture's copy.
+    bool MayGoStraight() const { return !_redrawn && !_resized && _drawnOnce >= QUIET_PICTURES; }
     // Has the source draw its newest picture into `pixels` instead (an output's own).
     bool DrawPictureInto(uint8_t* pixels, int width, int height, size_t stride,
                          services::PixelLayout layout) const {
@@ -88,6 +102,8 @@ private:
     static constexpr int QUIET_PICTURES = 8;
     mutable uint64_t _drawn = 0;  // the revision last drawn
     mutable bool _redrawn = false;
+    mutable int _shownWidth = 0, _shownHeight = 0;  // none yet
+    mutable bool _resized = false;
     // Pictures in a row, before the newest, drawn only once.
     mutable int _drawnOnce = QUIET_PICTURES;
 };

@@ -447,12 +447,21 @@ TEST(SdlRendererStreaming, PictureGoesStraightIntoTheOutputAndAgainWhereItIsCut)
             widths.push_back(asked.back().first);
         }
         EXPECT_EQ(widths, (std::vector<int>{16, 16, 16, 16, 16, 16, 16, 16, 64, 64}));
+        // While the size it is shown at changes (a zoom) the pictures go through the texture,
+        // and straight again once the size holds.
+        widths.clear();
+        for (float scale : {0.5f, 0.75f, 1.0f, 1.0f}) {
+            texture->NewPicture();
+            renderer.DrawTexture(*texture, {}, {0, 0, 1280 * scale, 720 * scale}, WHITE);
+            widths.push_back(asked.back().first);
+        }
+        EXPECT_EQ(widths, (std::vector<int>{16, 16, 16, 64}));
         // Without savings every new picture goes through the texture.
         renderer.SetSavings(false);
         texture->NewPicture();
         renderer.DrawTexture(*texture, {}, {0, 0, 1280, 720}, WHITE);
         EXPECT_EQ(asked.back(), (std::pair{16, 9}));
-        EXPECT_EQ(asked.size(), 13u);
+        EXPECT_EQ(asked.size(), 17u);
     }
     SDL_FreeSurface(output);
 }
