@@ -118,8 +118,18 @@ void VideoSceneUIManager::Update() {
         touchDuration = 0;
     }
     auto* seekBar = seekBarController.Get();
-    if (opened && seekBar && seekBar->isSliderAllowed) OnTimeChanged();
+    if (opened && seekBar && seekBar->isSliderAllowed && SeekBarDue()) OnTimeChanged();
     if (opened) HandleKeys();
+}
+
+bool VideoSceneUIManager::SeekBarDue() {
+    engine::SceneObject* object = _playerObject.Get();
+    auto* video = object ? object->GetComponent<gui::VideoImage>() : nullptr;
+    services::IVideoPlayback* playback = video ? video->playback() : nullptr;
+    const double now = world().time().unscaledTime();
+    if (!(playback && playback->HasNewFrame()) && now - _seekBarFollowed < SEEK_BAR_SECONDS) return false;
+    _seekBarFollowed = now;
+    return true;
 }
 
 void VideoSceneUIManager::HandleKeys() {

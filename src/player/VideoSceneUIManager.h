@@ -130,6 +130,10 @@ private:
     // it): the coming video's thumbnail as the picture's placeholder, and the preview.
     engine::Task ShowComingVideo();
     void SetPausedByUser(bool paused);
+    // Whether the seek bar follows playback this frame: in the frames that show a new
+    // picture, so that the frames between two pictures have nothing to draw, and at least
+    // every SEEK_BAR_SECONDS (a paused video, a file without pictures).
+    bool SeekBarDue();
     void FindBackKeyHandlers();
     void HandleKeys();
     // Plays `media` through the playlist when there is one; nothing otherwise.
@@ -141,4 +145,6 @@ private:
     engine::Handle<VideoPlayerManager> videoPlayerManager;
     engine::Handle<engine::SceneObject> _playerObject;
     bool _pausedByUser = false;
+    static constexpr double SEEK_BAR_SECONDS = 0.5;
+    double _seekBarFollowed = -SEEK_BAR_SECONDS;
 };

@@ -118,9 +118,15 @@ TEST_F(VideoSceneUIManagerTest, SeekBarFreezesWhileDraggedAndLandsWhereReleased)
     EXPECT_NEAR(video->seeks[0], 30, 0.01);
     EXPECT_NEAR(video->seeks[1], 30, 0.01);
     EXPECT_TRUE(video->playing);
+    // Playback moves the bar again: with the next picture, or within half a second
+    // without one.
     video->position = 60;
+    video->QueueFrame(0, 0, 0);
     RunFrames(1);
     EXPECT_FLOAT_EQ(ui->seekBarSlider->value(), 0.5f);
+    video->position = 72;
+    RunFor(0.6);
+    EXPECT_FLOAT_EQ(ui->seekBarSlider->value(), 0.6f);
 }
 
 TEST_F(VideoSceneUIManagerTest, PlayPauseButtonAndKeysToggleWithTheirIconsAndArrowsChangeVideos) {
