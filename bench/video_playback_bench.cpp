@@ -11,7 +11,9 @@
 //               software renderer, where mpv draws each new picture straight into the
 //               surface's pixels;
 //   sw_loop   - a bare libmpv client rendering each frame into a buffer as soon as mpv
-//               signals it (the least work mpv's render API allows);
+//               signals it (the least work mpv's render API allows); against the screen,
+//               counted from creating its mpv, as the screen creates its own when the
+//               first video opens;
 //   vo_null   - the mpv program with --vo=null (decoding only, no conversion), for scale.
 // Counters: CPU seconds of the whole process (all threads) or child, frames shown, frames
 // dropped (300 expected), and ours / sw_loop ratios.
@@ -193,7 +195,8 @@ Run PlayThroughPlayerPath() {
     return run;
 }
 
-Run PlayThroughBareLibmpv() {
+// `countStart`: whether creating mpv and its render context counts.
+Run PlayThroughBareLibmpv(bool countStart) {
     struct Signals {
         std::mutex mutex;
         std::condition_variable changed;
@@ -204,6 +207,7 @@ Run PlayThroughBareLibmpv() {
             changed.notify_one();
         }
     } signals;
+    const double createStart = ProcessCpuSeconds();
     mpv_handle* mpv = mpv_create();
     for (auto [name, value] : {std::pair{"config", "no"},
                                {"terminal", "no"},
@@ -233,7 +237,7 @@ Run PlayThroughBareLibmpv() {
                                  {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     Run run;
-    const double cpuStart = ProcessCpuSeconds();
+    const double cpuStart = countStart ? createStart : ProcessCpuSeconds();
     const std::string path = Clip().string();
     const char* load[] = {"loadfile", path.c_str(), nullptr};
     mpv_command(mpv, load);
@@ -284,7 +288,7 @@ void BM_PlayerPathAgainstMpv(benchmark::State& state) {
     Run ours, bare, voNull;
     for (auto _ : state) {
         ours = PlayThroughPlayerPath();
-        bare = PlayThroughBareLibmpv();
+        bare = PlayThroughBareLibmpv(false);
         voNull = PlayWithMpvVoNull();
     }
     if (!ours.finished || !bare.finished) state.SkipWithError("a run did not reach the end of the clip");
@@ -311,7 +315,7 @@ void BM_PlayerScreenAgainstMpv(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 0; round < ROUNDS; ++round) {
             screens.push_back(PlayOnThePlayerScreen());
-            bares.push_back(PlayThroughBareLibmpv());
+            bares.push_back(PlayThroughBareLibmpv(true));
         }
     }
     for (size_t i = 0; i < screens.size(); ++i)

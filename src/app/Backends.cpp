@@ -111,6 +111,7 @@ void Backends::LeaveToProcessExit() { _services->audio->LeaveDeviceToProcessExit
 void Backends::Poll() {
     _services->remote->Poll();
     _services->push->Poll();
+    _services->audio->PauseWhenSilent();
 }
 
 }  // namespace app

@@ -12,6 +12,15 @@ constexpr int EFFECT_CHANNEL = 0;
 
 int MixerVolume(float volume) { return int(std::lround(volume * MIX_MAX_VOLUME)); }
 
+// SDL_mixer keeps the id of the device it opened to itself; it is the only one this
+// process opens, and SDL tells a closed id from an open one.
+SDL_AudioDeviceID MixerDevice() {
+    constexpr SDL_AudioDeviceID MOST_DEVICES = 16;
+    for (SDL_AudioDeviceID id = 1; id <= MOST_DEVICES; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
 bool Readable(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
@@ -33,7 +42,20 @@ SdlAudio::SdlAudio(const char* driver) {
         return;
     }
     _open = true;
+    _device = MixerDevice();
     Mix_AllocateChannels(1);
+}
+
+void SdlAudio::PauseWhenSilent() {
+    if (!_open || !_device || _devicePaused || IsMusicPlaying() || Mix_Playing(EFFECT_CHANNEL)) return;
+    SDL_PauseAudioDevice(_device, 1);
+    _devicePaused = true;
+}
+
+void SdlAudio::Wake() {
+    if (!_devicePaused) return;
+    SDL_PauseAudioDevice(_device, 0);
+    _devicePaused = false;
 }
 
 SdlAudio::~SdlAudio() {
@@ -61,6 +83,7 @@ bool SdlAudio::LoadMusic(const std::filesystem::path& file) {
 void SdlAudio::PlayMusic() {
     if (!_hasMusic) return;
     if (_open) {
+        Wake();
         if (_musicState == MusicState::Paused) {
             Mix_ResumeMusic();
         } else if (_musicState == MusicState::Stopped || !Mix_PlayingMusic()) {
@@ -111,6 +134,7 @@ bool SdlAudio::PlayEffect(const std::filesystem::path& clip) {
     if (!_open) return Readable(clip);
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return false;
+    Wake();
     Mix_HaltChannel(EFFECT_CHANNEL);
     return Mix_PlayChannel(EFFECT_CHANNEL, chunk, 0) == EFFECT_CHANNEL;
 }

@@ -27,6 +27,9 @@ public:
     // sound but leaves the device open for the kernel to close with the process, since
     // closing it waits while SDL plays out the last two buffers (about 50 ms).
     void LeaveDeviceToProcessExit() { _leaveDeviceOpen = true; }
+    // Pauses the device while nothing sounds (no music playing, no effect), so that SDL
+    // stops mixing silence; the next sound wakes it. Once a frame.
+    void PauseWhenSilent();
 
     bool LoadMusic(const std::filesystem::path& file) override;
     void PlayMusic() override;
@@ -47,8 +50,11 @@ private:
     enum class MusicState { Stopped, Playing, Paused };
 
     Mix_Chunk* Clip(const std::filesystem::path& file);
+    void Wake();
 
     bool _open = false;
+    SDL_AudioDeviceID _device = 0;  // SDL_mixer's; 0 when it cannot be told
+    bool _devicePaused = false;
     bool _leaveDeviceOpen = false;
     Mix_Music* _music = nullptr;
     bool _hasMusic = false;  // silent: a readable file was loaded

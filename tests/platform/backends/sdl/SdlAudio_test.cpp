@@ -93,6 +93,38 @@ TEST_F(SdlAudioTest, EachEffectCutsOffThePreviousOne) {
     EXPECT_EQ(audio.PlayingEffect(), std::filesystem::path());
 }
 
+// The status of the one audio device open: SDL_mixer's.
+SDL_AudioStatus DeviceStatus() {
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+        if (SDL_AudioStatus status = SDL_GetAudioDeviceStatus(id); status != SDL_AUDIO_STOPPED) return status;
+    return SDL_AUDIO_STOPPED;
+}
+
+TEST_F(SdlAudioTest, TheDeviceRestsWhileNothingSoundsAndWakesForTheNextSound) {
+    backends::SdlAudio audio("dummy");
+    ASSERT_FALSE(audio.silent());
+    audio.SetMusicLoop(true);
+    ASSERT_TRUE(audio.LoadMusic(folder / "BG.wav"));
+    audio.PlayMusic();
+    audio.PauseWhenSilent();
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PLAYING);
+    audio.PauseMusic();
+    ASSERT_TRUE(audio.PlayEffect(folder / "PLOP.wav"));
+    audio.PauseWhenSilent();
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PLAYING);  // the effect still sounds
+    audio.StopEffect();
+    audio.PauseWhenSilent();
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PAUSED);
+    ASSERT_TRUE(audio.PlayEffect(folder / "PLOP.wav"));
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PLAYING);
+    EXPECT_EQ(audio.PlayingEffect(), folder / "PLOP.wav");
+    audio.StopEffect();
+    audio.PauseWhenSilent();
+    audio.PlayMusic();
+    EXPECT_EQ(DeviceStatus(), SDL_AUDIO_PLAYING);
+    EXPECT_TRUE(audio.IsMusicPlaying());
+}
+
 TEST_F(SdlAudioTest, PlaysTheBundledMusicAndEveryBundledClip) {
     const std::filesystem::path bundle = build_config::BUNDLE_DIR;
     backends::SdlAudio audio("dummy");
