@@ -57,10 +57,10 @@ RoundedPanels::Kept RoundedPanels::Make(int width, int height, int radius, SDL_C
                            color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (!kept.body) return {};
         SDL_SetTextureAlphaMod(kept.body, color.a);
-        if (down > 0) kept.pieces.push_back({kept.body, {0, 0, width, down}, 0, r});
+        if (down > 0) kept.pieces.push_back({kept.body, {0, 0, width, down}, 0, r, true});
         if (across > 0 && r > 0) {
-            kept.pieces.push_back({kept.body, {0, 0, across, r}, r, 0});
-            kept.pieces.push_back({kept.body, {0, 0, across, r}, r, height - r});
+            kept.pieces.push_back({kept.body, {0, 0, across, r}, r, 0, true});
+            kept.pieces.push_back({kept.body, {0, 0, across, r}, r, height - r, true});
         }
     }
     if (r == 0) return kept;
@@ -82,10 +82,10 @@ RoundedPanels::Kept RoundedPanels::Make(int width, int height, int radius, SDL_C
         if (kept.body) SDL_DestroyTexture(kept.body);
         return {};
     }
-    kept.pieces.push_back({kept.corners, {0, 0, r, r}, 0, 0});
-    kept.pieces.push_back({kept.corners, {r, 0, r, r}, width - r, 0});
-    kept.pieces.push_back({kept.corners, {0, r, r, r}, 0, height - r});
-    kept.pieces.push_back({kept.corners, {r, r, r, r}, width - r, height - r});
+    kept.pieces.push_back({kept.corners, {0, 0, r, r}, 0, 0, false});
+    kept.pieces.push_back({kept.corners, {r, 0, r, r}, width - r, 0, false});
+    kept.pieces.push_back({kept.corners, {0, r, r, r}, 0, height - r, false});
+    kept.pieces.push_back({kept.corners, {r, r, r, r}, width - r, height - r, false});
     return kept;
 }
 

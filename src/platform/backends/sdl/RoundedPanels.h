@@ -17,11 +17,14 @@ namespace backends {
 class RoundedPanels {
 public:
     // One copy that draws a part of the panel: `source` in `texture` lands, unscaled, at
-    // `x`, `y` from the panel's top left.
+    // `x`, `y` from the panel's top left. A `plain` piece is all the panel's colour, without
+    // alpha of its own: blending that colour at the panel's alpha over its destination draws
+    // the same.
     struct Piece {
         SDL_Texture* texture;
         SDL_Rect source;
         int x, y;
+        bool plain;
     };
 
     explicit RoundedPanels(SDL_Renderer* renderer) : _renderer(renderer) {}

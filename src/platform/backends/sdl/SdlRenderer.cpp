@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backends/sdl/ColorBlend.h"
 #include "platform/backends/sdl/SdlTexture.h"
 
 namespace backends {
@@ -335,11 +336,32 @@ void SdlRenderer::FillRoundedRect(engine::Rect rect, engine::Color color, float 
     const int right = int(std::ceil(area.x + area.width - 0.5f));
     const int bottom = int(std::ceil(area.y + area.height - 0.5f));
     const int radius = int(std::lround(cornerRadius * scaling.Scale()));
-    for (const RoundedPanels::Piece& piece :
-         _panels->Panel(right - left, bottom - top, radius, ToSdl(color))) {
+    const SDL_Color fill = ToSdl(color);
+    // An opaque body is a plain copy, already cheap through SDL.
+    const bool translucent = fill.a < 255;
+    for (const RoundedPanels::Piece& piece : _panels->Panel(right - left, bottom - top, radius, fill)) {
         const SDL_Rect destination{left + piece.x, top + piece.y, piece.source.w, piece.source.h};
+        if (piece.plain && translucent && BlendStraight(destination, fill)) continue;
         SDL_RenderCopy(_renderer, piece.texture, &piece.source, &destination);
     }
+}
+
+bool SdlRenderer::BlendStraight(const SDL_Rect& area, SDL_Color color) {
+    SDL_Surface* output = OutputPixels();
+    if (!output || output->format->format != SDL_PIXELFORMAT_XRGB8888) return false;
+    // SDL's copy would be cut to the clip and the output's edges the same way.
+    const SDL_Rect clip = _clips.empty() ? Covering(Scaling().CanvasArea()) : _clips.back();
+    const SDL_Rect inside = Intersect(Intersect(area, clip), {0, 0, output->w, output->h});
+    if (SDL_RectEmpty(&inside)) return true;
+    // What was drawn before lies under the blend.
+    SDL_RenderFlush(_renderer);
+    if (SDL_MUSTLOCK(output) && SDL_LockSurface(output) != 0) return false;
+    auto* pixels = static_cast<uint8_t*>(output->pixels) + size_t(inside.y) * size_t(output->pitch) +
+                   size_t(inside.x) * 4;
+    BlendColor(pixels, size_t(output->pitch), inside.w, inside.h,
+               Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b, color.a);
+    if (SDL_MUSTLOCK(output)) SDL_UnlockSurface(output);
+    return true;
 }
 
 void SdlRenderer::DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles,

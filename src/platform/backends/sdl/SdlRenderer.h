@@ -61,9 +61,10 @@ public:
     SDL_Renderer* Get() const { return _renderer; }
 
     // On (the default), what is drawn often and changes rarely is kept: rounded panels as
-    // textures in their colour, and on a software renderer, sprites and text at the size they are shown, and
-    // opaque textures are copied without blending, and video pictures are drawn straight
-    // into a software output's pixels. Off, every draw is made from scratch.
+    // textures in their colour, and on a software renderer, sprites and text at the size
+    // they are shown, and opaque textures are copied without blending, and video pictures
+    // and the plain bodies of translucent panels are drawn straight into a software
+    // output's pixels. Off, every draw is made from scratch.
     void SetSavings(bool on) { _savings = on; }
 
 private:
@@ -83,6 +84,10 @@ private:
     // Has the texture's source draw its picture into the output's pixels at `area`;
     // false when the output's pixels cannot take it there.
     bool DrawStraight(const SdlStreamingTexture& texture, const SDL_Rect& area);
+    // Blends `color` at its alpha over `area` of the output's pixels, cut by the clip and the
+    // output's edges, as SDL's copy of a plain panel piece would; false, having drawn
+    // nothing, when the output's pixels cannot take it.
+    bool BlendStraight(const SDL_Rect& area, SDL_Color color);
     // The pixels a software renderer draws into; null for any other, or while it draws
     // into a texture.
     SDL_Surface* OutputPixels() const;

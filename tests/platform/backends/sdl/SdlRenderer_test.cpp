@@ -342,6 +342,73 @@ TEST_F(SdlRendererTest, TranslucentPanelsBlendOnceOverAnyBackground) {
     }
 }
 
+// A software output whose pixels are reachable blends the panels' plain bodies itself;
+// drawn into a kept frame, SDL draws all of them. The two agree in every pixel: at alphas
+// SDL treats specially and next to them, at fractional places and radii, at the output's
+// edges and under a clip that cuts a panel.
+TEST(SdlRendererOnOutputPixels, TranslucentPanelsLookAsSdlDrawsThem) {
+    struct Case {
+        Rect rect;
+        float radius;
+        Color color;
+    };
+    const Case cases[] = {
+        {{20, 526, 1240, 176}, 44, {0.1f, 0.1f, 0.25f, 0.78f}},  // the player's control bar
+        {{100.3f, 40.7f, 301.4f, 90.6f}, 20.5f, {0.2f, 0.6f, 1, 128 / 255.0f}},
+        {{500, 40, 200, 120}, 30, {1, 0.3f, 0, 1 / 255.0f}},
+        {{750.5f, 40.5f, 81, 241}, 300, {0.9f, 0.2f, 0.7f, 254 / 255.0f}},  // a pill
+        {{-30, 300, 200, 100}, 10, {0, 1, 0.5f, 0.6f}},                     // over the left edge
+        {{1200, 650, 300, 200}, 50, {1, 1, 1, 0.3f}},                       // over the far corner
+        {{300, 300, 180, 90}, 0, {0.4f, 0, 1, 0.5f}},                       // no corners
+        {{900, 300, 100, 100}, 25, {1, 1, 0.2f, 1}},                        // opaque
+    };
+    gui::ImageData pattern;
+    pattern.width = 640;
+    pattern.height = 360;
+    pattern.pixels = std::make_unique<uint8_t[]>(size_t(640) * 360 * 4);
+    for (int y = 0; y < 360; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            uint8_t* p = pattern.pixels.get() + (size_t(y) * 640 + x) * 4;
+            p[0] = uint8_t(x * 7);
+            p[1] = uint8_t(y * 5);
+            p[2] = uint8_t(x ^ y);
+            p[3] = 255;
+        }
+    }
+    const auto draw = [&](SDL_Surface* output, bool keepFrame) {
+        backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, keepFrame,
+                                       keepFrame ? nullptr : output);
+        auto background = renderer.CreateTexture(pattern);
+        renderer.Clear(BLACK);
+        renderer.DrawTexture(*background, {}, {0, 0, 1280, 720}, WHITE);
+        for (const Case& c : cases) renderer.FillRect(c.rect, c.color, c.radius);
+        renderer.PushClip({130.5f, 420.2f, 401, 200.6f});
+        renderer.FillRect({20, 400, 700, 300}, {0.5f, 0.9f, 0.1f, 0.7f}, 60);
+        renderer.PopClip();
+        renderer.Present();
+    };
+    SDL_Surface* straight = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_TRUE(straight && bySdl);
+    draw(straight, false);
+    draw(bySdl, true);
+    int wrong = 0;
+    for (int y = 0; y < 360; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const auto at = [&](SDL_Surface* surface) {
+                const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+                return Pixel{p[2], p[1], p[0]};
+            };
+            if (at(straight) != at(bySdl) && wrong++ < 3)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << at(straight) << " where SDL draws "
+                              << at(bySdl);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(straight);
+    SDL_FreeSurface(bySdl);
+}
+
 TEST(SdlRendererStreaming, VideoTexturesTakeTheOutputsLayoutWhereTheyCan) {
     // An output without alpha gets textures in its own format (copied out unconverted);
     // any other the RGBX bytes every renderer takes.
