@@ -270,13 +270,33 @@ TEST_F(SdlRendererTest, RoundedRectLeavesCornersOut) {
 // over what was there, once; every pixel well outside keeps it; a pixel on the edge does
 // one or the other. Over a background of many colours, for shapes whose pieces meet in
 // different ways, at output scales that leave the edges between pixels.
+// An opaque picture whose every pixel differs from its neighbours: what a blend does to
+// it shows in each channel.
+gui::ImageData Pattern(int width, int height) {
+    gui::ImageData pattern;
+    pattern.width = width;
+    pattern.height = height;
+    pattern.pixels = std::make_unique<uint8_t[]>(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = pattern.pixels.get() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            p[0] = uint8_t(x * 7);
+            p[1] = uint8_t(y * 5);
+            p[2] = uint8_t(x ^ y);
+            p[3] = 255;
+        }
+    }
+    return pattern;
+}
+
+struct PanelCase {
+    Rect rect;
+    float radius;
+    Color color;
+};
+
 TEST_F(SdlRendererTest, TranslucentPanelsBlendOnceOverAnyBackground) {
-    struct Case {
-        Rect rect;
-        float radius;
-        Color color;
-    };
-    const Case cases[] = {
+    const PanelCase cases[] = {
         {{20, 526, 1240, 176}, 44, {0.1f, 0.1f, 0.25f, 0.78f}},   // the player's control bar
         {{10.4f, 10.6f, 3, 2}, 1, {1, 0.5f, 0, 0.5f}},            // tiny
         {{100, 300, 300, 30}, 40, {0, 1, 0.5f, 0.6f}},            // a radius past half the height
@@ -287,19 +307,7 @@ TEST_F(SdlRendererTest, TranslucentPanelsBlendOnceOverAnyBackground) {
         {{1100.5f, 200.5f, 61, 61}, 40, {0.3f, 0.9f, 0.9f, 0.7f}},
         {{1000, 420, 50, 50}, 0.4f, {1, 1, 1, 0.9f}},  // a radius that rounds to none
     };
-    gui::ImageData pattern;
-    pattern.width = 1280;
-    pattern.height = 720;
-    pattern.pixels = std::make_unique<uint8_t[]>(size_t(1280) * 720 * 4);
-    for (int y = 0; y < 720; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            uint8_t* p = pattern.pixels.get() + (size_t(y) * 1280 + x) * 4;
-            p[0] = uint8_t(x * 7);
-            p[1] = uint8_t(y * 5);
-            p[2] = uint8_t(x ^ y);
-            p[3] = 255;
-        }
-    }
+    const gui::ImageData pattern = Pattern(1280, 720);
     for (const int width : {1280, 960}) {
         SCOPED_TRACE("output width " + std::to_string(width));
         Open(width, width * 9 / 16);
@@ -307,10 +315,10 @@ TEST_F(SdlRendererTest, TranslucentPanelsBlendOnceOverAnyBackground) {
         renderer().Clear(BLACK);
         renderer().DrawTexture(*background, {}, {0, 0, 1280, 720}, WHITE);
         const gui::ImageData before = Shot();
-        for (const Case& c : cases) renderer().FillRect(c.rect, c.color, c.radius);
+        for (const PanelCase& c : cases) renderer().FillRect(c.rect, c.color, c.radius);
         const gui::ImageData after = Shot();
         const backends::CanvasScaling scaling = window->renderer().Scaling();
-        for (const Case& c : cases) {
+        for (const PanelCase& c : cases) {
             SCOPED_TRACE(::testing::Message() << "panel at " << c.rect.x << "," << c.rect.y);
             const Rect area = scaling.ToOutput(c.rect);
             const float radius = std::min({c.radius * scaling.Scale(), area.width / 2, area.height / 2});
@@ -347,12 +355,7 @@ TEST_F(SdlRendererTest, TranslucentPanelsBlendOnceOverAnyBackground) {
 // SDL treats specially and next to them, at fractional places and radii, at the output's
 // edges and under a clip that cuts a panel.
 TEST(SdlRendererOnOutputPixels, TranslucentPanelsLookAsSdlDrawsThem) {
-    struct Case {
-        Rect rect;
-        float radius;
-        Color color;
-    };
-    const Case cases[] = {
+    const PanelCase cases[] = {
         {{20, 526, 1240, 176}, 44, {0.1f, 0.1f, 0.25f, 0.78f}},  // the player's control bar
         {{100.3f, 40.7f, 301.4f, 90.6f}, 20.5f, {0.2f, 0.6f, 1, 128 / 255.0f}},
         {{500, 40, 200, 120}, 30, {1, 0.3f, 0, 1 / 255.0f}},
@@ -362,26 +365,14 @@ TEST(SdlRendererOnOutputPixels, TranslucentPanelsLookAsSdlDrawsThem) {
         {{300, 300, 180, 90}, 0, {0.4f, 0, 1, 0.5f}},                       // no corners
         {{900, 300, 100, 100}, 25, {1, 1, 0.2f, 1}},                        // opaque
     };
-    gui::ImageData pattern;
-    pattern.width = 640;
-    pattern.height = 360;
-    pattern.pixels = std::make_unique<uint8_t[]>(size_t(640) * 360 * 4);
-    for (int y = 0; y < 360; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            uint8_t* p = pattern.pixels.get() + (size_t(y) * 640 + x) * 4;
-            p[0] = uint8_t(x * 7);
-            p[1] = uint8_t(y * 5);
-            p[2] = uint8_t(x ^ y);
-            p[3] = 255;
-        }
-    }
+    const gui::ImageData pattern = Pattern(640, 360);
     const auto draw = [&](SDL_Surface* output, bool keepFrame) {
         backends::SdlRenderer renderer(SDL_CreateSoftwareRenderer(output), nullptr, keepFrame,
                                        keepFrame ? nullptr : output);
         auto background = renderer.CreateTexture(pattern);
         renderer.Clear(BLACK);
         renderer.DrawTexture(*background, {}, {0, 0, 1280, 720}, WHITE);
-        for (const Case& c : cases) renderer.FillRect(c.rect, c.color, c.radius);
+        for (const PanelCase& c : cases) renderer.FillRect(c.rect, c.color, c.radius);
         renderer.PushClip({130.5f, 420.2f, 401, 200.6f});
         renderer.FillRect({20, 400, 700, 300}, {0.5f, 0.9f, 0.1f, 0.7f}, 60);
         renderer.PopClip();
