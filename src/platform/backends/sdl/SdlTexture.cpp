@@ -4,6 +4,15 @@
 #include <utility>
 
 namespace backends {
+namespace {
+
+// Whether two asks are for the same part of a texture at the same size.
+bool SameSize(const SDL_Rect& source, int width, int height, const SDL_Rect& other, int otherWidth,
+              int otherHeight) {
+    return width == otherWidth && height == otherHeight && SDL_RectEquals(&source, &other);
+}
+
+}  // namespace
 
 SdlTexture::SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height, bool opaque)
     : _texture(texture), _owner(std::move(owner)), _width(width), _height(height), _opaque(opaque) {}
@@ -17,7 +26,7 @@ SdlTexture::~SdlTexture() {
 
 SDL_Texture* SdlTexture::FindResized(const SDL_Rect& source, int width, int height) const {
     for (Resized& copy : _resized) {
-        if (copy.width == width && copy.height == height && SDL_RectEquals(&copy.source, &source)) {
+        if (SameSize(copy.source, copy.width, copy.height, source, width, height)) {
             copy.lastUse = ++_uses;
             return copy.texture;
         }
@@ -38,7 +47,7 @@ void SdlTexture::KeepResized(const SDL_Rect& source, int width, int height, SDL_
 
 bool SdlTexture::AskedOften(const SDL_Rect& source, int width, int height) const {
     for (Asked& asked : _asked)
-        if (asked.width == width && asked.height == height && SDL_RectEquals(&asked.source, &source))
+        if (SameSize(asked.source, asked.width, asked.height, source, width, height))
             return ++asked.times >= ASKS_TO_KEEP;
     if (_asked.size() >= REMEMBERED_ASKS) _asked.erase(_asked.begin());
     _asked.push_back({source, width, height, 1});
@@ -65,7 +74,7 @@ SdlStreamingTexture::SdlStreamingTexture(SDL_Texture* texture, RendererToken own
       _layout(layout) {}
 
 void SdlStreamingTexture::NoteDraw(int width, int height) const {
-    _resized = _shownWidth > 0 && (width != _shownWidth || height != _shownHeight);
+    _sizeChanged = _shownWidth > 0 && (width != _shownWidth || height != _shownHeight);
     _shownWidth = width;
     _shownHeight = height;
     if (_drawn == Revision()) {

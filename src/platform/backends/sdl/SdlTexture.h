@@ -86,7 +86,7 @@ public:
     // picture without a copy would draw it anew. Nor while the size it is shown at changes
     // (a zoom): the source sets itself up anew for each size, which costs more than resizing
     // the texture's copy.
-    bool MayGoStraight() const { return !_redrawn && !_resized && _drawnOnce >= QUIET_PICTURES; }
+    bool MayGoStraight() const { return !_redrawn && !_sizeChanged && _drawnOnce >= QUIET_PICTURES; }
     // Has the source draw its newest picture into `pixels` instead (an output's own).
     bool DrawPictureInto(uint8_t* pixels, int width, int height, size_t stride,
                          services::PixelLayout layout) const {
@@ -103,7 +103,7 @@ private:
     mutable uint64_t _drawn = 0;  // the revision last drawn
     mutable bool _redrawn = false;
     mutable int _shownWidth = 0, _shownHeight = 0;  // none yet
-    mutable bool _resized = false;
+    mutable bool _sizeChanged = false;
     // Pictures in a row, before the newest, drawn only once.
     mutable int _drawnOnce = QUIET_PICTURES;
 };
