@@ -247,13 +247,17 @@ TEST(FolderLayers, EveryIncludeAndForwardDeclarationIsOnTheAllowList) {
             ++lineNumber;
             std::smatch match;
             if (!std::regex_search(line, match, include)) continue;
+            const bool quoted = match[1] == "\"";
             const std::string name = match[2].str();
-            const std::string ours = OurHeader(file.path, name, match[1] == "\"");
+            const std::string written = quoted ? "\"" + name + "\"" : "<" + name + ">";
+            const std::string ours = OurHeader(file.path, name, quoted);
             if (!ours.empty())
-                offences += EdgeOffence(file.relative, lineNumber, from, FolderOf(ours), "include " + name);
+                offences +=
+                    EdgeOffence(file.relative, lineNumber, from, FolderOf(ours), "include " + written);
             else if (IsLibraryHeader(name) && from != "platform/backends")
                 offences += "src/" + file.relative + ":" + std::to_string(lineNumber) + ": " + from +
-                            " may not include the library header " + name + " (only platform/backends may)\n";
+                            " may not include the library header " + written +
+                            " (only platform/backends may)\n";
         }
         for (const auto& name : ClassesAtNamespaceScope(Tokens(file.text))) {
             const auto definers = definedIn.find(name.qualified);
