@@ -17,6 +17,7 @@
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/analytics/CollectorOutbox.h"
 #include "platform/backends/analytics/OtlpLogs.h"
+#include "platform/backends/analytics/WorkerClock.h"
 
 namespace backends {
 
@@ -30,8 +31,9 @@ struct CollectorTarget {
 
 class CollectorUploader {
 public:
+    // Waits by `clock`, which outlives the uploader.
     CollectorUploader(CollectorOutbox& outbox, CollectorTarget target, std::size_t batchSize,
-                      std::chrono::milliseconds flushInterval);
+                      std::chrono::milliseconds flushInterval, WorkerClock& clock);
     ~CollectorUploader();
     CollectorUploader(const CollectorUploader&) = delete;
     CollectorUploader& operator=(const CollectorUploader&) = delete;
@@ -49,6 +51,7 @@ private:
     const CollectorTarget _target;
     const std::size_t _batchSize;
     const std::chrono::milliseconds _flushInterval;
+    WorkerClock& _clock;
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _batchReady = false;
