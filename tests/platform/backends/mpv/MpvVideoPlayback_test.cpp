@@ -186,7 +186,7 @@ TEST_F(MpvVideoPlaybackTest, ReplacedOrStoppedFileReportsNothingMore) {
     // The same clip played to its end after the stop: the stopped one, had it played on,
     // would have ended first.
     events.clear();
-    ASSERT_TRUE(playback->Open((folder / "clip.webm").string(), true));
+    ASSERT_TRUE(playback->Open((folder / "clip.mp4").string(), true));
     ASSERT_TRUE(Pump([&] { return Seen(VideoEventKind::FinishedPlaying); }));
     ASSERT_TRUE(Seen(VideoEventKind::FirstFrameReady));
     const auto firstFrame = std::ranges::find(events, VideoEventKind::FirstFrameReady, &VideoEvent::kind);
