@@ -35,7 +35,7 @@ std::vector<fs::path> MovedAside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-") &&
-            entry.path().extension() != ".sqlite-wal")
+            !entry.path().filename().string().ends_with("-wal"))
             found.push_back(entry.path());
     return found;
 }
@@ -108,6 +108,8 @@ std::string DamagedDatabase(const fs::path& folder) {
         for (int i = 0; i < 50; ++i) store->SetInt("key" + std::to_string(i), i);
         store->Save();
     }
+    // The log outlives the close and would mend the pages wrecked below.
+    fs::remove(folder / "prefs.sqlite-wal");
     std::string bytes = ReadFile(folder / "prefs.sqlite");
     // Keep the header, wreck the schema page.
     for (size_t i = 100; i < std::min<size_t>(bytes.size(), 4096); ++i) bytes[i] = static_cast<char>(0xA5);
