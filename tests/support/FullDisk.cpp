@@ -14,16 +14,17 @@ namespace {
 constexpr const char* FILLER = ".filler";
 }  // namespace
 
-FullDisk::FullDisk(size_t bytes) {
+FullDisk::FullDisk(size_t bytes, std::filesystem::path at)
+    : _path(at.empty() ? _folder.path() : std::move(at)) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-    if (::mount("tmpfs", _folder.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0)
+    if (::mount("tmpfs", _path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0)
         _mounted = true;
     else
         _reason = std::string("cannot mount a small filesystem here: ") + std::strerror(errno);
 }
 
 FullDisk::~FullDisk() {
-    if (_mounted) ::umount2(_folder.path().c_str(), MNT_DETACH);
+    if (_mounted) ::umount2(_path.c_str(), MNT_DETACH);
 }
 
 void FullDisk::Fill() {
