@@ -33,7 +33,8 @@ FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
         // The lock is ours to make: the link goes (its target is not touched) and a file takes its place.
         services::Log::Error("Replaced " + lockFile.string() + ": a symbolic link where a file should be");
         if (::unlink(lockFile.c_str()) == 0)
-            fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+            fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        S_IRUSR | S_IWUSR);
     }
     if (fd < 0) {
         const std::string reason = std::strerror(errno);

@@ -78,10 +78,12 @@ void FileUtils::DeleteFile(const std::string& path) {
 
 bool FileUtils::CheckIfExist(const std::string& path) {
     std::string refused;
-    const bool held = services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path, refused);
+    const bool held =
+        services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path, refused);
     // Every redraw asks again; a link is told once per run.
     static std::set<std::string> told;
-    if (!refused.empty() && told.insert(refused).second) services::Log::Info(refused + "; the video counts as not cached");
+    if (!refused.empty() && told.insert(refused).second)
+        services::Log::Info(refused + "; the video counts as not cached");
     return held;
 }
 

@@ -19,6 +19,10 @@ struct Entry {
     long mtime = 0;
     std::string content;
     bool operator==(const Entry&) const = default;
+    friend void PrintTo(const Entry& e, std::ostream* out) {
+        *out << "mode " << std::oct << e.mode << std::dec << ", mtime " << e.mtime << ", \"" << e.content
+             << "\"";
+    }
 };
 
 std::map<std::string, Entry> Snapshot(const fs::path& folder) {

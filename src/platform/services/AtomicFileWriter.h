@@ -70,5 +70,6 @@ public:
     // Deletes the temporaries of this one target (below `root`) only, including the
     // "<name>.tmp-XXXXXX" ones that earlier versions of the settings cache left beside it;
     // a link on the way is refused with a log line.
-    static void RemoveStrayTemporariesOf(const std::filesystem::path& root, const std::filesystem::path& target);
+    static void RemoveStrayTemporariesOf(const std::filesystem::path& root,
+                                         const std::filesystem::path& target);
 };

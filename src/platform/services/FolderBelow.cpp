@@ -100,7 +100,8 @@ std::string RemoveBelow(int folder, const fs::path& path,
             if (!matches && error.empty() && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
                 error = Describe("Could not delete", path / name, errno);
         } else if (!matches || (S_ISREG(info.st_mode) && (*matches)(name))) {
-            if (::unlinkat(folder, name.c_str(), 0) != 0) error = Describe("Could not delete", path / name, errno);
+            if (::unlinkat(folder, name.c_str(), 0) != 0)
+                error = Describe("Could not delete", path / name, errno);
         }
         if (firstError.empty()) firstError = error;
     }
@@ -177,9 +178,7 @@ std::string FolderBelow::RemoveTree(const fs::path& root, const fs::path& folder
     struct stat info {};
     if (::fstatat(parent.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return "not found";
     if (!S_ISDIR(info.st_mode)) {
-        return S_ISLNK(info.st_mode)
-                   ? LinkRefusal(folder, "folder")
-                   : "not found";
+        return S_ISLNK(info.st_mode) ? LinkRefusal(folder, "folder") : "not found";
     }
     Fd self(OpenChild(parent.fd(), name, folder, error));
     if (self.get() < 0) return error;
@@ -200,7 +199,8 @@ std::string FolderBelow::RemoveFile(const fs::path& root, const fs::path& file) 
 }
 
 std::string FolderBelow::RemoveFiles(const fs::path& root, const fs::path& folder,
-                                     const std::function<bool(const std::string&)>& matches, bool intoFolders) {
+                                     const std::function<bool(const std::string&)>& matches,
+                                     bool intoFolders) {
     std::string error;
     FolderBelow start = Open(root, folder, false, error);
     if (!start.IsOpen()) return start.missing() ? "" : error;
@@ -219,8 +219,8 @@ int FolderBelow::OpenFile(const std::string& name, int flags, std::string& error
     return -1;
 }
 
-std::optional<std::string> FolderBelow::ReadFile(const fs::path& root, const fs::path& file, std::string& error,
-                                                 std::uintmax_t maxBytes) {
+std::optional<std::string> FolderBelow::ReadFile(const fs::path& root, const fs::path& file,
+                                                 std::string& error, std::uintmax_t maxBytes) {
     FolderBelow folder = Open(root, file.parent_path(), false, error);
     if (!folder.IsOpen()) {
         if (folder.missing()) error.clear();

@@ -43,8 +43,9 @@ public:
     // The content of the regular file `file` below `root`, read without following a link;
     // a file larger than `maxBytes` is refused unread. Nothing when there is none, with
     // `error` left empty when nothing is there at all.
-    static std::optional<std::string> ReadFile(const std::filesystem::path& root, const std::filesystem::path& file,
-                                               std::string& error, std::uintmax_t maxBytes = UINTMAX_MAX);
+    static std::optional<std::string> ReadFile(const std::filesystem::path& root,
+                                               const std::filesystem::path& file, std::string& error,
+                                               std::uintmax_t maxBytes = UINTMAX_MAX);
     // Whether a regular file lies at `file` below `root`, reached without a link; `error`
     // says why not when something other than nothing stands in the way.
     static bool HoldsFile(const std::filesystem::path& root, const std::filesystem::path& file,

@@ -42,7 +42,8 @@ struct AnalyticsConfig {
     std::string serviceVersion;
 };
 
-// Defaults with root = stateFolder and folder = stateFolder / "analytics", overridden by configFolder / "analytics.json".
+// Defaults with root = stateFolder and folder = stateFolder / "analytics", overridden by configFolder /
+// "analytics.json".
 AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
                                     const std::filesystem::path& stateFolder);
 

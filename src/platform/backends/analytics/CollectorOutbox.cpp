@@ -69,8 +69,9 @@ void CollectorOutbox::DropOldestLocked(std::size_t count) {
 void CollectorOutbox::AppendLocked(const std::string& text) {
     std::string error;
     const services::FolderBelow folder = services::FolderBelow::Open(_root, _path.parent_path(), true, error);
-    const int fd =
-        folder.IsOpen() ? folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error) : -1;
+    const int fd = folder.IsOpen()
+                       ? folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error)
+                       : -1;
     if (fd >= 0) {
         if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
             error = "Could not append to " + _path.string();

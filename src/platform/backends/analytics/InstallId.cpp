@@ -41,7 +41,8 @@ std::string RandomId() {
 
 std::string LoadInstallId(const fs::path& root, const fs::path& file) {
     std::string refused;
-    const std::string stored = services::FolderBelow::ReadFile(root, file, refused, MAX_STORED_BYTES).value_or("");
+    const std::string stored =
+        services::FolderBelow::ReadFile(root, file, refused, MAX_STORED_BYTES).value_or("");
     if (!refused.empty()) services::Log::Error("analytics install id: " + refused);
     const std::string firstLine = stored.substr(0, stored.find('\n'));
     if (IsId(firstLine)) return firstLine;

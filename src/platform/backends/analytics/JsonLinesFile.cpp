@@ -11,7 +11,10 @@ namespace backends {
 namespace fs = std::filesystem;
 
 JsonLinesFile::JsonLinesFile(fs::path root, fs::path path, std::uintmax_t maxBytes, int keepFiles)
-    : _root(std::move(root)), _path(std::move(path)), _maxBytes(maxBytes), _keepFiles(keepFiles < 1 ? 1 : keepFiles) {}
+    : _root(std::move(root)),
+      _path(std::move(path)),
+      _maxBytes(maxBytes),
+      _keepFiles(keepFiles < 1 ? 1 : keepFiles) {}
 
 JsonLinesFile::~JsonLinesFile() {
     if (_file) std::fclose(_file);
@@ -36,7 +39,8 @@ bool JsonLinesFile::OpenLocked() {
     std::string error;
     _folder = services::FolderBelow::Open(_root, _path.parent_path(), true, error);
     int fd = -1;
-    if (_folder.IsOpen()) fd = _folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error);
+    if (_folder.IsOpen())
+        fd = _folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error);
     if (fd >= 0) {
         struct stat info {};
         _size = ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;

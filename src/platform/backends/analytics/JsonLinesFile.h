@@ -16,7 +16,8 @@ namespace backends {
 
 class JsonLinesFile {
 public:
-    JsonLinesFile(std::filesystem::path root, std::filesystem::path path, std::uintmax_t maxBytes, int keepFiles);
+    JsonLinesFile(std::filesystem::path root, std::filesystem::path path, std::uintmax_t maxBytes,
+                  int keepFiles);
     ~JsonLinesFile();
     JsonLinesFile(const JsonLinesFile&) = delete;
     JsonLinesFile& operator=(const JsonLinesFile&) = delete;

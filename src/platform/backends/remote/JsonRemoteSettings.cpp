@@ -52,7 +52,8 @@ JsonRemoteSettings::JsonRemoteSettings(services::IHttpClient* http, const std::s
     : _cacheFolder(cacheFolder), _cacheFile(cacheFolder / CACHE_FILE_NAME), _url(source) {
     AtomicFileWriter::RemoveStrayTemporariesOf(_cacheFolder, _cacheFile);
     std::string refused;
-    if (auto cached = services::FolderBelow::ReadFile(_cacheFolder, _cacheFile, refused, MAX_DOCUMENT_BYTES)) {
+    if (auto cached =
+            services::FolderBelow::ReadFile(_cacheFolder, _cacheFile, refused, MAX_DOCUMENT_BYTES)) {
         if (auto document = Parse(*cached); document.is_object())
             _values = std::move(document);
         else

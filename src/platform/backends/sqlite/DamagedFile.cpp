@@ -48,9 +48,9 @@ fs::path PrepareStoreFile(const fs::path& dataFolder, const std::string& name, c
         // rename() moves the link itself; its target is not opened.
         const fs::path movedTo = FreeName(path.string() + ".link-" + TimeSuffix());
         fs::rename(path, movedTo, error);
-        services::Log::Error(what + ": refused " + path.string() + ": a symbolic link where a file should be; " +
-                             (error ? "it could not be moved aside: " + error.message()
-                                    : "moved to " + movedTo.string()));
+        services::Log::Error(
+            what + ": refused " + path.string() + ": a symbolic link where a file should be; " +
+            (error ? "it could not be moved aside: " + error.message() : "moved to " + movedTo.string()));
     }
     return file;
 }
