@@ -360,7 +360,7 @@ TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) 
     backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
     messaging.Initialize();
-    ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized(); }));
+    ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized() && service.connected(); }));
     // The subscription is in place once a published message comes back; the probe is for
     // this version, so it shows nothing.
     ASSERT_TRUE(PollUntil(service, [&] {
