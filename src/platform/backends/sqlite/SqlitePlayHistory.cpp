@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backends/sqlite/DamagedFile.h"
+#include "platform/backends/sqlite/SoleUse.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -57,6 +58,10 @@ sqlite3* OpenDatabase(const fs::path& file, int& code) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
+    if (code = TakeSoleUse(db); code != SQLITE_OK) {
+        code = fail(code);
+        return nullptr;
+    }
     bool healthy = false;
     auto onRow = [](void* out, int, char** values, char**) {
         *static_cast<bool*>(out) = values[0] && std::string(values[0]) == "ok";
