@@ -47,6 +47,7 @@ ParsedApps ParseCatalogue(const std::string& text, const PromoApps* owner) {
                 Member(entry, "Name"), Member(entry, "ThumbnailLink"), Member(entry, "ImageLink"),
                 Member(*store, "Google"), Member(*store, "Amazon"), Member(*store, "Apple"), owner));
         }
+        AssignFileNames(apps);
         return apps;
     } catch (const std::string& message) {
         return message;
@@ -64,6 +65,7 @@ ParsedApps ParseCache(const std::string& text, const PromoApps* owner) {
                 Member(entry, "name"), Member(entry, "thumbnailUrl"), Member(entry, "imageUrl"),
                 Member(entry, "googleUrl"), Member(entry, "amazonUrl"), Member(entry, "appleUrl"), owner));
         }
+        AssignFileNames(apps);
         return apps;
     } catch (const std::string& message) {
         return message;
