@@ -37,7 +37,6 @@ std::string PromoApp::promoDir() {
            "/";
 }
 
-
 const gui::SpritePtr& PromoApp::image() {
     if (_image) return _image;
     const PromoApps* owner = _promoApps.Get();

@@ -93,7 +93,8 @@ bool ImageLinksAllowed(const PromoAppList& apps, const std::string& catalogueUrl
     };
     const bool local = hasScheme(catalogueUrl, "file://");
     auto allowed = [&](const std::string& link) {
-        return hasScheme(link, "https://") || hasScheme(link, "http://") || (local && hasScheme(link, "file://"));
+        return hasScheme(link, "https://") || hasScheme(link, "http://") ||
+               (local && hasScheme(link, "file://"));
     };
     return std::all_of(apps.begin(), apps.end(),
                        [&](const auto& app) { return allowed(app->thumbnailUrl) && allowed(app->imageUrl); });

@@ -383,7 +383,8 @@ TEST_F(PromoAppsTest, NamesThatMapToOneFileGetFilesOfTheirOwn) {
         RunUntilDelivered();
         ASSERT_EQ(promo.apps().size(), names.size());
         int completes = 0;
-        promo.LoadImages(nullptr, [&] { ++completes; }, nullptr);
+        promo.LoadImages(
+            nullptr, [&] { ++completes; }, nullptr);
         promo_test::RunUntil(*this, [&] { return completes > 0; });
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(i);
@@ -399,7 +400,8 @@ TEST(PromoFileName, AListGivesEachNameItsOwnFileAndKeepsTheNamesThatCollideWithN
     const auto hashed = [](const std::string& file, const std::string& readable) {
         return file.rfind(readable + "~", 0) == 0 && file.size() == readable.size() + 17;
     };
-    std::vector<std::string> files = promo::PromoFileNames({"Demo App", "Demo_App", "Tiny", "Demo App", "a/b"});
+    std::vector<std::string> files =
+        promo::PromoFileNames({"Demo App", "Demo_App", "Tiny", "Demo App", "a/b"});
     ASSERT_EQ(files.size(), 5u);
     EXPECT_TRUE(hashed(files[0], "Demo_App")) << files[0];
     EXPECT_EQ(files[1], "Demo_App");

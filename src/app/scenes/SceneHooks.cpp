@@ -27,7 +27,8 @@ struct AfterDialogs {
 // Looks at the start of each frame, after whatever a tap did: a dialog that closes and
 // opens the next one within one frame (a question's Yes opening the gate) never counts
 // as all closed.
-engine::Task RunAfterDialogs(engine::Handle<ui::dialogs::Dialogs> manager, std::shared_ptr<AfterDialogs> state) {
+engine::Task RunAfterDialogs(engine::Handle<ui::dialogs::Dialogs> manager,
+                             std::shared_ptr<AfterDialogs> state) {
     do co_await engine::NextFrame{};
     while (manager && manager->isAnyDialogOpened);
     state->waiting = false;

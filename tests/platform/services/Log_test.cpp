@@ -16,11 +16,13 @@ TEST(Log, LongLinesAreCutOnACharacterBoundaryWithTheirLength) {
     } cases[] = {
         {"short", "Received a new message", false},
         {"8 MiB", std::string(8 << 20, 'a'), true},
-        {"a three-byte character at every offset", [] {
+        {"a three-byte character at every offset",
+         [] {
              std::string line;
              while (line.size() < 9000) line += "\xe2\x82\xac";  // €
              return line;
-         }(), true},
+         }(),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

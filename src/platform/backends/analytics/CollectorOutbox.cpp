@@ -65,8 +65,8 @@ std::size_t CollectorOutbox::DropOldestLocked(std::size_t count) {
 }
 
 void CollectorOutbox::LogDropped(std::size_t count) const {
-    services::Log::Error("analytics outbox full (" + std::to_string(_maxLines) + " lines): " +
-                         std::to_string(count) + " undelivered lines dropped");
+    services::Log::Error("analytics outbox full (" + std::to_string(_maxLines) +
+                         " lines): " + std::to_string(count) + " undelivered lines dropped");
 }
 
 // Replaced whole, so a crash leaves the old or the new list.
