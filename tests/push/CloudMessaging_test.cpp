@@ -264,7 +264,8 @@ TEST_F(CloudMessagingTest, APromoWhileADialogIsOpenWaitsAndTheNewestIsShownOnce)
     push.Deliver(WithData({{"promo", "https://second.example"}}));
     RunFrames(30);
     EXPECT_EQ(dialogs.ShownTitle(), "Busy") << "an open dialog is never taken away";
-    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("https://first.example replaced") != std::string::npos;
     }));
     dialogs.CloseShown();
