@@ -19,5 +19,7 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast);
 // dialogs whose way out of the app passes the parental gate.
 CloudMessaging::AskHook PushQuestions();
 CloudMessaging::OfferHook PushOffers();
+// One frame task on the dialog manager at a time waits for its dialogs to close.
+CloudMessaging::AfterDialogsHook PushAfterDialogs();
 
 }  // namespace scenes

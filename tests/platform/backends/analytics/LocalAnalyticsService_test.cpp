@@ -9,10 +9,12 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "support/LogCapture.h"
 #include "support/SimulatedWorkerClock.h"
 #include "support/TempFolder.h"
 
@@ -540,14 +542,25 @@ TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
     config.collectorUrl = "http://127.0.0.1:9/unreachable";
     config.maxQueuedLines = 20;
     config.flushInterval = 1h;
+    size_t dropped = 0, dropLines = 0;
     {
+        support::LogCapture log;
         LocalAnalyticsService service(config, clock);
         for (int i = 0; i < 100; ++i) service.LogEvent("e", "i", std::to_string(i));
+        // One line per batch the bound drops, counting its lines.
+        const std::regex counted(R"(analytics outbox full \(20 lines\): (\d+) undelivered lines dropped)");
+        for (const std::string& line : log.lines())
+            if (std::smatch match; std::regex_search(line, match, counted)) {
+                dropped += std::stoul(match[1]);
+                ++dropLines;
+            }
     }
     auto lines = ReadLines(temp.path() / "analytics" / "outbox.jsonl");
     ASSERT_FALSE(lines.empty());
     EXPECT_LE(lines.size(), 20u);
     EXPECT_EQ(lines.back()["parameterValue"], "99");
+    EXPECT_EQ(dropped + lines.size(), 100u) << "every line is delivered, kept or counted";
+    EXPECT_LT(dropLines, dropped) << "a batch of lines is one log line";
 }
 
 TEST_F(LocalAnalyticsTest, ConfigurationFileOverridesTheDefaults) {
