@@ -22,7 +22,8 @@ using Json = nlohmann::json;
 const fs::path& RhymesBinary();
 
 struct LaunchOptions {
-    std::vector<std::string> arguments;              // after --headless --data-dir D --script -
+    std::vector<std::string> arguments;              // after [--headless] --data-dir D --script -
+    bool headless = true;                            // false: in a window on $DISPLAY
     std::map<std::string, std::string> environment;  // added to (or replacing) ours
     std::chrono::seconds budget{60};
 };
@@ -45,6 +46,7 @@ public:
     // Every answer so far, in order.
     const std::vector<Json>& lines() const { return _lines; }
     bool timedOut() const { return _timedOut; }
+    pid_t pid() const { return _pid; }
     std::string errors() const;
 
 private:
