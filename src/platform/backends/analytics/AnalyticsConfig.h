@@ -24,6 +24,8 @@ enum class CollectorFormat { JsonLines, Otlp };
 struct AnalyticsConfig {
     // False keeps collection off whatever the app asks for.
     bool collectionAllowed = true;
+    // The state folder: nothing between it and `folder` is reached through a link.
+    std::filesystem::path root;
     // Where the event log lives: events.jsonl, its rotated copies and the collector outbox.
     std::filesystem::path folder;
     std::uintmax_t maxFileBytes = 1024 * 1024;
@@ -40,7 +42,8 @@ struct AnalyticsConfig {
     std::string serviceVersion;
 };
 
-// Defaults with folder = stateFolder / "analytics", overridden by configFolder / "analytics.json".
+// Defaults with root = stateFolder and folder = stateFolder / "analytics", overridden by configFolder /
+// "analytics.json".
 AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
                                     const std::filesystem::path& stateFolder);
 

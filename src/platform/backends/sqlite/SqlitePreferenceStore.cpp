@@ -30,8 +30,9 @@ struct Attempt {
 // Opens the file, sets the journal up and checks that the file is a sound database.
 Attempt OpenDatabase(const fs::path& file) {
     Attempt attempt;
-    attempt.code = sqlite3_open_v2(file.c_str(), &attempt.db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    attempt.code = sqlite3_open_v2(
+        file.c_str(), &attempt.db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&attempt](int code) {
         attempt.code = code;
         attempt.message = attempt.db && sqlite3_errcode(attempt.db) != SQLITE_OK ? sqlite3_errmsg(attempt.db)
@@ -93,7 +94,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
         return {nullptr, "cannot create the data folder " + dataFolder.string() + ": " +
                              (error ? error.message() : std::string("not a folder"))};
 
-    const fs::path file = dataFolder / FILE_NAME;
+    const fs::path file = PrepareStoreFile(dataFolder, FILE_NAME, "preferences");
     Attempt attempt = OpenDatabase(file);
     if (!attempt.db && (attempt.foreign || IsDamagedCode(attempt.code))) {
         fs::path movedTo;
