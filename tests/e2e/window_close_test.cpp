@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(WindowCloseTest, ClosingTheWindowAsksOnceBehindTheGate) {
-    AppSession app(data(), {.arguments = {}, .headless = false, .environment = Environment()});
+    AppSession app(data(), {.arguments = {}, .environment = Environment(), .headless = false});
     ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
     ASSERT_TRUE(Close(app.pid()));
     ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GATE); })) << "the close did not ask";

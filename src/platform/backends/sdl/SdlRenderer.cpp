@@ -456,8 +456,11 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.get(), width * 4) != 0)
         return false;
     const std::vector<uint8_t> png = gui::EncodePng(shot);
-    return !png.empty() &&
-           AtomicFileWriter::Write(std::filesystem::path(path), std::span<const uint8_t>(png)).empty();
+    // The folder named is the caller's; only the file's own name is not trusted.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::absolute(path, error);
+    return !error && !png.empty() &&
+           AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png)).empty();
 }
 
 engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const {
