@@ -64,4 +64,11 @@ ShownOrError ReadShownPixels(SDL_Window* window) {
     return {std::move(image), {}};
 }
 
+unsigned long XWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
 }  // namespace testing_x11

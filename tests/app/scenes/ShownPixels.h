@@ -21,4 +21,7 @@ struct ShownOrError {
 // sent the server for it has been done.
 ShownOrError ReadShownPixels(SDL_Window* window);
 
+// The X server's id of the window; 0 when it is not an X11 window.
+unsigned long XWindowOf(SDL_Window* window);
+
 }  // namespace testing_x11
