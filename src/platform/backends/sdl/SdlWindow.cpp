@@ -57,7 +57,20 @@ bool DrawsOnAGpu(SDL_Renderer* renderer) {
     return true;
 }
 
+// Drivers whose windows nobody can see, which SDL falls back to without a display.
+bool Unseen(const char* driver) {
+    const std::string_view name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
 }  // namespace
+
+bool SdlWindow::DisplayFound() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool found = !Unseen(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
 
 WindowOrError SdlWindow::Create(const WindowOptions& options) {
     // SDL refuses zero-sized windows and surfaces.
@@ -81,8 +94,7 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
     if (!InitVideoWithClass()) return {nullptr, Failure("cannot open a window") + hint};
     // Without a display SDL falls back to a driver whose windows nobody can see; a windowed
     // run that nobody can see or close is a failure.
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy") {
+    if (Unseen(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {nullptr, "cannot open a window: no display found" + hint};
     }
