@@ -31,14 +31,14 @@ std::string SetSize(Options& options, const std::string& value) {
 }
 
 // Stores a text value as it is.
-CommandLineOption::Setter Store(std::string Options::* field) {
+CommandLineOption::Setter Store(std::string Options::*field) {
     return [field](Options& o, const std::string& v) {
         o.*field = v;
         return std::string();
     };
 }
 
-CommandLineOption::Setter StorePath(std::filesystem::path Options::* field) {
+CommandLineOption::Setter StorePath(std::filesystem::path Options::*field) {
     return [field](Options& o, const std::string& v) {
         o.*field = v;
         return std::string();
@@ -55,29 +55,58 @@ const CommandLineOption* Find(const std::string& flag) {
 
 const std::vector<CommandLineOption>& CommandLineOptions() {
     static const std::vector<CommandLineOption> options{
-        {"--data-dir", "", "DIR",
+        {"--data-dir",
+         "",
+         "DIR",
          {"keep every file in DIR (default: the XDG folders,", "~/.config/rhymes, ~/.local/share/rhymes,",
           "~/.cache/rhymes and ~/.local/state/rhymes)"},
          "Keep every file of the app in\n.I DIR\n(created if needed; it must be writable) instead of the "
          "folders listed under FILES.",
          StorePath(&Options::dataDir)},
-        {"--cdn", "", "URL", {"content CDN base URL"},
-         "The content CDN base URL for this run; the stored CDN path is left as it is.", Store(&Options::cdnUrl)},
-        {"--remote-config", "", "URL", {"remote settings document (URL or file path)"},
-         "The remote settings document: an http(s) or file URL, or a file path.", Store(&Options::remoteConfig)},
-        {"--verbose", "", "", {"keep the log on"}, "Keep the log on (it goes to standard error).", {},
+        {"--cdn",
+         "",
+         "URL",
+         {"content CDN base URL"},
+         "The content CDN base URL for this run; the stored CDN path is left as it is.",
+         Store(&Options::cdnUrl)},
+        {"--remote-config",
+         "",
+         "URL",
+         {"remote settings document (URL or file path)"},
+         "The remote settings document: an http(s) or file URL, or a file path.",
+         Store(&Options::remoteConfig)},
+        {"--verbose",
+         "",
+         "",
+         {"keep the log on"},
+         "Keep the log on (it goes to standard error).",
+         {},
          &Options::verbose},
-        {"--headless", "", "", {"no window; draw offscreen"},
-         "No window: draw into an offscreen surface, with no sound device.", {}, &Options::headless},
-        {"--size", "", "WIDTHxHEIGHT", {"the window's size at start, or the offscreen", "surface's (default 1280x720)"},
+        {"--headless",
+         "",
+         "",
+         {"no window; draw offscreen"},
+         "No window: draw into an offscreen surface, with no sound device.",
+         {},
+         &Options::headless},
+        {"--size",
+         "",
+         "WIDTHxHEIGHT",
+         {"the window's size at start, or the offscreen", "surface's (default 1280x720)"},
          "The window's size at start, or the offscreen surface's: 1280x720 unless given, from 320x180 to "
          "8192x8192. The app fills a window of any shape.",
          SetSize},
-        {"--draw-every-frame", "", "", {"draw every frame in full, even when nothing changed"},
+        {"--draw-every-frame",
+         "",
+         "",
+         {"draw every frame in full, even when nothing changed"},
          "Draw every frame in full, even when nothing on it changed: a reference to compare the savings "
          "with.",
-         {}, &Options::drawEveryFrame},
-        {"--script", "", "FILE",
+         {},
+         &Options::drawEveryFrame},
+        {"--script",
+         "",
+         "FILE",
          {"run a script of commands ('-' reads standard input);", "time is then simulated, 1/60 s per frame"},
          "Run a script of commands, one per line\n.RB ( \\- \" reads standard input).\"\nTime is simulated, "
          "1/60 s per frame. Every command prints one line of JSON. The commands are\n.BR wait \", \" frames "

@@ -39,7 +39,7 @@ struct CommandLineOption {
     std::string manual;
     // A value option stores its value and returns the error when it cannot be used.
     Setter set;
-    bool Options::* on = nullptr;  // what a switch turns on
+    bool Options::*on = nullptr;  // what a switch turns on
 };
 
 const std::vector<CommandLineOption>& CommandLineOptions();

@@ -166,8 +166,8 @@ TEST_F(VideoSceneUIManagerTest, MediaKeysDoWhatThePlayersButtonsDoAndNothingOnTh
         world().input().KeyUp(key);
         RunFrames(1);
     };
-    for (engine::Key key : {engine::Key::AudioPlay, engine::Key::AudioNext, engine::Key::AudioPrev,
-                            engine::Key::AudioStop})
+    for (engine::Key key :
+         {engine::Key::AudioPlay, engine::Key::AudioNext, engine::Key::AudioPrev, engine::Key::AudioStop})
         press(key);
     EXPECT_TRUE(video->opened.empty());
     EXPECT_FALSE(ui->IsVideoPlayerOpened());

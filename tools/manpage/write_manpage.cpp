@@ -40,7 +40,8 @@ std::string OptionList() {
     std::string text;
     for (const app::CommandLineOption& option : app::CommandLineOptions()) {
         text += ".TP\n";
-        const std::string names = (option.alias.empty() ? "" : Roff(option.alias) + " \", \" ") + Roff(option.flag);
+        const std::string names =
+            (option.alias.empty() ? "" : Roff(option.alias) + " \", \" ") + Roff(option.flag);
         if (option.value.empty()) {
             text += (option.alias.empty() ? ".B " : ".BR ") + names + "\n";
         } else {

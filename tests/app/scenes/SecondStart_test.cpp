@@ -44,7 +44,8 @@ TEST(SecondStartTest, ARefusedStartOpensNoWindow) {
     ASSERT_TRUE(first.claim) << first.error;
     testing_x11::WindowsMade taken(server.display());
     EXPECT_EQ(start(), 1);
-    EXPECT_EQ(support::ReadWholeFile(err), "rhymes: already running with the data folder " + data.string() + "\n");
+    EXPECT_EQ(support::ReadWholeFile(err),
+              "rhymes: already running with the data folder " + data.string() + "\n");
     EXPECT_EQ(taken.Count(), 0);
 }
 

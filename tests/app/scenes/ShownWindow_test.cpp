@@ -49,8 +49,8 @@ public:
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
         return _output.CreateTexture(image);
     }
-    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height,
-                                                                  gui::StreamingTexture::Source source) override {
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(
+        int width, int height, gui::StreamingTexture::Source source) override {
         return _output.CreateStreamingTexture(width, height, std::move(source));
     }
     std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,

@@ -19,7 +19,8 @@ std::filesystem::path SystemFont(const std::string& postscriptName) {
     FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
     std::filesystem::path file;
     if (pattern && fields &&
-        FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(postscriptName.c_str()))) {
+        FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
+                           reinterpret_cast<const FcChar8*>(postscriptName.c_str()))) {
         if (FcFontSet* fonts = FcFontList(nullptr, pattern, fields)) {
             FcChar8* found = nullptr;
             if (fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &found) == FcResultMatch)
@@ -82,7 +83,8 @@ std::filesystem::path FontCache::Resolve(const std::string& font) const {
     if (!_bundle) return {};
     // The build folder's bundle carries its own copy; an installed app uses the system's.
     if (auto found = _bundle->Find(font, {".ttf", ".otf", ""})) return *found;
-    if (std::filesystem::path installed = SystemFont(path.stem().string()); !installed.empty()) return installed;
+    if (std::filesystem::path installed = SystemFont(path.stem().string()); !installed.empty())
+        return installed;
     services::Log::Error("font not in the bundle nor installed: " + font);
     return {};
 }
