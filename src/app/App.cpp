@@ -80,8 +80,9 @@ int RunApp(const Options& options, const AppDriver& drive) {
     // A folder of the old layout holds everything; what cannot move is used where it is.
     MoveToSeparateFolders(*folders);
     for (const fs::path* folder : {&folders->config, &folders->cache, &folders->state}) {
+        if (*folder == folders->data) continue;
         if (const std::string problem = PrepareDataFolder(*folder); !problem.empty()) return Fail(problem);
-        if (*folder != folders->data) FolderClaim::MakePrivate(*folder);
+        FolderClaim::MakePrivate(*folder);
     }
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/services/Log.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -36,7 +38,14 @@ FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
     if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
         return {nullptr, "cannot create the data folder " + folder.string() + ": " + std::strerror(errno)};
     const fs::path lockFile = folder / ".lock";
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0 && errno == ELOOP) {
+        // The lock is ours to make: the link goes (its target is not touched) and a file takes its place.
+        services::Log::Error("Replaced " + lockFile.string() + ": a symbolic link where a file should be");
+        if (::unlink(lockFile.c_str()) == 0)
+            fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        S_IRUSR | S_IWUSR);
+    }
     if (fd < 0) {
         const std::string reason = std::strerror(errno);
         if (!fs::is_directory(folder, error))

@@ -189,6 +189,13 @@ void Playlist::OnMediaClicked(IMedia* media) {
 }
 
 void Playlist::PlayVideoIfNoAds(IMedia* media) {
+    // Asked again at the moment of playing: a video deleted, or reached through a link, since
+    // its card was drawn is not cached, and the file behind a link is never opened.
+    if (!FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*media))) {
+        if (closePlayer) closePlayer();
+        media->OnVideoDownloadFailed();
+        return;
+    }
     if (showMainControls) showMainControls(false);
     media->SetMediaStatus(MediaStatus::PLAYING);
     if (player) {

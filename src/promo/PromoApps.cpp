@@ -6,7 +6,6 @@
 #include "BuildConfig.h"
 #include "files/BatchDownload.h"
 #include "files/FileUtils.h"
-#include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
@@ -54,7 +53,10 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
     if (const std::uintmax_t size = std::filesystem::file_size(file, error);
         !error && size > PromoApps::MAX_CATALOGUE_BYTES)
         return ParsedApps("larger than " + std::to_string(PromoApps::MAX_CATALOGUE_BYTES) + " bytes");
-    const std::optional<std::string> text = files::Loader::LoadText(file.string());
+    std::string refused;
+    const std::optional<std::string> text =
+        services::FolderBelow::ReadFile(services::Platform::Current().cacheFolder, file, refused);
+    if (!refused.empty()) Error("[promo] " + refused);
     if (!text || text->empty()) return std::nullopt;
     ParsedApps parsed = ParseCache(*text, owner);
     if (const auto* list = std::get_if<PromoAppList>(&parsed); list && list->size() > PromoApps::MAX_APPS)

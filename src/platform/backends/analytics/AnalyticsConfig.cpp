@@ -11,6 +11,7 @@ namespace backends {
 AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
                                     const std::filesystem::path& stateFolder) {
     AnalyticsConfig config;
+    config.root = stateFolder;
     config.folder = stateFolder / "analytics";
     std::ifstream in(configFolder / "analytics.json");
     if (!in) return config;

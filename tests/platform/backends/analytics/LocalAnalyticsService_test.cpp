@@ -36,6 +36,7 @@ class LocalAnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsConfig Config() {
         AnalyticsConfig config;
+        config.root = temp.path();
         config.folder = temp.path() / "analytics";
         return config;
     }
@@ -406,14 +407,14 @@ TEST_F(LocalAnalyticsTest, AFailingCollectorLosesNothingAndGetsCopiesOnlyOfUnack
 }
 
 TEST_F(LocalAnalyticsTest, TheOutboxRemovesOnlyWhatIsLeftOfADeliveredBatch) {
-    backends::CollectorOutbox outbox(temp.path() / "outbox.jsonl", 10);
+    backends::CollectorOutbox outbox(temp.path(), temp.path() / "outbox.jsonl", 10);
     for (int i = 0; i < 10; ++i) outbox.Push(std::to_string(i));
     const auto batch = outbox.Peek(5);                             // 0..4 go out
     for (int i = 10; i < 13; ++i) outbox.Push(std::to_string(i));  // the bound drops 0, 1, 2
     outbox.Remove(batch);
     const auto left = outbox.Peek(100).lines;
     EXPECT_EQ(left, (std::vector<std::string>{"5", "6", "7", "8", "9", "10", "11", "12"}));
-    EXPECT_EQ(backends::CollectorOutbox(temp.path() / "outbox.jsonl", 10).Peek(100).lines, left);
+    EXPECT_EQ(backends::CollectorOutbox(temp.path(), temp.path() / "outbox.jsonl", 10).Peek(100).lines, left);
 }
 
 TEST_F(LocalAnalyticsTest, NewEventsWaitForTheBackoffAndDeliveryResumesWithinSeconds) {
