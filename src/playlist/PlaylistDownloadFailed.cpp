@@ -1,36 +1,13 @@
-// The playlist's download flow: a tap on a not-cached button, the callbacks of one
-// download, and the chain of automatic downloads. The flow itself lives in
-// VideoDownloadFlow; the playlist hands it the hooks the scene set.
+// The playlist's answer to a failed download the child asked for: the "try again" sign
+// on its button and a voice.
 #include "core/Master.h"
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
-#include "playlist/MediaObject.h"
+#include "platform/engine/World.h"
 #include "playlist/Playlist.h"
-#include "playlist/VideoDownloadFlow.h"
-
-namespace {
-
-VideoDownloadFlow& Flow(std::unique_ptr<VideoDownloadFlow>& flow, Playlist& playlist) {
-    if (!flow) flow = std::make_unique<VideoDownloadFlow>(playlist.downloadHooks);
-    return *flow;
-}
-
-}  // namespace
-
-void Playlist::DownloadVideo(IMedia* media) {
-    if (media) Flow(_downloadFlow, *this).DownloadVideo(*media);
-}
-
-void Playlist::StartVideoDownload(IMedia* media) {
-    if (media) Flow(_downloadFlow, *this).StartVideoDownload(*media);
-}
-
-void Playlist::OnDownloadCompleted() { Flow(_downloadFlow, *this).OnDownloadCompleted(); }
-
-void Playlist::StartAutoDownload() { Flow(_downloadFlow, *this).StartAutoDownload(); }
 
 void Playlist::OnTappedDownloadFailed(IMedia& media, bool networkError) {
-    if (auto* button = dynamic_cast<MediaObject*>(&media)) button->ShowDownloadFailed();
+    if (MediaObject* button = ButtonOf(&media).Get()) button->ShowDownloadFailed();
     // One answer at a time: a second failure replaces the voice of the first.
     StopCoroutine("SayDownloadFailed");
     StartCoroutine(SayDownloadFailed(networkError), "SayDownloadFailed");

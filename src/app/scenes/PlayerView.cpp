@@ -297,9 +297,7 @@ void BuildPlayerView(MainScreen& screen) {
     screenController.pausedSymbol = paused.handle();
     screenController.upNextObject = upNext.handle();
     screenController.touchRipple = ripple.handle<gui::TouchRipple>();
-    screenController.currentMedia = [playlist = screen.playlist->handle<Playlist>()]() -> IMedia* {
-        return playlist ? playlist->currentPlayingMedia : nullptr;
-    };
+    screenController.currentMedia = engine::BindWeak(screen.playlist, &Playlist::CurrentMedia);
 
     seekController.videoPlayerUIManager = &screenController;
     seekController.seekbarListenerObject = video.handle();

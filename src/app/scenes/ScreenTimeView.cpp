@@ -112,7 +112,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     engine::Scene& scene = *screen.scene;
     Playlist& playlist = *screen.playlist;
     auto screenHandle = engine::Handle<VideoSceneUIManager>(screen.player);
-    engine::SceneObject* video = playlist.playerReference.Get();
+    engine::SceneObject* video = screen.player ? screen.player->playerListenerObject.Get() : nullptr;
     auto adapter =
         engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);
     auto picture = engine::Handle<gui::VideoImage>(video ? video->GetComponent<gui::VideoImage>() : nullptr);
@@ -148,10 +148,9 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     };
 
     auto& tracker = watchers.AddComponent<history::WatchTracker>();
-    tracker.currentVideo = [isOpen, playlistHandle] {
-        Playlist* list = playlistHandle.Get();
-        return isOpen() && list && list->currentPlayingMedia ? list->currentPlayingMedia->GetMediaName()
-                                                             : std::string();
+    tracker.currentVideo = [isOpen,
+                            currentName = engine::BindWeak(playlistHandle, &Playlist::CurrentMediaName)] {
+        return isOpen() ? currentName() : std::string();
     };
     tracker.isPlaying = keeper.isVideoPlaying;
     tracker.position = [picture] {
