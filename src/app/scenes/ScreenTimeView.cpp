@@ -125,15 +125,9 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
 
     auto& watchers = scene.CreateObject("ScreenTime");
     auto& keeper = watchers.AddComponent<ScreenTimeKeeper>();
-    auto isOpen = [screenHandle] {
-        VideoSceneUIManager* ui = screenHandle.Get();
-        return ui && ui->IsVideoPlayerOpened();
-    };
+    auto isOpen = engine::BindWeak(screenHandle, &VideoSceneUIManager::IsVideoPlayerOpened);
     keeper.isPlayerOpen = isOpen;
-    keeper.isVideoPlaying = [adapter] {
-        VideoPlayerManager* player = adapter.Get();
-        return player && player->IsVideoPlaying();
-    };
+    keeper.isVideoPlaying = engine::BindWeak(adapter, &VideoPlayerManager::IsVideoPlaying);
     keeper.closePlayer = engine::BindWeak(screenHandle, &VideoSceneUIManager::OnHomeButtonClicked);
     keeper.breakScreen = breakScreen.handle<BreakScreen>();
     VideoSceneUIManager* ui = screenHandle.Get();
