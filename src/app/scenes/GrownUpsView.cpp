@@ -55,11 +55,10 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.resumeSwitch = engine::Handle<gui::Toggle>(toggle);
     panel.resumeBackground = engine::Handle<gui::Image>(bg);
     panel.resumeKnob = engine::Handle<gui::Image>(knob);
+    // The switch owns the event, so it is there whenever the callback runs.
     toggle.onValueChanged +=
-        [handle = panel.handle<GrownUpsPanel>(), t = engine::Handle<gui::Toggle>(toggle)](bool) {
-            if (auto* p = handle.Get())
-                if (auto* switchWidget = t.Get()) p->ToggleResume(*switchWidget);
-        };
+        [resume = engine::BindWeak(panel.handle<GrownUpsPanel>(), &GrownUpsPanel::ToggleResume,
+                                   std::ref(toggle))](bool) { resume(); };
     OnClick(AddPillButton(tab, "ClearHistory", {40, 292, 300, 76}, "Clear history", BUTTON_RED), panel,
             &GrownUpsPanel::ClearHistory);
 }
