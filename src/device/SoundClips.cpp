@@ -4,10 +4,9 @@
 
 std::string_view SoundClipName(SoundClips clip) {
     static constexpr std::array<std::string_view, 16> names = {
-        "BUTTON",  "CLOSE",       "PLOP",       "PASSCORRECT",    "PASSINCORRECT",
-        "MAGICAL", "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD",       "CALLGROWNUPS",
-        "WELCOME", "NOINTERNET",  "MOREAPPS",   "BREAKTIME",      "DOWNLOADFAILED",
-        "NEARLYBREAK",
+        "BUTTON",      "CLOSE",      "PLOP",           "PASSCORRECT",  "PASSINCORRECT", "MAGICAL",
+        "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD",       "CALLGROWNUPS", "WELCOME",       "NOINTERNET",
+        "MOREAPPS",    "BREAKTIME",  "DOWNLOADFAILED", "NEARLYBREAK",
     };
     auto index = static_cast<size_t>(clip);
     return index < names.size() ? names[index] : std::string_view{};

@@ -37,7 +37,7 @@ public:
     std::function<void()> closePlayer;
     engine::Handle<BreakScreen> breakScreen;
     engine::Handle<engine::SceneObject> warningClock;  // in the player's corner
-    engine::Handle<gui::Image> warningPie;  // filled by the share of the five minutes left
+    engine::Handle<gui::Image> warningPie;             // filled by the share of the five minutes left
     engine::Handle<gui::Text> warningText;
 
     // Whether the next video may start by itself: not once the limit is reached.
@@ -60,6 +60,6 @@ private:
     Phase _phase = Phase::Counting;
     float _unsaved = 0;  // the part of a second not yet counted
     float _grace = 0;
-    int _shownSeconds = -1;  // the clock's text, to change it only when the minute or second does
+    int _shownSeconds = -1;         // the clock's text, to change it only when the minute or second does
     bool _lastWarningSaid = false;  // since the clock appeared
 };

@@ -35,8 +35,8 @@ constexpr engine::Color BAR_PANEL{0.16f, 0.10f, 0.32f, 0.78f};
 constexpr engine::Color TRACK{1, 1, 1, 0.35f};
 constexpr engine::Color SUNNY{1.0f, 0.82f, 0.22f, 1};
 constexpr float BAR_HEIGHT = 176;
-constexpr float BAR_MARGIN = 18;  // below the bar
-constexpr float PICTURE_GAP = 12;  // between the bar and a picture moved clear of it
+constexpr float BAR_MARGIN = 18;          // below the bar
+constexpr float PICTURE_GAP = 12;         // between the bar and a picture moved clear of it
 constexpr float BAR_HIDDEN_OFFSET = 260;  // slides the hidden bar below the screen
 constexpr float PAUSED_SYMBOL_SIZE = 260;
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/scenes/Backdrop.h"
-
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
@@ -39,7 +38,7 @@ using ui::dialogs::Dialogs;
 
 constexpr engine::Color CARD{1, 1, 1, 0.94f};
 constexpr engine::Color CLOCK_PANEL{0.36f, 0.22f, 0.62f, 0.88f};
-constexpr engine::Color TITLE{0.91f, 0.33f, 0.45f, 1};  // warm pink
+constexpr engine::Color TITLE{0.91f, 0.33f, 0.45f, 1};    // warm pink
 constexpr engine::Color PIE_LEFT{1.0f, 0.82f, 0.22f, 1};  // sunny yellow: the time left
 constexpr engine::Color PIE_LEFT_BEHIND{1, 1, 1, 0.3f};
 
