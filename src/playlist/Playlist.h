@@ -23,9 +23,7 @@
 
 class IPlayer;
 class MyScrollRect;
-class Toast;
 class VideoDownloadFlow;
-class VideoSceneUIManager;
 
 namespace gui {
 class ParticleEffect;
@@ -49,8 +47,6 @@ public:
     engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
     engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
-    engine::Handle<VideoSceneUIManager> videoSceneUiManager;
-    engine::Handle<Toast> toastMessenger;
     // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
     // read when the first download starts.
     VideoDownloadFlow::Hooks downloadHooks;
@@ -92,9 +88,10 @@ public:
     void SetPrepared();
     void SetLastPlayedMediaStatus();
     void OnVideoEnd();
-    // The cached file of the current media cannot play: the player closes, the file goes
-    // and the button offers the download again, as after a failed download.
-    void OnVideoFailed();
+    // The current media did not play: the player closes. When its cached file cannot be read
+    // as a video, the file goes and the button offers the download again, as after a failed
+    // download; otherwise (no player) the file stays.
+    void OnVideoFailed(bool fileUnreadable);
 
     // The cached videos: each playable button with the bytes its file takes.
     struct CachedVideo {

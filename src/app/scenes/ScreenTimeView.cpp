@@ -173,7 +173,7 @@ WarningClock AddWarningClock(engine::SceneObject& playerView) {
 void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     engine::Scene& scene = *screen.scene;
     Playlist& playlist = *screen.playlist;
-    auto screenHandle = playlist.videoSceneUiManager;
+    auto screenHandle = engine::Handle<VideoSceneUIManager>(screen.player);
     engine::SceneObject* video = playlist.playerReference.Get();
     auto adapter =
         engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);
