@@ -89,7 +89,9 @@ protected:
         RunFor(1.0);
     }
 
-    gui::ImageData Shoot(const std::string& name = "player_picture") {
+    // Saved as `name`, by default the test's own (tests run side by side), for people to see.
+    gui::ImageData Shoot(std::string name = {}) {
+        if (name.empty()) name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         gui::Renderer& renderer = window->renderer();
         renderer.Clear({0, 0, 0, 1});
         gui::DrawWorld(world(), renderer);
