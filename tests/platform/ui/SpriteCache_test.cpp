@@ -85,6 +85,9 @@ TEST_F(SpriteCacheTest, WithAMeasureSpritesDecodeOnAWorkerThread) {
     ASSERT_TRUE(star);
     EXPECT_EQ(star->Width(), 4);  // from the header, decoded or not
     EXPECT_EQ(star->Height(), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(decodes, 0);  // loaded, not held: nothing decoded yet
+    star->Hold();
     for (int waited = 0; decodes == 0 && waited < 10000; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_NE(star->GetTexture(renderer), nullptr);
@@ -126,6 +129,8 @@ TEST_F(SpriteCacheTest, ASpriteDrawnBeforeTheWorkerReachesItDecodesWhereItIsDraw
     auto slow = lazy.Load("thumbs/slow");
     auto star = lazy.Load("thumbs/star");
     ASSERT_TRUE(slow && star);
+    slow->Hold();
+    star->Hold();
     EXPECT_NE(star->GetTexture(renderer), nullptr);
     EXPECT_EQ(onMainThread, 1);
     {
