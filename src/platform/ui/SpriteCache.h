@@ -7,9 +7,9 @@
 // the worker is at it waits for it (a bad body draws nothing and is logged): the grid,
 // whose buttons hold their pictures, appears at once, its thumbnails and animation frames
 // decoded beside the frame loop. Such a sprite reads its file again whenever it needs its
-// pixels again, so a picture loaded and never shown costs no pixels. The functions are passed in by whoever knows the
-// image backend (see ImageCodec.h), so the toolkit itself does not link against one.
-// Main thread only.
+// pixels again, so a picture loaded and never shown costs no pixels. The functions are passed in by whoever
+// knows the image backend (see ImageCodec.h), so the toolkit itself does not link against one. Main thread
+// only.
 #pragma once
 
 #include <filesystem>
@@ -48,7 +48,7 @@ private:
     const services::ResourceBundle* _bundle;
     Decoder _decode;
     Measurer _measure;
-    std::shared_ptr<DecodeQueue> _decodes;  // held weakly by the sprites it decodes for
+    std::shared_ptr<DecodeQueue> _decodes;                       // held weakly by the sprites it decodes for
     std::map<std::string, std::weak_ptr<const Sprite>> _loaded;  // by file path
     std::map<std::string, bool> _reported;                       // paths already logged as bad
 };
