@@ -38,6 +38,8 @@ echo "running idle_bench.sh" >&2
 bash "$here/idle_bench.sh" "$build" >"$work/idle.txt" 2>&1 || echo "idle_bench.sh failed" >&2
 echo "running startup_bench.sh" >&2
 bash "$here/startup_bench.sh" "$build" >"$work/startup.txt" 2>&1 || echo "startup_bench.sh failed" >&2
+echo "running window_playback_bench.sh" >&2
+bash "$here/window_playback_bench.sh" "$build" >"$work/play.txt" 2>&1 || echo "window_playback_bench.sh failed" >&2
 echo "running rest_bench.sh" >&2
 bash "$here/rest_bench.sh" "$build" >"$work/rest.txt" 2>&1 || echo "rest_bench.sh failed" >&2
 
@@ -151,6 +153,14 @@ compared("Play a 10 s 720p30 clip, CPU s (reference: mpv --vo=null, decoding onl
 dropped = (video("ours_dropped"), video("sw_loop_dropped"))
 row("Play a 10 s 720p30 clip, frames dropped of 300 (peer: bare libmpv)", dropped[0], dropped[1],
     None, lambda v: f"{v:.0f}")
+
+# Playing in a real window against the real mpv in the same window size.
+play = spreads("play.txt", r"play (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
+for case, label in (("ours", "OpenGL"), ("ours-software", "SDL software renderer")):
+    against(f"Play a 10 s 720p30 clip in a 1280x720 Xvfb window ({label}), peak resident MB (peer: mpv --no-config --vo=x11)",
+            play.get(case), play.get("mpv-x11"))
+    against(f"Play a 10 s 720p30 clip in a window ({label}), peak resident MB (reference: mpv --vo=gpu on Mesa's software GL)",
+            play.get(case), play.get("mpv-gpu"))
 
 # The real player screen, against the bare libmpv loop in the same run.
 screen = lambda key: counter("video_playback_bench", "BM_PlayerScreenAgainstMpv/iterations:1/real_time", key)

@@ -12,7 +12,7 @@ packages=(
   libspdlog-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  nginx-light mosquitto curl mpv xvfb libx11-dev xterm
+  nginx-light mosquitto curl wget mpv xvfb libx11-dev xterm
   # the install tree's validators and the Debian package's computed dependencies
   desktop-file-utils appstream groff-base dpkg-dev
   # sample content generation and the font the app ships with
