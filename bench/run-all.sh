@@ -56,7 +56,7 @@ def load(bench):
     return {b["name"]: b for b in data.get("benchmarks", [])}
 
 runs = {b: load(b) for b in ("engine_bench", "grid_bench", "preferences_bench", "promo_batch_bench",
-                             "sdl_renderer_bench", "video_playback_bench")}
+                             "sdl_renderer_bench", "video_playback_bench", "watch_summary_bench")}
 
 UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -250,6 +250,13 @@ row("Engine: deactivate the owner of 10,000 sleeping tasks",
 for name, label in (("BM_SetInt", "write an int (committed)"), ("BM_GetInt", "read an int"),
                     ("BM_SetIntThenSave", "write an int and save"), ("BM_OpenWith200Keys", "open a store of 200 keys")):
     row(f"Preferences: {label}", duration(seconds("preferences_bench", name)))
+
+# The Grown-ups tab's summary on opening, from a real play history file.
+summary = lambda plays, days: seconds("watch_summary_bench", f"BM_SummaryOfPlays/plays:{plays}/days:{days}")
+for days, label in ((400, "spread over 400 days"), (7, "all in the last 7 days")):
+    ours, empty = summary(100000, days), summary(0, 7)
+    compared(f"Grown-ups tab summary with 100,000 plays {label}, ms (peer: an empty history)",
+             ours and ours * 1e3, empty and empty * 1e3, lambda v: f"{v:.3g}")
 
 # Offscreen software renderer.
 for name, label in (("BM_SpriteFrame/50", "frame of 50 sprites"), ("BM_SpriteFrame/200", "frame of 200 sprites"),
