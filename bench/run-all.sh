@@ -223,6 +223,9 @@ compared("Ten promo images, 100 ms server delay, ms (peer: one after another)", 
 large = lambda key: counter("promo_batch_bench", "BM_PromoBatchOfLargeImagesPeakMemory/iterations:1", key)
 compared("Batch of six 4096x4096 promo images, peak resident MB added (peer: one decoded image)",
          large("peak_added_MB"), large("one_image_MB"), lambda v: f"{v:.0f}")
+whole = lambda key: counter("promo_batch_bench", "BM_PromoListOfTwelveLargeAppsPeakMemory/iterations:1", key)
+compared("Promo list of 12 apps, 4096x4096 thumbnails and images, read and shown, peak resident MB added (peer: the 96 MB bound)",
+         whole("peak_added_MB"), whole("bound_MB"), lambda v: f"{v:.0f}")
 
 # Grid of 10,000 buttons.
 row("Grid of 10,000 buttons: scene load", duration(seconds("grid_bench", "BM_GridSetUp/iterations:5")))
