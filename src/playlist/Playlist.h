@@ -25,9 +25,7 @@
 
 class IPlayer;
 class MyScrollRect;
-class Toast;
 class VideoDownloadFlow;
-class VideoSceneUIManager;
 
 namespace gui {
 class ParticleEffect;
@@ -51,8 +49,6 @@ public:
     engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
     engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
-    engine::Handle<VideoSceneUIManager> videoSceneUiManager;
-    engine::Handle<Toast> toastMessenger;
     // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
     // read when the first download starts.
     VideoDownloadFlow::Hooks downloadHooks;

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "core/Master.h"
 #include "platform/backends/sqlite/SqlitePlayHistory.h"
@@ -105,14 +108,20 @@ TEST_F(PlaylistPlaybackTest, AHugeNameIsCutWhereItEntersSoNoStoreOrEventHoldsMor
     const auto plays = history->Since(0, 10);
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].video, shown);
-    for (const auto& event : analytics.events()) {
+    // "video_start" goes through the analytics worker's thread.
+    const support::RecordingAnalytics::Event started{"video_start", "Playing", shown};
+    auto events = analytics.events();
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::find(events.begin(), events.end(), started) == events.end() &&
+         std::chrono::steady_clock::now() < until;
+         events = analytics.events())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const auto& event : events) {
         EXPECT_LE(event.name.size(), shown.size());
         EXPECT_LE(event.parameterName.size(), shown.size());
         EXPECT_LE(event.parameterValue.value_or("").size(), shown.size());
     }
-    EXPECT_NE(std::find(analytics.events().begin(), analytics.events().end(),
-                        support::RecordingAnalytics::Event{"video_start", "Playing", shown}),
-              analytics.events().end());
+    EXPECT_THAT(events, testing::Contains(started));
     for (const auto& property : analytics.properties()) EXPECT_LE(property.name.size(), shown.size());
 }
 

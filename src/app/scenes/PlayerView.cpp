@@ -172,7 +172,7 @@ gui::Slider& AddSeekBar(engine::Scene& scene, engine::SceneObject& bar, float x,
 
 }  // namespace
 
-void BuildPlayerView(const MainScreen& screen) {
+void BuildPlayerView(MainScreen& screen) {
     engine::Scene& scene = *screen.scene;
     engine::SceneObject& canvas = *screen.canvas;
 
@@ -306,7 +306,7 @@ void BuildPlayerView(const MainScreen& screen) {
     seekController.playerListenerObject = video.handle();
 
     screen.playlist->playerReference = video.handle();
-    screen.playlist->videoSceneUiManager = &screenController;
+    screen.player = &screenController;
 
     // Handlers hold handles: a press arriving as the scene goes finds nothing to call.
     auto controllerHandle = screenController.handle<VideoSceneUIManager>();

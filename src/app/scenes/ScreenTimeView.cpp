@@ -111,7 +111,7 @@ engine::SceneObject& AddWarningClock(engine::SceneObject& playerView, gui::Text*
 void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     engine::Scene& scene = *screen.scene;
     Playlist& playlist = *screen.playlist;
-    auto screenHandle = playlist.videoSceneUiManager;
+    auto screenHandle = engine::Handle<VideoSceneUIManager>(screen.player);
     engine::SceneObject* video = playlist.playerReference.Get();
     auto adapter =
         engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);

@@ -201,10 +201,11 @@ void MpvVideoPlayback::Play() {
 void MpvVideoPlayback::Pause() { SetPaused(true); }
 
 void MpvVideoPlayback::Stop() {
-    // Tearing the file down takes mpv a while; the main thread does not wait for it, and
-    // what the stopped file still reports is dropped by its entry id.
+    // Sent in order, not async: an async stop may reach mpv after a loadfile that follows it
+    // and stop the new file. mpv tears the file down later; the main thread does not wait
+    // for that, and what the stopped file still reports is dropped by its entry id.
     const char* command[] = {"stop", nullptr};
-    _api->command_async(_mpv, 0, command);
+    _api->command(_mpv, command);
     _entryId = -1;
     Forget();
 }
