@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -116,9 +118,17 @@ public:
 protected:
     // The set-up, once, when the playlist is created: player, catalogue, grid.
     void Awake() override;
+    // Tells the buttons whether they are near the view when the grid has moved or the
+    // canvas changed shape.
+    void Update() override;
 
 private:
     // The handle of this playlist's button that is `media`; empty for any other media.
     engine::Handle<MediaObject> ButtonOf(const IMedia* media) const;
+    // Near: within one view's width and height of the grid's view.
+    void MarkButtonsNearTheView();
     engine::Task SayDownloadFailed(bool networkError);
+
+    // The content's position and the canvas size the buttons were last marked for.
+    std::optional<std::pair<engine::Vec2, engine::Vec2>> _markedFor;
 };
