@@ -134,6 +134,11 @@ std::string Playlist::CurrentMediaName() const {
     return currentPlayingMedia ? currentPlayingMedia->GetMediaName() : std::string();
 }
 
+VideoDownloadFlow& Playlist::Downloads() {
+    if (!_downloadFlow) _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks);
+    return *_downloadFlow;
+}
+
 engine::Handle<MediaObject> Playlist::ButtonOf(const IMedia* media) const {
     if (media)
         for (const engine::Handle<MediaObject>& button : videoThumbnails)

@@ -6,7 +6,7 @@
 // The definitions are split by job: set-up, the grid and its animations in Playlist.cpp,
 // playback sequencing in PlaylistPlayback.cpp, the grown-ups' view of the video cache in
 // PlaylistCache.cpp, the answer to a failed tapped download in PlaylistDownloadFailed.cpp.
-// The downloads themselves are the VideoDownloadFlow the scene gives it.
+// The downloads themselves are its VideoDownloadFlow, made with the hooks the scene sets.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +44,9 @@ public:
     engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
     engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
-    // Set by the scene: the downloads of the buttons, with what they ask of the scene
-    // (toasts, sounds, the downloader).
-    std::unique_ptr<VideoDownloadFlow> downloadFlow;
+    // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
+    // read when the first download starts.
+    VideoDownloadFlow::Hooks downloadHooks;
     // Set by the scene: leaves the player for the grid when a video ends without autoplay
     // or cannot play.
     std::function<void()> closePlayer;
@@ -127,8 +127,12 @@ private:
     engine::Handle<MediaObject> ButtonOf(const IMedia* media) const;
     // Near: within one view's width and height of the grid's view.
     void MarkButtonsNearTheView();
+    // The download flow, made from downloadHooks on first use.
+    VideoDownloadFlow& Downloads();
     engine::Task SayDownloadFailed(bool networkError);
 
+    // The download flow of the buttons: the taps that concern downloads go to it.
+    std::unique_ptr<VideoDownloadFlow> _downloadFlow;
     // The content's position and the canvas size the buttons were last marked for.
     std::optional<std::pair<engine::Vec2, engine::Vec2>> _markedFor;
 };

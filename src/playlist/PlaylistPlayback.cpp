@@ -138,10 +138,10 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
             PlayVideoIfNoAds(media);
             break;
         case MediaStatus::DOWNLOAD:
-            if (downloadFlow) downloadFlow->DownloadVideo(media);
+            Downloads().DownloadVideo(media);
             break;
         case MediaStatus::DOWNLOADING:
-            if (downloadFlow) downloadFlow->TellDownloadInProgress();
+            Downloads().TellDownloadInProgress();
             break;
     }
 

@@ -1,6 +1,6 @@
 // The playlist's download flow for its media buttons: the tap on a not-cached button, the
-// three callbacks of one download, and the chain of automatic downloads. Playlist owns one
-// (the scene builds it with its hooks) and hands it the taps that concern downloads; the
+// three callbacks of one download, and the chain of automatic downloads. Playlist owns one,
+// made with the hooks the scene set, and hands it the taps that concern downloads; the
 // scene-facing calls (toast, sounds, the up-next refresh, the hub's downloader) come in as
 // hooks so that the flow does not depend on the player screen. A failed download that was
 // tapped (not one started automatically) is told to the scene, which answers the child

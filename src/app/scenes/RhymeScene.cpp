@@ -138,7 +138,7 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     playlist.mediaButtonTemplate = MakeMediaButtonTemplate();
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
-    playlist.downloadFlow = std::make_unique<VideoDownloadFlow>(SceneHooks(playlist, *screen.toast));
+    playlist.downloadHooks = SceneHooks(playlist, *screen.toast);
     screen.playlist = &playlist;
     return screen;
 }
