@@ -69,9 +69,10 @@ void MediaObject::Awake() {
         button->onPointerDown += engine::BindWeak(this, &MediaObject::OnPointerDown);
 }
 
-void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite, IPlaylist* owner,
-                               gui::SpritePtr downloadbutton, gui::SpritePtr playButton, std::string fileUrl,
-                               std::string name, const std::string& colorCode,
+void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite,
+                               engine::Handle<IPlaylist> owner, gui::SpritePtr downloadbutton,
+                               gui::SpritePtr playButton, std::string fileUrl, std::string name,
+                               const std::string& colorCode,
                                std::vector<gui::SpritePtr> thumbnailAnimationSprites,
                                std::string downloadedName) {
     if (_nearView) HoldPictures(false);
@@ -79,7 +80,7 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
     mediaName = std::move(name);
     thumbnailSprite = std::move(thumbnail);
     if (auto* image = thumbnailImage.Get()) image->sprite = thumbnailSprite;
-    playlist = owner;
+    playlist = std::move(owner);
     downloadSprite = std::move(downloadbutton);
     playSprite = std::move(playButton);
     if (auto* text = mediaNameText.Get()) text->SetText(mediaName);
@@ -95,7 +96,7 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
     mediaDownloadedName = std::move(downloadedName);
     RefreshCurrentMediaStatus();
     ToggleMediaAnimation(true);
-    animator = gameObject().GetComponent<gui::Animator>();
+    animator = engine::Handle<gui::Animator>(gameObject().GetComponent<gui::Animator>());
 }
 
 void MediaObject::RefreshCurrentMediaStatus() {
@@ -183,7 +184,7 @@ engine::Task MediaObject::StartMediaAnimation() {
 
 void MediaObject::StartUpAnimation(gui::ParticleEffect* particle, bool showFastAnim) {
     if (showFastAnim) {
-        if (animator) animator->SetEnabled(false);
+        if (gui::Animator* own = animator.Get()) own->SetEnabled(false);
         gameObject().transform.localScale = {1, 1, 1};
         return;
     }
@@ -191,7 +192,7 @@ void MediaObject::StartUpAnimation(gui::ParticleEffect* particle, bool showFastA
         particle->Stop();
         particle->Move(gui::PlacementOf(gameObject()).CanvasRect().Center());
     }
-    if (animator) animator->SetBool("ShowAnim", true);
+    if (gui::Animator* own = animator.Get()) own->SetBool("ShowAnim", true);
     if (particle) particle->Play();
 }
 
@@ -206,7 +207,7 @@ bool MediaObject::downloadFailedShown() const {
 
 void MediaObject::OnPointerDown() {
     if (auto* sign = downloadFailedObject.Get()) sign->SetActive(false);
-    if (playlist) playlist->OnMediaClicked(this);
+    if (IPlaylist* list = playlist.Get()) list->OnMediaClicked(this);
     services::Log::Info("every time video clicked");
     if (!services::Platform::Current().preferences) return;
     const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT, 1);

@@ -42,23 +42,24 @@ public:
     // The "try again" sign over the thumbnail after a tapped download failed.
     engine::Handle<engine::SceneObject> downloadFailedObject;
 
-    gui::Animator* animator = nullptr;
+    engine::Handle<gui::Animator> animator;  // the button's own, on this object
     gui::SpritePtr thumbnailSprite;
     gui::SpritePtr downloadSprite;
     gui::SpritePtr playSprite;
     MediaStatus currentStatus = MediaStatus::DOWNLOAD;
     std::string mediaDownloadedName;
-    IPlaylist* playlist = nullptr;
+    engine::Handle<IPlaylist> playlist;  // receives the taps; not owned
     std::string mediaFileUrl;
     std::string mediaName;
     std::vector<gui::SpritePtr> mediaAnimationSprites;  // empty: no thumbnail animation
     std::string extension = WEBMEXTENTSION;
 
     // Fills a freshly cloned button; the steps and their order are in the definition.
-    void SetMediaData(gui::SpritePtr thumbnailSprite, gui::SpritePtr thumbnailBGSprite, IPlaylist* playlist,
-                      gui::SpritePtr downloadbutton, gui::SpritePtr playButton, std::string mediaFileUrl,
-                      std::string mediaName, const std::string& colorCode,
-                      std::vector<gui::SpritePtr> thumbnailAnimationSprites, std::string mediaDownloadedName);
+    void SetMediaData(gui::SpritePtr thumbnailSprite, gui::SpritePtr thumbnailBGSprite,
+                      engine::Handle<IPlaylist> playlist, gui::SpritePtr downloadbutton,
+                      gui::SpritePtr playButton, std::string mediaFileUrl, std::string mediaName,
+                      const std::string& colorCode, std::vector<gui::SpritePtr> thumbnailAnimationSprites,
+                      std::string mediaDownloadedName);
     // Status and extension from the cache on disk (".webm" first), then a redraw.
     void RefreshCurrentMediaStatus();
     // The icons for the current status and cache contents.

@@ -8,17 +8,12 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/Placement.h"
-#include "playlist/MediaObject.h"
 #include "playlist/MyScrollRect.h"
-#include "playlist/VideoDownloadFlow.h"
 #include "settings/AppGlobalConst.h"
 
 namespace {
 constexpr const char* CATALOGUE = "thumbnaildata";
 }
-
-Playlist::Playlist() = default;
-Playlist::~Playlist() = default;
 
 void Playlist::Awake() {
     HookUpPlayer();
@@ -60,11 +55,11 @@ void Playlist::SetThumbnails() {
             std::vector<gui::SpritePtr> frames;
             if (!row.mediaAnimationSpritesPath.empty())
                 frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
-            media->SetMediaData(thumbnail, background, this, download, play, row.mediaDownloadableUrl,
-                                row.mediaName, row.colorCodeForThumbBG, std::move(frames),
-                                row.fileDownloadName);
+            media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
+                                row.mediaDownloadableUrl, row.mediaName, row.colorCodeForThumbBG,
+                                std::move(frames), row.fileDownloadName);
             clone.SetActive(true);
-            videoThumbnails.push_back(media);
+            videoThumbnails.emplace_back(media);
         }
         // Put the buttons in their cells now: the pop-in's particles start from a
         // button's position at the end of this very frame.
@@ -81,10 +76,11 @@ engine::Task Playlist::AnimateOnStart() {
     for (size_t i = 0; i < t; ++i) {
         if (i < m) {
             co_await engine::WaitForEndOfFrame{};
-            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle.Get(), false);
+            if (MediaObject* media = videoThumbnails[i].Get())
+                media->StartUpAnimation(mediaPoppingParticle.Get(), false);
             co_await engine::WaitForSeconds{0.5};
-        } else {
-            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle.Get(), true);
+        } else if (MediaObject* media = videoThumbnails[i].Get()) {
+            media->StartUpAnimation(mediaPoppingParticle.Get(), true);
         }
     }
     if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(true);
@@ -105,8 +101,8 @@ void Playlist::MarkButtonsNearTheView() {
     _markedFor = std::pair{content->transform.anchoredPosition, world().canvasSize()};
     const engine::Rect view = gui::PlacementOf(scroll->gameObject()).CanvasRect();
     const engine::Rect near{view.x - view.width, view.y - view.height, 3 * view.width, 3 * view.height};
-    for (IMedia* media : videoThumbnails) {
-        auto* button = dynamic_cast<MediaObject*>(media);
+    for (const engine::Handle<MediaObject>& media : videoThumbnails) {
+        MediaObject* button = media.Get();
         if (!button) continue;
         const engine::Rect rect = gui::PlacementOf(button->gameObject()).CanvasRect();
         button->SetNearView(rect.x < near.x + near.width && rect.x + rect.width > near.x &&
@@ -115,15 +111,43 @@ void Playlist::MarkButtonsNearTheView() {
 }
 
 void Playlist::ToggleMediaAnimations(bool shouldAnimate) {
-    for (IMedia* media : videoThumbnails) media->ToggleAnimationState(shouldAnimate);
+    for (const engine::Handle<MediaObject>& media : videoThumbnails)
+        if (media) media->ToggleAnimationState(shouldAnimate);
 }
 
 std::string Playlist::GetVideoDownloadableUrl(IMedia* media) const {
     return media ? media->GetVideoDownloadableUrl() : "";
 }
 
+std::vector<engine::Handle<IMedia>> Playlist::Buttons() const {
+    return {videoThumbnails.begin(), videoThumbnails.end()};
+}
+
+std::set<std::string> Playlist::MediaNames() const {
+    std::set<std::string> names;
+    for (const engine::Handle<MediaObject>& media : videoThumbnails)
+        if (media) names.insert(media->GetMediaName());
+    return names;
+}
+
+std::string Playlist::CurrentMediaName() const {
+    return currentPlayingMedia ? currentPlayingMedia->GetMediaName() : std::string();
+}
+
+VideoDownloadFlow& Playlist::Downloads() {
+    if (!_downloadFlow) _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks);
+    return *_downloadFlow;
+}
+
+engine::Handle<MediaObject> Playlist::ButtonOf(const IMedia* media) const {
+    if (media)
+        for (const engine::Handle<MediaObject>& button : videoThumbnails)
+            if (button.Get() == media) return button;
+    return {};
+}
+
 void Playlist::Describe(nlohmann::json& out) const {
     out["buttons"] = videoThumbnails.size();
     out["shouldShowSlider"] = mediaButtonData.shouldShowSlider;
-    out["currentPlayingMedia"] = currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "";
+    out["currentPlayingMedia"] = CurrentMediaName();
 }

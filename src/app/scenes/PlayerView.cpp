@@ -304,9 +304,7 @@ void BuildPlayerView(MainScreen& screen) {
     screenController.pausedSymbol = paused.handle();
     screenController.upNextObject = upNext.handle();
     screenController.touchRipple = ripple.handle<gui::TouchRipple>();
-    screenController.currentMedia = [playlist = screen.playlist->handle<Playlist>()]() -> IMedia* {
-        return playlist ? playlist->currentPlayingMedia : nullptr;
-    };
+    screenController.currentMedia = engine::BindWeak(screen.playlist, &Playlist::CurrentMedia);
 
     seekController.videoPlayerUIManager = &screenController;
     seekController.seekbarListenerObject = video.handle();
@@ -316,8 +314,6 @@ void BuildPlayerView(MainScreen& screen) {
     screen.player = &screenController;
 
     // Handlers hold handles: a press arriving as the scene goes finds nothing to call.
-    auto controllerHandle = screenController.handle<VideoSceneUIManager>();
-    auto sliderHandle = engine::Handle<gui::Slider>(&seekBar);
     auto call = [&screenController](auto member, auto... values) {
         return engine::BindWeak(&screenController, member, values...);
     };
@@ -332,9 +328,8 @@ void BuildPlayerView(MainScreen& screen) {
     seekBar.onPointerDown.Add(engine::BindWeak(&seekController, &SeekBarController::OnPointerDown));
     seekBar.onPointerDown.Add(call(&VideoSceneUIManager::OnPointerDown));
     seekBar.onPointerUp.Add(engine::BindWeak(&seekController, &SeekBarController::OnPointerUp));
-    seekBar.onPointerUp.Add([controllerHandle, sliderHandle] {
-        if (auto* c = controllerHandle.Get()) c->OnPointerUp(sliderHandle.Get());
-    });
+    // The seek bar owns the event, so it is there whenever its callback runs.
+    seekBar.onPointerUp.Add(call(&VideoSceneUIManager::OnPointerUp, &seekBar));
 }
 
 }  // namespace scenes

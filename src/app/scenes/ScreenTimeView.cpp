@@ -174,7 +174,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     engine::Scene& scene = *screen.scene;
     Playlist& playlist = *screen.playlist;
     auto screenHandle = engine::Handle<VideoSceneUIManager>(screen.player);
-    engine::SceneObject* video = playlist.playerReference.Get();
+    engine::SceneObject* video = screen.player ? screen.player->playerListenerObject.Get() : nullptr;
     auto adapter =
         engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);
     auto picture = engine::Handle<gui::VideoImage>(video ? video->GetComponent<gui::VideoImage>() : nullptr);
@@ -186,15 +186,9 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
 
     auto& watchers = scene.CreateObject("ScreenTime");
     auto& keeper = watchers.AddComponent<ScreenTimeKeeper>();
-    auto isOpen = [screenHandle] {
-        VideoSceneUIManager* ui = screenHandle.Get();
-        return ui && ui->IsVideoPlayerOpened();
-    };
+    auto isOpen = engine::BindWeak(screenHandle, &VideoSceneUIManager::IsVideoPlayerOpened);
     keeper.isPlayerOpen = isOpen;
-    keeper.isVideoPlaying = [adapter] {
-        VideoPlayerManager* player = adapter.Get();
-        return player && player->IsVideoPlaying();
-    };
+    keeper.isVideoPlaying = engine::BindWeak(adapter, &VideoPlayerManager::IsVideoPlaying);
     keeper.closePlayer = engine::BindWeak(screenHandle, &VideoSceneUIManager::OnHomeButtonClicked);
     keeper.breakScreen = breakScreen.handle<BreakScreen>();
     VideoSceneUIManager* ui = screenHandle.Get();
@@ -210,10 +204,9 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     };
 
     auto& tracker = watchers.AddComponent<history::WatchTracker>();
-    tracker.currentVideo = [isOpen, playlistHandle] {
-        Playlist* list = playlistHandle.Get();
-        return isOpen() && list && list->currentPlayingMedia ? list->currentPlayingMedia->GetMediaName()
-                                                             : std::string();
+    tracker.currentVideo = [isOpen,
+                            currentName = engine::BindWeak(playlistHandle, &Playlist::CurrentMediaName)] {
+        return isOpen() ? currentName() : std::string();
     };
     tracker.isPlaying = keeper.isVideoPlaying;
     tracker.position = [picture] {
