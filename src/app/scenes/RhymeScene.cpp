@@ -104,7 +104,8 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     const auto download = FileUtils::GetAsset<gui::SpritePtr>("icons/Download");
     toast.icons = {{Playlist::DOWNLOADING_TOAST, download},
                    {Playlist::IN_PROGRESS_TOAST, download},
-                   {Playlist::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
+                   {Playlist::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")},
+                   {Playlist::DOWNLOAD_FAILED_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/TryAgain")}};
     return toast;
 }
 

@@ -37,7 +37,16 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
             [self] {
                 if (auto* screen = VideoSceneUIManager::instance; self && screen) screen->RefreshUpNext();
             },
-        .downloadFailed = engine::BindWeak(self, &Playlist::OnTappedDownloadFailed),
+        .downloadFailed =
+            [self](IMedia& media, bool networkError) {
+                Playlist* playlist = self.Get();
+                if (!playlist) return;
+                playlist->OnTappedDownloadFailed(media, networkError);
+                // A banner still saying "downloading" would contradict the card.
+                if (Toast* toast = playlist->toastMessenger.Get();
+                    toast && toast->IsShowing(Playlist::DOWNLOADING_TOAST))
+                    toast->ShowToast(Playlist::DOWNLOAD_FAILED_TOAST, {});
+            },
     };
 }
 
