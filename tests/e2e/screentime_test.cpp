@@ -12,7 +12,7 @@ namespace e2e {
 namespace {
 
 constexpr const char* BREAK = "BreakScreen";
-constexpr const char* GROWN_UPS = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
+constexpr const char* GROWN_UPS = "Dialogs/SettingsDialog/Panel/GrownUpsPanel/Scroll/Content";
 constexpr const char* CLOCK = "Canvas/VideoPlayer/ScreenTimeClock";
 
 class ScreenTimeTest : public E2eTest {
@@ -70,8 +70,12 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
             return Fields(app, GROWN_UPS, "GrownUpsPanel").value("cached", Json::array()).size() == 3;
         }));
         ASSERT_TRUE(app.Send("shot " + (temp.path() / "grownups.png").string()).value("ok", false));
-        ASSERT_NO_FATAL_FAILURE(
-            Tap(app, std::string(GROWN_UPS) + "/CacheList/Content/CachedVideo[2]/Delete"));
+        // The list is at the tab's end: a grown-up scrolls down to it.
+        ASSERT_TRUE(app.Send("drag Dialogs/SettingsDialog/Panel/GrownUpsPanel/Scroll 0 -900").value("ok", false));
+        ASSERT_TRUE(app.Send("wait 1").value("ok", false));
+        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/CacheList/CachedVideo[2]/Delete"));
+        ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GENERIC); })) << "no question first";
+        ASSERT_NO_FATAL_FAILURE(Tap(app, ButtonLabelled(app, GENERIC, "Delete")));
         EXPECT_TRUE(WaitUntil(app, 2, [&] { return Status(app, 2) == DOWNLOAD; }))
             << "the button still plays";
         EXPECT_EQ(Status(app, 0), PLAY);

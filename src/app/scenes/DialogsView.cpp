@@ -204,11 +204,11 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
         {"GrownUpsTab", "Grown-ups", 620, &SettingsDialog::ShowGrownUps, &dialog.grownups_bg,
          &dialog.grownups_label}};
     for (const auto& tab : tabs) {
-        auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 260, 90}, "ui/TabBG");
+        auto& bg = AddPicture(panel, tab.name, {tab.x, 32, 260, 96}, "ui/TabBG");
         bg.preserveAspect = false;
         *tab.bg = engine::Handle<gui::Image>(bg);
         *tab.label = engine::Handle<gui::Text>(
-            AddLabel(bg.gameObject(), "Label", {0, 0, 260, 86}, tab.title, 42, INK));
+            AddLabel(bg.gameObject(), "Label", {0, 0, 260, 92}, tab.title, 42, INK));
         // Painted as the Settings tab selected, which every show starts on.
         const bool selected = tab.select == &SettingsDialog::ShowSettings;
         bg.color = selected ? dialog.label_active_bg_color : dialog.label_inactive_bg_color;
