@@ -36,6 +36,8 @@ enum class Key : int32_t {
     Left = (1 << 30) | 80,
     Down = (1 << 30) | 81,
     Up = (1 << 30) | 82,
+    LeftShift = (1 << 30) | 225,
+    RightShift = (1 << 30) | 229,
     // The Android-style back key; the desktop backends map it from Escape as well.
     AcBack = (1 << 30) | 270,
 };
