@@ -84,7 +84,7 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     // Start, download, play, pause, close, gate, a wrong try, settings, switch; then the
     // grid, the paused player and the gate again in a 4:3 and a portrait window. Each
     // step says what it did.
-    ASSERT_EQ(steps.size(), 17u) << support::ReadWholeFile(out);
+    ASSERT_EQ(steps.size(), 21u) << support::ReadWholeFile(out);
     EXPECT_NE(steps[0].find("8 rhymes"), std::string::npos) << steps[0];
     EXPECT_NE(steps[1].find("Tapped Twinkle Twinkle Little Star"), std::string::npos) << steps[1];
     EXPECT_NE(steps[2].find("playing"), std::string::npos) << steps[2];
@@ -99,6 +99,7 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     EXPECT_NE(steps[8].find("Music switch off"), std::string::npos) << steps[8];
     EXPECT_NE(steps[9].find("3 rows"), std::string::npos) << steps[9];
     EXPECT_NE(steps[13].find("4 rows"), std::string::npos) << steps[13];
+    EXPECT_NE(steps[20].find("Grown-ups tab"), std::string::npos) << steps[20];
 
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
@@ -107,8 +108,9 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     for (const std::string& shot : shots) {
         const auto [width, height] = PngSize(folder / shot);
         const bool square = shot.ends_with("-800x600.png"), tall = shot.ends_with("-800x1280.png");
-        EXPECT_EQ(width, square || tall ? 800u : 1280u) << shot;
-        EXPECT_EQ(height, square ? 600u : tall ? 1280u : 720u) << shot;
+        const bool small = shot.ends_with("-640x480.png");
+        EXPECT_EQ(width, square || tall ? 800u : small ? 640u : 1280u) << shot;
+        EXPECT_EQ(height, square ? 600u : tall ? 1280u : small ? 480u : 720u) << shot;
     }
 
     // The user's data folder was never made; the tour's own is gone again.

@@ -129,10 +129,13 @@ public:
         if (!text || !text->enabled() || text->text().empty() || state.alpha <= 0) return;
         sizes.emplace_back(object.name + " \"" + text->text() + "\"",
                            text->drawnFontSize() * state.placement.scale.y * _scale);
+        if (object.name == "Name" && text->drawnFontSize() > 0 && text->drawnText() != text->text())
+            cutNames.push_back(text->text() + " drawn as " + text->drawnText());
     }
     void EnterClip(engine::Rect) override {}
     void LeaveClip() override {}
     std::vector<std::pair<std::string, float>> sizes;
+    std::vector<std::string> cutNames;  // a card's name that did not fit whole
 
 private:
     float _scale;
@@ -173,6 +176,7 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
             gui::WalkTree(world(), texts);
             EXPECT_FALSE(texts.sizes.empty());
             for (const auto& [what, pixels] : texts.sizes) EXPECT_GE(pixels, 14 - 0.01f) << what;
+            EXPECT_THAT(texts.cutNames, testing::IsEmpty());
         };
 
         const gui::ImageData grid = shoot("layout_grid");
