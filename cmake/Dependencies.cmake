@@ -7,6 +7,7 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
@@ -15,8 +16,15 @@ pkg_check_modules(MOSQUITTO REQUIRED IMPORTED_TARGET libmosquitto)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Backend folder name -> the libraries it links.
-set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2)
-set(RHYMES_BACKEND_LIBS_mpv PkgConfig::MPV)
+set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2 PkgConfig::FONTCONFIG)
+# libmpv is opened when the first video plays (MpvLibrary.h): its headers only, and the
+# name of the library its version carries, which the package then depends on by hand.
+add_library(rhymes_mpv_headers INTERFACE)
+target_include_directories(rhymes_mpv_headers INTERFACE ${MPV_INCLUDE_DIRS})
+string(REGEX MATCH "^[0-9]+" RHYMES_MPV_SONAME_VERSION "${MPV_VERSION}")
+set(RHYMES_MPV_LIBRARY "libmpv.so.${RHYMES_MPV_SONAME_VERSION}")
+set(RHYMES_MPV_PACKAGE "libmpv${RHYMES_MPV_SONAME_VERSION}")
+set(RHYMES_BACKEND_LIBS_mpv rhymes_mpv_headers ${CMAKE_DL_LIBS})
 set(RHYMES_BACKEND_LIBS_curl PkgConfig::CURL)
 set(RHYMES_BACKEND_LIBS_sqlite PkgConfig::SQLITE)
 set(RHYMES_BACKEND_LIBS_mosquitto PkgConfig::MOSQUITTO)

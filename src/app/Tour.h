@@ -47,7 +47,10 @@ public:
     int Run(const ScriptEnvironment& environment);
     // The short tour in a window of another shape, its screenshots named after it; the
     // rhyme is cached by then. 0 or 1.
-    int RunShape(const ScriptEnvironment& environment, const std::string& shape, bool grownUps = false);
+    // A tall window's tour ends on the break screen; with grownUps the tour goes from the
+    // grid through the gate to the settings' Grown-ups tab instead.
+    int RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall,
+                 bool grownUps = false);
 
 private:
     // A step's outcome: what happened, or why it failed.
@@ -67,6 +70,8 @@ private:
     Outcome ShowGrid();
     Outcome PlayCachedRhyme();
     Outcome TurnSwitch();
+    Outcome WarnOfBreak();
+    Outcome ShowBreak();
     Outcome ShowGrownUps();
 
     // One script-driver command; its result line, parsed.

@@ -134,9 +134,14 @@ bool VideoSceneUIManager::SeekBarDue() {
 
 void VideoSceneUIManager::HandleKeys() {
     const engine::Input& input = world().input();
-    if (input.GetKeyDown(engine::Key::Space)) OnPlayPauseButtonClicked();
-    if (input.GetKeyDown(engine::Key::Left)) OnDirectionButtonClicked(0);
-    if (input.GetKeyDown(engine::Key::Right)) OnDirectionButtonClicked(1);
+    // A keyboard's media keys do what the player's buttons do; stop leaves the video.
+    if (input.GetKeyDown(engine::Key::Space) || input.GetKeyDown(engine::Key::AudioPlay))
+        OnPlayPauseButtonClicked();
+    if (input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::AudioPrev))
+        OnDirectionButtonClicked(0);
+    if (input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::AudioNext))
+        OnDirectionButtonClicked(1);
+    if (input.GetKeyDown(engine::Key::AudioStop)) OnHomeButtonClicked();
 }
 
 engine::Task VideoSceneUIManager::SingleOrDouble() {
@@ -156,7 +161,12 @@ void VideoSceneUIManager::ShowVideoPlayer() {
     if (!IsVideoPlayerOpened()) {
         world().ScreenChanged();
         if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {1, 1, 1};
-        if (auto* fitter = aspectRatioFitter.Get()) fitter->SetEnabled(false);
+        if (auto* fitter = aspectRatioFitter.Get()) {
+            fitter->SetEnabled(false);
+            // The picture keeps its own shape inside the whole view, whatever the shapes of
+            // the video and the window: a portrait video fills a portrait window.
+            fitter->gameObject().transform.Stretch();
+        }
         PauseMusic();
         if (auto* border = playerBorder.Get()) border->SetActive(false);
         if (auto* panel = controlPanel.Get()) panel->SetActive(true);

@@ -26,5 +26,6 @@ struct VideoPlayerData {
 // Maps the catalogue text. Text that is not a JSON object gives an empty catalogue; a row
 // that lacks a required field, has a field that is not a string, or whose
 // fileDownloadName is not a plain file name (it becomes a folder under the video cache)
-// is left out. Each problem is logged once.
+// or repeats an earlier row's is left out. A mediaName longer than a screen shows is cut
+// as it is shown. Each problem is logged once.
 VideoPlayerData ParseVideoPlayerData(const std::string& text);

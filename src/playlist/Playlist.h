@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -23,9 +25,7 @@
 
 class IPlayer;
 class MyScrollRect;
-class Toast;
 class VideoDownloadFlow;
-class VideoSceneUIManager;
 
 namespace gui {
 class ParticleEffect;
@@ -51,8 +51,6 @@ public:
     engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
     engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
-    engine::Handle<VideoSceneUIManager> videoSceneUiManager;
-    engine::Handle<Toast> toastMessenger;
     // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
     // read when the first download starts.
     VideoDownloadFlow::Hooks downloadHooks;
@@ -94,9 +92,10 @@ public:
     void SetPrepared();
     void SetLastPlayedMediaStatus();
     void OnVideoEnd();
-    // The cached file of the current media cannot play: the player closes, the file goes
-    // and the button offers the download again, as after a failed download.
-    void OnVideoFailed();
+    // The current media did not play: the player closes. When its cached file cannot be read
+    // as a video, the file goes and the button offers the download again, as after a failed
+    // download; otherwise (no player) the file stays.
+    void OnVideoFailed(bool fileUnreadable);
 
     // The cached videos: each playable button with the bytes its file takes.
     struct CachedVideo {
@@ -122,10 +121,17 @@ public:
 protected:
     // The set-up, once, when the playlist is created: player, catalogue, grid.
     void Awake() override;
+    // Tells the buttons whether they are near the view when the grid has moved or the
+    // canvas changed shape.
+    void Update() override;
 
 private:
+    // Near: within one view's width and height of the grid's view.
+    void MarkButtonsNearTheView();
     engine::Task SayDownloadFailed(bool networkError);
 
     // The download flow, made on first use by the download operations.
     std::unique_ptr<VideoDownloadFlow> _downloadFlow;
+    // The content's position and the canvas size the buttons were last marked for.
+    std::optional<std::pair<engine::Vec2, engine::Vec2>> _markedFor;
 };

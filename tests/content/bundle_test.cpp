@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -138,9 +138,9 @@ TEST_F(BundleTest, CatalogueRowsCarryEveryRequiredFieldAndUniqueNames) {
 
     std::set<std::string> names;
     for (const auto& row : rows) {
-        for (const char* field : {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath",
-                                  "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite",
-                                  "colorCodeForThumbBG"}) {
+        for (const char* field :
+             {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath", "thumbnailBGPath",
+              "downloadButtonSpritPath", "playButtonSprite", "colorCodeForThumbBG"}) {
             ASSERT_TRUE(row.contains(field) && row[field].is_string()) << field << " in " << row.dump();
             EXPECT_FALSE(row[field].get<std::string>().empty()) << field;
         }
@@ -163,7 +163,8 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
     size_t animated = 0;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
-        for (const char* field : {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
+        for (const char* field :
+             {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
             ExpectSprite(row[field]);
         std::string frames = row.value("mediaAnimationSpritesPath", "");
         if (frames.empty()) continue;
@@ -177,8 +178,8 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
 }
 
 TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
-    const std::map<std::string, std::pair<std::string, std::string>> codecs = {
-        {".webm", {"vp9", "opus"}}, {".mp4", {"h264", "aac"}}};
+    const std::map<std::string, std::pair<std::string, std::string>> codecs = {{".webm", {"vp9", "opus"}},
+                                                                               {".mp4", {"h264", "aac"}}};
     std::set<std::string> seen;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
@@ -199,9 +200,9 @@ TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
 
 TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     std::vector<fs::path> clips;
-    for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT",
-                             "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS",
-                             "BREAKTIME", "DOWNLOADFAILED"}) {
+    for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL",
+                             "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET",
+                             "MOREAPPS", "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
         auto file = bundle.Find(std::string("AudioClips/") + name, kClip);
         ASSERT_TRUE(file.has_value()) << name;
         clips.push_back(*file);
@@ -219,9 +220,9 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
 
 TEST_F(BundleTest, ClipsAreLoudnessNormalisedVoicesOverEffectsOverMusicAndTogetherUnderMinusOneDbfs) {
     // Every clip that is not one of these effects is spoken.
-    const std::set<std::string> effects = {"BUTTON",        "CLOSE",   "PLOP",        "PASSCORRECT",
-                                           "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT", "SWOOSHBACK",
-                                           "DOWNLOAD"};
+    const std::set<std::string> effects = {"BUTTON",      "CLOSE",         "PLOP",
+                                           "PASSCORRECT", "PASSINCORRECT", "MAGICAL",
+                                           "SWOOSHFRONT", "SWOOSHBACK",    "DOWNLOAD"};
     struct Kind {
         double quietest = 100, loudest = -100, peak = -100;
         void Add(const Loudness& clip) {
@@ -234,7 +235,8 @@ TEST_F(BundleTest, ClipsAreLoudnessNormalisedVoicesOverEffectsOverMusicAndTogeth
     for (const auto& entry : fs::directory_iterator(BundleDir() / "AudioClips")) {
         const Loudness clip = Measure(entry.path());
         const std::string name = entry.path().stem().string();
-        SCOPED_TRACE(name + ": " + std::to_string(clip.integrated) + " LUFS, peak " + std::to_string(clip.peak));
+        SCOPED_TRACE(name + ": " + std::to_string(clip.integrated) + " LUFS, peak " +
+                     std::to_string(clip.peak));
         if (effects.contains(name)) {
             taps.Add(clip);
         } else {
@@ -257,11 +259,28 @@ TEST_F(BundleTest, ClipsAreLoudnessNormalisedVoicesOverEffectsOverMusicAndTogeth
 }
 
 TEST_F(BundleTest, PlayerAndDialogArtResolve) {
-    for (const char* path : {"videoplayerui/Pause", "videoplayerui/Play", "videoplayerui/Home",
-                             "videoplayerui/VideoPlayerSceneBG", "ui/Settings", "ui/Close", "ui/Home",
-                             "ui/RateStar", "ui/Mail", "ui/Quit", "ui/MoreApps", "ui/PanelBG", "ui/KeyBG",
-                             "ui/Button", "ui/TabBG", "ui/ToggleBG", "ui/ToggleKnob", "ui/ProgressRing", "ui/Bar",
-                             "ui/Sparkle", "ui/TryAgain", "ui/NoInternet"})
+    for (const char* path : {"videoplayerui/Pause",
+                             "videoplayerui/Play",
+                             "videoplayerui/Home",
+                             "videoplayerui/VideoPlayerSceneBG",
+                             "ui/Settings",
+                             "ui/Close",
+                             "ui/Home",
+                             "ui/RateStar",
+                             "ui/Mail",
+                             "ui/Quit",
+                             "ui/MoreApps",
+                             "ui/PanelBG",
+                             "ui/KeyBG",
+                             "ui/Button",
+                             "ui/TabBG",
+                             "ui/ToggleBG",
+                             "ui/ToggleKnob",
+                             "ui/ProgressRing",
+                             "ui/Bar",
+                             "ui/Sparkle",
+                             "ui/TryAgain",
+                             "ui/NoInternet"})
         ExpectSprite(path);
     EXPECT_TRUE(fs::is_regular_file(BundleDir() / "fonts/ComicNeue-Bold.otf"));
 }

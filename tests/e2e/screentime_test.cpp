@@ -72,7 +72,8 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
         }));
         ASSERT_TRUE(app.Send("shot " + (temp.path() / "grownups.png").string()).value("ok", false));
         // The list is at the tab's end: a grown-up scrolls down to it.
-        ASSERT_TRUE(app.Send("drag Dialogs/SettingsDialog/Panel/GrownUpsPanel/Scroll 0 -900").value("ok", false));
+        ASSERT_TRUE(
+            app.Send("drag Dialogs/SettingsDialog/Panel/GrownUpsPanel/Scroll 0 -900").value("ok", false));
         ASSERT_TRUE(app.Send("wait 1").value("ok", false));
         ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS_COLUMN) + "/CacheList/CachedVideo[2]/Delete"));
         ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GENERIC); })) << "no question first";

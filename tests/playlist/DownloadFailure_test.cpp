@@ -1,6 +1,7 @@
 // A tapped download that fails, as a child meets it on the main scene: the card shows the
 // "try again" sign until the next tap, the banner changes to the failure, and a voice says
-// so, after the no-internet voice when the server could not be reached. Real transfers with libcurl; audio recorded.
+// so, after the no-internet voice when the server could not be reached. Real transfers with libcurl; audio
+// recorded.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <thread>
 
 #include "platform/backends/curl/CurlHttpClient.h"
-#include "player/PlayerSceneFixture.h"
 #include "platform/ui/Image.h"
+#include "player/PlayerSceneFixture.h"
 #include "player/Toast.h"
 #include "playlist/MediaObject.h"
 #include "playlist/Playlist.h"

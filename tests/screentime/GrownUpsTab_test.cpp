@@ -65,16 +65,21 @@ protected:
         RunFrames(1);
         return panel;
     }
-    std::string Row(int i) { return std::string(COLUMN) + "/CacheList/CachedVideo[" + std::to_string(i) + "]"; }
+    std::string Row(int i) {
+        return std::string(COLUMN) + "/CacheList/CachedVideo[" + std::to_string(i) + "]";
+    }
     void ScrollTo(float where) {  // 0 the top, 1 the end
-        Object(std::string(TAB) + "/Scroll").GetComponent<gui::ScrollView>()->SetVerticalNormalizedPosition(where);
+        Object(std::string(TAB) + "/Scroll")
+            .GetComponent<gui::ScrollView>()
+            ->SetVerticalNormalizedPosition(where);
         RunFrames(1);
     }
     ui::dialogs::GenericDialog& Question() { return *dialogs().genericDialog(); }
 
     std::unique_ptr<backends::SqlitePlayHistory> history;
-    std::vector<GrownUpsPanel::CachedVideo> videos{
-        {"Twinkle Twinkle Little Star", 12'300'000}, {"Humpty Dumpty", 1'800'000}, {"Baa Baa Black Sheep", 840'000}};
+    std::vector<GrownUpsPanel::CachedVideo> videos{{"Twinkle Twinkle Little Star", 12'300'000},
+                                                   {"Humpty Dumpty", 1'800'000},
+                                                   {"Baa Baa Black Sheep", 840'000}};
     std::vector<std::string> deleted;
 };
 
@@ -86,7 +91,8 @@ public:
         const std::string path = PathOf(object);
         if (!path.starts_with("Dialogs/SettingsDialog")) return;
         const engine::Rect rect = state.placement.CanvasRect();
-        if (auto* text = object.GetComponent<gui::Text>(); text && !text->text().empty() && text->drawnFontSize() > 0)
+        if (auto* text = object.GetComponent<gui::Text>();
+            text && !text->text().empty() && text->drawnFontSize() > 0)
             texts.emplace_back(path + " \"" + text->text() + "\"",
                                text->drawnFontSize() * state.placement.scale.y * _scale);
         // Only what lies inside the tab's scrolling window can be hit.
@@ -103,13 +109,12 @@ private:
 
 TEST_F(GrownUpsTabTest, EveryTextAndTargetIsBigEnoughInEveryWindowAndTheTabScrollsToItsEnd) {
     history->Add({"Humpty Dumpty", SecondsAgo(60), 150});
-    const struct {
-        int width, height;
-    } windows[] = {{1280, 720}, {800, 600}, {640, 480}, {720, 1280}};
+    const struct { int width, height; } windows[] = {{1280, 720}, {800, 600}, {640, 480}, {720, 1280}};
     for (const auto& window : windows) {
         const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
         SCOPED_TRACE(size);
-        auto created = backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
+        auto created =
+            backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
         ASSERT_TRUE(created.window) << created.error;
         backends::SdlRenderer& renderer = created.window->renderer();
         const backends::CanvasScaling scaling = renderer.Scaling();
@@ -124,7 +129,8 @@ TEST_F(GrownUpsTabTest, EveryTextAndTargetIsBigEnoughInEveryWindowAndTheTabScrol
             renderer.Present();
             const auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
             std::filesystem::create_directories(folder);
-            EXPECT_TRUE(renderer.SaveScreenshot((folder / ("grownups_" + std::string(end) + "_" + size + ".png")).string()));
+            EXPECT_TRUE(renderer.SaveScreenshot(
+                (folder / ("grownups_" + std::string(end) + "_" + size + ".png")).string()));
             Sizes sizes(scaling.Scale());
             gui::WalkTree(world(), sizes);
             EXPECT_GT(sizes.texts.size(), 10u);
@@ -192,10 +198,12 @@ TEST_F(GrownUpsTabTest, DeletingAVideoAndClearingTheHistoryAskFirstAndCancelKeep
         ASSERT_TRUE(Visible(QUESTION));
         EXPECT_EQ(Question().head->text(), c.head);
         EXPECT_EQ(Question().content->text(), c.question);
-        EXPECT_EQ(Object(std::string(QUESTION) + "/Panel/B1/Label").GetComponent<gui::Text>()->text(), c.action);
+        EXPECT_EQ(Object(std::string(QUESTION) + "/Panel/B1/Label").GetComponent<gui::Text>()->text(),
+                  c.action);
         EXPECT_EQ(Object(std::string(QUESTION) + "/Panel/B1").GetComponent<gui::Image>()->color,
                   Question().destructive_color);
-        EXPECT_EQ(Object(std::string(QUESTION) + "/Panel/B2/Label").GetComponent<gui::Text>()->text(), "Cancel");
+        EXPECT_EQ(Object(std::string(QUESTION) + "/Panel/B2/Label").GetComponent<gui::Text>()->text(),
+                  "Cancel");
         // Nothing went yet.
         EXPECT_TRUE(deleted.empty());
         EXPECT_EQ(history->Counts(10).size(), 1u);

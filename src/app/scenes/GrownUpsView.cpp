@@ -94,7 +94,8 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
     AddLeftLabel(tab, "WeekLabel", {0, CHART_TOP, WIDTH, 44}, "Minutes this week", HEADING);
     constexpr float BASE = CHART_LINE + GrownUpsPanel::BAR_HEIGHT;
     const float middle = CHART_LINE + GrownUpsPanel::BAR_HEIGHT / 2;
-    for (const auto& [name, y] : {std::pair{"ScaleTopLine", CHART_LINE}, std::pair{"ScaleMiddleLine", middle}})
+    for (const auto& [name, y] :
+         {std::pair{"ScaleTopLine", CHART_LINE}, std::pair{"ScaleMiddleLine", middle}})
         AddPanelRect(tab, name, {SCALE_WIDTH, y - 1, WIDTH - SCALE_WIDTH, 3}, SCALE_LINE, 1);
     AddPanelRect(tab, "BaseLine", {SCALE_WIDTH, BASE, WIDTH - SCALE_WIDTH, 4}, INK, 2);
     panel.scaleTop = engine::Handle<gui::Text>(
@@ -121,8 +122,9 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
         m.pivot = {0.5f, 1};
         m.anchoredPosition = {0, -2};
         panel.barMinutes[i] = engine::Handle<gui::Text>(minutes);
-        panel.barDays[i] = engine::Handle<gui::Text>(AddLabel(
-            tab, "BarDay" + std::to_string(i), {column, BASE + 8, DAY_STEP, 40}, "", static_cast<int>(TEXT), INK));
+        panel.barDays[i] = engine::Handle<gui::Text>(AddLabel(tab, "BarDay" + std::to_string(i),
+                                                              {column, BASE + 8, DAY_STEP, 40}, "",
+                                                              static_cast<int>(TEXT), INK));
     }
 }
 
@@ -160,7 +162,7 @@ void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
 // The tab's one scrolling column; returns the content the sections go into.
 engine::SceneObject& AddScrollingColumn(engine::SceneObject& tab, GrownUpsPanel& panel) {
     auto& view = tab.world().CreateObject("Scroll", &tab);
-    Stretch(view, 0, 0, 0, 28);  // clear of the panel's rim
+    Stretch(view, 0, 0, 0, 28);       // clear of the panel's rim
     view.AddComponent<gui::Image>();  // no picture: catches drags between the widgets
     view.AddComponent<gui::RectMask>();
     auto& content = tab.world().CreateObject("Content", &view);
@@ -194,8 +196,8 @@ GrownUpsPanel::Confirm AskInADialog() {
             back();
         };
         dialogs->ShowGenericDialogDirect(
-            head, question, {misc::LabelledAction(action, confirmed, true), misc::LabelledAction("Cancel", back)},
-            false);
+            head, question,
+            {misc::LabelledAction(action, confirmed, true), misc::LabelledAction("Cancel", back)}, false);
     };
 }
 

@@ -32,10 +32,8 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto show = [row = row.handle()](bool shown) {
         if (auto* object = row.Get()) object->SetActive(shown);
     };
-    if (Playlist* playlist = screen.playlist) {
-        playlist->showMainControls = show;
-        if (auto* player = playlist->videoSceneUiManager.Get()) player->showMainControls = show;
-    }
+    if (Playlist* playlist = screen.playlist) playlist->showMainControls = show;
+    if (screen.player) screen.player->showMainControls = show;
 
     const struct {
         const char* name;

@@ -7,8 +7,8 @@
 #include "app/scenes/PlayerView.h"
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
-#include "files/FileUtils.h"
 #include "app/scenes/ScreenTimeView.h"
+#include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
@@ -140,8 +140,7 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     playlist.mediaButtonTemplate = MakeMediaButtonTemplate();
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
-    playlist.toastMessenger = screen.toast->handle<Toast>();
-    playlist.downloadHooks = SceneHooks(playlist);
+    playlist.downloadHooks = SceneHooks(playlist, *screen.toast);
     screen.playlist = &playlist;
     return screen;
 }

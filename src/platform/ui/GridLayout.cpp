@@ -43,8 +43,7 @@ void GridLayout::Arrange() {
     if (fitToView && view.y > 0) {
         // As many rows as the view's height holds; when every column then shows, no more
         // rows than it takes to fill them evenly.
-        perColumn =
-            std::max(1, int(std::floor((view.y - 2 * padding.y + spacing.y) / (cell.y + spacing.y))));
+        perColumn = std::max(1, int(std::floor((view.y - 2 * padding.y + spacing.y) / (cell.y + spacing.y))));
         const int columns = static_cast<int>((count + perColumn - 1) / perColumn);
         if (columns > 0 && 2 * padding.x + columns * cell.x + (columns - 1) * spacing.x <= view.x)
             perColumn = std::max(1, static_cast<int>((count + columns - 1) / columns));
@@ -62,8 +61,8 @@ void GridLayout::Arrange() {
             edge.x = (view.x - columns * cell.x - (columns - 1) * gap.x) / 2;
         } else {
             // Whole columns and half of the next.
-            const int whole = std::max(
-                1, int(std::floor((view.x - padding.x - cell.x / 2) / (cell.x + spacing.x))));
+            const int whole =
+                std::max(1, int(std::floor((view.x - padding.x - cell.x / 2) / (cell.x + spacing.x))));
             gap.x = edge.x = std::max(spacing.x, (view.x - (whole + 0.5f) * cell.x) / float(whole + 1));
         }
     }

@@ -199,8 +199,12 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         EXPECT_EQ(Content().GetComponent<gui::GridLayout>()->arrangedRows(), window.rows);
         // In portrait two columns of larger cards take the width.
         if (window.height > window.width) {
-            const engine::Rect first = gui::PlacementOf(*world().Find("Canvas/Grid/Content/MediaButton[0]/Body/ThumbnailBG")).CanvasRect();
-            const engine::Rect next = gui::PlacementOf(*world().Find("Canvas/Grid/Content/MediaButton[4]/Body/ThumbnailBG")).CanvasRect();
+            const engine::Rect first =
+                gui::PlacementOf(*world().Find("Canvas/Grid/Content/MediaButton[0]/Body/ThumbnailBG"))
+                    .CanvasRect();
+            const engine::Rect next =
+                gui::PlacementOf(*world().Find("Canvas/Grid/Content/MediaButton[4]/Body/ThumbnailBG"))
+                    .CanvasRect();
             EXPECT_GT(first.width, 1.5f * 300);
             EXPECT_GT(next.x + next.width - first.x, 0.8f * scaling.CanvasSize().x);
             EXPECT_LT(next.x + next.width, scaling.CanvasSize().x);

@@ -44,7 +44,7 @@ AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
     count("batchSize", config.batchSize, {1, 1000});
     count("maxQueuedLines", config.maxQueuedLines, {1, 100000});
     long long seconds = config.flushInterval.count() / 1000;
-    count("flushSeconds", seconds, {1, 24 * 3600});
+    count("flushSeconds", seconds, {1, MAX_FLUSH_INTERVAL.count()});
     config.flushInterval = std::chrono::seconds(seconds);
     return config;
 }

@@ -21,6 +21,10 @@ namespace backends {
 // OTLP/HTTP JSON logs (see OtlpLogs.h).
 enum class CollectorFormat { JsonLines, Otlp };
 
+// The longest flush interval the file may set; also the longest wait a collector's
+// Retry-After can ask for.
+inline constexpr std::chrono::seconds MAX_FLUSH_INTERVAL{24 * 3600};
+
 struct AnalyticsConfig {
     // False keeps collection off whatever the app asks for.
     bool collectionAllowed = true;

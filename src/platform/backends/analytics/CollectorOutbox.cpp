@@ -23,7 +23,7 @@ CollectorOutbox::CollectorOutbox(fs::path root, fs::path path, std::size_t maxLi
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) _lines.push_back(std::move(line));
     if (_lines.size() > _maxLines) {
-        DropOldestLocked(_lines.size() - _maxLines);
+        LogDropped(DropOldestLocked(_lines.size() - _maxLines));
         RewriteLocked();
     }
 }
@@ -32,7 +32,7 @@ std::size_t CollectorOutbox::Push(std::string line) {
     std::lock_guard lock(_mutex);
     if (_lines.size() >= _maxLines) {
         // Drop a tenth at once so that a long time offline rewrites the file rarely.
-        DropOldestLocked(std::max<std::size_t>(1, _maxLines / 10));
+        LogDropped(DropOldestLocked(std::max<std::size_t>(1, _maxLines / 10)));
         _lines.push_back(std::move(line));
         RewriteLocked();
         return _lines.size();
@@ -60,10 +60,16 @@ void CollectorOutbox::Remove(const Batch& delivered) {
     RewriteLocked();
 }
 
-void CollectorOutbox::DropOldestLocked(std::size_t count) {
+std::size_t CollectorOutbox::DropOldestLocked(std::size_t count) {
     count = std::min(count, _lines.size());
     _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(count));
     _dropped += count;
+    return count;
+}
+
+void CollectorOutbox::LogDropped(std::size_t count) const {
+    services::Log::Error("analytics outbox full (" + std::to_string(_maxLines) +
+                         " lines): " + std::to_string(count) + " undelivered lines dropped");
 }
 
 void CollectorOutbox::AppendLocked(const std::string& text) {

@@ -1,7 +1,8 @@
 // The lines still to be forwarded to the collector, kept in memory and mirrored in a
-// file so that they survive a restart. Bounded: past the bound the oldest lines go, and
-// that is the only way a line leaves the outbox without being delivered. The file lies
-// below a root folder and is reached without following links. Safe from any thread.
+// file so that they survive a restart. Bounded: past the bound the oldest lines go, with
+// one log line counting each batch so dropped, and that is the only way a line leaves
+// the outbox without being delivered. The file lies below a root folder and is reached
+// without following links. Safe from any thread.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +35,9 @@ public:
     void Remove(const Batch& delivered);
 
 private:
-    void DropOldestLocked(std::size_t count);
+    // Returns how many went.
+    std::size_t DropOldestLocked(std::size_t count);
+    void LogDropped(std::size_t count) const;
     void AppendLocked(const std::string& text);
     void RewriteLocked();
     void Report(const std::string& error);

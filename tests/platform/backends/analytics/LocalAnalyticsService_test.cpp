@@ -9,10 +9,14 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "OtlpSchema.h"
+#include "support/LogCapture.h"
+#include "support/SimulatedWorkerClock.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -40,12 +44,25 @@ protected:
     }
     fs::path Events() const { return temp.path() / "analytics" / "events.jsonl"; }
 
+    // Moves the clock on to each deadline the uploader waits for, until `done`.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int step = 0; step < 1000; ++step) {
+            if (done()) return true;
+            const auto idle = clock.Idle();
+            if (!idle) return done();
+            if (done()) return true;
+            clock.Advance(*idle);
+        }
+        return false;
+    }
+
     support::TempFolder temp;
+    support::SimulatedWorkerClock clock;
 };
 
 TEST_F(LocalAnalyticsTest, EventsAndPropertiesBecomeJsonLines) {
     {
-        LocalAnalyticsService service(Config());
+        LocalAnalyticsService service(Config(), clock);
         service.LogEvent("video_start", "Playing", "Baa Baa");
         service.LogEvent("video_end", "Ended", std::nullopt);
         service.SetUserProperty("video_count", "4");
@@ -91,7 +108,7 @@ TEST_F(LocalAnalyticsTest, CollectionRunsOnlyWhenTheConfigurationAndTheAppBothAl
         config.collectionAllowed = c.allowed;
         config.collectorUrl = "http://127.0.0.1:9/never";
         {
-            LocalAnalyticsService service(config);
+            LocalAnalyticsService service(config, clock);
             if (c.requested) service.SetAnalyticsCollectionEnabled(*c.requested);
             service.LogEvent("e", "p", "v");
             service.SetUserProperty("n", "v");
@@ -107,7 +124,7 @@ TEST_F(LocalAnalyticsTest, TheFileRotatesAtItsBoundKeepingTheNewestLines) {
     config.keepFiles = 3;
     constexpr int kEvents = 200;
     {
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < kEvents; ++i) service.LogEvent("e", "i", std::to_string(i));
     }
     fs::path live = Events(), first = live.string() + ".1", second = live.string() + ".2";
@@ -129,7 +146,7 @@ TEST_F(LocalAnalyticsTest, TheFileRotatesAtItsBoundKeepingTheNewestLines) {
 TEST_F(LocalAnalyticsTest, ConcurrentCallsWriteWholeLines) {
     constexpr int kThreads = 6, kEach = 100;
     {
-        LocalAnalyticsService service(Config());
+        LocalAnalyticsService service(Config(), clock);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
             threads.emplace_back([&service, t] {
@@ -143,21 +160,37 @@ TEST_F(LocalAnalyticsTest, ConcurrentCallsWriteWholeLines) {
 // A collector on loopback, one connection at a time. Each POST gets the next reply of
 // its script (then 200 for good); it records the lines of every POST it read, whatever
 // it answered, with that answer. In OTLP mode it takes the lines out of an OTLP/HTTP
-// JSON logs body, failing the test on any departure from the encoding.
-enum class Reply { Ok, Unavailable, HangUp, Slow };
+// JSON logs body, failing the test on any departure from the encoding, and checks every
+// body against the OTLP protobuf schema when it goes.
+struct Reply {
+    int status = 200;
+    std::string headers = {};  // more header lines, each ending in \r\n
+    std::string body = {};
+    bool hangUp = false;  // no answer at all
+    bool slow = false;    // answered after half a second
+    bool Acknowledged() const { return !hangUp && status >= 200 && status < 300; }
+    static const Reply Ok, Unavailable, HangUp, Slow;
+};
+const Reply Reply::Ok{}, Reply::Unavailable{.status = 503}, Reply::HangUp{.hangUp = true},
+    Reply::Slow{.slow = true};
 
 struct Post {
     Reply reply;
     std::vector<json> lines;
     std::string contentType;
-    std::chrono::steady_clock::time_point at;
+    std::string body = {};
 };
 
 void CheckOtlpBody(const json& body, std::vector<json>& lines) {
+    // The value as the text it was made from: numbers go as intValue (a decimal string) or
+    // doubleValue.
     auto stringValue = [](const json& value) {
-        EXPECT_TRUE(value.is_object() && value.size() == 1 && value.contains("stringValue") &&
-                    value["stringValue"].is_string())
-            << value;
+        EXPECT_TRUE(value.is_object() && value.size() == 1) << value;
+        if (value.contains("intValue") && value["intValue"].is_string())
+            return value["intValue"].get<std::string>();
+        if (value.contains("doubleValue") && value["doubleValue"].is_number_float())
+            return value["doubleValue"].dump();
+        EXPECT_TRUE(value.contains("stringValue") && value["stringValue"].is_string()) << value;
         return value.value("stringValue", "");
     };
     auto attributes = [&](const json& list) {
@@ -224,6 +257,10 @@ public:
         shutdown(_listener, SHUT_RDWR);
         close(_listener);
         _thread.join();
+        if (!_otlp) return;
+        std::vector<std::string> bodies;
+        for (const Post& post : _posts) bodies.push_back(post.body);
+        EXPECT_EQ(testing_otlp::SchemaFaults(bodies, "ExportLogsServiceRequest"), "");
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/events"; }
     std::vector<Post> Posts() {
@@ -234,8 +271,7 @@ public:
     std::vector<json> Delivered() {
         std::vector<json> lines;
         for (const Post& post : Posts())
-            if (post.reply == Reply::Ok || post.reply == Reply::Slow)
-                lines.insert(lines.end(), post.lines.begin(), post.lines.end());
+            if (post.reply.Acknowledged()) lines.insert(lines.end(), post.lines.begin(), post.lines.end());
         return lines;
     }
     bool WaitFor(size_t count) {
@@ -271,7 +307,7 @@ private:
                 if (n <= 0) break;
                 body.append(buffer, static_cast<size_t>(n));
             }
-            Post post{Reply::Ok, {}, {}, std::chrono::steady_clock::now()};
+            Post post{Reply::Ok, {}, {}, body};
             if (_next < _script.size()) post.reply = _script[_next++];
             if (_otlp) {
                 CheckOtlpBody(json::parse(body), post.lines);
@@ -284,16 +320,16 @@ private:
                 size_t from = headers.find_first_not_of(' ', typeAt + 13);
                 post.contentType = headers.substr(from, headers.find("\r\n", from) - from);
             }
-            if (post.reply == Reply::Slow) std::this_thread::sleep_for(500ms);
+            if (post.reply.slow) std::this_thread::sleep_for(500ms);
             const Reply reply = post.reply;
             {
                 std::lock_guard lock(_mutex);
                 _posts.push_back(std::move(post));
             }
-            if (reply == Reply::HangUp) continue;
-            std::string answer =
-                reply == Reply::Unavailable ? "HTTP/1.1 503 Service Unavailable\r\n" : "HTTP/1.1 200 OK\r\n";
-            answer += "Content-Length: 0\r\nConnection: close\r\n\r\n";
+            if (reply.hangUp) continue;
+            std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Answer\r\n" + reply.headers +
+                                 "Content-Length: " + std::to_string(reply.body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + reply.body;
             send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
     }
@@ -312,13 +348,20 @@ TEST_F(LocalAnalyticsTest, EventsAreForwardedToTheCollectorInBatches) {
     auto config = Config();
     config.collectorUrl = collector.Url();
     config.batchSize = 5;
-    config.flushInterval = 100ms;
-    LocalAnalyticsService service(config);
+    config.flushInterval = 30s;
+    LocalAnalyticsService service(config, clock);
     for (int i = 0; i < 12; ++i) service.LogEvent("e", "i", std::to_string(i));
+    // Full batches go at once; the rest waits for the flush interval.
+    ASSERT_TRUE(collector.WaitFor(10));
+    EXPECT_EQ(clock.Idle(), config.flushInterval);
+    EXPECT_EQ(collector.Delivered().size(), 10u);
+    clock.Advance(config.flushInterval);
     ASSERT_TRUE(collector.WaitFor(12));
     const auto lines = collector.Delivered();
     for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i]["parameterValue"], std::to_string(i));
-    EXPECT_GE(collector.Posts().size(), 3u);
+    std::vector<size_t> sizes;
+    for (const Post& post : collector.Posts()) sizes.push_back(post.lines.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{5, 5, 2}));
     EXPECT_EQ(collector.Posts()[0].contentType, "application/x-ndjson");
 }
 
@@ -329,14 +372,14 @@ TEST_F(LocalAnalyticsTest, UndeliveredEventsWaitOnDiskForTheNextRun) {
     {
         Collector refusing(std::vector<Reply>(1000, Reply::Unavailable));
         config.collectorUrl = refusing.Url();
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < 3; ++i) service.LogEvent("e", "i", std::to_string(i));
     }
     EXPECT_EQ(ReadLines(temp.path() / "analytics" / "outbox.jsonl").size(), 3u);
 
     Collector collector;
     config.collectorUrl = collector.Url();
-    LocalAnalyticsService service(config);
+    LocalAnalyticsService service(config, clock);
     service.LogEvent("e", "i", "3");
     ASSERT_TRUE(collector.WaitFor(4));
     const auto lines = collector.Delivered();
@@ -374,12 +417,17 @@ TEST_F(LocalAnalyticsTest, AFailingCollectorLosesNothingAndGetsCopiesOnlyOfUnack
         config.batchSize = 3;
         config.flushInterval = 100ms;
         constexpr int kEvents = 10;
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < kEvents; ++i) {
             service.LogEvent("e", "i", std::to_string(i));
-            std::this_thread::sleep_for(20ms);  // spread over several posts
+            // A flush or a retry now and then, while more events come.
+            if (i % 3 == 1) {
+                const auto idle = clock.Idle();
+                ASSERT_TRUE(idle);
+                clock.Advance(*idle);
+            }
         }
-        ASSERT_TRUE(collector.WaitFor(kEvents));
+        ASSERT_TRUE(RunUntil([&] { return collector.Delivered().size() >= kEvents; }));
         ExpectEachOnceInOrder(collector, kEvents);
     }
 }
@@ -395,23 +443,43 @@ TEST_F(LocalAnalyticsTest, TheOutboxRemovesOnlyWhatIsLeftOfADeliveredBatch) {
     EXPECT_EQ(backends::CollectorOutbox(temp.path(), temp.path() / "outbox.jsonl", 10).Peek(100).lines, left);
 }
 
-TEST_F(LocalAnalyticsTest, NewEventsWaitForTheBackoffAndDeliveryResumesWithinSeconds) {
-    Collector collector({Reply::Unavailable, Reply::Unavailable});
-    auto config = Config();
-    config.collectorUrl = collector.Url();
-    config.batchSize = 1;       // every event would start a post
-    config.flushInterval = 1h;  // only the retry can bring the events out
-    LocalAnalyticsService service(config);
-    service.LogEvent("e", "i", "0");
-    while (collector.Posts().empty()) std::this_thread::sleep_for(5ms);
-    for (int i = 1; i < 10; ++i) service.LogEvent("e", "i", std::to_string(i));
-    ASSERT_TRUE(collector.WaitFor(10));
-    ExpectEachOnceInOrder(collector, 10);
-    const auto posts = collector.Posts();
-    ASSERT_GE(posts.size(), 3u);
-    // The waits only get longer on a loaded machine, never shorter.
-    EXPECT_GE(posts[1].at - posts[0].at, 900ms);
-    EXPECT_GE(posts[2].at - posts[1].at, 1900ms);
+TEST_F(LocalAnalyticsTest, RetriesBackOffAndNewEventsWaitForTheRetry) {
+    const struct {
+        const char* name;
+        std::chrono::milliseconds flushInterval;
+        std::vector<std::chrono::milliseconds> waits;  // after each refused post
+    } cases[] = {
+        {"doubling up to five seconds", 1h, {1s, 2s, 4s, 5s, 5s}},
+        {"never longer than the flush interval", 3s, {1s, 2s, 3s, 3s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp.path() / "analytics");
+        Collector collector(std::vector<Reply>(c.waits.size(), Reply::Unavailable));
+        auto config = Config();
+        config.collectorUrl = collector.Url();
+        config.batchSize = 1;  // every event would start a post
+        config.flushInterval = c.flushInterval;
+        LocalAnalyticsService service(config, clock);
+        ASSERT_EQ(clock.Idle(), c.flushInterval);
+        service.LogEvent("e", "i", "0");
+        for (size_t refused = 1; refused <= c.waits.size(); ++refused) {
+            SCOPED_TRACE(refused);
+            const auto wait = c.waits[refused - 1];
+            ASSERT_EQ(clock.Idle(), wait);
+            EXPECT_EQ(collector.Posts().size(), refused);
+            // An event during the wait starts no post of its own.
+            service.LogEvent("e", "i", std::to_string(refused));
+            ASSERT_EQ(clock.Idle(), wait);
+            EXPECT_EQ(collector.Posts().size(), refused);
+            clock.Advance(wait);
+        }
+        const int events = static_cast<int>(c.waits.size()) + 1;
+        ASSERT_TRUE(collector.WaitFor(events));
+        ExpectEachOnceInOrder(collector, events);
+        EXPECT_EQ(collector.Posts().size(), c.waits.size() + events)
+            << "the refused posts, then one per event";
+    }
 }
 
 TEST_F(LocalAnalyticsTest, DeliveryResumesWhenACollectorThatWasDownComesBack) {
@@ -424,10 +492,11 @@ TEST_F(LocalAnalyticsTest, DeliveryResumesWhenACollectorThatWasDownComesBack) {
     config.collectorUrl = "http://127.0.0.1:" + std::to_string(port) + "/events";
     config.batchSize = 2;
     config.flushInterval = 1h;
-    LocalAnalyticsService service(config);
+    LocalAnalyticsService service(config, clock);
     for (int i = 0; i < 6; ++i) service.LogEvent("e", "i", std::to_string(i));
-    std::this_thread::sleep_for(300ms);  // a few refused posts
+    ASSERT_EQ(clock.Idle(), 1s) << "the first post was refused";
     Collector collector({}, false, port);
+    clock.Advance(1s);
     ASSERT_TRUE(collector.WaitFor(6));
     ExpectEachOnceInOrder(collector, 6);
 }
@@ -435,7 +504,7 @@ TEST_F(LocalAnalyticsTest, DeliveryResumesWhenACollectorThatWasDownComesBack) {
 TEST_F(LocalAnalyticsTest, TheInstallIdLastsUntilCollectionIsSwitchedOff) {
     auto firstLine = [&](AnalyticsConfig config, bool switchOff = false) {
         fs::remove(Events());
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         if (switchOff) {
             service.SetAnalyticsCollectionEnabled(false);
             service.SetAnalyticsCollectionEnabled(true);
@@ -467,12 +536,14 @@ TEST_F(LocalAnalyticsTest, AnOtlpCollectorGetsLogsInTheOtlpJsonEncoding) {
     config.serviceVersion = "2.5.0";
     config.batchSize = 3;
     config.flushInterval = 100ms;
-    LocalAnalyticsService service(config);
+    LocalAnalyticsService service(config, clock);
     service.LogEvent("video_start", "Playing", "Baa Baa");
     service.LogEvent("video_end", "Ended", std::nullopt);
     service.SetUserProperty("video_count", "4");
     service.LogEvent("privacy_clicked", "1", "");
-    ASSERT_TRUE(collector.WaitFor(4));
+    service.LogEvent("seek", "fraction", "2.5");
+    service.LogEvent("code", "entered", "007");
+    ASSERT_TRUE(RunUntil([&] { return collector.Delivered().size() >= 6; }));
     EXPECT_EQ(collector.Posts()[0].contentType, "application/json");
 
     const auto written = ReadLines(Events());
@@ -487,6 +558,113 @@ TEST_F(LocalAnalyticsTest, AnOtlpCollectorGetsLogsInTheOtlpJsonEncoding) {
             EXPECT_EQ(delivered[i]["parameterValue"], written[i]["parameterValue"]);
         }
     }
+    // Numbers go as numbers, unless that would change their text.
+    std::map<std::string, json> values;
+    for (const Post& post : collector.Posts()) {
+        const json body = json::parse(post.body);
+        for (const json& resource : body["resourceLogs"])
+            for (const json& record : resource["scopeLogs"][0]["logRecords"])
+                for (const json& attribute : record["attributes"])
+                    if (attribute["key"] == "rhymes.value" || attribute["key"] == "rhymes.parameter_value")
+                        values[record["body"]["stringValue"]] = attribute["value"];
+    }
+    EXPECT_EQ(values["video_count"], json({{"intValue", "4"}}));
+    EXPECT_EQ(values["seek"], json({{"doubleValue", 2.5}}));
+    EXPECT_EQ(values["code"], json({{"stringValue", "007"}}));
+    EXPECT_EQ(values["video_start"], json({{"stringValue", "Baa Baa"}}));
+}
+
+Reply Answer(int status, std::string headers = "", std::string body = "") {
+    Reply reply;
+    reply.status = status;
+    reply.headers = std::move(headers);
+    reply.body = std::move(body);
+    return reply;
+}
+
+// An OTLP sender with batches of two that only a full batch (or a retry) sends.
+AnalyticsConfig OtlpConfig(AnalyticsConfig config, const Collector& collector) {
+    config.collectorUrl = collector.Url();
+    config.format = backends::CollectorFormat::Otlp;
+    config.serviceName = "com.example.rhymes";
+    config.serviceVersion = "2.5.0";
+    config.batchSize = 2;
+    config.flushInterval = 1h;
+    return config;
+}
+
+TEST_F(LocalAnalyticsTest, ABatchTheCollectorRefusesIsDroppedWithOneLineAndTheNextGoesOut) {
+    for (int status : {400, 401, 404, 413, 500}) {
+        SCOPED_TRACE(status);
+        fs::remove_all(temp.path() / "analytics");
+        support::LogCapture log;
+        Collector collector({Answer(status, "Content-Type: application/json\r\n",
+                                    R"({"code":3,"message":"attribute \"x\" is\nbad"})")},
+                            true);
+        LocalAnalyticsService service(OtlpConfig(Config(), collector), clock);
+        for (int i = 0; i < 4; ++i) service.LogEvent("e", "i", "n" + std::to_string(i));
+        ASSERT_TRUE(collector.WaitFor(2));
+        const auto posts = collector.Posts();
+        ASSERT_EQ(posts.size(), 2u);  // the refused batch is not sent again
+        EXPECT_EQ(collector.Delivered()[0]["parameterValue"], "n2");
+        const std::string expected = "analytics collector: dropped a batch of 2 events it refused (HTTP " +
+                                     std::to_string(status) + ": attribute \"x\" is bad)";
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << testing::PrintToString(lines);
+    }
+}
+
+TEST_F(LocalAnalyticsTest, ABusyCollectorIsAskedAgainNoSoonerThanItsRetryAfterSays) {
+    const auto date = [](int secondsFromNow) {
+        const std::time_t at = std::time(nullptr) + secondsFromNow;
+        char text[64];
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&at));
+        return std::string(text);
+    };
+    const struct {
+        int status;
+        std::string retryAfter;  // "date": an HTTP date 4 s ahead
+        std::chrono::milliseconds atLeast, atMost;
+    } cases[] = {
+        {429, "3", 3s, 3s},
+        {503, "date", 3s, 4s},  // a date is whole seconds: at least 3 s are left of 4
+        {502, "", 1s, 1s},      // no Retry-After: the first step of the backoff
+        {504, "soon", 1s, 1s},  // not a Retry-After: as without one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        fs::remove_all(temp.path() / "analytics");
+        const std::string retryAfter = c.retryAfter == "date" ? date(4) : c.retryAfter;
+        Collector collector(
+            {Answer(c.status, retryAfter.empty() ? "" : "Retry-After: " + retryAfter + "\r\n")}, true);
+        LocalAnalyticsService service(OtlpConfig(Config(), collector), clock);
+        for (int i = 0; i < 2; ++i) service.LogEvent("e", "i", std::to_string(i));
+        const auto wait = clock.Idle();
+        ASSERT_TRUE(wait);
+        EXPECT_GE(*wait, c.atLeast);
+        EXPECT_LE(*wait, c.atMost);
+        EXPECT_EQ(collector.Posts().size(), 1u);
+        clock.Advance(*wait);
+        ASSERT_TRUE(collector.WaitFor(2));
+        EXPECT_EQ(collector.Posts().size(), 2u);
+        ExpectEachOnceInOrder(collector, 2);
+    }
+}
+
+TEST_F(LocalAnalyticsTest, APartialSuccessLogsTheRejectedCountOnceAndSendsNothingAgain) {
+    const std::string partial = R"({"partialSuccess":{"rejectedLogRecords":"1","errorMessage":"too old"}})";
+    EXPECT_EQ(testing_otlp::SchemaFaults({partial}, "ExportLogsServiceResponse"), "");
+    support::LogCapture log;
+    Collector collector({Answer(200, "Content-Type: application/json\r\n", partial)}, true);
+    LocalAnalyticsService service(OtlpConfig(Config(), collector), clock);
+    for (int i = 0; i < 4; ++i) service.LogEvent("e", "i", std::to_string(i));
+    ASSERT_TRUE(collector.WaitFor(4));
+    ExpectEachOnceInOrder(collector, 4);
+    const auto lines = log.lines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "analytics collector: rejected 1 of 2 log records (too old)"),
+        1)
+        << testing::PrintToString(lines);
 }
 
 TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
@@ -494,14 +672,25 @@ TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
     config.collectorUrl = "http://127.0.0.1:9/unreachable";
     config.maxQueuedLines = 20;
     config.flushInterval = 1h;
+    size_t dropped = 0, dropLines = 0;
     {
-        LocalAnalyticsService service(config);
+        support::LogCapture log;
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < 100; ++i) service.LogEvent("e", "i", std::to_string(i));
+        // One line per batch the bound drops, counting its lines.
+        const std::regex counted(R"(analytics outbox full \(20 lines\): (\d+) undelivered lines dropped)");
+        for (const std::string& line : log.lines())
+            if (std::smatch match; std::regex_search(line, match, counted)) {
+                dropped += std::stoul(match[1]);
+                ++dropLines;
+            }
     }
     auto lines = ReadLines(temp.path() / "analytics" / "outbox.jsonl");
     ASSERT_FALSE(lines.empty());
     EXPECT_LE(lines.size(), 20u);
     EXPECT_EQ(lines.back()["parameterValue"], "99");
+    EXPECT_EQ(dropped + lines.size(), 100u) << "every line is delivered, kept or counted";
+    EXPECT_LT(dropLines, dropped) << "a batch of lines is one log line";
 }
 
 TEST_F(LocalAnalyticsTest, ConfigurationFileOverridesTheDefaults) {
