@@ -74,6 +74,7 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
                                std::string name, const std::string& colorCode,
                                std::vector<gui::SpritePtr> thumbnailAnimationSprites,
                                std::string downloadedName) {
+    if (_nearView) HoldPictures(false);
     mediaFileUrl = std::move(fileUrl);
     mediaName = std::move(name);
     thumbnailSprite = std::move(thumbnail);
@@ -83,12 +84,14 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
     playSprite = std::move(playButton);
     if (auto* text = mediaNameText.Get()) text->SetText(mediaName);
     if (auto* background = thumbnailBGImage.Get()) {
-        background->sprite = std::move(thumbnailBGSprite);
+        background->sprite = thumbnailBGSprite;
         auto color = GetColor(colorCode);
         if (!color) services::Log::Error("Bad colour code \"" + colorCode + "\" for " + mediaName);
         background->color = color.value_or(engine::Color{1, 1, 1, 1});
     }
+    _heldBackground = std::move(thumbnailBGSprite);
     mediaAnimationSprites = std::move(thumbnailAnimationSprites);
+    if (_nearView) HoldPictures(true);
     mediaDownloadedName = std::move(downloadedName);
     RefreshCurrentMediaStatus();
     ToggleMediaAnimation(true);
@@ -138,8 +141,33 @@ void MediaObject::DownloadProgress(float progressCompleted) {
 }
 
 void MediaObject::ToggleMediaAnimation(bool shouldStartAnim) {
+    _animationWanted = shouldStartAnim;
     StopCoroutine(ANIMATION_TASK);
-    if (shouldStartAnim) StartCoroutine(StartMediaAnimation(), ANIMATION_TASK);
+    if (shouldStartAnim && _nearView) StartCoroutine(StartMediaAnimation(), ANIMATION_TASK);
+}
+
+void MediaObject::SetNearView(bool near) {
+    if (near == _nearView) return;
+    _nearView = near;
+    HoldPictures(near);
+    ToggleMediaAnimation(_animationWanted);
+}
+
+void MediaObject::HoldPictures(bool hold) {
+    auto each = [hold](const gui::SpritePtr& sprite) {
+        if (!sprite) return;
+        if (hold)
+            sprite->Hold();
+        else
+            sprite->LetGo();
+    };
+    each(thumbnailSprite);
+    each(_heldBackground);
+    for (const gui::SpritePtr& frame : mediaAnimationSprites) each(frame);
+}
+
+void MediaObject::OnDestroy() {
+    if (_nearView) HoldPictures(false);
 }
 
 engine::Task MediaObject::StartMediaAnimation() {
@@ -194,5 +222,6 @@ void MediaObject::Describe(nlohmann::json& out) const {
     out["status"] = static_cast<int>(currentStatus);
     out["extension"] = extension;
     out["frames"] = mediaAnimationSprites.size();
+    out["nearView"] = _nearView;
     out["downloadFailed"] = downloadFailedShown();
 }

@@ -7,6 +7,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/ui/Placement.h"
 #include "playlist/MediaObject.h"
 #include "playlist/MyScrollRect.h"
 #include "playlist/VideoDownloadFlow.h"
@@ -68,6 +69,7 @@ void Playlist::SetThumbnails() {
         // Put the buttons in their cells now: the pop-in's particles start from a
         // button's position at the end of this very frame.
         if (auto* layout = content->GetComponent<gui::GridLayout>()) layout->Arrange();
+        MarkButtonsNearTheView();
     }
     StartCoroutine(AnimateOnStart(), "AnimateOnStart");
 }
@@ -86,6 +88,30 @@ engine::Task Playlist::AnimateOnStart() {
         }
     }
     if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(true);
+}
+
+void Playlist::Update() {
+    auto* scroll = bigThumbnailParent.Get();
+    const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    if (!content) return;
+    if (_markedFor != std::pair{content->transform.anchoredPosition, world().canvasSize()})
+        MarkButtonsNearTheView();
+}
+
+void Playlist::MarkButtonsNearTheView() {
+    auto* scroll = bigThumbnailParent.Get();
+    const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    if (!content) return;
+    _markedFor = std::pair{content->transform.anchoredPosition, world().canvasSize()};
+    const engine::Rect view = gui::PlacementOf(scroll->gameObject()).CanvasRect();
+    const engine::Rect near{view.x - view.width, view.y - view.height, 3 * view.width, 3 * view.height};
+    for (IMedia* media : videoThumbnails) {
+        auto* button = dynamic_cast<MediaObject*>(media);
+        if (!button) continue;
+        const engine::Rect rect = gui::PlacementOf(button->gameObject()).CanvasRect();
+        button->SetNearView(rect.x < near.x + near.width && rect.x + rect.width > near.x &&
+                            rect.y < near.y + near.height && rect.y + rect.height > near.y);
+    }
 }
 
 void Playlist::ToggleMediaAnimations(bool shouldAnimate) {

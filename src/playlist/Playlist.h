@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -117,10 +119,17 @@ public:
 protected:
     // The set-up, once, when the playlist is created: player, catalogue, grid.
     void Awake() override;
+    // Tells the buttons whether they are near the view when the grid has moved or the
+    // canvas changed shape.
+    void Update() override;
 
 private:
+    // Near: within one view's width and height of the grid's view.
+    void MarkButtonsNearTheView();
     engine::Task SayDownloadFailed(bool networkError);
 
     // The download flow, made on first use by the download operations.
     std::unique_ptr<VideoDownloadFlow> _downloadFlow;
+    // The content's position and the canvas size the buttons were last marked for.
+    std::optional<std::pair<engine::Vec2, engine::Vec2>> _markedFor;
 };
