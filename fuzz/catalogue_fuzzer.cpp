@@ -2,6 +2,7 @@
 // paths their names make. A name that comes out is a plain file name, so a video's file
 // lies in its own folder directly below the cache root.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -70,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const MediaButtonInfo& row : catalogue.mediaButtonInfo) {
         FUZZ_CHECK(fuzz::IsPlainFileName(row.fileDownloadName),
                    "a row's fileDownloadName is a plain file name");
+        FUZZ_CHECK(row.fileDownloadName.size() + std::strlen(".webm") <= 255,
+                   "a row's video file name fits the file system");
         CheckColor(row.colorCodeForThumbBG);
         CheckExtension(row.mediaDownloadableUrl);
         for (const char* extension : {".webm", ".mp4"}) {
