@@ -4,8 +4,9 @@
 // Starts the fault server from the build tree (tools/testservers/rhymes_faultserver).
 //
 // Also: the peak memory a batch of six 4096 x 4096 images costs when each result is
-// decoded, used and dropped in turn, as the promo cache writer does, against the pixels
-// of one image (64 MiB).
+// decoded, used and dropped in turn, against the pixels of one image (64 MiB); and the
+// peak a whole promo list of twelve apps with 4096 x 4096 thumbnails and large images
+// adds as the catalogue reads it from its cache and loads its large images.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,6 +29,8 @@
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/ImageCodec.h"
+#include "promo/PromoApps.h"
+#include "promo/PromoJson.h"
 
 extern char** environ;
 
@@ -213,7 +216,57 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
     fs::remove_all(root);
 }
 
+void BM_PromoListOfTwelveLargeAppsPeakMemory(benchmark::State& state) {
+    constexpr int COUNT = 12, SIDE = 4096;
+    const fs::path cache = fs::temp_directory_path() / ("promo-bench-list-" + std::to_string(getpid()));
+    fs::create_directories(cache / promo::PromoApps::CACHE_FOLDER);
+    Session session;
+    session.platform.cacheFolder = cache;
+    {
+        // A gradient: the pixels cost what any picture of this size costs once decoded.
+        gui::ImageData image;
+        image.width = image.height = SIDE;
+        image.pixels = std::make_unique<uint8_t[]>(size_t(SIDE) * SIDE * 4);
+        for (size_t i = 0; i < size_t(SIDE) * SIDE * 4; ++i) image.pixels[i] = uint8_t(i / 4 % SIDE / 16);
+        const std::vector<uint8_t> png = gui::EncodePng(image);
+        promo::PromoAppList apps;
+        for (int i = 0; i < COUNT; ++i) {
+            apps.push_back(
+                std::make_shared<promo::PromoApp>("App " + std::to_string(i), "", "", "", "", "", nullptr));
+            for (const char* suffix : {"_thumbnail.png", "_image.png"})
+                std::ofstream(cache / promo::PromoApps::CACHE_FOLDER / (apps.back()->FileName() + suffix),
+                              std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()),
+                           static_cast<std::streamsize>(png.size()));
+        }
+        std::ofstream(cache / promo::PromoApps::CACHE_FILE) << promo::CacheJson(apps);
+    }
+
+    double added = 0;
+    for (auto _ : state) {
+        promo::PromoApps catalogue(session.owner);
+        bool delivered = false, loaded = false;
+        catalogue.promoLoaded += [&](const promo::PromoAppList&) { delivered = true; };
+        ResetPeak();
+        const double before = PeakResidentMb();
+        catalogue.LoadExisting();
+        RunUntil(session.world, [&] { return delivered; });
+        catalogue.LoadImages(
+            nullptr, [&] { loaded = true; }, [&](const std::string&) { loaded = true; });
+        RunUntil(session.world, [&] { return loaded; });
+        added = PeakResidentMb() - before;
+        if (!delivered || catalogue.apps().size() != COUNT || !catalogue.apps().back()->image())
+            state.SkipWithError("the list or its images did not load");
+    }
+    state.counters["peak_added_MB"] = added;
+    state.counters["bound_MB"] = 96;
+
+    fs::remove_all(cache);
+}
+
 }  // namespace
+
+BENCHMARK(BM_PromoListOfTwelveLargeAppsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_PromoBatchOfLargeImagesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,10 +1,11 @@
-#!/usr/bin/env bash
-# Builds every benchmark in a Release folder of its own, runs them all (each Google
-# Benchmark program, the download comparison with curl through download_bench.sh, the
-# idle CPU through idle_bench.sh and start-up through startup_bench.sh) and prints one table: figure, ours, the peer it is measured against, ours / peer.
-# The table is also written to bench/RESULTS.md with the date and the machine's core count.
+#!/ usr / bin / env bash
+#Builds every benchmark in a Release folder of its own, runs them all(each Google
+#Benchmark program, the download comparison with curl through download_bench.sh, the
+#idle CPU through idle_bench.sh and start - up through startup_bench.sh) and prints one table : figure, \
+    ours, the peer it is measured against, ours / peer.
+#The table is also written to bench / RESULTS.md with the date and the machine's core count.
 #
-#   bench/run-all.sh [BUILD_DIR]     (default: build-bench; JOBS=n limits the build)
+#bench / run - all.sh[BUILD_DIR](default : build - bench; JOBS = n limits the build)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -150,6 +151,9 @@ compared("Ten promo images, 100 ms server delay, ms (peer: one after another)", 
 large = lambda key: counter("promo_batch_bench", "BM_PromoBatchOfLargeImagesPeakMemory/iterations:1", key)
 compared("Batch of six 4096x4096 promo images, peak resident MB added (peer: one decoded image)",
          large("peak_added_MB"), large("one_image_MB"), lambda v: f"{v:.0f}")
+whole = lambda key: counter("promo_batch_bench", "BM_PromoListOfTwelveLargeAppsPeakMemory/iterations:1", key)
+compared("Promo list of 12 apps, 4096x4096 thumbnails and images, read and shown, peak resident MB added (peer: the 96 MB bound)",
+         whole("peak_added_MB"), whole("bound_MB"), lambda v: f"{v:.0f}")
 
 # Grid of 10,000 buttons.
 row("Grid of 10,000 buttons: scene load", duration(seconds("grid_bench", "BM_GridSetUp/iterations:5")))

@@ -3,7 +3,9 @@ include(GNUInstallDirs)
 # The bundle is generated beside the binary; an installed binary finds it in the data folder of
 # its prefix. Both are looked up relative to the running binary, so a prefix can move.
 set(RHYMES_BUNDLE_DIR "${CMAKE_BINARY_DIR}/bundle")
-file(RELATIVE_PATH RHYMES_INSTALLED_BUNDLE "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_DATADIR}/rhymes")
+# Debian keeps a game's binary in games/.
+set(RHYMES_INSTALL_BINDIR games)
+file(RELATIVE_PATH RHYMES_INSTALLED_BUNDLE "/prefix/${RHYMES_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_DATADIR}/rhymes")
 # A URL starting with "bundle:" names a folder of the bundle, wherever the bundle is.
 set(RHYMES_SAMPLE_CDN_ROOT "bundle:samplecdn")
 # A build folder configured before kept the sample CDN as an absolute file:// URL of itself.

@@ -7,6 +7,7 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
@@ -15,7 +16,7 @@ pkg_check_modules(MOSQUITTO REQUIRED IMPORTED_TARGET libmosquitto)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Backend folder name -> the libraries it links.
-set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2)
+set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2 PkgConfig::FONTCONFIG)
 set(RHYMES_BACKEND_LIBS_mpv PkgConfig::MPV)
 set(RHYMES_BACKEND_LIBS_curl PkgConfig::CURL)
 set(RHYMES_BACKEND_LIBS_sqlite PkgConfig::SQLITE)

@@ -3,12 +3,14 @@
 // lies in its own folder directly below the cache root.
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "files/FileUtils.h"
 #include "files/IMedia.h"
 #include "platform/services/Platform.h"
+#include "platform/ui/TextCut.h"
 #include "playlist/MediaButtonInfo.h"
 #include "playlist/MediaObject.h"
 
@@ -68,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const VideoPlayerData catalogue = ParseVideoPlayerData(text);
     const std::filesystem::path root = FileUtils::GetCacheRootPath();
+    std::set<std::string> names;
     for (const MediaButtonInfo& row : catalogue.mediaButtonInfo) {
+        FUZZ_CHECK(names.insert(row.fileDownloadName).second, "no two rows share a cached video");
+        FUZZ_CHECK(gui::CutForDisplay(row.mediaName) == row.mediaName,
+                   "a row's name comes out cut to what is shown");
         FUZZ_CHECK(fuzz::IsPlainFileName(row.fileDownloadName),
                    "a row's fileDownloadName is a plain file name");
         FUZZ_CHECK(row.fileDownloadName.size() + std::strlen(".webm") <= 255,

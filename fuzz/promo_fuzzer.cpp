@@ -3,10 +3,12 @@
 // enough for its longest suffix; the cache file written for a list reads back as that
 // list; and a list whose image links pass for a web catalogue sends us only to the web.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "promo/PromoApp.h"
 #include "promo/PromoFileName.h"
 #include "promo/PromoJson.h"
 
@@ -15,13 +17,18 @@ namespace {
 // The longest file name most file systems take, less "_thumbnail.png".
 constexpr size_t MAX_BASE_LENGTH = 255 - 14;
 
-void CheckFileName(const std::string& name) {
-    const std::string base = promo::PromoFileName(name);
+// One plain segment, fit for a file:// URL and a glob, with room for its suffix.
+void CheckBase(const std::string& base) {
     FUZZ_CHECK(fuzz::IsPlainFileName(base) && base.front() != '.', "a promo file name is a plain segment");
     FUZZ_CHECK(base.size() <= MAX_BASE_LENGTH, "a promo file name leaves room for its suffix");
     for (unsigned char c : base)
         FUZZ_CHECK(c > 0x20 && c < 0x7f && c != '%' && c != '#' && c != '?' && c != '*',
                    "a promo file name stands unescaped in a URL and a glob");
+}
+
+void CheckFileName(const std::string& name) {
+    const std::string base = promo::PromoFileName(name);
+    CheckBase(base);
     FUZZ_CHECK(promo::PromoFileName(name) == base, "a promo file name is the same every time");
     std::string spaced = name;
     for (char& c : spaced)
@@ -35,7 +42,12 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 }
 
 void CheckList(const promo::PromoAppList& apps) {
-    for (const auto& app : apps) CheckFileName(app->name);
+    std::set<std::string> files;
+    for (const auto& app : apps) {
+        CheckFileName(app->name);
+        CheckBase(app->FileName());
+        FUZZ_CHECK(files.insert(app->FileName()).second, "no two apps of a list share a file");
+    }
 
     const auto again = promo::ParseCache(promo::CacheJson(apps), nullptr);
     const auto* read = std::get_if<promo::PromoAppList>(&again);

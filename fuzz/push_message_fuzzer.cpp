@@ -32,21 +32,30 @@ public:
 
 OpenedLinks* system_ = nullptr;
 
+// The screen as the hooks see it: the update question stays up until it is answered,
+// and an offer that finds it up waits for it to close.
 void Handle(const services::PushMessage& message) {
     CloudMessaging messaging;
-    std::vector<std::string> offered;
+    std::vector<std::string> events;  // "ask", or the link offered
     std::vector<std::function<void()>> yes;
+    bool questionUp = false;
+    messaging.ask = [&](const std::string&, const std::string&, std::function<void()> onYes,
+                        std::function<void()>) {
+        events.push_back("ask");
+        yes.push_back(std::move(onYes));
+        questionUp = true;
+        return true;
+    };
     messaging.offer = [&](const std::string&, const std::string&, const std::string& link,
                           std::function<void()> open) {
-        offered.push_back(link);
+        if (questionUp) return false;
+        events.push_back(link);
         yes.push_back(std::move(open));
         return true;
     };
-    size_t asked = 0;
-    messaging.ask = [&](const std::string&, const std::string&, std::function<void()> onYes,
-                        std::function<void()>) {
-        ++asked;
-        yes.push_back(std::move(onYes));
+    std::function<void()> afterDialogs;
+    messaging.afterDialogs = [&](std::function<void()> then) {
+        afterDialogs = std::move(then);
         return true;
     };
     system_->opened.clear();
@@ -59,19 +68,27 @@ void Handle(const services::PushMessage& message) {
         if (key == "promo") promos.push_back(value);
         if (key == "update" && value != system_->Version()) ++updates;
     }
-    if (message.retained) return;  // handled before, perhaps
-    FUZZ_CHECK(offered == promos, "each promo key offers exactly its link");
+    const size_t asked = std::count(events.begin(), events.end(), "ask");
     FUZZ_CHECK(asked == updates, "an update is asked for exactly when it names another version");
+    FUZZ_CHECK(
+        std::is_partitioned(events.begin(), events.end(), [](const std::string& e) { return e == "ask"; }),
+        "the update question comes before any offer");
+    if (!questionUp) {
+        FUZZ_CHECK(std::vector<std::string>(events.begin(), events.end()) == promos,
+                   "with no question up each promo is offered at once");
+    }
+    questionUp = false;
+    if (afterDialogs) afterDialogs();
+    if (asked > 0 && !promos.empty())
+        FUZZ_CHECK(events.back() == promos.back(), "the newest promo is offered once the question closes");
 
     for (const auto& open : yes) open();
     const std::string storePage = std::string("market://details?id=") + build_config::PACKAGE_ID;
-    size_t opened = 0;
     for (const std::string& url : system_->opened) {
         const bool promo = std::find(promos.begin(), promos.end(), url) != promos.end();
         FUZZ_CHECK(promo || url == storePage, "only an offered link or our store page opens");
-        ++opened;
     }
-    FUZZ_CHECK(opened == yes.size(), "every yes opens one link");
+    FUZZ_CHECK(system_->opened.size() == yes.size(), "every yes opens one link");
 }
 
 }  // namespace

@@ -9,14 +9,16 @@ packages=(
   # libraries the app links
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libmpv-dev libcurl4-openssl-dev libsqlite3-dev libmosquitto-dev
-  libspdlog-dev nlohmann-json3-dev
+  libspdlog-dev nlohmann-json3-dev libfontconfig-dev
   # the fuzz targets (tools/fuzz.sh): clang with its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  nginx-light mosquitto curl mpv xvfb libx11-dev
+  nginx-light mosquitto curl mpv xvfb libx11-dev x11-utils
+  # the OTLP bodies checked against the protobuf schema
+  protobuf-compiler python3-protobuf
   # the install tree's validators and the Debian package's computed dependencies
-  desktop-file-utils appstream groff-base dpkg-dev
+  desktop-file-utils appstream groff-base dpkg-dev lintian
   # sample content generation and the font the app ships with
   ffmpeg sox espeak-ng imagemagick fonts-comic-neue fonts-dejavu-core
 )

@@ -56,6 +56,18 @@ int RunApp(const Options& options, const AppDriver& drive) {
     const std::optional<fs::path> bundleFolder = FindBundle(binary);
     if (!bundleFolder) return Fail("cannot find the app's content beside " + binary.string());
     const services::ResourceBundle bundle(*bundleFolder);
+    // Before the data folder is touched: the tour keeps to a folder of its own.
+    if (!drive && TourWanted(options) && !backends::SdlWindow::DisplayFound()) return RunTour(options);
+
+    std::optional<AppFolders> folders =
+        options.dataDir.empty() ? XdgFolders(std::getenv) : SingleFolder(fs::absolute(options.dataDir));
+    if (!folders) return Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+    // Taken before any file is touched and before the window opens, so that a refused start
+    // changes nothing and shows nothing; held until the app is gone, since the services
+    // below keep files in the folders open.
+    const FolderClaim::Result claimed = FolderClaim::Claim(folders->data);
+    if (!claimed.claim) return Fail(claimed.error);
+
     backends::WindowOptions windowOptions;
     windowOptions.title = build_config::PRODUCT_NAME;
     windowOptions.headless = options.headless;
@@ -63,23 +75,14 @@ int RunApp(const Options& options, const AppDriver& drive) {
     windowOptions.height = options.height;
     windowOptions.bundle = &bundle;
     backends::WindowOrError window = backends::SdlWindow::Create(windowOptions);
-    // Before the data folder is touched: the tour keeps to a folder of its own.
-    if (!window.window && !drive && TourWanted(options)) return RunTour(options);
     if (!window.window) return Fail(window.error);
-
-    std::optional<AppFolders> folders =
-        options.dataDir.empty() ? XdgFolders(std::getenv) : SingleFolder(fs::absolute(options.dataDir));
-    if (!folders) return Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
-    // Taken before any file is touched, so that a refused start changes nothing; held until
-    // the app is gone, since the services below keep files in the folders open.
-    const FolderClaim::Result claimed = FolderClaim::Claim(folders->data);
-    if (!claimed.claim) return Fail(claimed.error);
     if (const std::string problem = PrepareDataFolder(folders->data); !problem.empty()) return Fail(problem);
     // A folder of the old layout holds everything; what cannot move is used where it is.
     MoveToSeparateFolders(*folders);
     for (const fs::path* folder : {&folders->config, &folders->cache, &folders->state}) {
+        if (*folder == folders->data) continue;
         if (const std::string problem = PrepareDataFolder(*folder); !problem.empty()) return Fail(problem);
-        if (*folder != folders->data) FolderClaim::MakePrivate(*folder);
+        FolderClaim::MakePrivate(*folder);
     }
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));

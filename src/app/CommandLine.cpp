@@ -1,14 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <functional>
-#include <map>
 #include <optional>
 
 namespace app {
 
 namespace {
-// Stores the value; the error when the value cannot be used.
-using Setter = std::function<std::string(Options&, const std::string&)>;
 
 // "WIDTHxHEIGHT", each side a whole number within the bounds.
 std::string SetSize(Options& options, const std::string& value) {
@@ -34,42 +30,94 @@ std::string SetSize(Options& options, const std::string& value) {
     return {};
 }
 
-const std::map<std::string, Setter>& ValueFlags() {
-    static const std::map<std::string, Setter> flags{
-        {"--data-dir",
-         [](Options& o, const std::string& v) {
-             o.dataDir = v;
-             return std::string();
-         }},
-        {"--cdn",
-         [](Options& o, const std::string& v) {
-             o.cdnUrl = v;
-             return std::string();
-         }},
-        {"--remote-config",
-         [](Options& o, const std::string& v) {
-             o.remoteConfig = v;
-             return std::string();
-         }},
-        {"--script",
-         [](Options& o, const std::string& v) {
-             o.script = v;
-             return std::string();
-         }},
-        {"--size", SetSize},
+// Stores a text value as it is.
+CommandLineOption::Setter Store(std::string Options::*field) {
+    return [field](Options& o, const std::string& v) {
+        o.*field = v;
+        return std::string();
     };
-    return flags;
 }
 
-const std::map<std::string, bool Options::*>& SwitchFlags() {
-    static const std::map<std::string, bool Options::*> flags{
-        {"--verbose", &Options::verbose}, {"--headless", &Options::headless},
-        {"--help", &Options::help},       {"-h", &Options::help},
-        {"--version", &Options::version}, {"--draw-every-frame", &Options::drawEveryFrame},
+CommandLineOption::Setter StorePath(std::filesystem::path Options::*field) {
+    return [field](Options& o, const std::string& v) {
+        o.*field = v;
+        return std::string();
     };
-    return flags;
 }
+
+const CommandLineOption* Find(const std::string& flag) {
+    for (const CommandLineOption& option : CommandLineOptions())
+        if (option.flag == flag || (!option.alias.empty() && option.alias == flag)) return &option;
+    return nullptr;
+}
+
 }  // namespace
+
+const std::vector<CommandLineOption>& CommandLineOptions() {
+    static const std::vector<CommandLineOption> options{
+        {"--data-dir",
+         "",
+         "DIR",
+         {"keep every file in DIR (default: the XDG folders,", "~/.config/rhymes, ~/.local/share/rhymes,",
+          "~/.cache/rhymes and ~/.local/state/rhymes)"},
+         "Keep every file of the app in\n.I DIR\n(created if needed; it must be writable) instead of the "
+         "folders listed under FILES.",
+         StorePath(&Options::dataDir)},
+        {"--cdn",
+         "",
+         "URL",
+         {"content CDN base URL"},
+         "The content CDN base URL for this run; the stored CDN path is left as it is.",
+         Store(&Options::cdnUrl)},
+        {"--remote-config",
+         "",
+         "URL",
+         {"remote settings document (URL or file path)"},
+         "The remote settings document: an http(s) or file URL, or a file path.",
+         Store(&Options::remoteConfig)},
+        {"--verbose",
+         "",
+         "",
+         {"keep the log on"},
+         "Keep the log on (it goes to standard error).",
+         {},
+         &Options::verbose},
+        {"--headless",
+         "",
+         "",
+         {"no window; draw offscreen"},
+         "No window: draw into an offscreen surface, with no sound device.",
+         {},
+         &Options::headless},
+        {"--size",
+         "",
+         "WIDTHxHEIGHT",
+         {"the window's size at start, or the offscreen", "surface's (default 1280x720)"},
+         "The window's size at start, or the offscreen surface's: 1280x720 unless given, from 320x180 to "
+         "8192x8192. The app fills a window of any shape.",
+         SetSize},
+        {"--draw-every-frame",
+         "",
+         "",
+         {"draw every frame in full, even when nothing changed"},
+         "Draw every frame in full, even when nothing on it changed: a reference to compare the savings "
+         "with.",
+         {},
+         &Options::drawEveryFrame},
+        {"--script",
+         "",
+         "FILE",
+         {"run a script of commands ('-' reads standard input);", "time is then simulated, 1/60 s per frame"},
+         "Run a script of commands, one per line\n.RB ( \\- \" reads standard input).\"\nTime is simulated, "
+         "1/60 s per frame. Every command prints one line of JSON. The commands are\n.BR wait \", \" frames "
+         "\", \" tap \", \" press \", \" type \", \" waitfor \", \" dump \", \" prefs \", \" shot \" and \" "
+         "quit ;\nthe README of the source describes them.",
+         Store(&Options::script)},
+        {"--help", "-h", "", {"show this text"}, "Print the usage text.", {}, &Options::help},
+        {"--version", "", "", {"show the version"}, "Print the version.", {}, &Options::version},
+    };
+    return options;
+}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
@@ -80,18 +128,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             value = flag.substr(eq + 1);
             flag.resize(eq);
         }
-        if (auto sw = SwitchFlags().find(flag); sw != SwitchFlags().end()) {
+        const CommandLineOption* option = Find(flag);
+        if (!option) {
+            parsed.error = "unknown option: " + arguments[i];
+            return parsed;
+        }
+        if (option->on) {
             if (value) {
                 parsed.error = flag + " takes no value";
                 return parsed;
             }
-            parsed.options.*(sw->second) = true;
+            parsed.options.*(option->on) = true;
             continue;
-        }
-        auto setter = ValueFlags().find(flag);
-        if (setter == ValueFlags().end()) {
-            parsed.error = "unknown option: " + arguments[i];
-            return parsed;
         }
         if (!value) {
             if (i + 1 >= arguments.size()) {
@@ -104,30 +152,30 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             parsed.error = flag + " needs a value";
             return parsed;
         }
-        parsed.error = setter->second(parsed.options, *value);
+        parsed.error = option->set(parsed.options, *value);
         if (!parsed.error.empty()) return parsed;
     }
     return parsed;
 }
 
 std::string UsageText(const std::string& program) {
-    return "Usage: " + program +
-           " [options]\n"
-           "\n"
-           "  --data-dir DIR        keep every file in DIR (default: the XDG folders,\n"
-           "                        ~/.config/rhymes, ~/.local/share/rhymes, ~/.cache/rhymes\n"
-           "                        and ~/.local/state/rhymes)\n"
-           "  --cdn URL             content CDN base URL\n"
-           "  --remote-config URL   remote settings document (URL or file path)\n"
-           "  --verbose             keep the log on\n"
-           "  --headless            no window; draw offscreen\n"
-           "  --size WIDTHxHEIGHT   the window's size at start, or the offscreen surface's\n"
-           "                        (default 1280x720)\n"
-           "  --draw-every-frame    draw every frame in full, even when nothing changed\n"
-           "  --script FILE         run a script of commands ('-' reads standard input);\n"
-           "                        time is then simulated, 1/60 s per frame\n"
-           "  --help                show this text\n"
-           "  --version             show the version\n";
+    constexpr size_t COLUMN = 24;
+    std::string text = "Usage: " + program + " [options]\n\n";
+    for (const CommandLineOption& option : CommandLineOptions()) {
+        std::string left = "  " + (option.alias.empty() ? "" : option.alias + ", ") + option.flag;
+        if (!option.value.empty()) left += " " + option.value;
+        // A long flag has its description start on the next line.
+        if (left.size() >= COLUMN) {
+            text += left + "\n";
+            left.clear();
+        }
+        for (const std::string& line : option.help) {
+            left.resize(COLUMN, ' ');
+            text += left + line + "\n";
+            left.clear();
+        }
+    }
+    return text;
 }
 
 }  // namespace app

@@ -1,17 +1,11 @@
-// The command line of the rhymes binary:
-//   --data-dir DIR   one folder for every file (default: the XDG folders, AppFolders.h)
-//   --cdn URL        the content CDN base URL
-//   --remote-config URL   where the remote settings document is fetched from
-//   --verbose        keep the log on
-//   --headless       no window: an offscreen surface
-//   --size WxH       the window's size at start, or the offscreen surface's
-//   --draw-every-frame   no savings: every frame drawn in full (a reference to compare with)
-//   --script FILE    run a script (see ScriptDriver.h); "-" reads standard input
-//   --help, --version
+// The command line of the rhymes binary. One table (CommandLineOptions()) lists every option
+// with its value's name and its description: the parser, the usage text and the man page's
+// SYNOPSIS and OPTIONS (written by tools/manpage at build time) all come from it.
 // Both "--flag VALUE" and "--flag=VALUE" are accepted.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +25,24 @@ struct Options {
     bool help = false;
     bool version = false;
 };
+
+struct CommandLineOption {
+    using Setter = std::function<std::string(Options&, const std::string&)>;
+
+    std::string flag;   // "--data-dir"
+    std::string alias;  // a short form ("-h"), or empty
+    // The value's name ("DIR"); empty for a switch.
+    std::string value;
+    // For the usage text: its lines, which follow the flag in a column of their own.
+    std::vector<std::string> help;
+    // For the man page: roff text, which may use .I, .B and the other font requests.
+    std::string manual;
+    // A value option stores its value and returns the error when it cannot be used.
+    Setter set;
+    bool Options::*on = nullptr;  // what a switch turns on
+};
+
+const std::vector<CommandLineOption>& CommandLineOptions();
 
 struct ParsedCommandLine {
     Options options;

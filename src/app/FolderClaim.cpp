@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/services/Log.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -17,16 +19,33 @@ namespace {
 
 constexpr mode_t GROUP_AND_OTHERS = S_IRWXG | S_IRWXO;
 
+// Every missing folder on the way is made 0700, as the XDG base directory layout asks of
+// the folders an app creates ($XDG_DATA_HOME, ~/.local); those already there keep their modes.
+void CreateMissingPrivately(const fs::path& folder) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        ::mkdir(partial.c_str(), S_IRWXU);
+    }
+}
+
 }  // namespace
 
 FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
     if (folder.empty()) return {nullptr, "no data folder: set --data-dir, XDG_DATA_HOME or HOME"};
     std::error_code error;
-    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), error);
+    if (folder.has_parent_path()) CreateMissingPrivately(folder.parent_path());
     if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
         return {nullptr, "cannot create the data folder " + folder.string() + ": " + std::strerror(errno)};
     const fs::path lockFile = folder / ".lock";
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0 && errno == ELOOP) {
+        // The lock is ours to make: the link goes (its target is not touched) and a file takes its place.
+        services::Log::Error("Replaced " + lockFile.string() + ": a symbolic link where a file should be");
+        if (::unlink(lockFile.c_str()) == 0)
+            fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        S_IRUSR | S_IWUSR);
+    }
     if (fd < 0) {
         const std::string reason = std::strerror(errno);
         if (!fs::is_directory(folder, error))

@@ -30,6 +30,11 @@ bool Exists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool IsLink(const fs::path& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // The rename never replaces: a file already at the new place wins and the old one stays.
 bool Move(const fs::path& from, const fs::path& to, std::string& why) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -41,8 +46,15 @@ void MoveKind(AppFolders& folders, const Kind& kind) {
     fs::path& target = folders.*kind.folder;
     if (target == folders.data) return;
     std::vector<std::string> present;
-    for (const std::string& name : kind.names)
-        if (Exists(folders.data / name)) present.push_back(name);
+    for (const std::string& name : kind.names) {
+        // A link would carry its target along: it stays unused where it is, and the new
+        // folder starts without it.
+        if (IsLink(folders.data / name))
+            services::Log::Error("kept " + (folders.data / name).string() +
+                                 " where it is: a symbolic link where a file or folder should be");
+        else if (Exists(folders.data / name))
+            present.push_back(name);
+    }
     if (present.empty()) return;
 
     std::error_code error;

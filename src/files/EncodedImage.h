@@ -19,6 +19,10 @@ public:
 
     // The decoded picture; an empty image only if memory ran out.
     gui::ImageData Decode() const;
+    // The picture shrunk so that no side exceeds `maxSide`.
+    gui::ImageData Decode(int maxSide) const;
+    // The picture as PNG, made without keeping its decoded pixels; empty on failure.
+    std::vector<uint8_t> EncodePng() const;
 
 private:
     explicit EncodedImage(std::vector<uint8_t> bytes) : _bytes(std::move(bytes)) {}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
@@ -76,8 +77,14 @@ void FileUtils::DeleteFile(const std::string& path) {
 }
 
 bool FileUtils::CheckIfExist(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+    std::string refused;
+    const bool held =
+        services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path, refused);
+    // Every redraw asks again; a link is told once per run.
+    static std::set<std::string> told;
+    if (!refused.empty() && told.insert(refused).second)
+        services::Log::Info(refused + "; the video counts as not cached");
+    return held;
 }
 
 std::string FileUtils::GetExtension(const std::string& mediaFileUrl) {

@@ -36,6 +36,8 @@ public:
     static void DeleteFolder(const std::string& path);
     // Deletes the file at `path` (below the data folder) if there is one; logs a failure.
     static void DeleteFile(const std::string& path);
+    // Whether a regular file is at `path` (below the data folder), reached without a
+    // symbolic link: a linked cache folder, video folder or file holds no video.
     static bool CheckIfExist(const std::string& path);
     // The last path segment's text from its last "." on; empty without a dot or when the
     // dot ends the segment.

@@ -12,13 +12,26 @@ std::chrono::year_month_day Date(int32_t day) {
             std::chrono::day(static_cast<unsigned>(day % 100))};
 }
 
-}  // namespace
-
-int32_t LocalDay(std::chrono::system_clock::time_point time) {
+std::tm Local(std::chrono::system_clock::time_point time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
     localtime_r(&seconds, &local);
+    return local;
+}
+
+}  // namespace
+
+int32_t LocalDay(std::chrono::system_clock::time_point time) {
+    const std::tm local = Local(time);
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int32_t LocalMinute(std::chrono::system_clock::time_point time) {
+    using namespace std::chrono;
+    const std::tm local = Local(time);
+    const sys_days date{year(local.tm_year + 1900) / (local.tm_mon + 1) / local.tm_mday};
+    return static_cast<int32_t>(duration_cast<minutes>(date.time_since_epoch()).count() + local.tm_hour * 60 +
+                                local.tm_min);
 }
 
 int32_t DaysBefore(int32_t day, int days) {

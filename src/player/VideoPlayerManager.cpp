@@ -60,7 +60,7 @@ void VideoPlayerManager::OnMediaPlayerEvent(const services::VideoEvent& event) {
             const std::string reason =
                 event.errorText.empty() ? "error " + std::to_string(event.errorCode) : event.errorText;
             services::Log::Error("Cannot play " + _openedPath + ": " + reason);
-            onPlaybackFailed.Invoke(reason);
+            onPlaybackFailed.Invoke(reason, event.fileUnreadable);
             break;
         }
         default:

@@ -28,7 +28,7 @@ public:
     engine::Event<> onEndReached;
     engine::Event<> onPlayerStarted;
     engine::Event<> onPrepared;
-    engine::Event<const std::string&> onPlaybackFailed;
+    engine::Event<const std::string&, bool> onPlaybackFailed;
     // Kept for the seek bar's registrations; the adapter never raises these two.
     engine::Event<float> normalizedFrameTime;
     engine::Event<> onSeekCompleted;

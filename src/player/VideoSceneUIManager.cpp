@@ -134,9 +134,14 @@ bool VideoSceneUIManager::SeekBarDue() {
 
 void VideoSceneUIManager::HandleKeys() {
     const engine::Input& input = world().input();
-    if (input.GetKeyDown(engine::Key::Space)) OnPlayPauseButtonClicked();
-    if (input.GetKeyDown(engine::Key::Left)) OnDirectionButtonClicked(0);
-    if (input.GetKeyDown(engine::Key::Right)) OnDirectionButtonClicked(1);
+    // A keyboard's media keys do what the player's buttons do; stop leaves the video.
+    if (input.GetKeyDown(engine::Key::Space) || input.GetKeyDown(engine::Key::AudioPlay))
+        OnPlayPauseButtonClicked();
+    if (input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::AudioPrev))
+        OnDirectionButtonClicked(0);
+    if (input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::AudioNext))
+        OnDirectionButtonClicked(1);
+    if (input.GetKeyDown(engine::Key::AudioStop)) OnHomeButtonClicked();
 }
 
 engine::Task VideoSceneUIManager::SingleOrDouble() {

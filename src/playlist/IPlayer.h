@@ -8,7 +8,8 @@
 class IPlayer {
 public:
     using Callback = std::function<void()>;
-    using FailCallback = std::function<void(const std::string& reason)>;
+    // `fileUnreadable`: the file itself cannot be read as a video (not the player failing).
+    using FailCallback = std::function<void(const std::string& reason, bool fileUnreadable)>;
 
     virtual ~IPlayer() = default;
     // Opens the video at the absolute path `caller` with auto-play, then runs the started
@@ -22,6 +23,7 @@ public:
     virtual void SetMediaEndReached(Callback onEndReached) = 0;
     virtual void SetPlayerStartedAction(Callback onPrepared) = 0;
     virtual void SetPrepared(Callback onPrepared) = 0;
-    // Run when the opened video turns out unplayable (cannot be opened or decoded).
+    // Run when the opened video was not played: the file cannot be opened or decoded, or
+    // no player could play it.
     virtual void SetPlaybackFailed(FailCallback onFailed) = 0;
 };

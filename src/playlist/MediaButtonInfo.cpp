@@ -1,8 +1,10 @@
 #include "playlist/MediaButtonInfo.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/services/Log.h"
+#include "platform/ui/TextCut.h"
 
 namespace {
 
@@ -49,6 +51,14 @@ bool ReadRow(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
         info.*entry.field = it->get<std::string>();
     }
     if (!IsPlainFileName(info.fileDownloadName)) return reject("fileDownloadName is not a plain file name");
+    // The name goes on to the screen, the play history and every analytics event of the
+    // video, so it is cut here, once, as it is shown.
+    if (std::string shown = gui::CutForDisplay(info.mediaName); shown.size() != info.mediaName.size()) {
+        services::Log::Error("thumbnaildata row " + std::to_string(index) + ": mediaName of " +
+                             std::to_string(info.mediaName.size()) + " bytes cut to " +
+                             std::to_string(gui::MAX_SHOWN_CHARACTERS) + " characters");
+        info.mediaName = std::move(shown);
+    }
     return true;
 }
 
@@ -68,9 +78,18 @@ VideoPlayerData ParseVideoPlayerData(const std::string& text) {
         if (rows != root.end()) services::Log::Error("thumbnaildata mediaButtonInfo is not an array");
         return data;
     }
+    // Two rows with one fileDownloadName would share one cached video: the later row
+    // would play the earlier one's.
+    std::set<std::string> fileNames;
     for (size_t i = 0; i < rows->size(); ++i) {
         MediaButtonInfo info;
-        if (ReadRow((*rows)[i], i, info)) data.mediaButtonInfo.push_back(std::move(info));
+        if (!ReadRow((*rows)[i], i, info)) continue;
+        if (!fileNames.insert(info.fileDownloadName).second) {
+            services::Log::Error("thumbnaildata row " + std::to_string(i) +
+                                 " skipped: fileDownloadName repeats an earlier row's");
+            continue;
+        }
+        data.mediaButtonInfo.push_back(std::move(info));
     }
     return data;
 }

@@ -92,9 +92,10 @@ public:
     void SetPrepared();
     void SetLastPlayedMediaStatus();
     void OnVideoEnd();
-    // The cached file of the current media cannot play: the player closes, the file goes
-    // and the button offers the download again, as after a failed download.
-    void OnVideoFailed();
+    // The current media did not play: the player closes. When its cached file cannot be read
+    // as a video, the file goes and the button offers the download again, as after a failed
+    // download; otherwise (no player) the file stays.
+    void OnVideoFailed(bool fileUnreadable);
 
     // The cached videos: each playable button with the bytes its file takes.
     struct CachedVideo {

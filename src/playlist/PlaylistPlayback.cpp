@@ -117,8 +117,8 @@ void Playlist::HookUpPlayer() {
         return;
     }
     player->SetMediaEndReached(engine::BindWeak(this, &Playlist::OnVideoEnd));
-    player->SetPlaybackFailed(
-        [failed = engine::BindWeak(this, &Playlist::OnVideoFailed)](const std::string&) { failed(); });
+    player->SetPlaybackFailed([failed = engine::BindWeak(this, &Playlist::OnVideoFailed)](
+                                  const std::string&, bool fileUnreadable) { failed(fileUnreadable); });
 }
 
 IMedia* Playlist::GetNextMedia() {
@@ -189,6 +189,13 @@ void Playlist::OnMediaClicked(IMedia* media) {
 }
 
 void Playlist::PlayVideoIfNoAds(IMedia* media) {
+    // Asked again at the moment of playing: a video deleted, or reached through a link, since
+    // its card was drawn is not cached, and the file behind a link is never opened.
+    if (!FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*media))) {
+        if (closePlayer) closePlayer();
+        media->OnVideoDownloadFailed();
+        return;
+    }
     if (showMainControls) showMainControls(false);
     media->SetMediaStatus(MediaStatus::PLAYING);
     if (player) {
@@ -224,11 +231,13 @@ void Playlist::OnVideoEnd() {
     }
 }
 
-void Playlist::OnVideoFailed() {
+void Playlist::OnVideoFailed(bool fileUnreadable) {
     IMedia* broken = currentPlayingMedia;
     if (!broken) return;
     // Closing first: it returns the current media to PLAY, which the failure then overrides.
     if (closePlayer) closePlayer();
+    // A player that could not play stays a player's fault: the video is kept for the next try.
+    if (!fileUnreadable) return;
     FileUtils::DeleteFile(FileUtils::GetVideoFilePath(*broken));
     broken->OnVideoDownloadFailed();
 }

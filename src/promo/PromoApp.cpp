@@ -27,7 +27,8 @@ PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string image
       imageUrl(std::move(imageUrl)),
       googleUrl(std::move(googleUrl)),
       amazonUrl(std::move(amazonUrl)),
-      appleUrl(std::move(appleUrl)) {
+      appleUrl(std::move(appleUrl)),
+      _fileName(PromoFileName(this->name)) {
     _promoApps = engine::Handle<const PromoApps>(promoApps);
 }
 
@@ -35,8 +36,6 @@ std::string PromoApp::promoDir() {
     return "file://" + services::Platform::Current().cacheFolder.string() + "/" + PromoApps::CACHE_FOLDER +
            "/";
 }
-
-std::string PromoApp::FileName() const { return PromoFileName(name); }
 
 const gui::SpritePtr& PromoApp::image() {
     if (_image) return _image;
@@ -58,6 +57,13 @@ void PromoApp::SetThumbnail(gui::ImageData texture) {
 
 void PromoApp::SetImage(gui::ImageData texture) {
     _image = MakeSprite(FileName() + "_image", std::move(texture));
+}
+
+void AssignFileNames(const PromoAppList& apps) {
+    std::vector<std::string> names;
+    for (const auto& app : apps) names.push_back(app->name);
+    const std::vector<std::string> files = PromoFileNames(names);
+    for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetFileName(files[i]);
 }
 
 }  // namespace promo

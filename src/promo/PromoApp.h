@@ -38,8 +38,11 @@ public:
     // "file://" + the data folder + "/promo/", the file-URL prefix of the promo cache folder.
     static std::string promoDir();
 
-    // The name as it forms file names in the promo cache folder (see PromoFileName.h).
-    std::string FileName() const;
+    // The name as it forms file names in the promo cache folder (see PromoFileName.h):
+    // PromoFileName(name) until the list it belongs to sets one that no other app of the
+    // list has (AssignFileNames).
+    const std::string& FileName() const { return _fileName; }
+    void SetFileName(std::string fileName) { _fileName = std::move(fileName); }
 
     // An empty texture (an unreadable image) leaves no sprite.
     void SetThumbnail(gui::ImageData texture);
@@ -50,10 +53,14 @@ public:
 private:
     // Reads as absent once the catalogue is gone.
     engine::Handle<const PromoApps> _promoApps;
+    std::string _fileName;
     gui::SpritePtr _thumbnail;
     gui::SpritePtr _image;
 };
 
 using PromoAppList = std::vector<std::shared_ptr<PromoApp>>;
+
+// Gives every app of `apps` a file name no other app of the list shares (PromoFileNames).
+void AssignFileNames(const PromoAppList& apps);
 
 }  // namespace promo

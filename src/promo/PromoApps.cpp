@@ -6,7 +6,6 @@
 #include "BuildConfig.h"
 #include "files/BatchDownload.h"
 #include "files/FileUtils.h"
-#include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
@@ -54,7 +53,10 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
     if (const std::uintmax_t size = std::filesystem::file_size(file, error);
         !error && size > PromoApps::MAX_CATALOGUE_BYTES)
         return ParsedApps("larger than " + std::to_string(PromoApps::MAX_CATALOGUE_BYTES) + " bytes");
-    const std::optional<std::string> text = files::Loader::LoadText(file.string());
+    std::string refused;
+    const std::optional<std::string> text =
+        services::FolderBelow::ReadFile(services::Platform::Current().cacheFolder, file, refused);
+    if (!refused.empty()) Error("[promo] " + refused);
     if (!text || text->empty()) return std::nullopt;
     ParsedApps parsed = ParseCache(*text, owner);
     if (const auto* list = std::get_if<PromoAppList>(&parsed); list && list->size() > PromoApps::MAX_APPS)
@@ -127,7 +129,8 @@ engine::Task PromoApps::LoadOld() {
         .Download(
             nullptr,
             [this, &apps](std::vector<files::EncodedImage> thumbnails) {
-                for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetThumbnail(thumbnails[i].Decode());
+                for (size_t i = 0; i < apps.size(); ++i)
+                    apps[i]->SetThumbnail(thumbnails[i].Decode(MAX_THUMBNAIL_SIDE));
                 Info("[promo] old loaded");
                 Deliver(std::move(apps), PromoType::CACHED);
             },
@@ -221,8 +224,10 @@ engine::Task PromoApps::CheckForNewPromo() {
     UserSetting().SetPromoVersion(AppGlobalConst::PROMO_VERSION);
 }
 
-// Each image is decoded, written and dropped in turn, so a batch of large images never
-// stands decoded all at once; only the thumbnails stay, as the apps' sprites.
+// One image is decoded at a time and dropped before the next: a thumbnail is shrunk to
+// what is shown, kept as the app's sprite and written as kept; a large image is encoded
+// straight from its decoded pixels and written. So a batch of large images never stands
+// decoded together, however many apps it has.
 void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::EncodedImage>& textures) {
     const std::filesystem::path folder = CacheFolderPath();
     const size_t count = apps.size();
@@ -230,11 +235,17 @@ void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::En
     for (size_t i = 0; i < 2 * count; ++i) {
         const bool thumbnail = i < count;
         if (!thumbnail && !failure.empty()) break;
-        gui::ImageData image = textures[i].Decode();
+        gui::ImageData image;
+        std::vector<uint8_t> png;
+        if (thumbnail) {
+            image = textures[i].Decode(MAX_THUMBNAIL_SIDE);
+            if (failure.empty()) png = gui::EncodePng(image);
+        } else {
+            png = textures[i].EncodePng();
+        }
         if (failure.empty()) {
             const std::string name =
                 apps[i % count]->FileName() + (thumbnail ? "_thumbnail.png" : "_image.png");
-            const std::vector<uint8_t> png = gui::EncodePng(image);
             failure = png.empty() ? "cannot encode " + name : WriteFile(folder / name, png);
         }
         if (thumbnail) apps[i]->SetThumbnail(std::move(image));
@@ -253,7 +264,8 @@ void PromoApps::LoadImages(ProgressCallback progress, CompleteCallback complete,
                   .Download(
                       std::move(progress),
                       [this, apps, complete](std::vector<files::EncodedImage> images) {
-                          for (size_t i = 0; i < apps.size(); ++i) apps[i]->SetImage(images[i].Decode());
+                          for (size_t i = 0; i < apps.size(); ++i)
+                              apps[i]->SetImage(images[i].Decode(MAX_IMAGE_SIDE));
                           _promoType = PromoType::CACHED;
                           Info("[promo] Cached images loaded");
                           if (complete) complete();

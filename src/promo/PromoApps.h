@@ -42,6 +42,11 @@ public:
     static constexpr std::size_t MAX_CATALOGUE_BYTES = 1024 * 1024;
     // Every app costs two requests in flight at once; a longer downloaded list is refused.
     static constexpr std::size_t MAX_APPS = 64;
+    // The pixels a list keeps: no screen shows a thumbnail or a large image bigger, so
+    // every app together holds at most MAX_APPS x (512² + 1024²) pixels decoded, whatever
+    // size the images come in. Beyond that one image is decoded at a time.
+    static constexpr int MAX_THUMBNAIL_SIDE = 512;
+    static constexpr int MAX_IMAGE_SIDE = 1024;
 
     engine::Event<const PromoAppList&> promoLoaded;
 

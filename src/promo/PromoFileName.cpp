@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 
 namespace promo {
 
@@ -43,6 +44,18 @@ uint64_t Fnv1a(const std::string& text) {
     return hash;
 }
 
+// A readable part of `plain` and a hash of `hashed`.
+std::string HashedFileName(const std::string& plain, const std::string& hashed) {
+    std::string readable;
+    for (char c : plain) {
+        if (readable.size() == MAX_READABLE_LENGTH) break;
+        readable += (IsAlphaNumeric(c) || c == '-') ? c : '_';
+    }
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(hashed)));
+    return readable + "~" + hash;
+}
+
 }  // namespace
 
 std::string PromoFileName(const std::string& name) {
@@ -54,15 +67,28 @@ std::string PromoFileName(const std::string& name) {
                     plain.find("..") == std::string::npos;
     for (char c : plain) ordinary = ordinary && IsPlain(c);
     if (ordinary) return plain;
+    return HashedFileName(plain, name);
+}
 
-    std::string readable;
-    for (char c : plain) {
-        if (readable.size() == MAX_READABLE_LENGTH) break;
-        readable += (IsAlphaNumeric(c) || c == '-') ? c : '_';
-    }
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name)));
-    return readable + "~" + hash;
+std::vector<std::string> PromoFileNames(const std::vector<std::string>& names) {
+    std::vector<std::string> files(names.size());
+    std::set<std::string> taken;
+    auto claim = [&](bool ownName) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string first = PromoFileName(names[i]);
+            if ((first == names[i]) != ownName) continue;
+            // A count joins the hash only for a name listed more than once, so the same
+            // list always gives the same names.
+            std::string file = first;
+            for (int tries = 0; taken.contains(file); ++tries)
+                file = HashedFileName(first, tries == 0 ? names[i] : names[i] + "\n" + std::to_string(tries));
+            taken.insert(file);
+            files[i] = file;
+        }
+    };
+    claim(true);
+    claim(false);
+    return files;
 }
 
 }  // namespace promo

@@ -10,9 +10,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace promo {
 
 std::string PromoFileName(const std::string& name);
+
+// The file names of a whole list, one per name, no two alike. Two names can still map
+// to one file ("Demo App" and "Demo_App", or the same name twice); then a name that is
+// its own file name keeps it, and otherwise the first in the list does, while each
+// other one takes the hashed form, so no app shows another's picture. A name that
+// collides with none keeps PromoFileName(name), which the images already cached rely on.
+std::vector<std::string> PromoFileNames(const std::vector<std::string>& names);
 
 }  // namespace promo

@@ -47,6 +47,7 @@ ParsedApps ParseCatalogue(const std::string& text, const PromoApps* owner) {
                 Member(entry, "Name"), Member(entry, "ThumbnailLink"), Member(entry, "ImageLink"),
                 Member(*store, "Google"), Member(*store, "Amazon"), Member(*store, "Apple"), owner));
         }
+        AssignFileNames(apps);
         return apps;
     } catch (const std::string& message) {
         return message;
@@ -64,6 +65,7 @@ ParsedApps ParseCache(const std::string& text, const PromoApps* owner) {
                 Member(entry, "name"), Member(entry, "thumbnailUrl"), Member(entry, "imageUrl"),
                 Member(entry, "googleUrl"), Member(entry, "amazonUrl"), Member(entry, "appleUrl"), owner));
         }
+        AssignFileNames(apps);
         return apps;
     } catch (const std::string& message) {
         return message;
@@ -91,7 +93,8 @@ bool ImageLinksAllowed(const PromoAppList& apps, const std::string& catalogueUrl
     };
     const bool local = hasScheme(catalogueUrl, "file://");
     auto allowed = [&](const std::string& link) {
-        return hasScheme(link, "https://") || hasScheme(link, "http://") || (local && hasScheme(link, "file://"));
+        return hasScheme(link, "https://") || hasScheme(link, "http://") ||
+               (local && hasScheme(link, "file://"));
     };
     return std::all_of(apps.begin(), apps.end(),
                        [&](const auto& app) { return allowed(app->thumbnailUrl) && allowed(app->imageUrl); });

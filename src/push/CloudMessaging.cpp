@@ -100,11 +100,11 @@ void CloudMessaging::OnMessageReceived(services::IPushService*, const services::
     RememberHandled(message.identity);
     if (message.data.empty()) return;
     services::Log::Info("data:");
+    for (const auto& [key, value] : message.data) services::Log::Info("  " + key + ": " + value);
+    // The update question comes first: a promo offer then waits behind it instead of being
+    // put up and closed again at once.
     for (const auto& [key, value] : message.data) {
-        services::Log::Info("  " + key + ": " + value);
-        if (key == "promo") {
-            OfferPromo(value);
-        } else if (key == "update") {
+        if (key == "update") {
             auto* system = services::Platform::Current().system;
             std::string version = system ? system->Version() : build_config::VERSION_TEXT;
             services::IPreferenceStore* preferences = Preferences();
@@ -113,6 +113,8 @@ void CloudMessaging::OnMessageReceived(services::IPushService*, const services::
             if (value != version && !declined) OfferUpdate(value);
         }
     }
+    for (const auto& [key, value] : message.data)
+        if (key == "promo") OfferPromo(value);
 }
 
 void CloudMessaging::OnTokenReceived(services::IPushService*, const std::string&) {}
@@ -139,14 +141,25 @@ void CloudMessaging::RememberHandled(const std::string& identity) {
 }
 
 // Offered, never opened: the link leaves the app only once a grown-up taps Open and
-// passes the gate. An offer refused because a dialog is open is dropped, so a flood of
-// messages shows one.
+// passes the gate. An offer that finds a dialog open waits for the dialogs to close; a
+// newer one takes its place, so a flood of messages shows two offers at most.
 void CloudMessaging::OfferPromo(const std::string& url) {
     auto open = [url] {
         if (auto* system = services::Platform::Current().system) system->OpenURL(url);
     };
-    if (!offer || !offer(PROMO_TITLE, PROMO_TEXT, url, open))
-        services::Log::Info("promo message dropped: no screen free to offer it");
+    if (offer && offer(PROMO_TITLE, PROMO_TEXT, url, open)) return;
+    if (_pendingOffer) services::Log::Info("promo offer " + *_pendingOffer + " replaced by a newer one");
+    _pendingOffer = url;
+    if (afterDialogs && afterDialogs(engine::BindWeak(this, &CloudMessaging::OfferPending))) {
+        services::Log::Info("promo offer waits for the open dialog to close");
+        return;
+    }
+    _pendingOffer.reset();
+    services::Log::Info("promo message dropped: no screen to offer it");
+}
+
+void CloudMessaging::OfferPending() {
+    if (std::optional<std::string> url = std::exchange(_pendingOffer, std::nullopt)) OfferPromo(*url);
 }
 
 // "Yes" opens the app's store page behind the gate; "No" means this version is not

@@ -2,6 +2,8 @@
 // service can run, then reacts to the "promo" (offer a link) and "update" (offer the
 // new version) data keys of delivered messages. Nothing a message brings opens by
 // itself: both offers are dialogs whose way out of the app passes the parental gate.
+// A message with both asks about the update first; a promo offer that finds a dialog
+// open waits for the dialogs to close (only the newest one waits).
 // Each message is acted on once: the identities handled and the update version
 // declined are kept in the preference store, so a message the broker keeps and sends
 // again at every start or reconnect is recognised and ignored.
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Handle.h"
@@ -45,6 +48,9 @@ public:
     // sets it.
     using OfferHook = std::function<bool(const std::string& head, const std::string& text,
                                          const std::string& link, std::function<void()> onOpen)>;
+    // Runs `then` once, on a later frame that begins with no dialog open; a second call
+    // before that replaces `then`. False when no screen can show a dialog. The scene sets it.
+    using AfterDialogsHook = std::function<bool(std::function<void()> then)>;
 
     CloudMessaging();
     virtual ~CloudMessaging();
@@ -64,6 +70,7 @@ public:
 
     AskHook ask;
     OfferHook offer;
+    AfterDialogsHook afterDialogs;
 
 private:
     void OnDependenciesChecked(services::IPushService* push, const services::PushTaskResult& task,
@@ -71,10 +78,13 @@ private:
     bool HandledBefore(const std::string& identity) const;
     void RememberHandled(const std::string& identity);
     void OfferPromo(const std::string& url);
+    void OfferPending();
     void OfferUpdate(const std::string& version);
 
     services::DependencyStatus _dependencyStatus = services::DependencyStatus::UnavailableOther;
     bool _hasBeenInitialized = false;
     // Set by the first available check, so that overlapping checks register once.
     bool _handlersRegistered = false;
+    // The newest promo that came while a dialog was open; shown once they are all closed.
+    std::optional<std::string> _pendingOffer;
 };

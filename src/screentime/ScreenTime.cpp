@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int32_t MINUTES_IN_DAY = 24 * 60;
+
 bool IsLimitChoice(int32_t minutes) {
     return std::find(ScreenTime::LIMIT_CHOICES.begin(), ScreenTime::LIMIT_CHOICES.end(), minutes) !=
            ScreenTime::LIMIT_CHOICES.end();
@@ -25,13 +27,27 @@ void ScreenTime::SetLimitMinutes(int minutes) {
 }
 
 void ScreenTime::RollDay() {
-    const int32_t today = history::LocalDay(DateUtils::UtcNow());
+    const DateUtils::DateTime now = DateUtils::UtcNow();
+    const int32_t today = history::LocalDay(now);
     const int32_t stored = history::ReadStoredInt(_store, DAY_KEY, 0, history::IsDate);
-    if (stored >= today) return;
+    if (stored == today) return;
+    const int32_t minute = history::LocalMinute(now);
+    const int32_t latest = history::ReadStoredInt(_store, LATEST_KEY, 0, [](int32_t m) { return m > 0; });
+    // Measured from the latest time counted at, not the last one, so that setting the clock
+    // back in steps adds up.
+    const bool setBack = stored != 0 && latest > minute && latest - minute < MINUTES_IN_DAY;
     _store.SetInt(DAY_KEY, today);
-    _store.SetInt(SECONDS_KEY, 0);
-    _store.SetInt(EXTRA_KEY, 0);
+    if (!setBack) {
+        _store.SetInt(SECONDS_KEY, 0);
+        _store.SetInt(EXTRA_KEY, 0);
+        _store.SetInt(LATEST_KEY, minute);
+    }
     _store.Save();
+}
+
+void ScreenTime::MarkCounted(int32_t minute) {
+    const int32_t latest = history::ReadStoredInt(_store, LATEST_KEY, 0, [](int32_t m) { return m > 0; });
+    if (minute > latest) _store.SetInt(LATEST_KEY, minute);
 }
 
 int ScreenTime::SecondsToday() {
@@ -45,6 +61,7 @@ void ScreenTime::AddSeconds(int seconds) {
     const int room = std::numeric_limits<int32_t>::max() - now;
     // Each write commits on its own, so a kill right after it keeps the time counted.
     _store.SetInt(SECONDS_KEY, now + std::min(seconds, room));
+    MarkCounted(history::LocalMinute(DateUtils::UtcNow()));
 }
 
 void ScreenTime::GiveExtraTime() {

@@ -1,10 +1,15 @@
 #include "ui/MainInteractables.h"
 
 #include "analytics/AnalyticsConst.h"
+#include "platform/engine/BindWeak.h"
+#include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/System.h"
+#include "platform/ui/Text.h"
 #include "ui/Dialogs.h"
+#include "ui/GenericDialog.h"
 #include "ui/HubServices.h"
+#include "ui/ParentalDialog.h"
 
 namespace ui {
 
@@ -15,9 +20,13 @@ void MainInteractables::Awake() { instance = this; }
 
 void MainInteractables::OnDestroy() {
     if (instance == this) instance = nullptr;
+    world().closeRequested.Remove(_closeRequests);
 }
 
-void MainInteractables::Start() { _dialogs = engine::Handle<Dialogs>(hub::DialogManager()); }
+void MainInteractables::Start() {
+    _dialogs = engine::Handle<Dialogs>(hub::DialogManager());
+    _closeRequests = world().closeRequested.Add(engine::BindWeak(this, &MainInteractables::OnCloseRequested));
+}
 
 // The manager taken at start; the hub's current one if that went with its scene.
 Dialogs* MainInteractables::Manager() {
@@ -27,24 +36,40 @@ Dialogs* MainInteractables::Manager() {
 
 void MainInteractables::ClickSettings() {
     services::Log::Info("settings button clicked");
+    _gateAsksToQuit = false;
     if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Settings);
     hub::LogEvent(AnalyticsConst::SETTINGS_CLICKED, "", "");
     services::Log::Info("after settings analtics");
 }
 
 void MainInteractables::ClickRateUs() {
+    _gateAsksToQuit = false;
     if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::RateUs);
     services::Log::Info("Rate us button clicked!!!!!!!!!!!");
 }
 
 // The more-apps dialog leads to store pages, so it is gated like every way out.
 void MainInteractables::ClickPromo() {
+    _gateAsksToQuit = false;
     if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Promo);
+}
+
+void MainInteractables::OnCloseRequested() {
+    Dialogs* dialogs = Manager();
+    if (!dialogs) return;
+    if (dialogs->isAnyDialogOpened) {
+        const dialogs::DialogBase* last = dialogs->lastDialogOpened.Get();
+        const dialogs::GenericDialog* generic = dialogs->genericDialog();
+        if (last && last == dialogs->parentalDialog() && _gateAsksToQuit) return;
+        if (last && generic && last == generic && generic->head && generic->head->text() == "Quit?") return;
+    }
+    ClickQuit();
 }
 
 void MainInteractables::ClickQuit() {
     Dialogs* dialogs = Manager();
     if (!dialogs) return;
+    _gateAsksToQuit = true;
     dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
                                {misc::LabelledAction("Yes",
                                                      [] {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"
 
 namespace ui::dialogs {
@@ -22,6 +23,9 @@ public:
     void ClickRateUs();
     void ClickPromo();
     void ClickQuit();
+    // The window manager's close (the title bar's button, Alt+F4) asks as the Quit button
+    // does; while that question is up, at the gate or as "Quit?", another adds nothing.
+    void OnCloseRequested();
 
 protected:
     void Awake() override;
@@ -33,6 +37,9 @@ private:
     dialogs::Dialogs* Manager();
 
     engine::Handle<dialogs::Dialogs> _dialogs;
+    engine::Subscription _closeRequests;
+    // Whether the gate shown last was shown for the quit question.
+    bool _gateAsksToQuit = false;
 };
 
 }  // namespace ui

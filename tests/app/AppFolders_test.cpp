@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/LayoutMigration.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -139,6 +140,31 @@ TEST_F(LayoutMigrationTest, AKindThatCannotMoveStaysInTheDataFolderAndIsStillUse
     // The other kinds moved as usual.
     EXPECT_EQ(used.config, folders.config);
     EXPECT_EQ(Read(folders.config / "push.json"), "push.json");
+}
+
+TEST_F(LayoutMigrationTest, ALinkStaysWhereItIsAndItsTargetIsNotCarriedAlong) {
+    WriteOldLayout();
+    const fs::path decoy = root() / "decoy";
+    Write(decoy / "events.jsonl", "not the app's");
+    fs::remove_all(folders.data / "analytics");
+    fs::create_symlink(decoy, folders.data / "analytics");
+    fs::remove(folders.data / "promo.json");
+    fs::create_symlink(decoy / "events.jsonl", folders.data / "promo.json");
+    support::LogCapture log;
+    app::AppFolders used = folders;
+    app::MoveToSeparateFolders(used);
+
+    EXPECT_EQ(used.state, folders.state);
+    EXPECT_EQ(used.cache, folders.cache);
+    EXPECT_TRUE(fs::is_symlink(folders.data / "analytics"));
+    EXPECT_TRUE(fs::is_symlink(folders.data / "promo.json"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folders.state / "analytics")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folders.cache / "promo.json")));
+    EXPECT_EQ(Read(folders.cache / "remote_settings.json"), "remote_settings.json");  // the rest moved
+    EXPECT_EQ(Read(decoy / "events.jsonl"), "not the app's");
+    std::size_t told = 0;
+    for (const std::string& line : log.lines()) told += line.find("symbolic link") != std::string::npos;
+    EXPECT_EQ(told, 2u);
 }
 
 TEST_F(LayoutMigrationTest, OneFolderForEverythingMovesNothing) {

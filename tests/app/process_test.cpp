@@ -206,4 +206,22 @@ TEST_F(ProcessTest, EveryFolderOfTheXdgLayoutIsPrivate) {
     }
 }
 
+TEST_F(ProcessTest, TheBaseFoldersItCreatesArePrivateAndTheOthersKeepTheirModes) {
+    const fs::path home = temp.path() / "home";
+    fs::create_directories(home / ".config");
+    fs::permissions(home / ".config", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    const Outcome run = Run(
+        "--headless --script -", "frames 30\nquit\n",
+        "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME=" + home.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* made :
+         {".local", ".local/share", ".local/share/rhymes", ".cache", ".local/state", ".config/rhymes"}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(fs::status(home / made).permissions(), fs::perms::owner_all);
+    }
+    EXPECT_EQ(fs::status(home / ".config").permissions() & fs::perms::others_all,
+              fs::perms::others_read | fs::perms::others_exec);
+}
+
 }  // namespace

@@ -199,6 +199,61 @@ TEST_F(ScriptDriverTest, DumpAndPrefsPrintOneLineOfJsonEach) {
     EXPECT_EQ(lines[2], (json{{"music", 1}, {"name", "Ann"}}));
 }
 
+// Strict UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates,
+// nothing past U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = [&](size_t at) { return at < text.size() ? uint8_t(text[at]) : 0; };
+        const uint8_t lead = byte(i);
+        size_t length = 1;
+        uint32_t point = lead;
+        if (lead >= 0x80) {
+            length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+            if (length == 0 || lead > 0xf4) return false;
+            point = lead & (0x7f >> length);
+            for (size_t k = 1; k < length; ++k) {
+                if ((byte(i + k) & 0xc0) != 0x80) return false;
+                point = (point << 6) | (byte(i + k) & 0x3f);
+            }
+            static constexpr uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (point < SMALLEST[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Whatever bytes a script holds, every line printed is UTF-8 JSON.
+TEST_F(ScriptDriverTest, EveryLineIsUtf8JsonWhateverTheScriptHolds) {
+    const char* lines[] = {
+        "tap Canvas/\xff\xfe",                 // bytes that never start a character
+        "type caf\xc3",                        // a character cut at the end
+        "type \xc0\xaf and \xe0\x80\xaf",      // overlong forms
+        "dump \xed\xa0\x80",                   // a surrogate
+        "waitfor missing \xf4\x90\x80\x80 0",  // past U+10FFFF
+        "\x80\x81 rockets",                    // the command itself
+        "waitfor prefs \xfe=\xff 0",
+        "shot \xff.png",
+        "type \x01\x1b[2J\x7f",  // control characters
+    };
+    std::string script;
+    for (const char* line : lines) script += std::string(line) + "\n";
+    std::ostringstream out;
+    app::ScriptDriver driver(
+        {fixture.world(), [this] { fixture.world().RunFrame(); }, &renderer, &fixture.preferences()}, out);
+    std::istringstream in(script);
+    driver.Run(in);
+    std::istringstream text(out.str());
+    size_t count = 0;
+    for (std::string line; std::getline(text, line); ++count) {
+        SCOPED_TRACE(lines[count]);
+        EXPECT_TRUE(IsUtf8(line)) << line;
+        EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded()) << line;
+    }
+    EXPECT_EQ(count, std::size(lines));
+}
+
 TEST_F(ScriptDriverTest, ShotsGoToTheRenderer) {
     const std::vector<json> ok = Run("shot out/first.png\n");
     EXPECT_EQ(ok[0], (json{{"cmd", "shot"}, {"ok", true}, {"file", "out/first.png"}}));

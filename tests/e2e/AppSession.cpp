@@ -43,8 +43,9 @@ const fs::path& RhymesBinary() {
 AppSession::AppSession(const fs::path& dataDir, LaunchOptions options)
     : _deadline(std::chrono::steady_clock::now() + options.budget), _errFile(dataDir.string() + ".stderr") {
     ::signal(SIGPIPE, SIG_IGN);  // a child that died must fail the test, not kill it
-    std::vector<std::string> argv = {RhymesBinary().string(), "--headless", "--data-dir",
-                                     dataDir.string(),        "--script",   "-"};
+    std::vector<std::string> argv = {RhymesBinary().string(), "--data-dir", dataDir.string(), "--script",
+                                     "-"};
+    if (options.headless) argv.insert(argv.begin() + 1, "--headless");
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
     Spawn(argv, ChildEnvironment(options.environment));
 }

@@ -1,5 +1,5 @@
-// Runs the real rhymes binary headless on a data folder and talks to its script driver:
-// either a whole script at once (Run) or one command at a time (Send), each command
+// Runs the real rhymes binary (headless, or in a window) on a data folder and talks to
+// its script driver: either a whole script at once (Run) or one command at a time (Send), each command
 // answered by one JSON line. Every run has a real-time budget; a child that overruns it
 // is killed, so a hung app fails its test instead of stalling the suite.
 #pragma once
@@ -22,9 +22,10 @@ using Json = nlohmann::json;
 const fs::path& RhymesBinary();
 
 struct LaunchOptions {
-    std::vector<std::string> arguments;              // after --headless --data-dir D --script -
+    std::vector<std::string> arguments;              // after [--headless] --data-dir D --script -
     std::map<std::string, std::string> environment;  // added to (or replacing) ours
     std::chrono::seconds budget{60};
+    bool headless = true;  // false: in a window on $DISPLAY
 };
 
 class AppSession {
@@ -45,6 +46,7 @@ public:
     // Every answer so far, in order.
     const std::vector<Json>& lines() const { return _lines; }
     bool timedOut() const { return _timedOut; }
+    pid_t pid() const { return _pid; }
     std::string errors() const;
 
 private:

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "app/scenes/DialogsView.h"
 #include "app/scenes/PlayerView.h"
 #include "app/scenes/RhymeScene.h"
+#include "app/scenes/ScreenTimeView.h"
 #include "app/scenes/StartScene.h"
 #include "platform/engine/World.h"
 #include "platform/services/ResourceBundle.h"
@@ -42,12 +44,14 @@ protected:
     }
     ~PlayerSceneTest() override { DestroyWorld(); }
 
-    void WriteCatalogue(const std::vector<std::string>& ids) {
+    // Row i is named names[i] where given, else "Rhyme " + its id.
+    void WriteCatalogue(const std::vector<std::string>& ids, const std::vector<std::string>& names = {}) {
         std::string text = R"({"shouldShowSlider":false,"mediaButtonInfo":[)";
         for (size_t i = 0; i < ids.size(); ++i) {
             const std::string& id = ids[i];
+            const std::string name = i < names.size() ? names[i] : "Rhyme " + id;
             text += (i ? "," : "") + std::string(R"({"mediaDownloadableUrl":"videos/)") + id +
-                    R"(.webm","mediaName":"Rhyme )" + id + R"(","fileDownloadName":")" + id +
+                    R"(.webm","mediaName":")" + name + R"(","fileDownloadName":")" + id +
                     R"(","thumbnailPath":"thumbnails/twinkle","thumbnailBGPath":"thumbnailbg/twinkle",)" +
                     R"("downloadButtonSpritPath":"icons/Download","playButtonSprite":"icons/Play",)" +
                     R"("colorCodeForThumbBG":"#FFD93D"})";
@@ -68,6 +72,7 @@ protected:
         world().RegisterScene("Rhyme", [this](engine::Scene& scene) {
             screen = scenes::BuildMainScreen(scene);
             scenes::BuildPlayerView(screen);
+            if (withWatchTracking) scenes::BuildScreenTimeView(screen, scenes::BuildDialogsView(screen));
         });
         world().LoadScene(scenes::START_SCENE);
         RunFrames(3);
@@ -108,6 +113,8 @@ protected:
         return names;
     }
 
+    // Adds the dialogs and the screen-time and history watchers the app's scene has.
+    bool withWatchTracking = false;
     support::ScriptedVideoPlaybackFactory videoFactory;
     support::RecordingAudio audio;
     scenes::MainScreen screen;

@@ -16,6 +16,7 @@
 #include "playlist/IPlayer.h"
 #include "settings/UserSetting.h"
 #include "support/LogCapture.h"
+#include "support/NoSoundDevice.h"
 #include "support/TestClips.h"
 
 namespace {
@@ -85,6 +86,27 @@ TEST_F(PlayerSceneMpvTest, SeekBarFollowsPlaybackAndAReleaseAtHalfLandsNearHalf)
     EXPECT_TRUE(RunUntil([&] { return std::abs(ui->seekBarSlider->value() - 0.5f) < 0.04f; }));
     ui->OnPlayPauseButtonClicked();
     EXPECT_TRUE(RunUntil([&] { return !ui->IsVideoPlayerOpened(); }));
+}
+
+// On a machine without sound a window's player cannot open any audio output: the videos
+// still play through, autoplay goes on and every file stays.
+TEST_F(PlayerSceneMpvTest, WithoutASoundDeviceAutoplayGoesOnAndKeepsEveryVideo) {
+    support::NoSoundDevice noSound;
+    backends::MpvVideoPlaybackFactory silent{
+        {.audioOutput = support::NoSoundDevice::AUDIO_OUTPUT, .wake = {}}};
+    platform.video = &silent;
+    Relaunch();
+    Master::instance()->usersettings()->SetAutoPlayVal(true);
+    playlist->OnMediaClicked(Media(1));
+    ASSERT_TRUE(RunUntil([&] { return playlist->currentPlayingMedia == Media(3); }));
+    Master::instance()->usersettings()->SetAutoPlayVal(false);
+    ASSERT_TRUE(RunUntil([&] { return !ui->IsVideoPlayerOpened(); }));
+    EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_EQ(Media(3)->GetMediaStatus(), MediaStatus::PLAY);
+    EXPECT_TRUE(std::filesystem::exists(PathOf("b")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("d")));
+    const std::vector<std::string> events = AnalyticsEventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "video_end"), 2);
 }
 
 // A cached file that libmpv cannot open (random bytes under a video's name) closes the

@@ -156,6 +156,36 @@ TEST_F(VideoSceneUIManagerTest, PlayPauseButtonAndKeysToggleWithTheirIconsAndArr
     EXPECT_TRUE(ui->IsVideoPlayerOpened());
 }
 
+TEST_F(VideoSceneUIManagerTest, MediaKeysDoWhatThePlayersButtonsDoAndNothingOnTheGrid) {
+    Cache("b");
+    Cache("d");
+    Load();
+    const auto press = [this](engine::Key key) {
+        world().input().KeyDown(key);
+        RunFrames(1);
+        world().input().KeyUp(key);
+        RunFrames(1);
+    };
+    for (engine::Key key :
+         {engine::Key::AudioPlay, engine::Key::AudioNext, engine::Key::AudioPrev, engine::Key::AudioStop})
+        press(key);
+    EXPECT_TRUE(video->opened.empty());
+    EXPECT_FALSE(ui->IsVideoPlayerOpened());
+
+    playlist->OnMediaClicked(Media(1));
+    RunFor(0.5);
+    press(engine::Key::AudioPlay);
+    EXPECT_FALSE(video->playing);
+    EXPECT_EQ(ui->pause_playImage->sprite, ui->playSprite);
+    press(engine::Key::AudioPlay);
+    EXPECT_TRUE(video->playing);
+    press(engine::Key::AudioNext);
+    press(engine::Key::AudioPrev);
+    EXPECT_THAT(video->opened, ElementsAre(PathOf("b"), PathOf("d"), PathOf("b")));
+    press(engine::Key::AudioStop);
+    EXPECT_FALSE(ui->IsVideoPlayerOpened());
+}
+
 TEST_F(VideoSceneUIManagerTest, FirstFrameResetsTheBarAndShowsTheNextThumbnail) {
     Cache("b");
     Cache("d");

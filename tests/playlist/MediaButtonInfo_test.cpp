@@ -9,16 +9,20 @@ namespace {
 const char* kGoodRow = R"({"mediaDownloadableUrl":"videos/a.mp4","mediaName":"A","fileDownloadName":"a",
     "thumbnailPath":"t","thumbnailBGPath":"b","downloadButtonSpritPath":"d","playButtonSprite":"p",
     "colorCodeForThumbBG":"#FFFFFF","extra":1})";
+const char* kOtherRow = R"({"mediaDownloadableUrl":"videos/b.mp4","mediaName":"B","fileDownloadName":"b",
+    "thumbnailPath":"t","thumbnailBGPath":"b","downloadButtonSpritPath":"d","playButtonSprite":"p",
+    "colorCodeForThumbBG":"#FFFFFF"})";
 
 TEST(VideoPlayerData, MapsRowsInOrderIgnoringUnknownKeys) {
     auto data =
         ParseVideoPlayerData(std::string(R"({"shouldShowSlider":true,"other":[1],"mediaButtonInfo":[)") +
-                             kGoodRow + "," + kGoodRow + "]}");
+                             kGoodRow + "," + kOtherRow + "]}");
     EXPECT_TRUE(data.shouldShowSlider);
     ASSERT_EQ(data.mediaButtonInfo.size(), 2u);
     EXPECT_EQ(data.mediaButtonInfo[0].mediaDownloadableUrl, "videos/a.mp4");
     EXPECT_EQ(data.mediaButtonInfo[0].colorCodeForThumbBG, "#FFFFFF");
     EXPECT_EQ(data.mediaButtonInfo[0].mediaAnimationSpritesPath, "");
+    EXPECT_EQ(data.mediaButtonInfo[1].fileDownloadName, "b");
 }
 
 TEST(VideoPlayerData, BadTextAndBadRowsAreLeftOutAndLoggedOnceEach) {
@@ -51,6 +55,8 @@ TEST(VideoPlayerData, BadTextAndBadRowsAreLeftOutAndLoggedOnceEach) {
          with(replace(R"("fileDownloadName":"a")",
                       "\"fileDownloadName\":\"" + std::string(MAX_FILE_DOWNLOAD_NAME_BYTES + 1, 'n') + "\"")),
          1},
+        // Two rows on one cached video: the second would play the first one's.
+        {"cache name of an earlier row", with(replace(R"("mediaName":"A")", R"("mediaName":"Other")")), 1},
     };
     for (const auto& c : cases) {
         support::LogCapture log;
@@ -67,6 +73,27 @@ TEST(VideoPlayerData, BadTextAndBadRowsAreLeftOutAndLoggedOnceEach) {
                   .fileDownloadName,
               longest);
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(VideoPlayerData, ANameIsCutAsItIsShownOnACharacterBoundary) {
+    std::string good(kGoodRow);
+    const struct {
+        std::string name, kept;
+    } cases[] = {
+        {std::string(300, 'x'), std::string(300, 'x')},
+        {std::string(301, 'x'), std::string(299, 'x') + "\u2026"},
+        {std::string(8 << 20, 'x'), std::string(299, 'x') + "\u2026"},
+        {"\xc3\xa9" + std::string(400, 'x'), "\xc3\xa9" + std::string(298, 'x') + "\u2026"},
+    };
+    for (const auto& c : cases) {
+        std::string row = good;
+        row.replace(row.find(R"("A")"), 3, '"' + c.name + '"');
+        support::LogCapture log;
+        const auto data = ParseVideoPlayerData(R"({"mediaButtonInfo":[)" + row + "]}");
+        ASSERT_EQ(data.mediaButtonInfo.size(), 1u);
+        EXPECT_EQ(data.mediaButtonInfo[0].mediaName, c.kept);
+        EXPECT_EQ(log.lines().size(), c.name == c.kept ? 0u : 1u);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "core/Master.h"
+#include "platform/backends/sqlite/SqlitePlayHistory.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerSceneFixture.h"
@@ -78,6 +82,47 @@ TEST_F(PlaylistPlaybackTest, FirstFrameStartsPlaybackAndEachOpenAddsOneMorePlayR
     RunFrames(1);
     EXPECT_EQ(video->plays, 2);  // two registrations of SetPrepared, both run
     EXPECT_TRUE(video->playing);
+}
+
+// An 8 MiB name in the catalogue reaches the history and the analytics cut to what the
+// button shows.
+TEST_F(PlaylistPlaybackTest, AHugeNameIsCutWhereItEntersSoNoStoreOrEventHoldsMore) {
+    const std::string name = "\xc3\xa9" + std::string(8 << 20, 'a');  // starts with a two-byte character
+    const std::string shown = "\xc3\xa9" + std::string(298, 'a') + "\u2026";
+    WriteCatalogue({"a", "b"}, {"Rhyme a", name});
+    auto history = backends::SqlitePlayHistory::Open(dataFolder());
+    ASSERT_TRUE(history);
+    platform.history = history.get();
+    Cache("b");
+    withWatchTracking = true;
+    Load();
+    EXPECT_EQ(Media(1)->GetMediaName(), shown);
+
+    playlist->OnMediaClicked(Media(1));
+    video->Push(VideoEventKind::FirstFrameReady);
+    RunFrames(3 * 60);
+    ui->OnHomeButtonClicked();
+    RunFrames(2);
+    platform.history = nullptr;
+
+    const auto plays = history->Since(0, 10);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].video, shown);
+    // "video_start" goes through the analytics worker's thread.
+    const support::RecordingAnalytics::Event started{"video_start", "Playing", shown};
+    auto events = analytics.events();
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::find(events.begin(), events.end(), started) == events.end() &&
+         std::chrono::steady_clock::now() < until;
+         events = analytics.events())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const auto& event : events) {
+        EXPECT_LE(event.name.size(), shown.size());
+        EXPECT_LE(event.parameterName.size(), shown.size());
+        EXPECT_LE(event.parameterValue.value_or("").size(), shown.size());
+    }
+    EXPECT_THAT(events, testing::Contains(started));
+    for (const auto& property : analytics.properties()) EXPECT_LE(property.name.size(), shown.size());
 }
 
 TEST_F(PlaylistPlaybackTest, TapOnADownloadingVideoOnlyToastsAndCounts) {

@@ -88,10 +88,12 @@ TEST_F(PlaylistTest, AMissingOrBrokenCatalogueLeavesAnEmptyUsableGrid) {
 TEST_F(PlaylistTest, BadRowsAndSpritesSpoilOnlyThemselvesAndAreLoggedOnce) {
     std::string noName = Row("noname", "v/a.mp4");
     noName.erase(noName.find(R"("mediaName")"), std::string(R"("mediaName":"Rhyme noname",)").size());
-    std::string missingSprite = Row("nosprite", "v/b.mp4");
-    missingSprite.replace(missingSprite.find("thumbnails/twinkle"), 18, "thumbnails/nothing");
-    WriteCatalogue(Catalogue(
-        {noName, Row("badcolour", "v/c.mp4", "pink"), missingSprite, missingSprite, Row("fine", "v/d.mp4")}));
+    auto missingSprite = [](const std::string& id) {
+        std::string row = Row(id, "v/b.mp4");
+        return row.replace(row.find("thumbnails/twinkle"), 18, "thumbnails/nothing");
+    };
+    WriteCatalogue(Catalogue({noName, Row("badcolour", "v/c.mp4", "pink"), missingSprite("nosprite"),
+                              missingSprite("nosprite2"), Row("fine", "v/d.mp4")}));
     support::LogCapture log;
     LoadGrid();
     auto buttons = Buttons();

@@ -362,6 +362,58 @@ TEST_F(PromoAppsTest, HostileNamesStayInsideTheCacheFolderAndReadBack) {
     }
 }
 
+// "Demo App" and "Demo_App" both map to Demo_App, and a name can be listed twice: each
+// app still gets files of its own, on download and when the cache is read back.
+TEST_F(PromoAppsTest, NamesThatMapToOneFileGetFilesOfTheirOwn) {
+    const std::vector<std::string> names{"Demo App", "Demo_App", "Tiny", "Demo App"};
+    ServeCatalogue(names);
+    NewCatalogue().CheckForUpdate();
+    RunUntilDelivered();
+    ASSERT_EQ(deliveries.size(), 1u);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dataFolder() / "promo")) ++files;
+    EXPECT_EQ(files, 2 * names.size());
+    EXPECT_EQ(deliveries[0][1]->FileName(), "Demo_App") << "the name that is its own file name keeps it";
+    EXPECT_EQ(deliveries[0][2]->FileName(), "Tiny");
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "downloaded" : "read back");
+        PromoApps& promo = NewCatalogue();
+        promo.LoadExisting();
+        RunUntilDelivered();
+        ASSERT_EQ(promo.apps().size(), names.size());
+        int completes = 0;
+        promo.LoadImages(
+            nullptr, [&] { ++completes; }, nullptr);
+        promo_test::RunUntil(*this, [&] { return completes > 0; });
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(promo.apps()[i]->thumbnail(), nullptr);
+            EXPECT_EQ(promo.apps()[i]->thumbnail()->Width(), static_cast<int>(i + 1));
+            ASSERT_NE(promo.apps()[i]->image(), nullptr);
+            EXPECT_EQ(promo.apps()[i]->image()->Width(), static_cast<int>(2 * (i + 1)));
+        }
+    }
+}
+
+TEST(PromoFileName, AListGivesEachNameItsOwnFileAndKeepsTheNamesThatCollideWithNone) {
+    const auto hashed = [](const std::string& file, const std::string& readable) {
+        return file.rfind(readable + "~", 0) == 0 && file.size() == readable.size() + 17;
+    };
+    std::vector<std::string> files =
+        promo::PromoFileNames({"Demo App", "Demo_App", "Tiny", "Demo App", "a/b"});
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_TRUE(hashed(files[0], "Demo_App")) << files[0];
+    EXPECT_EQ(files[1], "Demo_App");
+    EXPECT_EQ(files[2], "Tiny");
+    EXPECT_TRUE(hashed(files[3], "Demo_App")) << files[3];
+    EXPECT_EQ(files[4], promo::PromoFileName("a/b"));
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
+    EXPECT_EQ(promo::PromoFileNames({"Demo App", "Demo_App", "Tiny", "Demo App", "a/b"}), files)
+        << "the same list gives the same names";
+    EXPECT_EQ(promo::PromoFileNames({"Demo App", "Tiny"}), (std::vector<std::string>{"Demo_App", "Tiny"}));
+}
+
 TEST(PromoFileName, OrdinaryNamesKeepTheirSpellingOthersMapToOneSafeSegment) {
     const struct {
         std::string name, expected;

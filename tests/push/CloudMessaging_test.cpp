@@ -17,6 +17,7 @@
 #include "support/DialogsFixture.h"
 #include "support/FakePushService.h"
 #include "support/FixedRandom.h"
+#include "support/LogCapture.h"
 #include "support/MosquittoBroker.h"
 #include "support/PlatformFixture.h"
 #include "support/RecordingSystem.h"
@@ -70,6 +71,7 @@ protected:
     CloudMessagingTest() {
         messaging.ask = scenes::PushQuestions();
         messaging.offer = scenes::PushOffers();
+        messaging.afterDialogs = scenes::PushAfterDialogs();
         system.version = "1.4.0";
         platform.system = &system;
         platform.push = &push;
@@ -209,7 +211,7 @@ TEST_F(CloudMessagingTest, APromoOpensItsLinkOnlyThroughTheGate) {
     EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://promo.example/app"});
 }
 
-TEST_F(CloudMessagingTest, AFloodOfPromosShowsOneDialog) {
+TEST_F(CloudMessagingTest, AFloodOfPromosShowsTheFirstThenOnlyTheNewest) {
     Listen();
     for (int i = 0; i < 1000; ++i)
         push.Deliver(WithData({{"promo", "https://promo.example/" + std::to_string(i)}}));
@@ -217,7 +219,63 @@ TEST_F(CloudMessagingTest, AFloodOfPromosShowsOneDialog) {
     dialogs.Shown()->ba0();
     PassGate();
     EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://promo.example/0"});
-    EXPECT_FALSE(dialogs.Shown()) << "the other offers were dropped, not queued";
+    RunFrames(2);
+    ASSERT_TRUE(dialogs.Shown()) << "the newest offer waited for the gate to close";
+    dialogs.Shown()->ba0();
+    PassGate();
+    EXPECT_EQ(system.openedUrls.back(), "https://promo.example/999");
+    RunFrames(10);
+    EXPECT_FALSE(dialogs.Shown()) << "the offers in between were replaced, not queued";
+}
+
+// A message with both keys asks about the update first; the offer follows once the
+// question and the gate it led to are closed, and is shown once.
+TEST_F(CloudMessagingTest, BothKeysAskAboutTheUpdateFirstThenOfferThePromo) {
+    Listen();
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes through the gate" : "No");
+        system.openedUrls.clear();
+        push.Deliver(WithData({{"promo", "https://both.example"}, {"update", yes ? "3.0" : "2.0"}}));
+        ASSERT_EQ(dialogs.ShownTitle(), "Info");
+        RunFrames(5);
+        ASSERT_EQ(dialogs.ShownTitle(), "Info") << "the offer does not take the question's place";
+        if (yes) {
+            dialogs.Shown()->ba1();
+            RunFrames(5);
+            EXPECT_TRUE(dialogs.GateShown()) << "the offer waits behind the gate too";
+            EXPECT_FALSE(dialogs.Shown());
+            PassGate();
+        } else {
+            dialogs.Shown()->ba2();
+        }
+        RunFrames(2);
+        ASSERT_EQ(dialogs.ShownTitle(), "For grown-ups");
+        dialogs.CloseShown();
+        RunFrames(10);
+        EXPECT_FALSE(dialogs.Shown()) << "shown once";
+    }
+}
+
+TEST_F(CloudMessagingTest, APromoWhileADialogIsOpenWaitsAndTheNewestIsShownOnce) {
+    Listen();
+    dialogs.manager->ShowGenericDialogDirect("Busy", "a grown-up's dialog", {}, true);
+    support::LogCapture log;
+    push.Deliver(WithData({{"promo", "https://first.example"}}));
+    push.Deliver(WithData({{"promo", "https://second.example"}}));
+    RunFrames(30);
+    EXPECT_EQ(dialogs.ShownTitle(), "Busy") << "an open dialog is never taken away";
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("https://first.example replaced") != std::string::npos;
+    }));
+    dialogs.CloseShown();
+    RunFrames(2);
+    ASSERT_EQ(dialogs.ShownTitle(), "For grown-ups");
+    dialogs.Shown()->ba0();
+    PassGate();
+    EXPECT_EQ(system.openedUrls, std::vector<std::string>{"https://second.example"});
+    RunFrames(10);
+    EXPECT_FALSE(dialogs.Shown());
 }
 
 TEST_F(CloudMessagingTest, UpdateYesPassesTheGateAndNoIsNotAskedAgainForThatVersion) {
@@ -328,6 +386,7 @@ protected:
     CloudMessagingBrokerTest() {
         messaging.ask = scenes::PushQuestions();
         messaging.offer = scenes::PushOffers();
+        messaging.afterDialogs = scenes::PushAfterDialogs();
         system.version = "1.4.0";
         platform.system = &system;
     }
@@ -373,6 +432,22 @@ TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) 
     ASSERT_TRUE(PollUntil(service, [&] { return dialogs.Shown() != nullptr; }));
     EXPECT_EQ(dialogs.ShownTitle(), "For grown-ups");
     EXPECT_TRUE(system.openedUrls.empty());
+}
+
+TEST_F(CloudMessagingBrokerTest, AMessageWithBothKeysFromTheBrokerAsksThenOffers) {
+    support::MosquittoBroker broker;
+    backends::MosquittoPushService service(Config(broker));
+    platform.push = &service;
+    messaging.Initialize();
+    ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized() && service.connected(); }));
+    ASSERT_TRUE(PollUntil(service, [&] {
+        broker.Publish("qb_all", R"({"data":{"promo":"https://promo.example","update":"2.0"}})");
+        return dialogs.Shown() != nullptr;
+    }));
+    EXPECT_EQ(dialogs.ShownTitle(), "Info");
+    dialogs.Shown()->ba2();
+    RunFrames(2);
+    EXPECT_EQ(dialogs.ShownTitle(), "For grown-ups");
 }
 
 TEST_F(CloudMessagingBrokerTest, ARetainedMessageIsHandledOnceAcrossStarts) {

@@ -1,6 +1,6 @@
 // Today's screen time in the real preference store: the local-midnight reset on days of
 // 23, 24 and 25 hours and on a day whose midnight does not exist, no time given back by
-// a restart or a clock set back, and damaged stored values.
+// a restart, the clock and time-zone moves, and damaged stored values.
 #include "screentime/ScreenTime.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "history/LocalDay.h"
 #include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
 
@@ -20,6 +21,9 @@ class TimeZone {
 public:
     explicit TimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) _old = old;
+        Set(zone);
+    }
+    void Set(const char* zone) {
         setenv("TZ", zone, 1);
         tzset();
     }
@@ -77,7 +81,7 @@ TEST_F(ScreenTimeTest, TheCountStartsAgainAtLocalMidnightWhateverTheDayLength) {
     }
 }
 
-TEST_F(ScreenTimeTest, NoTimeIsGivenBackByARestartOrAClockSetBack) {
+TEST_F(ScreenTimeTest, NoTimeIsGivenBackByARestart) {
     screenTime().SetLimitMinutes(15);
     screenTime().AddSeconds(15 * 60);
     ASSERT_TRUE(screenTime().LimitReached());
@@ -85,14 +89,74 @@ TEST_F(ScreenTimeTest, NoTimeIsGivenBackByARestartOrAClockSetBack) {
     ReopenPreferences();  // written without a Save(), as a killed app would leave it
     EXPECT_EQ(screenTime().SecondsToday(), 15 * 60);
     EXPECT_TRUE(screenTime().LimitReached());
+}
 
-    now -= days{1};
-    EXPECT_TRUE(screenTime().LimitReached()) << "setting the clock a day back gave a fresh day";
-    now -= days{400};
-    EXPECT_TRUE(screenTime().LimitReached());
-    now += days{402};
-    EXPECT_FALSE(screenTime().LimitReached()) << "the next real day starts afresh";
-    EXPECT_EQ(screenTime().SecondsToday(), 0);
+// From a count of 600 s, the clock (or the time zone) moves, and each step gives a count:
+// a different date is a new day unless the local clock went back by less than a day
+// behind the latest time counted at.
+TEST_F(ScreenTimeTest, EachDateIsADayWhateverTheClockDid) {
+    constexpr const char* PLUS_TWO = "<+02>-2";
+    constexpr const char* UTC = "UTC0";
+    struct Step {
+        const char* what;
+        sys_seconds at;
+        int seconds;                 // today's count after the move
+        const char* zone = nullptr;  // the time zone from this step on, when it changes
+        int played = 0;              // counted after the move
+    };
+    const struct {
+        const char* name;
+        const char* zone;
+        sys_seconds start;  // UTC
+        std::vector<Step> steps;
+    } cases[] = {
+        {"forward a day", UTC, Utc(2026, 6, 10, 12, 0), {{"next day", Utc(2026, 6, 11, 12, 0), 0}}},
+        {"400 days ahead, then back",
+         UTC,
+         Utc(2026, 6, 10, 12, 0),
+         {{"400 days ahead", Utc(2027, 7, 15, 12, 0), 0, nullptr, 900},
+          {"back to the right date", Utc(2026, 6, 10, 12, 5), 0},
+          {"later that day", Utc(2026, 6, 10, 20, 0), 0},
+          {"the next day", Utc(2026, 6, 11, 9, 0), 0}}},
+        {"back an hour across midnight",
+         UTC,
+         Utc(2026, 6, 11, 0, 30),
+         {{"an hour back", Utc(2026, 6, 10, 23, 30), 600},
+          {"midnight again", Utc(2026, 6, 11, 0, 10), 600},
+          {"past the hour it was at", Utc(2026, 6, 11, 8, 0), 600},
+          {"the next midnight", Utc(2026, 6, 12, 0, 1), 0}}},
+        {"back two days", UTC, Utc(2026, 6, 10, 12, 0), {{"two days back", Utc(2026, 6, 8, 12, 0), 0}}},
+        {"back in steps that add up to more than a day",
+         UTC,
+         Utc(2026, 6, 11, 0, 30),
+         {{"23:45 back", Utc(2026, 6, 10, 0, 45), 600}, {"55 minutes more", Utc(2026, 6, 9, 23, 50), 0}}},
+        {"time zone moved west across midnight",
+         PLUS_TWO,
+         Utc(2026, 6, 10, 22, 30),  // 00:30 on the 11th
+         {{"now 22:30 on the 10th", Utc(2026, 6, 10, 22, 31), 600, UTC},
+          {"the 11th by the new zone", Utc(2026, 6, 11, 0, 1), 600}}},
+        {"time zone moved east across midnight",
+         UTC,
+         Utc(2026, 6, 10, 23, 30),
+         {{"now 01:30 on the 11th", Utc(2026, 6, 10, 23, 31), 0, PLUS_TWO}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeZone zone(c.zone);
+        for (const char* key : {ScreenTime::DAY_KEY, ScreenTime::SECONDS_KEY, ScreenTime::LATEST_KEY})
+            preferences().DeleteKey(key);
+        now = c.start;
+        screenTime().AddSeconds(600);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            if (step.zone) zone.Set(step.zone);
+            now = step.at;
+            EXPECT_EQ(screenTime().SecondsToday(), step.seconds);
+            EXPECT_EQ(preferences().GetInt(ScreenTime::DAY_KEY), history::LocalDay(DateUtils::DateTime(now)))
+                << "the stored day is not today's";
+            screenTime().AddSeconds(step.played);
+        }
+    }
 }
 
 TEST_F(ScreenTimeTest, ExtraTimeIsForTodayOnlyAndSecondsSaturate) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/World.h"
 #include "platform/ui/Text.h"
 #include "support/DialogsFixture.h"
+#include "support/LogCapture.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
 #include "ui/ParentalDialog.h"
@@ -61,6 +64,56 @@ TEST_F(MainInteractablesTest, QuitAsksBehindTheGateCancelKeepsRunningYesEndsTheA
     EXPECT_EQ(system.quitCount, 1);
     EXPECT_EQ(system.moveToBackCount, 0);
     EXPECT_TRUE(Visible("Dialogs/GenericDialog"));
+}
+
+// The window manager's close asks as the Quit button does; more of them while the question
+// is up (at the gate or as "Quit?") change nothing: no dialog is closed and shown again.
+TEST_F(MainInteractablesTest, CloseRequestsAskOnceBehindTheGate) {
+    support::LogCapture log;
+    const auto closes = [&] {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.starts_with("closed"); });
+    };
+    world().closeRequested.Invoke();
+    RunFrames(1);
+    EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
+    EXPECT_FALSE(Visible("Dialogs/GenericDialog"));
+    const auto atGate = closes();
+    world().closeRequested.Invoke();
+    RunFrames(1);
+    EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
+    EXPECT_EQ(closes(), atGate);
+
+    PassGate();
+    ASSERT_TRUE(Visible("Dialogs/GenericDialog"));
+    EXPECT_EQ(dialogs().genericDialog()->head->text(), "Quit?");
+    const auto asked = closes();
+    world().closeRequested.Invoke();
+    RunFrames(1);
+    EXPECT_TRUE(Visible("Dialogs/GenericDialog"));
+    EXPECT_FALSE(Visible("Dialogs/ParentalDialog"));
+    EXPECT_EQ(closes(), asked);
+    EXPECT_EQ(system.quitCount, 0);
+    Tap("Dialogs/GenericDialog/Panel/B1");
+    EXPECT_EQ(system.quitCount, 1);
+
+    // Over another grown-up dialog, or after a scene reload, it asks anew, once.
+    Tap("Dialogs/GenericDialog/Panel/B2");
+    Tap("Canvas/MainInteractables/Settings");
+    PassGate();
+    ASSERT_TRUE(Visible("Dialogs/SettingsDialog"));
+    world().closeRequested.Invoke();
+    RunFrames(1);
+    EXPECT_FALSE(Visible("Dialogs/SettingsDialog"));
+    EXPECT_TRUE(Visible("Dialogs/ParentalDialog"));
+    world().LoadScene("Rhyme");
+    RunFrames(1);
+    world().closeRequested.Invoke();
+    RunFrames(1);
+    PassGate();
+    Tap("Dialogs/GenericDialog/Panel/B1");
+    EXPECT_EQ(system.quitCount, 2);
 }
 
 TEST_F(MainInteractablesTest, InstanceNamesTheLatestComponentAndNothingOnceItIsGone) {

@@ -346,6 +346,7 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     if (Master* hub = Master::instance()) {
         hub->messaging()->ask = PushQuestions();
         hub->messaging()->offer = PushOffers();
+        hub->messaging()->afterDialogs = PushAfterDialogs();
     }
     return dialogs;
 }

@@ -1,9 +1,13 @@
 #include "app/scenes/SceneHooks.h"
 
+#include <memory>
+#include <utility>
+
 #include "core/Master.h"
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "platform/engine/BindWeak.h"
+#include "platform/engine/Task.h"
 #include "player/Toast.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
@@ -14,6 +18,23 @@
 namespace scenes {
 
 namespace {
+struct AfterDialogs {
+    engine::Handle<ui::dialogs::Dialogs> manager;
+    std::function<void()> then;
+    bool waiting = false;
+};
+
+// Looks at the start of each frame, after whatever a tap did: a dialog that closes and
+// opens the next one within one frame (a question's Yes opening the gate) never counts
+// as all closed.
+engine::Task RunAfterDialogs(engine::Handle<ui::dialogs::Dialogs> manager,
+                             std::shared_ptr<AfterDialogs> state) {
+    do co_await engine::NextFrame{};
+    while (manager && manager->isAnyDialogOpened);
+    state->waiting = false;
+    if (auto then = std::exchange(state->then, nullptr)) then();
+}
+
 // The icon of the promoted app the link leads to, when the promo catalogue has it.
 gui::SpritePtr PromoPicture(const std::string& link) {
     for (const auto& app : ui::hub::PromoApps())
@@ -68,6 +89,21 @@ CloudMessaging::OfferHook PushOffers() {
         auto open = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
         dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction("Open", open)}, true);
         if (auto* generic = dialogs->genericDialog()) generic->SetPicture(PromoPicture(link));
+        return true;
+    };
+}
+
+CloudMessaging::AfterDialogsHook PushAfterDialogs() {
+    auto state = std::make_shared<AfterDialogs>();
+    return [state](std::function<void()> then) {
+        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+        if (!dialogs) return false;
+        state->then = std::move(then);
+        // A manager gone with its scene took its task along: the next one starts afresh.
+        if (state->waiting && state->manager.Get() == dialogs) return true;
+        state->manager = engine::Handle<ui::dialogs::Dialogs>(dialogs);
+        state->waiting = true;
+        dialogs->StartCoroutine(RunAfterDialogs(state->manager, state));
         return true;
     };
 }

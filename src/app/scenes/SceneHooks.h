@@ -18,5 +18,7 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
 // dialogs whose way out of the app passes the parental gate.
 CloudMessaging::AskHook PushQuestions();
 CloudMessaging::OfferHook PushOffers();
+// One frame task on the dialog manager at a time waits for its dialogs to close.
+CloudMessaging::AfterDialogsHook PushAfterDialogs();
 
 }  // namespace scenes

@@ -14,7 +14,7 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-constexpr std::array<std::pair<std::string_view, Key>, 30> NAMES{{
+constexpr std::array<std::pair<std::string_view, Key>, 34> NAMES{{
     {"backspace", Key::Backspace},
     {"tab", Key::Tab},
     {"return", Key::Return},
@@ -43,6 +43,10 @@ constexpr std::array<std::pair<std::string_view, Key>, 30> NAMES{{
     {"down", Key::Down},
     {"up", Key::Up},
     {"ac back", Key::AcBack},
+    {"audioplay", Key::AudioPlay},
+    {"audionext", Key::AudioNext},
+    {"audioprev", Key::AudioPrev},
+    {"audiostop", Key::AudioStop},
     {"acback", Key::AcBack},
     {"back", Key::AcBack},
 }};

@@ -36,6 +36,11 @@ enum class Key : int32_t {
     Left = (1 << 30) | 80,
     Down = (1 << 30) | 81,
     Up = (1 << 30) | 82,
+    // A keyboard's media keys.
+    AudioNext = (1 << 30) | 258,
+    AudioPrev = (1 << 30) | 259,
+    AudioStop = (1 << 30) | 260,
+    AudioPlay = (1 << 30) | 261,  // play/pause
     // The Android-style back key; the desktop backends map it from Escape as well.
     AcBack = (1 << 30) | 270,
 };
@@ -49,7 +54,7 @@ constexpr Key KeyFromChar(char c) {
 // The keypad's key for a digit from 0 to 9.
 constexpr Key KeypadKey(int digit) { return static_cast<Key>((1 << 30) | (digit == 0 ? 98 : 88 + digit)); }
 
-// Looks up an SDL key name ("Escape", "Space", "Left", "F11", "AC Back", "a"),
+// Looks up an SDL key name ("Escape", "Space", "Left", "F11", "AC Back", "AudioPlay", "a"),
 // ignoring case; nullopt for names it does not know.
 std::optional<Key> KeyFromName(std::string_view name);
 

@@ -114,6 +114,9 @@ public:
     bool quitRequested() const { return _quitRequested; }
     Event<bool> applicationPause;
     Event<> applicationQuit;
+    // The window was asked to close (its title bar's button, Alt+F4). Nothing ends by
+    // itself: whoever offers the way out asks a grown-up first.
+    Event<> closeRequested;
 
 private:
     friend class SceneObject;

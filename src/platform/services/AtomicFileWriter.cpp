@@ -8,7 +8,6 @@
 #include <cstring>
 #include <random>
 #include <utility>
-#include <vector>
 
 #include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
@@ -73,13 +72,8 @@ std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target
     return error.empty() ? stream->Commit() : error;
 }
 
-std::string AtomicFileWriter::Write(const fs::path& target, std::span<const uint8_t> bytes) {
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    return Write(folder, folder / target.filename(), bytes);
-}
-
-std::string AtomicFileWriter::Write(const fs::path& target, std::string_view text) {
-    return Write(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target, std::string_view text) {
+    return Write(root, target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 AtomicFileWriter::Stream::Stream(int folderFd, int fd, fs::path target, std::string temporaryName)
@@ -132,23 +126,16 @@ void AtomicFileWriter::RemoveStrayTemporaries(const fs::path& root, const fs::pa
     if (!error.empty()) services::Log::Info(error);
 }
 
-void AtomicFileWriter::RemoveStrayTemporariesOf(const fs::path& target) {
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+void AtomicFileWriter::RemoveStrayTemporariesOf(const fs::path& root, const fs::path& target) {
     const std::string name = target.filename().string();
-    const std::string_view marks[] = {TEMP_MARK, ".tmp-"};
-    std::error_code error;
-    std::vector<fs::path> stray;
-    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
-         it.increment(error)) {
-        const std::string candidate = it->path().filename().string();
-        if (!candidate.starts_with(name)) continue;
+    auto isStray = [&name](const std::string& candidate) {
+        if (!candidate.starts_with(name)) return false;
         const std::string_view rest = std::string_view(candidate).substr(name.size());
-        const bool temporary = std::any_of(std::begin(marks), std::end(marks), [&](std::string_view mark) {
-            return rest.size() == mark.size() + 6 && rest.starts_with(mark);
+        const std::string_view marks[] = {TEMP_MARK, ".tmp-"};
+        return std::any_of(std::begin(marks), std::end(marks), [&](std::string_view mark) {
+            return rest.size() == mark.size() + SUFFIX_LENGTH && rest.starts_with(mark);
         });
-        if (temporary && it->is_regular_file(error)) stray.push_back(it->path());
-    }
-    for (const auto& path : stray) {
-        if (!fs::remove(path, error)) services::Log::Info("Could not remove " + path.string());
-    }
+    };
+    const std::string error = services::FolderBelow::RemoveFiles(root, target.parent_path(), isStray, false);
+    if (!error.empty()) services::Log::Info(error);
 }

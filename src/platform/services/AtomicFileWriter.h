@@ -55,12 +55,11 @@ public:
                                         const std::filesystem::path& target, std::string& error);
 
     // Empty text on success, else a description of what failed; on failure the target is
-    // untouched and no temporary is left behind. The first form trusts nothing below
-    // `root`; the others trust the target's own folder.
+    // untouched and no temporary is left behind. Nothing below `root` is trusted.
     static std::string Write(const std::filesystem::path& root, const std::filesystem::path& target,
                              std::span<const uint8_t> bytes);
-    static std::string Write(const std::filesystem::path& target, std::span<const uint8_t> bytes);
-    static std::string Write(const std::filesystem::path& target, std::string_view text);
+    static std::string Write(const std::filesystem::path& root, const std::filesystem::path& target,
+                             std::string_view text);
 
     static bool IsTemporaryName(const std::string& fileName);
     // Deletes the temporaries under `folder` (below `root`, any depth) that a killed process
@@ -68,7 +67,9 @@ public:
     // into `folder` can be under way.
     static void RemoveStrayTemporaries(const std::filesystem::path& root,
                                        const std::filesystem::path& folder);
-    // Deletes the temporaries of this one target only, including the "<name>.tmp-XXXXXX"
-    // ones that earlier versions of the settings cache left beside it.
-    static void RemoveStrayTemporariesOf(const std::filesystem::path& target);
+    // Deletes the temporaries of this one target (below `root`) only, including the
+    // "<name>.tmp-XXXXXX" ones that earlier versions of the settings cache left beside it;
+    // a link on the way is refused with a log line.
+    static void RemoveStrayTemporariesOf(const std::filesystem::path& root,
+                                         const std::filesystem::path& target);
 };

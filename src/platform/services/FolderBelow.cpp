@@ -41,6 +41,10 @@ private:
     int _fd;
 };
 
+std::string LinkRefusal(const fs::path& path, const char* what) {
+    return "Refused " + path.string() + ": a symbolic link where a " + what + " should be";
+}
+
 bool IsLink(int folder, const char* name) {
     struct stat info {};
     return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
@@ -52,7 +56,7 @@ int OpenChild(int folder, const std::string& name, const fs::path& path, std::st
     if (fd >= 0) return fd;
     const int failure = errno;
     if ((failure == ELOOP || failure == ENOTDIR) && IsLink(folder, name.c_str()))
-        error = "Refused " + path.string() + ": a symbolic link where a folder should be";
+        error = LinkRefusal(path, "folder");
     else
         error = Describe("Could not open the folder", path, failure);
     errno = failure;
@@ -79,9 +83,10 @@ std::vector<std::string> Names(int folder) {
 }
 
 // Removes below `folder` each regular file whose name `matches` accepts, keeping the folders;
-// with no `matches`, removes everything, folders included.
+// with no `matches`, removes everything, folders included. Folders deeper than `maxDepth`
+// are left alone.
 std::string RemoveBelow(int folder, const fs::path& path,
-                        const std::function<bool(const std::string&)>* matches, int depth) {
+                        const std::function<bool(const std::string&)>* matches, int depth, int maxDepth) {
     if (depth > MAX_DEPTH) return "Refused " + path.string() + ": folders nested too deep";
     std::string firstError;
     for (const std::string& name : Names(folder)) {
@@ -89,12 +94,14 @@ std::string RemoveBelow(int folder, const fs::path& path,
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         std::string error;
         if (S_ISDIR(info.st_mode)) {
+            if (depth >= maxDepth) continue;
             Fd child(OpenChild(folder, name, path / name, error));
-            if (child.get() >= 0) error = RemoveBelow(child.get(), path / name, matches, depth + 1);
+            if (child.get() >= 0) error = RemoveBelow(child.get(), path / name, matches, depth + 1, maxDepth);
             if (!matches && error.empty() && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
                 error = Describe("Could not delete", path / name, errno);
         } else if (!matches || (S_ISREG(info.st_mode) && (*matches)(name))) {
-            if (::unlinkat(folder, name.c_str(), 0) != 0) error = Describe("Could not delete", path / name, errno);
+            if (::unlinkat(folder, name.c_str(), 0) != 0)
+                error = Describe("Could not delete", path / name, errno);
         }
         if (firstError.empty()) firstError = error;
     }
@@ -171,13 +178,11 @@ std::string FolderBelow::RemoveTree(const fs::path& root, const fs::path& folder
     struct stat info {};
     if (::fstatat(parent.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return "not found";
     if (!S_ISDIR(info.st_mode)) {
-        return S_ISLNK(info.st_mode)
-                   ? "Refused " + folder.string() + ": a symbolic link where a folder should be"
-                   : "not found";
+        return S_ISLNK(info.st_mode) ? LinkRefusal(folder, "folder") : "not found";
     }
     Fd self(OpenChild(parent.fd(), name, folder, error));
     if (self.get() < 0) return error;
-    error = RemoveBelow(self.get(), folder, nullptr, 0);
+    error = RemoveBelow(self.get(), folder, nullptr, 0, MAX_DEPTH);
     if (error.empty() && ::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR) != 0)
         error = Describe("Could not delete", folder, errno);
     return error;
@@ -194,11 +199,70 @@ std::string FolderBelow::RemoveFile(const fs::path& root, const fs::path& file) 
 }
 
 std::string FolderBelow::RemoveFiles(const fs::path& root, const fs::path& folder,
-                                     const std::function<bool(const std::string&)>& matches) {
+                                     const std::function<bool(const std::string&)>& matches,
+                                     bool intoFolders) {
     std::string error;
     FolderBelow start = Open(root, folder, false, error);
     if (!start.IsOpen()) return start.missing() ? "" : error;
-    return RemoveBelow(start.fd(), folder, &matches, 0);
+    return RemoveBelow(start.fd(), folder, &matches, 0, intoFolders ? MAX_DEPTH : 0);
+}
+
+int FolderBelow::OpenFile(const std::string& name, int flags, std::string& error) const {
+    const int fd = ::openat(_fd, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    const int failure = errno;
+    if (failure == ELOOP)
+        error = LinkRefusal(_path / name, "file");
+    else if (failure != ENOENT || (flags & O_CREAT))
+        error = Describe("Could not open", _path / name, failure);
+    errno = failure;
+    return -1;
+}
+
+std::optional<std::string> FolderBelow::ReadFile(const fs::path& root, const fs::path& file,
+                                                 std::string& error, std::uintmax_t maxBytes) {
+    FolderBelow folder = Open(root, file.parent_path(), false, error);
+    if (!folder.IsOpen()) {
+        if (folder.missing()) error.clear();
+        return std::nullopt;
+    }
+    // Non-blocking so that a FIFO planted there cannot stall the caller.
+    Fd in(folder.OpenFile(file.filename().string(), O_RDONLY | O_NONBLOCK, error));
+    if (in.get() < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "Refused " + file.string() + ": not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        error = "Refused " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n == 0) return content;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = Describe("Could not read", file, errno);
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool FolderBelow::HoldsFile(const fs::path& root, const fs::path& file, std::string& error) {
+    FolderBelow folder = Open(root, file.parent_path(), false, error);
+    if (!folder.IsOpen()) {
+        if (folder.missing()) error.clear();
+        return false;
+    }
+    const std::string name = file.filename().string();
+    struct stat info {};
+    if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISLNK(info.st_mode)) error = LinkRefusal(file, "file");
+    return S_ISREG(info.st_mode);
 }
 
 }  // namespace services

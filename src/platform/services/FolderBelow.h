@@ -7,8 +7,10 @@
 // two callers at once.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace services {
@@ -33,16 +35,34 @@ public:
     int fd() const { return _fd; }
     const std::filesystem::path& path() const { return _path; }
 
+    // Opens the file `name` in this folder with `flags` (O_NOFOLLOW and O_CLOEXEC added;
+    // created 0600 with O_CREAT). A link there is refused with its own message. -1 on
+    // failure, with `error` saying why (empty when O_CREAT is not set and nothing is there).
+    int OpenFile(const std::string& name, int flags, std::string& error) const;
+
+    // The content of the regular file `file` below `root`, read without following a link;
+    // a file larger than `maxBytes` is refused unread. Nothing when there is none, with
+    // `error` left empty when nothing is there at all.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& root,
+                                               const std::filesystem::path& file, std::string& error,
+                                               std::uintmax_t maxBytes = UINTMAX_MAX);
+    // Whether a regular file lies at `file` below `root`, reached without a link; `error`
+    // says why not when something other than nothing stands in the way.
+    static bool HoldsFile(const std::filesystem::path& root, const std::filesystem::path& file,
+                          std::string& error);
+
     // Deletes `folder` below `root` with all it holds, links removed as links. Empty text on
     // success; "not found" when there is no such folder.
     static std::string RemoveTree(const std::filesystem::path& root, const std::filesystem::path& folder);
     // Deletes the file (or link) `file` below `root`. Empty text on success or when nothing
     // is there.
     static std::string RemoveFile(const std::filesystem::path& root, const std::filesystem::path& file);
-    // Deletes the regular files under `folder` (any depth) whose name `matches` accepts.
-    // Links are neither followed nor removed. Returns what could not be done, if anything.
+    // Deletes the regular files in `folder` (and, with `intoFolders`, in the folders under
+    // it, at any depth) whose name `matches` accepts. Links are neither followed nor
+    // removed. Returns what could not be done, if anything.
     static std::string RemoveFiles(const std::filesystem::path& root, const std::filesystem::path& folder,
-                                   const std::function<bool(const std::string&)>& matches);
+                                   const std::function<bool(const std::string&)>& matches,
+                                   bool intoFolders = true);
 
     // `path` as a path relative to `root`, if it lies below it (or is it: "."); empty otherwise.
     static std::filesystem::path Below(const std::filesystem::path& root, const std::filesystem::path& path);

@@ -22,13 +22,17 @@ enum class VideoEventKind {
     Started,          // playback began after an open
     FirstFrameReady,  // the first picture of the opened file can be drawn
     FinishedPlaying,  // the file played to its end
-    Error,            // the file cannot be played; errorCode says why
+    Error,            // the file was not played; errorCode says why
 };
 
 struct VideoEvent {
     VideoEventKind kind = VideoEventKind::Error;
     int errorCode = 0;           // 0 unless kind is Error
     std::string errorText = {};  // what errorCode means, for the log
+    // An Error about the file itself (it cannot be read as a video), as opposed to one
+    // about the player or its outputs, which another try may get past. Only such a file
+    // may be thrown away.
+    bool fileUnreadable = false;
 };
 
 struct VideoSize {
@@ -42,7 +46,8 @@ public:
 
     // Opens the file at `absolutePath`, replacing whatever was open. Returns false when the
     // request was refused outright (a relative path); a file that turns out unplayable is
-    // reported later as an Error event instead.
+    // reported later as an Error event instead. A sound or picture output that cannot be
+    // opened is no error: the file plays on without it and ends as FinishedPlaying.
     virtual bool Open(const std::string& absolutePath, bool autoPlay) = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;

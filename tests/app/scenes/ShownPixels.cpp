@@ -64,4 +64,35 @@ ShownOrError ReadShownPixels(SDL_Window* window) {
     return {std::move(image), {}};
 }
 
+WindowsMade::WindowsMade(const std::string& display) {
+    Display* server = XOpenDisplay(display.c_str());
+    if (!server) return;
+    XSelectInput(server, DefaultRootWindow(server), SubstructureNotifyMask);
+    XSync(server, False);  // watching from here on
+    _display = server;
+}
+
+WindowsMade::~WindowsMade() {
+    if (_display) XCloseDisplay(static_cast<Display*>(_display));
+}
+
+int WindowsMade::Count() {
+    if (!_display) return -1;
+    Display* server = static_cast<Display*>(_display);
+    XSync(server, False);
+    while (XPending(server) > 0) {
+        XEvent event;
+        XNextEvent(server, &event);
+        if (event.type == CreateNotify) ++_made;
+    }
+    return _made;
+}
+
+unsigned long XWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
 }  // namespace testing_x11

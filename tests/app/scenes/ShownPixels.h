@@ -21,4 +21,23 @@ struct ShownOrError {
 // sent the server for it has been done.
 ShownOrError ReadShownPixels(SDL_Window* window);
 
+// Counts the top-level windows any client makes on a display from construction on.
+class WindowsMade {
+public:
+    explicit WindowsMade(const std::string& display);
+    ~WindowsMade();
+    WindowsMade(const WindowsMade&) = delete;
+    WindowsMade& operator=(const WindowsMade&) = delete;
+
+    // -1 when the display could not be opened.
+    int Count();
+
+private:
+    void* _display = nullptr;  // Xlib's Display, whose macros stay out of this header
+    int _made = 0;
+};
+
+// The X server's id of the window; 0 when it is not an X11 window.
+unsigned long XWindowOf(SDL_Window* window);
+
 }  // namespace testing_x11

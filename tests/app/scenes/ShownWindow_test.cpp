@@ -20,6 +20,7 @@
 #include <ostream>
 #include <utility>
 
+#include "BuildConfig.h"
 #include "ShownPixels.h"
 #include "app/scenes/StartScene.h"
 #include "platform/backends/sdl/SdlFrameLoop.h"
@@ -32,6 +33,7 @@
 #include "playlist/Playlist.h"
 #include "support/AppStartFixture.h"
 #include "support/FakeReachability.h"
+#include "support/ReadWholeFile.h"
 #include "support/RecordingAudio.h"
 #include "support/ScriptedVideoPlayback.h"
 #include "support/XvfbServer.h"
@@ -47,8 +49,8 @@ public:
     std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
         return _output.CreateTexture(image);
     }
-    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int width, int height,
-                                                                  gui::StreamingTexture::Source source) override {
+    std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(
+        int width, int height, gui::StreamingTexture::Source source) override {
         return _output.CreateStreamingTexture(width, height, std::move(source));
     }
     std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,
@@ -326,6 +328,28 @@ TEST_P(ShownWindowTest, AWindowShownAgainGetsItsPictureBack) {
         ASSERT_TRUE(std::chrono::steady_clock::now() < deadline)
             << notShown * 100 << "% of the window still shows nothing of its picture";
     }
+}
+
+// A dock links the window to its launcher: the window's class is the desktop entry's
+// StartupWMClass, which is the entry's file ID.
+TEST_P(ShownWindowTest, TheWindowsClassIsItsDesktopEntrysName) {
+    const std::string id = build_config::PACKAGE_ID;
+    const std::string entry =
+        support::ReadWholeFile(std::filesystem::path(RHYMES_BINARY_DIR) / "packaging" / (id + ".desktop"));
+    EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos) << entry;
+
+    const unsigned long xWindow = testing_x11::XWindowOf(SDL_GetWindowFromID(window->WindowId()));
+    ASSERT_NE(xWindow, 0u) << SDL_GetError();
+    // The command is made of the test's own display name and a number.
+    const std::string command =
+        "xprop -display " + server->display() + " -id " + std::to_string(xWindow) + " WM_CLASS 2>&1";
+    std::string shown;
+    if (FILE* xprop = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, xprop)) shown += buffer;
+        EXPECT_EQ(pclose(xprop), 0) << shown;
+    }
+    EXPECT_EQ(shown, "WM_CLASS(STRING) = \"" + id + "\", \"" + id + "\"\n");
 }
 
 // Neither is the canvas's own size, so that the edges of changed areas fall between output

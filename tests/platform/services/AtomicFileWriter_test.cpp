@@ -96,11 +96,11 @@ TEST(AtomicFileWriter, CleanUpOfOneTargetTakesOnlyItsOwnTemporaries) {
     for (const char* name : {"remote.json", "remote.json.part-a1B2c3", "remote.json.tmp-a1B2c3",
                              "remote.json.tmp-1", "other.json.part-a1B2c3", "remote.jsonx.tmp-a1B2c"})
         Put(folder.path() / name, "x");
-    AtomicFileWriter::RemoveStrayTemporariesOf(target);
+    AtomicFileWriter::RemoveStrayTemporariesOf(folder.path(), target);
     EXPECT_EQ(Names(folder.path()),
               (std::vector<std::string>{"other.json.part-a1B2c3", "remote.json", "remote.json.tmp-1",
                                         "remote.jsonx.tmp-a1B2c"}));
-    ASSERT_EQ(AtomicFileWriter::Write(target, std::string_view("{}")), "");
+    ASSERT_EQ(AtomicFileWriter::Write(folder.path(), target, std::string_view("{}")), "");
     EXPECT_EQ(Read(target), "{}");
 }
 

@@ -11,6 +11,7 @@ namespace backends {
 AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
                                     const std::filesystem::path& stateFolder) {
     AnalyticsConfig config;
+    config.root = stateFolder;
     config.folder = stateFolder / "analytics";
     std::ifstream in(configFolder / "analytics.json");
     if (!in) return config;
@@ -43,7 +44,7 @@ AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
     count("batchSize", config.batchSize, {1, 1000});
     count("maxQueuedLines", config.maxQueuedLines, {1, 100000});
     long long seconds = config.flushInterval.count() / 1000;
-    count("flushSeconds", seconds, {1, 24 * 3600});
+    count("flushSeconds", seconds, {1, MAX_FLUSH_INTERVAL.count()});
     config.flushInterval = std::chrono::seconds(seconds);
     return config;
 }

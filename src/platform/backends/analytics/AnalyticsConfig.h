@@ -21,9 +21,15 @@ namespace backends {
 // OTLP/HTTP JSON logs (see OtlpLogs.h).
 enum class CollectorFormat { JsonLines, Otlp };
 
+// The longest flush interval the file may set; also the longest wait a collector's
+// Retry-After can ask for.
+inline constexpr std::chrono::seconds MAX_FLUSH_INTERVAL{24 * 3600};
+
 struct AnalyticsConfig {
     // False keeps collection off whatever the app asks for.
     bool collectionAllowed = true;
+    // The state folder: nothing between it and `folder` is reached through a link.
+    std::filesystem::path root;
     // Where the event log lives: events.jsonl, its rotated copies and the collector outbox.
     std::filesystem::path folder;
     std::uintmax_t maxFileBytes = 1024 * 1024;
@@ -40,7 +46,8 @@ struct AnalyticsConfig {
     std::string serviceVersion;
 };
 
-// Defaults with folder = stateFolder / "analytics", overridden by configFolder / "analytics.json".
+// Defaults with root = stateFolder and folder = stateFolder / "analytics", overridden by configFolder /
+// "analytics.json".
 AnalyticsConfig LoadAnalyticsConfig(const std::filesystem::path& configFolder,
                                     const std::filesystem::path& stateFolder);
 

@@ -1,23 +1,29 @@
 #include "platform/backends/analytics/CollectorOutbox.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "platform/services/AtomicFileWriter.h"
+#include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
 
 namespace backends {
 
 namespace fs = std::filesystem;
 
-CollectorOutbox::CollectorOutbox(fs::path path, std::size_t maxLines)
-    : _path(std::move(path)), _maxLines(std::max<std::size_t>(1, maxLines)) {
-    AtomicFileWriter::RemoveStrayTemporariesOf(_path);
-    std::ifstream in(_path, std::ios::binary);
+CollectorOutbox::CollectorOutbox(fs::path root, fs::path path, std::size_t maxLines)
+    : _root(std::move(root)), _path(std::move(path)), _maxLines(std::max<std::size_t>(1, maxLines)) {
+    AtomicFileWriter::RemoveStrayTemporariesOf(_root, _path);
+    std::string refused;
+    std::istringstream in(services::FolderBelow::ReadFile(_root, _path, refused).value_or(""));
+    if (!refused.empty()) services::Log::Error("analytics outbox: " + refused);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) _lines.push_back(std::move(line));
     if (_lines.size() > _maxLines) {
-        DropOldestLocked(_lines.size() - _maxLines);
+        LogDropped(DropOldestLocked(_lines.size() - _maxLines));
         RewriteLocked();
     }
 }
@@ -26,15 +32,12 @@ std::size_t CollectorOutbox::Push(std::string line) {
     std::lock_guard lock(_mutex);
     if (_lines.size() >= _maxLines) {
         // Drop a tenth at once so that a long time offline rewrites the file rarely.
-        DropOldestLocked(std::max<std::size_t>(1, _maxLines / 10));
+        LogDropped(DropOldestLocked(std::max<std::size_t>(1, _maxLines / 10)));
         _lines.push_back(std::move(line));
         RewriteLocked();
         return _lines.size();
     }
-    std::error_code error;
-    fs::create_directories(_path.parent_path(), error);
-    std::ofstream out(_path, std::ios::binary | std::ios::app);
-    out << line << '\n';
+    AppendLocked(line + '\n');
     _lines.push_back(std::move(line));
     return _lines.size();
 }
@@ -57,20 +60,43 @@ void CollectorOutbox::Remove(const Batch& delivered) {
     RewriteLocked();
 }
 
-void CollectorOutbox::DropOldestLocked(std::size_t count) {
+std::size_t CollectorOutbox::DropOldestLocked(std::size_t count) {
     count = std::min(count, _lines.size());
     _lines.erase(_lines.begin(), _lines.begin() + static_cast<long>(count));
     _dropped += count;
+    return count;
+}
+
+void CollectorOutbox::LogDropped(std::size_t count) const {
+    services::Log::Error("analytics outbox full (" + std::to_string(_maxLines) +
+                         " lines): " + std::to_string(count) + " undelivered lines dropped");
+}
+
+void CollectorOutbox::AppendLocked(const std::string& text) {
+    std::string error;
+    const services::FolderBelow folder = services::FolderBelow::Open(_root, _path.parent_path(), true, error);
+    const int fd = folder.IsOpen()
+                       ? folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error)
+                       : -1;
+    if (fd >= 0) {
+        if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            error = "Could not append to " + _path.string();
+        ::close(fd);
+    }
+    Report(error);
 }
 
 // Replaced whole, so a crash leaves the old or the new list.
 void CollectorOutbox::RewriteLocked() {
-    std::error_code error;
-    fs::create_directories(_path.parent_path(), error);
     std::string text;
     for (const auto& line : _lines) text += line + '\n';
-    if (std::string failure = AtomicFileWriter::Write(_path, text); !failure.empty())
-        services::Log::Error("analytics outbox: " + failure);
+    Report(AtomicFileWriter::Write(_root, _path, text));
+}
+
+// The lines stay in memory either way; the same reason is told once.
+void CollectorOutbox::Report(const std::string& error) {
+    if (!error.empty() && error != _lastError) services::Log::Error("analytics outbox: " + error);
+    _lastError = error;
 }
 
 }  // namespace backends

@@ -1,7 +1,8 @@
 // The lines still to be forwarded to the collector, kept in memory and mirrored in a
-// file so that they survive a restart. Bounded: past the bound the oldest lines go, and
-// that is the only way a line leaves the outbox without being delivered.
-// Safe from any thread.
+// file so that they survive a restart. Bounded: past the bound the oldest lines go, with
+// one log line counting each batch so dropped, and that is the only way a line leaves
+// the outbox without being delivered. The file lies below a root folder and is reached
+// without following links. Safe from any thread.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +17,8 @@ namespace backends {
 
 class CollectorOutbox {
 public:
-    // Loads what an earlier run left in `path`.
-    CollectorOutbox(std::filesystem::path path, std::size_t maxLines);
+    // Loads what an earlier run left in `path`, below `root`.
+    CollectorOutbox(std::filesystem::path root, std::filesystem::path path, std::size_t maxLines);
 
     // Returns the number of lines now waiting.
     std::size_t Push(std::string line);
@@ -34,15 +35,22 @@ public:
     void Remove(const Batch& delivered);
 
 private:
-    void DropOldestLocked(std::size_t count);
+    // Returns how many went.
+    std::size_t DropOldestLocked(std::size_t count);
+    void LogDropped(std::size_t count) const;
+    void AppendLocked(const std::string& text);
     void RewriteLocked();
+    void Report(const std::string& error);
 
+    const std::filesystem::path _root;
     const std::filesystem::path _path;
     const std::size_t _maxLines;
     std::mutex _mutex;
     std::deque<std::string> _lines;
     // The number of lines pushed before _lines.front(), over the outbox's life.
     std::uint64_t _dropped = 0;
+    // Why the file last failed, told once.
+    std::string _lastError;
 };
 
 }  // namespace backends

@@ -1,8 +1,14 @@
 // Forwards the outbox to an HTTP collector on its own thread: a POST of up to one batch
 // when a batch is full or the flush interval passed, as JSON lines (application/x-ndjson)
-// or as OTLP/HTTP JSON logs (see OtlpLogs.h). A 2xx answer removes the batch; anything
-// else keeps it, and the next try waits: one second, then two, four, then every five
-// seconds (never longer than the flush interval), however many events arrive meanwhile.
+// or as OTLP/HTTP JSON logs (see OtlpLogs.h). Answers are taken as OTLP/HTTP asks:
+//  - 2xx removes the batch; a partial success logs how many records the collector
+//    rejected, once, since sending them again would not change its mind;
+//  - 429, 502, 503 and 504, and no answer at all, keep the batch for another try, which
+//    waits one second, then two, four, then every five seconds (never longer than the
+//    flush interval), or as long as the answer's Retry-After asks if that is longer (up to
+//    MAX_FLUSH_INTERVAL), however many events arrive meanwhile;
+//  - any other status drops the batch with one log line of its size and the collector's
+//    message: the same batch would be refused again, and the lines behind it must not wait.
 // A batch the collector received without acknowledging it is sent again; each line's id
 // lets the collector drop the copy. Destruction aborts a transfer in flight and joins.
 #pragma once
@@ -42,8 +48,12 @@ public:
 
 private:
     void Run();
+    struct Answer {
+        bool retry = false;                       // else the batch is done with
+        std::chrono::milliseconds retryAfter{0};  // the collector's Retry-After, 0 without one
+    };
     std::string Body(const std::vector<std::string>& lines) const;
-    bool Post(const std::string& body);
+    Answer Post(const std::string& body, std::size_t lines);
 
     CollectorOutbox& _outbox;
     const CollectorTarget _target;

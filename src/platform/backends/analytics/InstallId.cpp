@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 #include "platform/services/AtomicFileWriter.h"
+#include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t ID_DIGITS = 32;
+// Far more than an id and its line end; a larger file is not one of ours.
+constexpr std::size_t MAX_STORED_BYTES = 4096;
 
 bool IsId(const std::string& text) {
     return text.size() == ID_DIGITS && std::all_of(text.begin(), text.end(), [](char c) {
@@ -37,22 +39,22 @@ std::string RandomId() {
     return id;
 }
 
-std::string LoadInstallId(const fs::path& file) {
-    std::string stored;
-    if (std::ifstream in(file); in) std::getline(in, stored);
-    if (IsId(stored)) return stored;
+std::string LoadInstallId(const fs::path& root, const fs::path& file) {
+    std::string refused;
+    const std::string stored =
+        services::FolderBelow::ReadFile(root, file, refused, MAX_STORED_BYTES).value_or("");
+    if (!refused.empty()) services::Log::Error("analytics install id: " + refused);
+    const std::string firstLine = stored.substr(0, stored.find('\n'));
+    if (IsId(firstLine)) return firstLine;
     const std::string id = RandomId();
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
     // Kept for this run even when it cannot be stored; the next start then makes another.
-    if (const std::string failure = AtomicFileWriter::Write(file, id + "\n"); !failure.empty())
+    if (const std::string failure = AtomicFileWriter::Write(root, file, id + "\n"); !failure.empty())
         services::Log::Error("analytics install id: " + failure);
     return id;
 }
 
-void ForgetInstallId(const fs::path& file) {
-    std::error_code error;
-    fs::remove(file, error);
+void ForgetInstallId(const fs::path& root, const fs::path& file) {
+    if (const std::string failure = services::FolderBelow::RemoveFile(root, file); !failure.empty())
+        services::Log::Error("analytics install id: " + failure);
 }
-
 }  // namespace backends

@@ -13,11 +13,12 @@ namespace backends {
 // 32 lower-case hex digits from the system's random source.
 std::string RandomId();
 
-// The id stored in `file`, or a new one written there when the file is missing or does
-// not hold an id. Not safe against a concurrent call on the same file.
-std::string LoadInstallId(const std::filesystem::path& file);
+// The id stored in `file` (below `root`, reached without following a link), or a new one
+// written there when the file is missing or does not hold an id. Not safe against a
+// concurrent call on the same file.
+std::string LoadInstallId(const std::filesystem::path& root, const std::filesystem::path& file);
 
 // Removes the stored id, so that the next LoadInstallId makes a new one.
-void ForgetInstallId(const std::filesystem::path& file);
+void ForgetInstallId(const std::filesystem::path& root, const std::filesystem::path& file);
 
 }  // namespace backends

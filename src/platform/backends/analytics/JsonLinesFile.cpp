@@ -1,11 +1,20 @@
 #include "platform/backends/analytics/JsonLinesFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/services/Log.h"
+
 namespace backends {
 
 namespace fs = std::filesystem;
 
-JsonLinesFile::JsonLinesFile(fs::path path, std::uintmax_t maxBytes, int keepFiles)
-    : _path(std::move(path)), _maxBytes(maxBytes), _keepFiles(keepFiles < 1 ? 1 : keepFiles) {}
+JsonLinesFile::JsonLinesFile(fs::path root, fs::path path, std::uintmax_t maxBytes, int keepFiles)
+    : _root(std::move(root)),
+      _path(std::move(path)),
+      _maxBytes(maxBytes),
+      _keepFiles(keepFiles < 1 ? 1 : keepFiles) {}
 
 JsonLinesFile::~JsonLinesFile() {
     if (_file) std::fclose(_file);
@@ -27,27 +36,39 @@ bool JsonLinesFile::Append(const std::string& line) {
 }
 
 bool JsonLinesFile::OpenLocked() {
-    std::error_code error;
-    fs::create_directories(_path.parent_path(), error);
-    _file = std::fopen(_path.c_str(), "ab");
-    if (!_file) return false;
-    auto size = fs::file_size(_path, error);
-    _size = error ? 0 : size;
-    return true;
+    std::string error;
+    _folder = services::FolderBelow::Open(_root, _path.parent_path(), true, error);
+    int fd = -1;
+    if (_folder.IsOpen())
+        fd = _folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd >= 0) {
+        struct stat info {};
+        _size = ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
+        _file = ::fdopen(fd, "ab");
+        if (!_file) ::close(fd);
+    }
+    // Every line tries again; the same reason is told once.
+    if (!_file && error != _lastError) services::Log::Error("analytics log: " + error);
+    _lastError = _file ? "" : error;
+    return _file != nullptr;
 }
 
+// Names are taken in the folder opened without links, so a link planted at a rotated name
+// is moved or removed as a link and what it points to is left alone.
 void JsonLinesFile::RotateLocked() {
     std::fclose(_file);
     _file = nullptr;
-    std::error_code error;
-    auto numbered = [&](int n) { return fs::path(_path.string() + "." + std::to_string(n)); };
+    const int folder = _folder.fd();
+    const std::string name = _path.filename().string();
+    auto numbered = [&](int n) { return name + "." + std::to_string(n); };
     if (_keepFiles == 1) {
-        fs::remove(_path, error);
+        ::unlinkat(folder, name.c_str(), 0);
         return;
     }
-    fs::remove(numbered(_keepFiles - 1), error);
-    for (int n = _keepFiles - 2; n >= 1; --n) fs::rename(numbered(n), numbered(n + 1), error);
-    fs::rename(_path, numbered(1), error);
+    ::unlinkat(folder, numbered(_keepFiles - 1).c_str(), 0);
+    for (int n = _keepFiles - 2; n >= 1; --n)
+        ::renameat(folder, numbered(n).c_str(), folder, numbered(n + 1).c_str());
+    ::renameat(folder, name.c_str(), folder, numbered(1).c_str());
 }
 
 }  // namespace backends

@@ -28,10 +28,11 @@ std::string UtcNow() {
 
 LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config)
     : _config(std::move(config)),
-      _file(_config.folder / "events.jsonl", _config.maxFileBytes, _config.keepFiles) {
-    if (!_config.collectionAllowed) ForgetInstallId(InstallIdFile());
+      _file(_config.root, _config.folder / "events.jsonl", _config.maxFileBytes, _config.keepFiles) {
+    if (!_config.collectionAllowed) ForgetInstallId(_config.root, InstallIdFile());
     if (_config.collectionAllowed && !_config.collectorUrl.empty()) {
-        _outbox = std::make_unique<CollectorOutbox>(_config.folder / "outbox.jsonl", _config.maxQueuedLines);
+        _outbox = std::make_unique<CollectorOutbox>(_config.root, _config.folder / "outbox.jsonl",
+                                                    _config.maxQueuedLines);
         _uploader = std::make_unique<CollectorUploader>(
             *_outbox,
             CollectorTarget{
@@ -49,7 +50,7 @@ void LocalAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) {
     if (enabled) return;
     std::lock_guard lock(_installMutex);
     _installId.clear();
-    ForgetInstallId(InstallIdFile());
+    ForgetInstallId(_config.root, InstallIdFile());
 }
 
 void LocalAnalyticsService::LogEvent(const std::string& name, const std::string& parameterName,
@@ -77,7 +78,7 @@ void LocalAnalyticsService::Record(nlohmann::ordered_json fields) {
 
 std::string LocalAnalyticsService::InstallId() {
     std::lock_guard lock(_installMutex);
-    if (_installId.empty()) _installId = LoadInstallId(InstallIdFile());
+    if (_installId.empty()) _installId = LoadInstallId(_config.root, InstallIdFile());
     return _installId;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/backends/analytics/OtlpLogs.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace backends {
 
@@ -34,6 +37,31 @@ json Attribute(const std::string& key, const std::string& value) {
     return {{"key", key}, {"value", {{"stringValue", value}}}};
 }
 
+// A value that reads as a number goes as one: a whole number as intValue (a decimal string,
+// as OTLP JSON writes 64-bit integers), a decimal fraction as doubleValue; only when the
+// number gives back the very same text, so that nothing is lost ("007" and "1.50" stay text).
+json ValueAttribute(const std::string& key, const std::string& value) {
+    const char* const begin = value.data();
+    const char* const end = begin + value.size();
+    long long whole = 0;
+    if (auto [at, error] = std::from_chars(begin, end, whole); error == std::errc() && at == end) {
+        char back[24];
+        if (std::string_view(back, std::to_chars(back, back + sizeof back, whole).ptr) == value)
+            return {{"key", key}, {"value", {{"intValue", value}}}};
+    }
+    double fraction = 0;
+    if (auto [at, error] = std::from_chars(begin, end, fraction, std::chars_format::fixed);
+        error == std::errc() && at == end && std::isfinite(fraction) &&
+        value.find('.') != std::string::npos) {
+        char back[64];
+        if (std::string_view(
+                back, std::to_chars(back, back + sizeof back, fraction, std::chars_format::fixed).ptr) ==
+            value)
+            return {{"key", key}, {"value", {{"doubleValue", fraction}}}};
+    }
+    return Attribute(key, value);
+}
+
 std::string Text(const json& line, const char* key) {
     const auto it = line.find(key);
     return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -45,12 +73,12 @@ json LogRecord(const json& line) {
         json::array({Attribute("event.name", name), Attribute("rhymes.kind", Text(line, "kind")),
                      Attribute("rhymes.event_id", Text(line, "id"))});
     if (line.value("kind", "") == "user_property") {
-        attributes.push_back(Attribute("rhymes.value", Text(line, "value")));
+        attributes.push_back(ValueAttribute("rhymes.value", Text(line, "value")));
     } else {
         attributes.push_back(Attribute("rhymes.parameter_name", Text(line, "parameterName")));
         // An absent value stays absent rather than becoming an empty text.
         if (const auto it = line.find("parameterValue"); it != line.end() && it->is_string())
-            attributes.push_back(Attribute("rhymes.parameter_value", it->get<std::string>()));
+            attributes.push_back(ValueAttribute("rhymes.parameter_value", it->get<std::string>()));
     }
     const std::string time = UnixNanos(line);
     return {

@@ -10,8 +10,9 @@
 //                                                  "attributes":[event.name, ...]}]}]}]}
 //
 // Lines of different install ids go to different resources; a line that is not a JSON
-// object is left out. Attribute values are strings; 64-bit numbers are decimal strings,
-// as the OTLP JSON encoding asks.
+// object is left out. Attribute values are strings, but a value that reads as a number goes
+// as intValue or doubleValue; 64-bit numbers are decimal strings, as the OTLP JSON encoding
+// asks.
 #pragma once
 
 #include <string>

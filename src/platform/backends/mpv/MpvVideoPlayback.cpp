@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/services/Log.h"
+
 namespace backends {
 
 using services::VideoEvent;
@@ -75,6 +77,18 @@ const char* MpvFormat(services::PixelLayout layout) {
             break;
     }
     return "rgb0";
+}
+
+// Whether an error ending a file says the file itself cannot be read as a video: no
+// demuxer takes it, or it holds nothing that decodes. mpv reports an output that failed
+// (no sound device) with its own codes, and then plays on without that output.
+bool FileUnreadable(int error) {
+    return error == MPV_ERROR_LOADING_FAILED || error == MPV_ERROR_UNKNOWN_FORMAT ||
+           error == MPV_ERROR_NOTHING_TO_PLAY || error == MPV_ERROR_UNSUPPORTED;
+}
+
+bool OutputFailed(int error) {
+    return error == MPV_ERROR_AO_INIT_FAILED || error == MPV_ERROR_VO_INIT_FAILED;
 }
 
 // Reply ids of the observed properties.
@@ -287,11 +301,19 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             auto* end = static_cast<const mpv_event_end_file*>(event.data);
             if (_entryId < 0 || end->playlist_entry_id != _entryId) break;
             _entryId = -1;
+            // Without a picture an output failure ended the file at once; it stays a failure,
+            // though not the file's, so that autoplay cannot race through such files.
+            const bool pictureShown = _firstFrameSent && _size.width > 0;
             Forget();
             if (end->reason == MPV_END_FILE_REASON_EOF) {
                 _events.push_back({VideoEventKind::FinishedPlaying, 0, {}});
+            } else if (end->reason == MPV_END_FILE_REASON_ERROR && OutputFailed(end->error) && pictureShown) {
+                // Played to its end without sound: an ordinary end.
+                services::Log::Info(std::string("Played without sound: ") + mpv_error_string(end->error));
+                _events.push_back({VideoEventKind::FinishedPlaying, 0, {}});
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                _events.push_back({VideoEventKind::Error, end->error, mpv_error_string(end->error)});
+                _events.push_back({VideoEventKind::Error, end->error, mpv_error_string(end->error),
+                                   FileUnreadable(end->error)});
             }
             break;
         }

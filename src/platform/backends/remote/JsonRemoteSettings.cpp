@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/services/AtomicFileWriter.h"
+#include "platform/services/FolderBelow.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Log.h"
 
@@ -48,13 +49,17 @@ std::optional<std::string> ReadSmallFile(const fs::path& path) {
 
 JsonRemoteSettings::JsonRemoteSettings(services::IHttpClient* http, const std::string& source,
                                        const fs::path& cacheFolder)
-    : _cacheFile(cacheFolder / CACHE_FILE_NAME), _url(source) {
-    AtomicFileWriter::RemoveStrayTemporariesOf(_cacheFile);
-    if (auto cached = ReadSmallFile(_cacheFile)) {
+    : _cacheFolder(cacheFolder), _cacheFile(cacheFolder / CACHE_FILE_NAME), _url(source) {
+    AtomicFileWriter::RemoveStrayTemporariesOf(_cacheFolder, _cacheFile);
+    std::string refused;
+    if (auto cached =
+            services::FolderBelow::ReadFile(_cacheFolder, _cacheFile, refused, MAX_DOCUMENT_BYTES)) {
         if (auto document = Parse(*cached); document.is_object())
             _values = std::move(document);
         else
             services::Log::Error("remote settings: the kept copy " + _cacheFile.string() + " is malformed");
+    } else if (!refused.empty()) {
+        services::Log::Error("remote settings: " + refused);
     }
     if (source.empty()) return;
 
@@ -112,7 +117,7 @@ nlohmann::json JsonRemoteSettings::Parse(const std::string& text) {
 }
 
 void JsonRemoteSettings::Keep(const nlohmann::json& document) {
-    std::string error = AtomicFileWriter::Write(_cacheFile, document.dump());
+    std::string error = AtomicFileWriter::Write(_cacheFolder, _cacheFile, document.dump());
     if (!error.empty()) services::Log::Error("remote settings: " + error);
 }
 

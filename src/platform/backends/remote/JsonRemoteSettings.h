@@ -51,6 +51,7 @@ private:
     void Keep(const nlohmann::json& document);
     const nlohmann::json* Find(const std::string& key) const;
 
+    std::filesystem::path _cacheFolder;
     std::filesystem::path _cacheFile;
     nlohmann::json _values = nlohmann::json::object();
     std::shared_ptr<services::IHttpRequest> _request;

@@ -1,6 +1,8 @@
 // Opens SDL2_ttf fonts by file and pixel size and keeps them open for reuse. A font
-// named by bundle path is looked up in the resource bundle; anything that cannot be
-// opened falls back to the system default (Comic Neue, then DejaVu Sans).
+// named by bundle path ("fonts/ComicNeue-Bold") is looked up in the resource bundle, then
+// among the installed fonts through fontconfig by its file's stem as PostScript name;
+// anything that cannot be opened falls back to the system default (Comic Neue, then
+// DejaVu Sans).
 // Main thread only.
 #pragma once
 

@@ -17,6 +17,9 @@ SdlFrameLoop::SdlFrameLoop(engine::World& world, SdlWindow& window)
     // Touch and mouse each report their own events; neither should echo as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window's close is a request (see HandleWindowEvent); SDL_QUIT then comes only from
+    // SIGINT and SIGTERM, which end the app at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!window.headless()) world.input().SetMousePresent(true);
 }
 
@@ -78,7 +81,7 @@ void SdlFrameLoop::HandleEvent(const SDL_Event& event) {
 void SdlFrameLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            _world.Quit();
+            _world.closeRequested.Invoke();
             return;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

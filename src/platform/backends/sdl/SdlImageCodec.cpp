@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -18,19 +19,25 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Converted straight into the image's own buffer, so the picture is held twice at most.
 std::optional<ImageData> CopyPixels(SDL_Surface* decoded) {
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
-    ImageData image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    size_t rowBytes = size_t(rgba->w) * 4;
-    image.pixels = std::make_unique<uint8_t[]>(rowBytes * size_t(rgba->h));
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixels.get() + rowBytes * size_t(y),
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), rowBytes);
+    SurfacePtr unpacked;
+    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {  // the converter reads no palette
+        unpacked.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
+        if (!unpacked) return std::nullopt;
+        decoded = unpacked.get();
     }
-    SDL_UnlockSurface(rgba.get());
+    ImageData image;
+    image.width = decoded->w;
+    image.height = decoded->h;
+    const int rowBytes = decoded->w * 4;
+    image.pixels = std::make_unique<uint8_t[]>(size_t(rowBytes) * size_t(decoded->h));
+    if (SDL_LockSurface(decoded) != 0) return std::nullopt;
+    const int converted =
+        SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                          SDL_PIXELFORMAT_RGBA32, image.pixels.get(), rowBytes);
+    SDL_UnlockSurface(decoded);
+    if (converted != 0) return std::nullopt;
     return image;
 }
 
@@ -82,21 +89,59 @@ bool PngChunksEndInside(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
-}  // namespace
-
-std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes) {
+// The library's own decoded surface, in whatever layout it chose.
+SurfacePtr DecodeSurface(const std::vector<uint8_t>& bytes) {
     auto header = backends::ReadImageHeader(bytes.data(), bytes.size());
     if (!header || header->width > MAX_IMAGE_SIDE || header->height > MAX_IMAGE_SIDE ||
         static_cast<long long>(header->width) * header->height > MAX_IMAGE_PIXELS)
-        return std::nullopt;
+        return nullptr;
     const bool png = header->format == backends::ImageFormat::Png;
-    if (png && !PngChunksEndInside(bytes)) return std::nullopt;
+    if (png && !PngChunksEndInside(bytes)) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!source) return std::nullopt;
+    if (!source) return nullptr;
     const char* type = png ? "PNG" : "JPG";
     SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, type));
-    if (!decoded || decoded->w != header->width || decoded->h != header->height) return std::nullopt;
+    if (!decoded || decoded->w != header->width || decoded->h != header->height) return nullptr;
+    return decoded;
+}
+
+}  // namespace
+
+std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes) {
+    SurfacePtr decoded = DecodeSurface(bytes);
+    if (!decoded) return std::nullopt;
     return CopyPixels(decoded.get());
+}
+
+std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes, int maxSide) {
+    SurfacePtr decoded = DecodeSurface(bytes);
+    if (!decoded || maxSide <= 0) return std::nullopt;
+    if (decoded->w <= maxSide && decoded->h <= maxSide) return CopyPixels(decoded.get());
+    const double scale = double(maxSide) / std::max(decoded->w, decoded->h);
+    const int width = std::max(1, int(decoded->w * scale)), height = std::max(1, int(decoded->h * scale));
+    // The scaler wants a four-byte layout on both sides; a decoded picture mostly has one
+    // already, so it is not copied.
+    if (decoded->format->BytesPerPixel != 4) {
+        SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        decoded = std::move(converted);
+    }
+    if (!decoded) return std::nullopt;
+    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, decoded->format->format));
+    if (!small || SDL_SoftStretchLinear(decoded.get(), nullptr, small.get(), nullptr) != 0)
+        return std::nullopt;
+    decoded.reset();
+    return CopyPixels(small.get());
+}
+
+bool CanDecodeImage(const std::vector<uint8_t>& bytes) { return DecodeSurface(bytes) != nullptr; }
+
+std::vector<uint8_t> ReencodePng(const std::vector<uint8_t>& bytes) {
+    SurfacePtr decoded = DecodeSurface(bytes);
+    if (!decoded) return {};
+    std::vector<uint8_t> out;
+    SDL_RWops* sink = VectorWriter::Open(&out);
+    if (!sink || IMG_SavePNG_RW(decoded.get(), sink, 1) != 0) return {};
+    return out;
 }
 
 std::optional<ImageData> DecodeImageFile(const std::filesystem::path& path) {

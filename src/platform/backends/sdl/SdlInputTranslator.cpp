@@ -50,6 +50,12 @@ void SdlInputTranslator::ReleaseAll() {
     _fingers.clear();
 }
 
+// engine::Key holds SDL's key codes as they are.
+static_assert(int32_t(engine::Key::AudioPlay) == SDLK_AUDIOPLAY &&
+              int32_t(engine::Key::AudioStop) == SDLK_AUDIOSTOP &&
+              int32_t(engine::Key::AudioNext) == SDLK_AUDIONEXT &&
+              int32_t(engine::Key::AudioPrev) == SDLK_AUDIOPREV);
+
 void SdlInputTranslator::KeyDown(SDL_Keycode key) {
     _input.KeyDown(engine::Key(key));
     // The back key of a tablet and Escape of a keyboard mean the same.

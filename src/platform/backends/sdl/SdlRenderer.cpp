@@ -1,12 +1,17 @@
 #include "platform/backends/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <span>
 
 #include "platform/backends/sdl/ColorBlend.h"
 #include "platform/backends/sdl/SdlTexture.h"
+#include "platform/services/AtomicFileWriter.h"
+#include "platform/ui/ImageCodec.h"
 
 namespace backends {
 namespace {
@@ -435,15 +440,27 @@ void SdlRenderer::PresentChanged(const std::vector<engine::Rect>& changed) {
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    // Only a new file or a regular one is replaced: never a link, a device, a pipe or a
+    // folder. The picture goes to a temporary beside it and is renamed over it, so nothing
+    // is written through the name, and a folder that takes no new file (/proc) refuses it.
+    struct stat existing {};
+    if (path.empty()) return false;
+    if (::lstat(path.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) return false;
-    bool saved =
-        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
-    SDL_FreeSurface(shot);
-    return saved;
+    gui::ImageData shot{width, height, std::make_unique<uint8_t[]>(size_t(width) * size_t(height) * 4)};
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.get(), width * 4) != 0)
+        return false;
+    const std::vector<uint8_t> png = gui::EncodePng(shot);
+    // The folder named is the caller's; only the file's own name is not trusted.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::absolute(path, error);
+    return !error && !png.empty() &&
+           AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png)).empty();
 }
 
 engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const {

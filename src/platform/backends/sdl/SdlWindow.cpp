@@ -1,6 +1,9 @@
 #include "platform/backends/sdl/SdlWindow.h"
 
+#include <cstdlib>
 #include <string_view>
+
+#include "BuildConfig.h"
 
 namespace backends {
 namespace {
@@ -20,6 +23,18 @@ bool InitHeadlessVideo() {
 }
 
 std::string Failure(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// A desktop links a window to its launcher by the window's class (X11's WM_CLASS, Wayland's
+// app id), which must be the desktop entry's file ID, also its StartupWMClass. SDL reads it
+// from these variables when its video starts; they are not left for the programs the app
+// opens.
+bool InitVideoWithClass() {
+    const char* const variables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+    for (const char* variable : variables) ::setenv(variable, build_config::PACKAGE_ID, 1);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (const char* variable : variables) ::unsetenv(variable);
+    return started;
+}
 
 // Whether an accelerated renderer really draws on a GPU. Mesa's software OpenGL (llvmpipe,
 // softpipe), which SDL takes for accelerated, costs more than SDL's own software renderer
@@ -42,7 +57,20 @@ bool DrawsOnAGpu(SDL_Renderer* renderer) {
     return true;
 }
 
+// Drivers whose windows nobody can see, which SDL falls back to without a display.
+bool Unseen(const char* driver) {
+    const std::string_view name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
 }  // namespace
+
+bool SdlWindow::DisplayFound() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool found = !Unseen(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
 
 WindowOrError SdlWindow::Create(const WindowOptions& options) {
     // SDL refuses zero-sized windows and surfaces.
@@ -63,11 +91,10 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
     }
 
     const std::string hint = "; on a machine without a display run `rhymes --headless`";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, Failure("cannot open a window") + hint};
+    if (!InitVideoWithClass()) return {nullptr, Failure("cannot open a window") + hint};
     // Without a display SDL falls back to a driver whose windows nobody can see; a windowed
     // run that nobody can see or close is a failure.
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy") {
+    if (Unseen(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {nullptr, "cannot open a window: no display found" + hint};
     }

@@ -35,6 +35,8 @@ public:
     // Fails, without side effects left behind, when there is no display to open a window
     // on; the error then tells how to run headless.
     static WindowOrError Create(const WindowOptions& options);
+    // Whether a window could be opened for people to see, without opening one.
+    static bool DisplayFound();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backends/sqlite/DamagedFile.h"
+#include "platform/backends/sqlite/SoleUse.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -43,8 +44,9 @@ std::string Column(sqlite3_stmt* statement, int column) {
 // SQLite code otherwise.
 sqlite3* OpenDatabase(const fs::path& file, int& code) {
     sqlite3* db = nullptr;
-    code = sqlite3_open_v2(file.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    code = sqlite3_open_v2(
+        file.c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&db](int failure) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -56,6 +58,10 @@ sqlite3* OpenDatabase(const fs::path& file, int& code) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
+    if (code = TakeSoleUse(db); code != SQLITE_OK) {
+        code = fail(code);
+        return nullptr;
+    }
     bool healthy = false;
     auto onRow = [](void* out, int, char** values, char**) {
         *static_cast<bool*>(out) = values[0] && std::string(values[0]) == "ok";
@@ -88,7 +94,7 @@ sqlite3* OpenDatabase(const fs::path& file, int& code) {
 }  // namespace
 
 std::unique_ptr<SqlitePlayHistory> SqlitePlayHistory::Open(const fs::path& dataFolder) {
-    const fs::path file = dataFolder / FILE_NAME;
+    const fs::path file = PrepareStoreFile(dataFolder, FILE_NAME, "history");
     int code = SQLITE_OK;
     sqlite3* db = OpenDatabase(file, code);
     if (!db && IsDamagedCode(code)) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/backends/sqlite/DamagedFile.h"
+#include "platform/backends/sqlite/SoleUse.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -30,8 +31,9 @@ struct Attempt {
 // Opens the file, sets the journal up and checks that the file is a sound database.
 Attempt OpenDatabase(const fs::path& file) {
     Attempt attempt;
-    attempt.code = sqlite3_open_v2(file.c_str(), &attempt.db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    attempt.code = sqlite3_open_v2(
+        file.c_str(), &attempt.db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&attempt](int code) {
         attempt.code = code;
         attempt.message = attempt.db && sqlite3_errcode(attempt.db) != SQLITE_OK ? sqlite3_errmsg(attempt.db)
@@ -43,6 +45,7 @@ Attempt OpenDatabase(const fs::path& file) {
     if (attempt.code != SQLITE_OK) return fail(attempt.code);
     sqlite3_extended_result_codes(attempt.db, 1);
     sqlite3_busy_timeout(attempt.db, 1000);
+    if (int code = TakeSoleUse(attempt.db); code != SQLITE_OK) return fail(code);
 
     // Checked before anything is written, so that a file moved aside keeps its bytes.
     bool healthy = false;
@@ -93,7 +96,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
         return {nullptr, "cannot create the data folder " + dataFolder.string() + ": " +
                              (error ? error.message() : std::string("not a folder"))};
 
-    const fs::path file = dataFolder / FILE_NAME;
+    const fs::path file = PrepareStoreFile(dataFolder, FILE_NAME, "preferences");
     Attempt attempt = OpenDatabase(file);
     if (!attempt.db && (attempt.foreign || IsDamagedCode(attempt.code))) {
         fs::path movedTo;
@@ -143,6 +146,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    Flush();
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
     sqlite3_close_v2(_db);
@@ -177,6 +181,26 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) { return _values.cont
 
 void SqlitePreferenceStore::Write(const std::string& key, const services::PreferenceValue& value) {
     _values[key] = value;
+    _pending.insert(key);
+    Flush();
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    _values.erase(key);
+    _pending.insert(key);
+    Flush();
+}
+
+int SqlitePreferenceStore::Store(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        sqlite3_reset(_delete);
+        sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        const int code = sqlite3_step(_delete);
+        sqlite3_reset(_delete);
+        return code;
+    }
+    const services::PreferenceValue& value = it->second;
     sqlite3_reset(_upsert);
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(_upsert, 2, static_cast<int>(value.index()));
@@ -188,21 +212,48 @@ void SqlitePreferenceStore::Write(const std::string& key, const services::Prefer
         const auto& text = std::get<std::string>(value);
         sqlite3_bind_text(_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    if (sqlite3_step(_upsert) != SQLITE_DONE)
-        services::Log::Error("preferences: cannot store " + key + ": " + sqlite3_errmsg(_db));
+    const int code = sqlite3_step(_upsert);
     sqlite3_reset(_upsert);
+    return code;
 }
 
-void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    _values.erase(key);
-    sqlite3_reset(_delete);
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(_delete) != SQLITE_DONE)
-        services::Log::Error("preferences: cannot delete " + key + ": " + sqlite3_errmsg(_db));
-    sqlite3_reset(_delete);
+bool SqlitePreferenceStore::WritePending() {
+    // One transaction for everything still owed, so the retry after a failure is all or nothing.
+    const bool several = _pending.size() > 1;
+    if (several && sqlite3_exec(_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool stored = true;
+    for (const std::string& key : _pending)
+        if (Store(key) != SQLITE_DONE) {
+            stored = false;
+            break;
+        }
+    if (several && stored) stored = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (stored) _pending.clear();
+    return stored;
+}
+
+void SqlitePreferenceStore::Flush() {
+    if (_pending.empty() || WritePending()) return Stored();
+    const std::string reason = sqlite3_errmsg(_db);
+    // A log that cannot grow (a full disk) is written from its start again once everything
+    // in it has reached the database file; then the same room takes the write.
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (WritePending()) return Stored();
+    if (_failedWrites++ == 0)
+        services::Log::Error("preferences: cannot store " + std::to_string(_pending.size()) +
+                             " values: " + reason + "; kept and tried again with every write");
+}
+
+void SqlitePreferenceStore::Stored() {
+    if (_failedWrites == 0) return;
+    services::Log::Info("preferences: stored again after " + std::to_string(_failedWrites) +
+                        " failed writes");
+    _failedWrites = 0;
 }
 
 void SqlitePreferenceStore::Save() {
+    Flush();
     // Each write is committed already; the checkpoint syncs the log and the database file.
     int code = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (code != SQLITE_OK)

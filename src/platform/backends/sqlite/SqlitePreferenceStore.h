@@ -1,13 +1,15 @@
 // The preference store on an SQLite file ("prefs.sqlite" in the data folder), one typed row
 // per key. Every write commits at once in WAL mode with synchronous=NORMAL, so a write
 // survives the process being killed right after it; Save() checkpoints the log, which also
-// syncs it, so saved values survive a power loss too. Reads come from an in-memory copy
-// loaded at open. A file that is not a readable database is moved aside and the store
-// starts empty. Main thread only.
+// syncs it, so saved values survive a power loss too. A write that fails (a full disk) is
+// kept and tried again with every later write, Save() and the close, never dropped. Reads come from an
+// in-memory copy loaded at open. A file that is not a readable database is moved aside and the store starts
+// empty. Main thread only.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/services/PreferenceStore.h"
@@ -44,11 +46,21 @@ public:
 private:
     SqlitePreferenceStore() = default;
     void Write(const std::string& key, const services::PreferenceValue& value);
+    // Writes every pending key; a failure keeps them all pending for the next write.
+    void Flush();
+    bool WritePending();
+    // Writes the key's value, or deletes its row when it has none; an SQLite code.
+    int Store(const std::string& key);
+    // Logs once that writes go through again after failing.
+    void Stored();
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     std::map<std::string, services::PreferenceValue> _values;
+    // Keys whose value (or deletion) is not on disk yet.
+    std::set<std::string> _pending;
+    int _failedWrites = 0;
 };
 
 }  // namespace backends

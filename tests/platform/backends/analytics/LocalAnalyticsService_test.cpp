@@ -3,16 +3,19 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "OtlpSchema.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -34,6 +37,7 @@ class LocalAnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsConfig Config() {
         AnalyticsConfig config;
+        config.root = temp.path();
         config.folder = temp.path() / "analytics";
         return config;
     }
@@ -142,21 +146,38 @@ TEST_F(LocalAnalyticsTest, ConcurrentCallsWriteWholeLines) {
 // A collector on loopback, one connection at a time. Each POST gets the next reply of
 // its script (then 200 for good); it records the lines of every POST it read, whatever
 // it answered, with that answer. In OTLP mode it takes the lines out of an OTLP/HTTP
-// JSON logs body, failing the test on any departure from the encoding.
-enum class Reply { Ok, Unavailable, HangUp, Slow };
+// JSON logs body, failing the test on any departure from the encoding, and checks every
+// body against the OTLP protobuf schema when it goes.
+struct Reply {
+    int status = 200;
+    std::string headers = {};  // more header lines, each ending in \r\n
+    std::string body = {};
+    bool hangUp = false;  // no answer at all
+    bool slow = false;    // answered after half a second
+    bool Acknowledged() const { return !hangUp && status >= 200 && status < 300; }
+    static const Reply Ok, Unavailable, HangUp, Slow;
+};
+const Reply Reply::Ok{}, Reply::Unavailable{.status = 503}, Reply::HangUp{.hangUp = true},
+    Reply::Slow{.slow = true};
 
 struct Post {
     Reply reply;
     std::vector<json> lines;
     std::string contentType;
     std::chrono::steady_clock::time_point at;
+    std::string body = {};
 };
 
 void CheckOtlpBody(const json& body, std::vector<json>& lines) {
+    // The value as the text it was made from: numbers go as intValue (a decimal string) or
+    // doubleValue.
     auto stringValue = [](const json& value) {
-        EXPECT_TRUE(value.is_object() && value.size() == 1 && value.contains("stringValue") &&
-                    value["stringValue"].is_string())
-            << value;
+        EXPECT_TRUE(value.is_object() && value.size() == 1) << value;
+        if (value.contains("intValue") && value["intValue"].is_string())
+            return value["intValue"].get<std::string>();
+        if (value.contains("doubleValue") && value["doubleValue"].is_number_float())
+            return value["doubleValue"].dump();
+        EXPECT_TRUE(value.contains("stringValue") && value["stringValue"].is_string()) << value;
         return value.value("stringValue", "");
     };
     auto attributes = [&](const json& list) {
@@ -223,6 +244,10 @@ public:
         shutdown(_listener, SHUT_RDWR);
         close(_listener);
         _thread.join();
+        if (!_otlp) return;
+        std::vector<std::string> bodies;
+        for (const Post& post : _posts) bodies.push_back(post.body);
+        EXPECT_EQ(testing_otlp::SchemaFaults(bodies, "ExportLogsServiceRequest"), "");
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/events"; }
     std::vector<Post> Posts() {
@@ -233,8 +258,7 @@ public:
     std::vector<json> Delivered() {
         std::vector<json> lines;
         for (const Post& post : Posts())
-            if (post.reply == Reply::Ok || post.reply == Reply::Slow)
-                lines.insert(lines.end(), post.lines.begin(), post.lines.end());
+            if (post.reply.Acknowledged()) lines.insert(lines.end(), post.lines.begin(), post.lines.end());
         return lines;
     }
     bool WaitFor(size_t count) {
@@ -270,7 +294,7 @@ private:
                 if (n <= 0) break;
                 body.append(buffer, static_cast<size_t>(n));
             }
-            Post post{Reply::Ok, {}, {}, std::chrono::steady_clock::now()};
+            Post post{Reply::Ok, {}, {}, std::chrono::steady_clock::now(), body};
             if (_next < _script.size()) post.reply = _script[_next++];
             if (_otlp) {
                 CheckOtlpBody(json::parse(body), post.lines);
@@ -283,16 +307,16 @@ private:
                 size_t from = headers.find_first_not_of(' ', typeAt + 13);
                 post.contentType = headers.substr(from, headers.find("\r\n", from) - from);
             }
-            if (post.reply == Reply::Slow) std::this_thread::sleep_for(500ms);
+            if (post.reply.slow) std::this_thread::sleep_for(500ms);
             const Reply reply = post.reply;
             {
                 std::lock_guard lock(_mutex);
                 _posts.push_back(std::move(post));
             }
-            if (reply == Reply::HangUp) continue;
-            std::string answer =
-                reply == Reply::Unavailable ? "HTTP/1.1 503 Service Unavailable\r\n" : "HTTP/1.1 200 OK\r\n";
-            answer += "Content-Length: 0\r\nConnection: close\r\n\r\n";
+            if (reply.hangUp) continue;
+            std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " Answer\r\n" + reply.headers +
+                                 "Content-Length: " + std::to_string(reply.body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + reply.body;
             send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
     }
@@ -384,14 +408,14 @@ TEST_F(LocalAnalyticsTest, AFailingCollectorLosesNothingAndGetsCopiesOnlyOfUnack
 }
 
 TEST_F(LocalAnalyticsTest, TheOutboxRemovesOnlyWhatIsLeftOfADeliveredBatch) {
-    backends::CollectorOutbox outbox(temp.path() / "outbox.jsonl", 10);
+    backends::CollectorOutbox outbox(temp.path(), temp.path() / "outbox.jsonl", 10);
     for (int i = 0; i < 10; ++i) outbox.Push(std::to_string(i));
     const auto batch = outbox.Peek(5);                             // 0..4 go out
     for (int i = 10; i < 13; ++i) outbox.Push(std::to_string(i));  // the bound drops 0, 1, 2
     outbox.Remove(batch);
     const auto left = outbox.Peek(100).lines;
     EXPECT_EQ(left, (std::vector<std::string>{"5", "6", "7", "8", "9", "10", "11", "12"}));
-    EXPECT_EQ(backends::CollectorOutbox(temp.path() / "outbox.jsonl", 10).Peek(100).lines, left);
+    EXPECT_EQ(backends::CollectorOutbox(temp.path(), temp.path() / "outbox.jsonl", 10).Peek(100).lines, left);
 }
 
 TEST_F(LocalAnalyticsTest, NewEventsWaitForTheBackoffAndDeliveryResumesWithinSeconds) {
@@ -471,7 +495,9 @@ TEST_F(LocalAnalyticsTest, AnOtlpCollectorGetsLogsInTheOtlpJsonEncoding) {
     service.LogEvent("video_end", "Ended", std::nullopt);
     service.SetUserProperty("video_count", "4");
     service.LogEvent("privacy_clicked", "1", "");
-    ASSERT_TRUE(collector.WaitFor(4));
+    service.LogEvent("seek", "fraction", "2.5");
+    service.LogEvent("code", "entered", "007");
+    ASSERT_TRUE(collector.WaitFor(6));
     EXPECT_EQ(collector.Posts()[0].contentType, "application/json");
 
     const auto written = ReadLines(Events());
@@ -486,6 +512,109 @@ TEST_F(LocalAnalyticsTest, AnOtlpCollectorGetsLogsInTheOtlpJsonEncoding) {
             EXPECT_EQ(delivered[i]["parameterValue"], written[i]["parameterValue"]);
         }
     }
+    // Numbers go as numbers, unless that would change their text.
+    std::map<std::string, json> values;
+    for (const Post& post : collector.Posts()) {
+        const json body = json::parse(post.body);
+        for (const json& resource : body["resourceLogs"])
+            for (const json& record : resource["scopeLogs"][0]["logRecords"])
+                for (const json& attribute : record["attributes"])
+                    if (attribute["key"] == "rhymes.value" || attribute["key"] == "rhymes.parameter_value")
+                        values[record["body"]["stringValue"]] = attribute["value"];
+    }
+    EXPECT_EQ(values["video_count"], json({{"intValue", "4"}}));
+    EXPECT_EQ(values["seek"], json({{"doubleValue", 2.5}}));
+    EXPECT_EQ(values["code"], json({{"stringValue", "007"}}));
+    EXPECT_EQ(values["video_start"], json({{"stringValue", "Baa Baa"}}));
+}
+
+Reply Answer(int status, std::string headers = "", std::string body = "") {
+    Reply reply;
+    reply.status = status;
+    reply.headers = std::move(headers);
+    reply.body = std::move(body);
+    return reply;
+}
+
+// An OTLP sender with batches of two that only a full batch (or a retry) sends.
+AnalyticsConfig OtlpConfig(AnalyticsConfig config, const Collector& collector) {
+    config.collectorUrl = collector.Url();
+    config.format = backends::CollectorFormat::Otlp;
+    config.serviceName = "com.example.rhymes";
+    config.serviceVersion = "2.5.0";
+    config.batchSize = 2;
+    config.flushInterval = 1h;
+    return config;
+}
+
+TEST_F(LocalAnalyticsTest, ABatchTheCollectorRefusesIsDroppedWithOneLineAndTheNextGoesOut) {
+    for (int status : {400, 401, 404, 413, 500}) {
+        SCOPED_TRACE(status);
+        fs::remove_all(temp.path() / "analytics");
+        support::LogCapture log;
+        Collector collector({Answer(status, "Content-Type: application/json\r\n",
+                                    R"({"code":3,"message":"attribute \"x\" is\nbad"})")},
+                            true);
+        LocalAnalyticsService service(OtlpConfig(Config(), collector));
+        for (int i = 0; i < 4; ++i) service.LogEvent("e", "i", "n" + std::to_string(i));
+        ASSERT_TRUE(collector.WaitFor(2));
+        const auto posts = collector.Posts();
+        ASSERT_EQ(posts.size(), 2u);  // the refused batch is not sent again
+        EXPECT_EQ(collector.Delivered()[0]["parameterValue"], "n2");
+        const std::string expected = "analytics collector: dropped a batch of 2 events it refused (HTTP " +
+                                     std::to_string(status) + ": attribute \"x\" is bad)";
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << testing::PrintToString(lines);
+    }
+}
+
+TEST_F(LocalAnalyticsTest, ABusyCollectorIsAskedAgainNoSoonerThanItsRetryAfterSays) {
+    const auto date = [](int secondsFromNow) {
+        const std::time_t at = std::time(nullptr) + secondsFromNow;
+        char text[64];
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&at));
+        return std::string(text);
+    };
+    const struct {
+        int status;
+        std::string retryAfter;  // "date": an HTTP date 4 s ahead
+        std::chrono::milliseconds atLeast;
+    } cases[] = {
+        {429, "3", 2900ms},
+        {503, "date", 2900ms},  // a date is whole seconds: at least 3 s are left of 4
+        {502, "", 900ms},       // no Retry-After: the first step of the backoff
+        {504, "soon", 900ms},   // not a Retry-After: as without one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        fs::remove_all(temp.path() / "analytics");
+        const std::string retryAfter = c.retryAfter == "date" ? date(4) : c.retryAfter;
+        Collector collector(
+            {Answer(c.status, retryAfter.empty() ? "" : "Retry-After: " + retryAfter + "\r\n")}, true);
+        LocalAnalyticsService service(OtlpConfig(Config(), collector));
+        for (int i = 0; i < 2; ++i) service.LogEvent("e", "i", std::to_string(i));
+        ASSERT_TRUE(collector.WaitFor(2));
+        const auto posts = collector.Posts();
+        ASSERT_EQ(posts.size(), 2u);
+        EXPECT_GE(posts[1].at - posts[0].at, c.atLeast);
+        ExpectEachOnceInOrder(collector, 2);
+    }
+}
+
+TEST_F(LocalAnalyticsTest, APartialSuccessLogsTheRejectedCountOnceAndSendsNothingAgain) {
+    const std::string partial = R"({"partialSuccess":{"rejectedLogRecords":"1","errorMessage":"too old"}})";
+    EXPECT_EQ(testing_otlp::SchemaFaults({partial}, "ExportLogsServiceResponse"), "");
+    support::LogCapture log;
+    Collector collector({Answer(200, "Content-Type: application/json\r\n", partial)}, true);
+    LocalAnalyticsService service(OtlpConfig(Config(), collector));
+    for (int i = 0; i < 4; ++i) service.LogEvent("e", "i", std::to_string(i));
+    ASSERT_TRUE(collector.WaitFor(4));
+    ExpectEachOnceInOrder(collector, 4);
+    const auto lines = log.lines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "analytics collector: rejected 1 of 2 log records (too old)"),
+        1)
+        << testing::PrintToString(lines);
 }
 
 TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
@@ -493,14 +622,25 @@ TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
     config.collectorUrl = "http://127.0.0.1:9/unreachable";
     config.maxQueuedLines = 20;
     config.flushInterval = 1h;
+    size_t dropped = 0, dropLines = 0;
     {
+        support::LogCapture log;
         LocalAnalyticsService service(config);
         for (int i = 0; i < 100; ++i) service.LogEvent("e", "i", std::to_string(i));
+        // One line per batch the bound drops, counting its lines.
+        const std::regex counted(R"(analytics outbox full \(20 lines\): (\d+) undelivered lines dropped)");
+        for (const std::string& line : log.lines())
+            if (std::smatch match; std::regex_search(line, match, counted)) {
+                dropped += std::stoul(match[1]);
+                ++dropLines;
+            }
     }
     auto lines = ReadLines(temp.path() / "analytics" / "outbox.jsonl");
     ASSERT_FALSE(lines.empty());
     EXPECT_LE(lines.size(), 20u);
     EXPECT_EQ(lines.back()["parameterValue"], "99");
+    EXPECT_EQ(dropped + lines.size(), 100u) << "every line is delivered, kept or counted";
+    EXPECT_LT(dropLines, dropped) << "a batch of lines is one log line";
 }
 
 TEST_F(LocalAnalyticsTest, ConfigurationFileOverridesTheDefaults) {

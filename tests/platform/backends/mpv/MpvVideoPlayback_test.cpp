@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "support/NoSoundDevice.h"
 #include "support/TestClips.h"
 
 using services::VideoEvent;
@@ -32,6 +35,11 @@ protected:
         // A "video" that is a playlist naming a playable clip: it must not be followed.
         support::clips::WriteBytes(folder / "playlist.webm",
                                    "#EXTM3U\n" + (folder / "clip.webm").string() + "\n");
+        const std::string sound =
+            "ffmpeg -v error -nostdin -y -f lavfi -i sine=frequency=440:duration=1 -c:a "
+            "libvorbis '" +
+            (folder / "sound.webm").string() + "'";
+        ASSERT_EQ(std::system(sound.c_str()), 0);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
@@ -189,23 +197,69 @@ TEST_F(MpvVideoPlaybackTest, ReplacedOrStoppedFileReportsNothingMore) {
     EXPECT_FALSE(Seen(VideoEventKind::Error));
 }
 
-TEST_F(MpvVideoPlaybackTest, UnplayableFilesReportAnErrorAndNothingElse) {
-    for (const char* name : {"missing.mp4", "garbage.webm", "truncated.mp4", "playlist.webm"}) {
-        SCOPED_TRACE(name);
+// The outputs of a headless run ("null") and of a window on a machine without sound.
+struct Output {
+    const char* name;
+    bool soundDevice;
+};
+const Output OUTPUTS[] = {{"null", true}, {support::NoSoundDevice::AUDIO_OUTPUT, false}};
+
+TEST_F(MpvVideoPlaybackTest, UnplayableFilesReportAnUnreadableFileAndNothingElse) {
+    for (const Output& output : OUTPUTS) {
+        SCOPED_TRACE(output.name);
+        std::optional<support::NoSoundDevice> noSound;
+        if (!output.soundDevice) noSound.emplace();
+        playback = backends::MpvVideoPlayback::Create({.audioOutput = output.name, .wake = {}});
+        ASSERT_NE(playback, nullptr);
+        for (const char* name : {"missing.mp4", "garbage.webm", "truncated.mp4", "playlist.webm"}) {
+            SCOPED_TRACE(name);
+            events.clear();
+            EXPECT_TRUE(playback->Open((folder / name).string(), true));
+            ASSERT_TRUE(
+                Pump([&] { return Seen(VideoEventKind::Error) || Seen(VideoEventKind::FinishedPlaying); }));
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0].kind, VideoEventKind::Error);
+            EXPECT_NE(events[0].errorCode, 0);
+            EXPECT_TRUE(events[0].fileUnreadable) << events[0].errorText;
+            EXPECT_FALSE(playback->IsPlaying());
+            EXPECT_EQ(playback->Duration(), 0);
+        }
+        // The player still works after the failures.
         events.clear();
-        EXPECT_TRUE(playback->Open((folder / name).string(), true));
-        ASSERT_TRUE(
-            Pump([&] { return Seen(VideoEventKind::Error) || Seen(VideoEventKind::FinishedPlaying); }));
-        ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].kind, VideoEventKind::Error);
-        EXPECT_NE(events[0].errorCode, 0);
-        EXPECT_FALSE(playback->IsPlaying());
-        EXPECT_EQ(playback->Duration(), 0);
+        ASSERT_TRUE(playback->Open((folder / "clip.webm").string(), true));
+        EXPECT_TRUE(Pump([&] { return Seen(VideoEventKind::FirstFrameReady); }));
     }
-    // The player still works after the failures.
-    events.clear();
-    ASSERT_TRUE(playback->Open((folder / "clip.webm").string(), true));
-    EXPECT_TRUE(Pump([&] { return Seen(VideoEventKind::FirstFrameReady); }));
+}
+
+// Without a sound device libmpv plays the picture silently and ends the file with "audio
+// output initialization failed": that is the ordinary end of a file that is fine. A file
+// of sound alone then has nothing to show and is not played, but it is not broken either.
+TEST_F(MpvVideoPlaybackTest, WithoutASoundDeviceVideosPlaySilentlyToAnOrdinaryEnd) {
+    for (const Output& output : OUTPUTS) {
+        SCOPED_TRACE(output.name);
+        std::optional<support::NoSoundDevice> noSound;
+        if (!output.soundDevice) noSound.emplace();
+        playback = backends::MpvVideoPlayback::Create({.audioOutput = output.name, .wake = {}});
+        ASSERT_NE(playback, nullptr);
+        for (const char* name : {"clip.webm", "clip.mp4"}) {
+            SCOPED_TRACE(name);
+            events.clear();
+            frames = 0;
+            ASSERT_TRUE(playback->Open((folder / name).string(), true));
+            ASSERT_TRUE(
+                Pump([&] { return Seen(VideoEventKind::FinishedPlaying) || Seen(VideoEventKind::Error); }));
+            EXPECT_FALSE(Seen(VideoEventKind::Error));
+            EXPECT_EQ(events.back().kind, VideoEventKind::FinishedPlaying);
+            EXPECT_GT(frames, 5);
+        }
+        if (output.soundDevice) continue;
+        events.clear();
+        ASSERT_TRUE(playback->Open((folder / "sound.webm").string(), true));
+        ASSERT_TRUE(
+            Pump([&] { return Seen(VideoEventKind::FinishedPlaying) || Seen(VideoEventKind::Error); }));
+        ASSERT_TRUE(Seen(VideoEventKind::Error));
+        EXPECT_FALSE(events.back().fileUnreadable) << events.back().errorText;
+    }
 }
 
 TEST_F(MpvVideoPlaybackTest, RelativePathIsRefused) {

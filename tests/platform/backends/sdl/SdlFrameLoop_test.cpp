@@ -168,20 +168,23 @@ TEST_F(SdlFrameLoopTest, RunsFramesUntilQuitThenStops) {
     EXPECT_EQ(world.time().frameCount(), 3);
 }
 
-TEST_F(SdlFrameLoopTest, QuitEventsEndTheApp) {
-    const SDL_Event cases[] = {[] {
-                                   SDL_Event quit{};
-                                   quit.type = SDL_QUIT;
-                                   return quit;
-                               }(),
-                               WindowEvent(SDL_WINDOWEVENT_CLOSE, 0)};
-    for (const SDL_Event& event : cases) {
+// SDL_QUIT (SIGINT, SIGTERM) ends the app; the window's close only asks.
+TEST_F(SdlFrameLoopTest, QuitEndsTheAppAndTheWindowsCloseIsARequest) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    struct Case {
+        SDL_Event event;
+        bool quits;
+    } cases[] = {{quit, true}, {WindowEvent(SDL_WINDOWEVENT_CLOSE, 0), false}};
+    for (Case& c : cases) {
         engine::World fresh{std::make_unique<engine::SimulatedClock>()};
         backends::SdlFrameLoop freshLoop(fresh, *window);
-        SDL_Event copy = event;
-        ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+        int requests = 0;
+        fresh.closeRequested += [&] { ++requests; };
+        ASSERT_EQ(SDL_PushEvent(&c.event), 1) << SDL_GetError();
         freshLoop.RunOneFrame();
-        EXPECT_TRUE(fresh.quitRequested()) << event.type;
+        EXPECT_EQ(fresh.quitRequested(), c.quits) << c.event.type;
+        EXPECT_EQ(requests, c.quits ? 0 : 1) << c.event.type;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/SdlRenderer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,9 @@
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/Text.h"
+#include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
+#include "support/TestClips.h"
 
 namespace {
 
@@ -639,6 +642,40 @@ TEST_F(SdlRendererTest, RefusesEmptyImagesAndUnwritableScreenshots) {
     EXPECT_FALSE(renderer().CreateTexture(gui::ImageData{}));
     EXPECT_FALSE(renderer().CreateStreamingTexture(0, 10, nullptr));
     EXPECT_FALSE(renderer().SaveScreenshot((folder / "no/such/folder/shot.png").string()));
+}
+
+// A screenshot replaces only a new or regular file: a name that is a link, a device, a
+// pipe, a folder or a file of /proc is refused and left as it was.
+TEST_F(SdlRendererTest, ScreenshotsGoOnlyToNewOrRegularFiles) {
+    Open(64, 64);
+    renderer().Clear(WHITE);
+    renderer().Present();
+    const auto other = folder / "other.txt";
+    support::clips::WriteBytes(other, "keep");
+    std::filesystem::create_symlink(other, folder / "link.png");
+    std::filesystem::create_symlink(folder / "nowhere.png", folder / "dangling.png");
+    std::filesystem::create_directory(folder / "folder.png");
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    support::clips::WriteBytes(folder / "old.png", "old");
+    const struct {
+        std::filesystem::path path;
+        bool written;
+    } cases[] = {
+        {folder / "new.png", true},       {folder / "old.png", true},     {folder / "link.png", false},
+        {folder / "dangling.png", false}, {folder / "folder.png", false}, {folder / "pipe.png", false},
+        {"/proc/self/mem", false},        {"/dev/null", false},           {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(renderer().SaveScreenshot(c.path.string()), c.written);
+        if (c.written) {
+            EXPECT_TRUE(gui::DecodeImageFile(c.path));
+        }
+    }
+    EXPECT_EQ(support::ReadWholeFile(other), "keep");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.png"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.png"));
 }
 
 }  // namespace

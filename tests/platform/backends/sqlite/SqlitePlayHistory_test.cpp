@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 size_t SetAside(const fs::path& folder) {
     size_t count = 0;
     for (const auto& entry : fs::directory_iterator(folder))
-        count += entry.path().filename().string().starts_with("history.sqlite.corrupt-");
+        // The database's log is moved beside it too.
+        count += entry.path().filename().string().starts_with("history.sqlite.corrupt-") &&
+                 !entry.path().filename().string().ends_with("-wal");
     return count;
 }
 

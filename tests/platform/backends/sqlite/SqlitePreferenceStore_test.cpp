@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/FullDisk.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -35,7 +37,7 @@ std::vector<fs::path> MovedAside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-") &&
-            entry.path().extension() != ".sqlite-wal")
+            !entry.path().filename().string().ends_with("-wal"))
             found.push_back(entry.path());
     return found;
 }
@@ -108,6 +110,8 @@ std::string DamagedDatabase(const fs::path& folder) {
         for (int i = 0; i < 50; ++i) store->SetInt("key" + std::to_string(i), i);
         store->Save();
     }
+    // The log outlives the close and would mend the pages wrecked below.
+    fs::remove(folder / "prefs.sqlite-wal");
     std::string bytes = ReadFile(folder / "prefs.sqlite");
     // Keep the header, wreck the schema page.
     for (size_t i = 100; i < std::min<size_t>(bytes.size(), 4096); ++i) bytes[i] = static_cast<char>(0xA5);
@@ -162,6 +166,45 @@ TEST(SqlitePreferenceStore, AFolderThatCannotBeCreatedIsAnError) {
     auto result = SqlitePreferenceStore::Open(folder.path() / "file" / "data");
     EXPECT_FALSE(result.store);
     EXPECT_NE(result.error.find("data"), std::string::npos) << result.error;
+}
+
+// On a disk with no byte left, a counter written every second still reaches the file (the
+// log's room is reused), and a value that found no room at all is written once there is.
+TEST(SqlitePreferenceStore, AFullDiskLosesNoWrite) {
+    support::FullDisk disk(1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    const fs::path data = disk.path() / "data";
+    OpenIn(data)->SetInt("screen_time_seconds", 0);  // a run before the disk filled up
+
+    disk.Fill();
+    {
+        auto store = OpenIn(data);
+        ASSERT_TRUE(store) << "a full disk stopped the store from opening";
+        for (int second = 1; second <= 60; ++second) store->SetInt("screen_time_seconds", second);
+    }
+    EXPECT_EQ(OpenIn(data)->GetInt("screen_time_seconds"), 60) << "counted seconds were lost on a full disk";
+
+    // A store whose log has no room yet.
+    fs::remove(data / "prefs.sqlite-wal");
+    disk.Fill();
+    support::LogCapture log;
+    {
+        auto store = OpenIn(data);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 5; ++i) store->SetInt("waiting", i);
+        store->SetString("text", "kept");
+        EXPECT_EQ(store->GetInt("waiting"), 4) << "a value read differs from the one written";
+        disk.Free();
+        store->SetInt("after", 1);
+    }
+    size_t failures = 0;
+    for (const std::string& line : log.lines()) failures += line.find("cannot store") != std::string::npos;
+    EXPECT_EQ(failures, 1u) << "one line for a run of failed writes";
+    auto store = OpenIn(data);
+    EXPECT_EQ(store->GetInt("waiting"), 4);
+    EXPECT_EQ(store->GetString("text"), "kept");
+    EXPECT_EQ(store->GetInt("after"), 1);
+    EXPECT_EQ(store->GetInt("screen_time_seconds"), 60);
 }
 
 }  // namespace
