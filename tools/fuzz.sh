@@ -32,6 +32,8 @@ declare -A dictionary=(
   [url_opener]=url [script]=script
 )
 declare -A max_len=([image]=65536 [preferences]=65536)
+# SDL has no frame pointers: only a full unwind reaches past it to the frame fuzz/lsan.supp names.
+declare -A asan_options=([image]=:fast_unwind_on_malloc=0)
 all_targets=(catalogue promo remote_settings analytics_config push_config push_message url_opener
              mail_link image video_container preferences script)
 targets=("$@")
@@ -61,7 +63,8 @@ run() {
   if [ -n "${corpus[$target]:-}" ]; then seeds+=(tests/hostile/corpora/"${corpus[$target]}"); fi
   if [ -d tests/hostile/corpora/found/"$target" ]; then seeds+=(tests/hostile/corpora/found/"$target"); fi
   local status=0
-  TMPDIR="$scratch/$target" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  TMPDIR="$scratch/$target" ASAN_OPTIONS=detect_leaks=1${asan_options[$target]:-} UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp \
     "$build/fuzz/fuzz_$target" "${options[@]}" "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
