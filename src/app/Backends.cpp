@@ -39,6 +39,7 @@ struct Backends::Services {
     std::unique_ptr<backends::SdlAudio> audio;
     std::unique_ptr<backends::MpvVideoPlaybackFactory> mpv;
     std::unique_ptr<LazyVideoPlaybackFactory> video;
+    backends::SteadyWorkerClock analyticsClock;
     std::unique_ptr<backends::LocalAnalyticsService> analytics;
     std::unique_ptr<backends::MosquittoPushService> push;
     std::unique_ptr<backends::NoReviewService> review;
@@ -71,7 +72,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     backends::AnalyticsConfig analytics = backends::LoadAnalyticsConfig(folders.config, folders.state);
     analytics.serviceName = build_config::PACKAGE_ID;
     analytics.serviceVersion = build_config::VERSION_TEXT;
-    s->analytics = std::make_unique<backends::LocalAnalyticsService>(std::move(analytics));
+    s->analytics = std::make_unique<backends::LocalAnalyticsService>(std::move(analytics), s->analyticsClock);
     s->push = std::make_unique<backends::MosquittoPushService>(backends::LoadMqttConfig(folders.config));
     s->review = std::make_unique<backends::NoReviewService>();
     s->reachability = std::make_unique<backends::IfaddrsReachability>();

@@ -1,6 +1,7 @@
 // The playlist catalogue reader over every JSON parsing case: a document that is not an
 // object yields the empty catalogue, and a hostile value inside a row costs that row only.
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "hostile/Corpus.h"
@@ -21,13 +22,6 @@ const nlohmann::json GOOD_ROW = {
 };
 
 std::string Catalogue(const nlohmann::json& rows) { return nlohmann::json{{"mediaButtonInfo", rows}}.dump(); }
-
-bool IsPlainFileName(const nlohmann::json& value) {
-    if (!value.is_string()) return false;
-    const std::string name = value.get<std::string>();
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
 
 TEST(HostileCatalogue, EveryCorpusDocumentGivesAnEmptyCatalogue) {
     for (const auto& [file, text, reference] : hostile::JsonDocuments()) {
@@ -50,6 +44,38 @@ TEST(HostileCatalogue, EveryCorpusDocumentGivesAnEmptyCatalogue) {
     }
 }
 
+// The download name becomes a file and a folder of the cache: only a plain name is usable.
+TEST(HostileCatalogue, ADownloadNameIsUsableOnlyAsAPlainFileName) {
+    const struct {
+        std::string name;
+        bool usable;
+    } cases[] = {
+        {"humpty", true},
+        {"baa baa 2", true},
+        {"..hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../outside", false},
+        {"a/b", false},
+        {"/etc/passwd", false},
+        {"back\\slash", false},
+        {std::string("nul\0name", 8), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        nlohmann::json second = GOOD_ROW;
+        second["fileDownloadName"] = c.name;
+        const VideoPlayerData data =
+            ParseVideoPlayerData(Catalogue(nlohmann::json::array({GOOD_ROW, second})));
+        ASSERT_EQ(data.mediaButtonInfo.size(), c.usable ? 2u : 1u);
+        EXPECT_EQ(data.mediaButtonInfo[0].fileDownloadName, "twinkle");
+        if (c.usable) {
+            EXPECT_EQ(data.mediaButtonInfo[1].fileDownloadName, c.name);
+        }
+    }
+}
+
 // Each valid corpus value put in the places a catalogue author could get wrong: as a
 // field of the second row, as a whole row, as extra keys of a row, and as the row list.
 // The good row survives every time; the second row only when the value is usable there.
@@ -65,11 +91,13 @@ TEST(HostileCatalogue, HostileValuesCostOnlyTheirRow) {
         const Place places[] = {
             {"mediaName", value.is_string()},
             {"colorCodeForThumbBG", value.is_string()},
-            {"fileDownloadName", IsPlainFileName(value)},
+            // Which texts make a usable name is the table of the next test.
+            {"fileDownloadName", false},
             // The one optional field: null reads as absent.
             {"mediaAnimationSpritesPath", value.is_string() || value.is_null()},
         };
         for (const Place& place : places) {
+            if (std::string(place.field) == "fileDownloadName" && value.is_string()) continue;
             nlohmann::json second = GOOD_ROW;
             second["fileDownloadName"] = "second";
             second[place.field] = value;

@@ -419,7 +419,7 @@ TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) 
     backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
     messaging.Initialize();
-    ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized() && service.connected(); }));
+    ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized(); }));
     // The subscription is in place once a published message comes back; the probe is for
     // this version, so it shows nothing.
     ASSERT_TRUE(PollUntil(service, [&] {
@@ -439,7 +439,7 @@ TEST_F(CloudMessagingBrokerTest, AMessageWithBothKeysFromTheBrokerAsksThenOffers
     backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
     messaging.Initialize();
-    ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized() && service.connected(); }));
+    ASSERT_TRUE(PollUntil(service, [&] { return messaging.hasBeenInitialized(); }));
     ASSERT_TRUE(PollUntil(service, [&] {
         broker.Publish("qb_all", R"({"data":{"promo":"https://promo.example","update":"2.0"}})");
         return dialogs.Shown() != nullptr;

@@ -8,6 +8,7 @@ namespace scenes {
 
 struct MainScreen;
 
-void BuildPlayerView(const MainScreen& screen);
+// Sets the screen's player.
+void BuildPlayerView(MainScreen& screen);
 
 }  // namespace scenes

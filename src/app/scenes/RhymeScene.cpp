@@ -7,8 +7,8 @@
 #include "app/scenes/PlayerView.h"
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
-#include "files/FileUtils.h"
 #include "app/scenes/ScreenTimeView.h"
+#include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
@@ -102,9 +102,10 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     auto& toast = object.AddComponent<Toast>();
     toast.icon = icon.handle<gui::Image>();
     const auto download = FileUtils::GetAsset<gui::SpritePtr>("icons/Download");
-    toast.icons = {{Playlist::DOWNLOADING_TOAST, download},
-                   {Playlist::IN_PROGRESS_TOAST, download},
-                   {Playlist::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
+    toast.icons = {
+        {VideoDownloadFlow::DOWNLOADING_TOAST, download},
+        {VideoDownloadFlow::IN_PROGRESS_TOAST, download},
+        {VideoDownloadFlow::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
     return toast;
 }
 
@@ -137,8 +138,7 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     playlist.mediaButtonTemplate = MakeMediaButtonTemplate();
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
-    playlist.toastMessenger = screen.toast->handle<Toast>();
-    playlist.downloadHooks = SceneHooks(playlist);
+    playlist.downloadHooks = SceneHooks(playlist, *screen.toast);
     screen.playlist = &playlist;
     return screen;
 }

@@ -17,6 +17,7 @@ class ParticleEffect;
 class MyScrollRect;
 class Playlist;
 class Toast;
+class VideoSceneUIManager;
 
 namespace scenes {
 
@@ -27,6 +28,7 @@ struct MainScreen {
     MyScrollRect* grid = nullptr;
     Toast* toast = nullptr;
     gui::ParticleEffect* mediaPoppingParticle = nullptr;
+    VideoSceneUIManager* player = nullptr;  // the player view's controller, once it is built
 };
 
 void BuildRhymeScene(engine::Scene& scene);

@@ -43,15 +43,16 @@ gui::SpritePtr PromoPicture(const std::string& link) {
 }
 }  // namespace
 
-VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist) {
+VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast) {
     auto self = playlist.handle<Playlist>();
+    auto toastHandle = toast.handle<Toast>();
     return {
-        .buttons = [self] { return self ? self->videoThumbnails : std::vector<IMedia*>{}; },
+        .buttons = engine::BindWeak(self, &Playlist::Buttons),
         .downloader = [] { return Master::instance()->downloader(); },
         .isOnline = [] { return QbInternet::Status(); },
         .showToast =
-            [self](const std::string& message) {
-                if (self && self->toastMessenger) self->toastMessenger->ShowToast(message, {});
+            [toastHandle](const std::string& message) {
+                if (auto* shown = toastHandle.Get()) shown->ShowToast(message, {});
             },
         .playSound = [](SoundClips clip) { Master::instance()->sounds()->PlayAudio(clip); },
         .refreshUpNext =

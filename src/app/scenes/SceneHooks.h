@@ -6,13 +6,14 @@
 #include "push/CloudMessaging.h"
 
 class Playlist;
+class Toast;
 
 namespace scenes {
 
 // The download flow's view of the scene: the playlist's buttons and toast, the hub's
 // downloader and sounds, the connectivity check, the player's up-next picture and the
 // playlist's answer to a failed download.
-VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist);
+VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast);
 
 // Push messages ask and offer through the dialog manager registered last, as generic
 // dialogs whose way out of the app passes the parental gate.

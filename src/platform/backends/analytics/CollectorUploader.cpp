@@ -105,11 +105,12 @@ constexpr std::chrono::milliseconds LONGEST_RETRY{5000};
 }  // namespace
 
 CollectorUploader::CollectorUploader(CollectorOutbox& outbox, CollectorTarget target, std::size_t batchSize,
-                                     std::chrono::milliseconds flushInterval)
+                                     std::chrono::milliseconds flushInterval, WorkerClock& clock)
     : _outbox(outbox),
       _target(std::move(target)),
       _batchSize(std::max<std::size_t>(1, batchSize)),
-      _flushInterval(flushInterval) {
+      _flushInterval(flushInterval),
+      _clock(clock) {
     _thread = std::thread([this] { Run(); });
 }
 
@@ -132,21 +133,24 @@ void CollectorUploader::Notify(std::size_t waiting) {
 }
 
 void CollectorUploader::Run() {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point nextTry = Clock::now() + _flushInterval;
+    WorkerClock::TimePoint nextTry = _clock.Now() + _flushInterval;
     std::chrono::milliseconds retry = FIRST_RETRY;
     bool failing = false;
     for (;;) {
         {
             std::unique_lock lock(_mutex);
-            _wake.wait_until(lock, nextTry, [&] { return _stopping.load() || (_batchReady && !failing); });
+            _clock.WaitUntil(lock, _wake, nextTry,
+                             [&] { return _stopping.load() || (_batchReady && !failing); });
             if (_stopping) return;
             _batchReady = false;
         }
+        // A batch announced while the one before it was on its way counted that one's lines
+        // too: short of a whole batch, the rest waits for its time.
+        if (_clock.Now() < nextTry && _outbox.Size() < _batchSize) continue;
         const CollectorOutbox::Batch batch = _outbox.Peek(_batchSize);
         if (batch.lines.empty()) {
             failing = false;
-            nextTry = Clock::now() + _flushInterval;
+            nextTry = _clock.Now() + _flushInterval;
             continue;
         }
         const Answer answer = Post(Body(batch.lines), batch.lines.size());
@@ -156,10 +160,10 @@ void CollectorUploader::Run() {
             retry = FIRST_RETRY;
             // More than a batch waiting: send the next one at once.
             nextTry =
-                Clock::now() + (_outbox.Size() >= _batchSize ? std::chrono::milliseconds(0) : _flushInterval);
+                _clock.Now() + (_outbox.Size() >= _batchSize ? std::chrono::milliseconds(0) : _flushInterval);
         } else {
             failing = true;
-            nextTry = Clock::now() +
+            nextTry = _clock.Now() +
                       std::max<std::chrono::milliseconds>(std::min(retry, _flushInterval), answer.retryAfter);
             retry = std::min(retry * 2, LONGEST_RETRY);
         }

@@ -23,6 +23,7 @@
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/analytics/CollectorOutbox.h"
 #include "platform/backends/analytics/OtlpLogs.h"
+#include "platform/backends/analytics/WorkerClock.h"
 
 namespace backends {
 
@@ -36,8 +37,9 @@ struct CollectorTarget {
 
 class CollectorUploader {
 public:
+    // Waits by `clock`, which outlives the uploader.
     CollectorUploader(CollectorOutbox& outbox, CollectorTarget target, std::size_t batchSize,
-                      std::chrono::milliseconds flushInterval);
+                      std::chrono::milliseconds flushInterval, WorkerClock& clock);
     ~CollectorUploader();
     CollectorUploader(const CollectorUploader&) = delete;
     CollectorUploader& operator=(const CollectorUploader&) = delete;
@@ -59,6 +61,7 @@ private:
     const CollectorTarget _target;
     const std::size_t _batchSize;
     const std::chrono::milliseconds _flushInterval;
+    WorkerClock& _clock;
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _batchReady = false;

@@ -26,7 +26,7 @@ std::string UtcNow() {
 
 }  // namespace
 
-LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config)
+LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config, WorkerClock& clock)
     : _config(std::move(config)),
       _file(_config.root, _config.folder / "events.jsonl", _config.maxFileBytes, _config.keepFiles) {
     if (!_config.collectionAllowed) ForgetInstallId(_config.root, InstallIdFile());
@@ -37,7 +37,7 @@ LocalAnalyticsService::LocalAnalyticsService(AnalyticsConfig config)
             *_outbox,
             CollectorTarget{
                 _config.collectorUrl, _config.format, {_config.serviceName, _config.serviceVersion}},
-            _config.batchSize, _config.flushInterval);
+            _config.batchSize, _config.flushInterval, clock);
     }
 }
 

@@ -30,7 +30,8 @@ class LocalAnalyticsService : public services::IAnalyticsService {
 public:
     static constexpr const char* NAME = "rhymes_analytics";
 
-    explicit LocalAnalyticsService(AnalyticsConfig config);
+    // The collector's batches and retries wait by `clock`, which outlives the service.
+    LocalAnalyticsService(AnalyticsConfig config, WorkerClock& clock);
     ~LocalAnalyticsService() override;
 
     std::string Name() const override { return NAME; }

@@ -46,9 +46,6 @@ public:
     void AddTokenHandler(TokenHandler handler) override;
     void Poll() override;
 
-    // For diagnostics and tests: whether the broker acknowledged the current connection.
-    bool connected() const { return _connected; }
-
 private:
     bool SetUp();
     void Run();

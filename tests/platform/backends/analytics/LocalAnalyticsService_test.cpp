@@ -16,6 +16,7 @@
 
 #include "OtlpSchema.h"
 #include "support/LogCapture.h"
+#include "support/SimulatedWorkerClock.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -43,12 +44,25 @@ protected:
     }
     fs::path Events() const { return temp.path() / "analytics" / "events.jsonl"; }
 
+    // Moves the clock on to each deadline the uploader waits for, until `done`.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int step = 0; step < 1000; ++step) {
+            if (done()) return true;
+            const auto idle = clock.Idle();
+            if (!idle) return done();
+            if (done()) return true;
+            clock.Advance(*idle);
+        }
+        return false;
+    }
+
     support::TempFolder temp;
+    support::SimulatedWorkerClock clock;
 };
 
 TEST_F(LocalAnalyticsTest, EventsAndPropertiesBecomeJsonLines) {
     {
-        LocalAnalyticsService service(Config());
+        LocalAnalyticsService service(Config(), clock);
         service.LogEvent("video_start", "Playing", "Baa Baa");
         service.LogEvent("video_end", "Ended", std::nullopt);
         service.SetUserProperty("video_count", "4");
@@ -94,7 +108,7 @@ TEST_F(LocalAnalyticsTest, CollectionRunsOnlyWhenTheConfigurationAndTheAppBothAl
         config.collectionAllowed = c.allowed;
         config.collectorUrl = "http://127.0.0.1:9/never";
         {
-            LocalAnalyticsService service(config);
+            LocalAnalyticsService service(config, clock);
             if (c.requested) service.SetAnalyticsCollectionEnabled(*c.requested);
             service.LogEvent("e", "p", "v");
             service.SetUserProperty("n", "v");
@@ -110,7 +124,7 @@ TEST_F(LocalAnalyticsTest, TheFileRotatesAtItsBoundKeepingTheNewestLines) {
     config.keepFiles = 3;
     constexpr int kEvents = 200;
     {
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < kEvents; ++i) service.LogEvent("e", "i", std::to_string(i));
     }
     fs::path live = Events(), first = live.string() + ".1", second = live.string() + ".2";
@@ -132,7 +146,7 @@ TEST_F(LocalAnalyticsTest, TheFileRotatesAtItsBoundKeepingTheNewestLines) {
 TEST_F(LocalAnalyticsTest, ConcurrentCallsWriteWholeLines) {
     constexpr int kThreads = 6, kEach = 100;
     {
-        LocalAnalyticsService service(Config());
+        LocalAnalyticsService service(Config(), clock);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
             threads.emplace_back([&service, t] {
@@ -164,7 +178,6 @@ struct Post {
     Reply reply;
     std::vector<json> lines;
     std::string contentType;
-    std::chrono::steady_clock::time_point at;
     std::string body = {};
 };
 
@@ -294,7 +307,7 @@ private:
                 if (n <= 0) break;
                 body.append(buffer, static_cast<size_t>(n));
             }
-            Post post{Reply::Ok, {}, {}, std::chrono::steady_clock::now(), body};
+            Post post{Reply::Ok, {}, {}, body};
             if (_next < _script.size()) post.reply = _script[_next++];
             if (_otlp) {
                 CheckOtlpBody(json::parse(body), post.lines);
@@ -335,13 +348,20 @@ TEST_F(LocalAnalyticsTest, EventsAreForwardedToTheCollectorInBatches) {
     auto config = Config();
     config.collectorUrl = collector.Url();
     config.batchSize = 5;
-    config.flushInterval = 100ms;
-    LocalAnalyticsService service(config);
+    config.flushInterval = 30s;
+    LocalAnalyticsService service(config, clock);
     for (int i = 0; i < 12; ++i) service.LogEvent("e", "i", std::to_string(i));
+    // Full batches go at once; the rest waits for the flush interval.
+    ASSERT_TRUE(collector.WaitFor(10));
+    EXPECT_EQ(clock.Idle(), config.flushInterval);
+    EXPECT_EQ(collector.Delivered().size(), 10u);
+    clock.Advance(config.flushInterval);
     ASSERT_TRUE(collector.WaitFor(12));
     const auto lines = collector.Delivered();
     for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i]["parameterValue"], std::to_string(i));
-    EXPECT_GE(collector.Posts().size(), 3u);
+    std::vector<size_t> sizes;
+    for (const Post& post : collector.Posts()) sizes.push_back(post.lines.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{5, 5, 2}));
     EXPECT_EQ(collector.Posts()[0].contentType, "application/x-ndjson");
 }
 
@@ -352,14 +372,14 @@ TEST_F(LocalAnalyticsTest, UndeliveredEventsWaitOnDiskForTheNextRun) {
     {
         Collector refusing(std::vector<Reply>(1000, Reply::Unavailable));
         config.collectorUrl = refusing.Url();
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < 3; ++i) service.LogEvent("e", "i", std::to_string(i));
     }
     EXPECT_EQ(ReadLines(temp.path() / "analytics" / "outbox.jsonl").size(), 3u);
 
     Collector collector;
     config.collectorUrl = collector.Url();
-    LocalAnalyticsService service(config);
+    LocalAnalyticsService service(config, clock);
     service.LogEvent("e", "i", "3");
     ASSERT_TRUE(collector.WaitFor(4));
     const auto lines = collector.Delivered();
@@ -397,12 +417,17 @@ TEST_F(LocalAnalyticsTest, AFailingCollectorLosesNothingAndGetsCopiesOnlyOfUnack
         config.batchSize = 3;
         config.flushInterval = 100ms;
         constexpr int kEvents = 10;
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < kEvents; ++i) {
             service.LogEvent("e", "i", std::to_string(i));
-            std::this_thread::sleep_for(20ms);  // spread over several posts
+            // A flush or a retry now and then, while more events come.
+            if (i % 3 == 1) {
+                const auto idle = clock.Idle();
+                ASSERT_TRUE(idle);
+                clock.Advance(*idle);
+            }
         }
-        ASSERT_TRUE(collector.WaitFor(kEvents));
+        ASSERT_TRUE(RunUntil([&] { return collector.Delivered().size() >= kEvents; }));
         ExpectEachOnceInOrder(collector, kEvents);
     }
 }
@@ -418,23 +443,43 @@ TEST_F(LocalAnalyticsTest, TheOutboxRemovesOnlyWhatIsLeftOfADeliveredBatch) {
     EXPECT_EQ(backends::CollectorOutbox(temp.path(), temp.path() / "outbox.jsonl", 10).Peek(100).lines, left);
 }
 
-TEST_F(LocalAnalyticsTest, NewEventsWaitForTheBackoffAndDeliveryResumesWithinSeconds) {
-    Collector collector({Reply::Unavailable, Reply::Unavailable});
-    auto config = Config();
-    config.collectorUrl = collector.Url();
-    config.batchSize = 1;       // every event would start a post
-    config.flushInterval = 1h;  // only the retry can bring the events out
-    LocalAnalyticsService service(config);
-    service.LogEvent("e", "i", "0");
-    while (collector.Posts().empty()) std::this_thread::sleep_for(5ms);
-    for (int i = 1; i < 10; ++i) service.LogEvent("e", "i", std::to_string(i));
-    ASSERT_TRUE(collector.WaitFor(10));
-    ExpectEachOnceInOrder(collector, 10);
-    const auto posts = collector.Posts();
-    ASSERT_GE(posts.size(), 3u);
-    // The waits only get longer on a loaded machine, never shorter.
-    EXPECT_GE(posts[1].at - posts[0].at, 900ms);
-    EXPECT_GE(posts[2].at - posts[1].at, 1900ms);
+TEST_F(LocalAnalyticsTest, RetriesBackOffAndNewEventsWaitForTheRetry) {
+    const struct {
+        const char* name;
+        std::chrono::milliseconds flushInterval;
+        std::vector<std::chrono::milliseconds> waits;  // after each refused post
+    } cases[] = {
+        {"doubling up to five seconds", 1h, {1s, 2s, 4s, 5s, 5s}},
+        {"never longer than the flush interval", 3s, {1s, 2s, 3s, 3s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp.path() / "analytics");
+        Collector collector(std::vector<Reply>(c.waits.size(), Reply::Unavailable));
+        auto config = Config();
+        config.collectorUrl = collector.Url();
+        config.batchSize = 1;  // every event would start a post
+        config.flushInterval = c.flushInterval;
+        LocalAnalyticsService service(config, clock);
+        ASSERT_EQ(clock.Idle(), c.flushInterval);
+        service.LogEvent("e", "i", "0");
+        for (size_t refused = 1; refused <= c.waits.size(); ++refused) {
+            SCOPED_TRACE(refused);
+            const auto wait = c.waits[refused - 1];
+            ASSERT_EQ(clock.Idle(), wait);
+            EXPECT_EQ(collector.Posts().size(), refused);
+            // An event during the wait starts no post of its own.
+            service.LogEvent("e", "i", std::to_string(refused));
+            ASSERT_EQ(clock.Idle(), wait);
+            EXPECT_EQ(collector.Posts().size(), refused);
+            clock.Advance(wait);
+        }
+        const int events = static_cast<int>(c.waits.size()) + 1;
+        ASSERT_TRUE(collector.WaitFor(events));
+        ExpectEachOnceInOrder(collector, events);
+        EXPECT_EQ(collector.Posts().size(), c.waits.size() + events)
+            << "the refused posts, then one per event";
+    }
 }
 
 TEST_F(LocalAnalyticsTest, DeliveryResumesWhenACollectorThatWasDownComesBack) {
@@ -447,10 +492,11 @@ TEST_F(LocalAnalyticsTest, DeliveryResumesWhenACollectorThatWasDownComesBack) {
     config.collectorUrl = "http://127.0.0.1:" + std::to_string(port) + "/events";
     config.batchSize = 2;
     config.flushInterval = 1h;
-    LocalAnalyticsService service(config);
+    LocalAnalyticsService service(config, clock);
     for (int i = 0; i < 6; ++i) service.LogEvent("e", "i", std::to_string(i));
-    std::this_thread::sleep_for(300ms);  // a few refused posts
+    ASSERT_EQ(clock.Idle(), 1s) << "the first post was refused";
     Collector collector({}, false, port);
+    clock.Advance(1s);
     ASSERT_TRUE(collector.WaitFor(6));
     ExpectEachOnceInOrder(collector, 6);
 }
@@ -458,7 +504,7 @@ TEST_F(LocalAnalyticsTest, DeliveryResumesWhenACollectorThatWasDownComesBack) {
 TEST_F(LocalAnalyticsTest, TheInstallIdLastsUntilCollectionIsSwitchedOff) {
     auto firstLine = [&](AnalyticsConfig config, bool switchOff = false) {
         fs::remove(Events());
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         if (switchOff) {
             service.SetAnalyticsCollectionEnabled(false);
             service.SetAnalyticsCollectionEnabled(true);
@@ -490,14 +536,14 @@ TEST_F(LocalAnalyticsTest, AnOtlpCollectorGetsLogsInTheOtlpJsonEncoding) {
     config.serviceVersion = "2.5.0";
     config.batchSize = 3;
     config.flushInterval = 100ms;
-    LocalAnalyticsService service(config);
+    LocalAnalyticsService service(config, clock);
     service.LogEvent("video_start", "Playing", "Baa Baa");
     service.LogEvent("video_end", "Ended", std::nullopt);
     service.SetUserProperty("video_count", "4");
     service.LogEvent("privacy_clicked", "1", "");
     service.LogEvent("seek", "fraction", "2.5");
     service.LogEvent("code", "entered", "007");
-    ASSERT_TRUE(collector.WaitFor(6));
+    ASSERT_TRUE(RunUntil([&] { return collector.Delivered().size() >= 6; }));
     EXPECT_EQ(collector.Posts()[0].contentType, "application/json");
 
     const auto written = ReadLines(Events());
@@ -555,7 +601,7 @@ TEST_F(LocalAnalyticsTest, ABatchTheCollectorRefusesIsDroppedWithOneLineAndTheNe
         Collector collector({Answer(status, "Content-Type: application/json\r\n",
                                     R"({"code":3,"message":"attribute \"x\" is\nbad"})")},
                             true);
-        LocalAnalyticsService service(OtlpConfig(Config(), collector));
+        LocalAnalyticsService service(OtlpConfig(Config(), collector), clock);
         for (int i = 0; i < 4; ++i) service.LogEvent("e", "i", "n" + std::to_string(i));
         ASSERT_TRUE(collector.WaitFor(2));
         const auto posts = collector.Posts();
@@ -578,12 +624,12 @@ TEST_F(LocalAnalyticsTest, ABusyCollectorIsAskedAgainNoSoonerThanItsRetryAfterSa
     const struct {
         int status;
         std::string retryAfter;  // "date": an HTTP date 4 s ahead
-        std::chrono::milliseconds atLeast;
+        std::chrono::milliseconds atLeast, atMost;
     } cases[] = {
-        {429, "3", 2900ms},
-        {503, "date", 2900ms},  // a date is whole seconds: at least 3 s are left of 4
-        {502, "", 900ms},       // no Retry-After: the first step of the backoff
-        {504, "soon", 900ms},   // not a Retry-After: as without one
+        {429, "3", 3s, 3s},
+        {503, "date", 3s, 4s},  // a date is whole seconds: at least 3 s are left of 4
+        {502, "", 1s, 1s},      // no Retry-After: the first step of the backoff
+        {504, "soon", 1s, 1s},  // not a Retry-After: as without one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
@@ -591,12 +637,16 @@ TEST_F(LocalAnalyticsTest, ABusyCollectorIsAskedAgainNoSoonerThanItsRetryAfterSa
         const std::string retryAfter = c.retryAfter == "date" ? date(4) : c.retryAfter;
         Collector collector(
             {Answer(c.status, retryAfter.empty() ? "" : "Retry-After: " + retryAfter + "\r\n")}, true);
-        LocalAnalyticsService service(OtlpConfig(Config(), collector));
+        LocalAnalyticsService service(OtlpConfig(Config(), collector), clock);
         for (int i = 0; i < 2; ++i) service.LogEvent("e", "i", std::to_string(i));
+        const auto wait = clock.Idle();
+        ASSERT_TRUE(wait);
+        EXPECT_GE(*wait, c.atLeast);
+        EXPECT_LE(*wait, c.atMost);
+        EXPECT_EQ(collector.Posts().size(), 1u);
+        clock.Advance(*wait);
         ASSERT_TRUE(collector.WaitFor(2));
-        const auto posts = collector.Posts();
-        ASSERT_EQ(posts.size(), 2u);
-        EXPECT_GE(posts[1].at - posts[0].at, c.atLeast);
+        EXPECT_EQ(collector.Posts().size(), 2u);
         ExpectEachOnceInOrder(collector, 2);
     }
 }
@@ -606,7 +656,7 @@ TEST_F(LocalAnalyticsTest, APartialSuccessLogsTheRejectedCountOnceAndSendsNothin
     EXPECT_EQ(testing_otlp::SchemaFaults({partial}, "ExportLogsServiceResponse"), "");
     support::LogCapture log;
     Collector collector({Answer(200, "Content-Type: application/json\r\n", partial)}, true);
-    LocalAnalyticsService service(OtlpConfig(Config(), collector));
+    LocalAnalyticsService service(OtlpConfig(Config(), collector), clock);
     for (int i = 0; i < 4; ++i) service.LogEvent("e", "i", std::to_string(i));
     ASSERT_TRUE(collector.WaitFor(4));
     ExpectEachOnceInOrder(collector, 4);
@@ -625,7 +675,7 @@ TEST_F(LocalAnalyticsTest, TheOutboxKeepsTheNewestLinesWithinItsBound) {
     size_t dropped = 0, dropLines = 0;
     {
         support::LogCapture log;
-        LocalAnalyticsService service(config);
+        LocalAnalyticsService service(config, clock);
         for (int i = 0; i < 100; ++i) service.LogEvent("e", "i", std::to_string(i));
         // One line per batch the bound drops, counting its lines.
         const std::regex counted(R"(analytics outbox full \(20 lines\): (\d+) undelivered lines dropped)");

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "platform/backends/mosquitto/PushMessageDecoder.h"
+#include "support/LogCapture.h"
 #include "support/MosquittoBroker.h"
 
 namespace {
@@ -197,6 +199,11 @@ TEST(MosquittoPushServiceTest, SubscribesAndDeliversMessagesOnThePollingThread) 
 }
 
 TEST(MosquittoPushServiceTest, SubscribesAgainAfterTheBrokerRestarts) {
+    // The service says in its log when it loses the broker and each time it is connected.
+    support::LogCapture log;
+    const auto logged = [&log](std::string text, long times) {
+        return [&log, text, times] { return std::ranges::count(log.lines(), text) >= times; };
+    };
     support::MosquittoBroker broker;
     MosquittoPushService service(LocalBroker(broker));
     Received received;
@@ -205,9 +212,9 @@ TEST(MosquittoPushServiceTest, SubscribesAgainAfterTheBrokerRestarts) {
     ASSERT_TRUE(PollUntil(service, [&] { return received.SubscriptionCount() == 1; }));
 
     broker.Stop();
-    ASSERT_TRUE(PollUntil(service, [&] { return !service.connected(); }));
+    ASSERT_TRUE(PollUntil(service, logged("push broker connection lost; reconnecting", 1)));
     broker.Start();
-    ASSERT_TRUE(PollUntil(service, [&] { return service.connected(); }));
+    ASSERT_TRUE(PollUntil(service, logged("push broker connected", 2)));
     // The new subscription is sent right after the connect; publish until it is in place.
     ASSERT_TRUE(PollUntil(service, [&] {
         broker.Publish("qb_all", R"({"from":"after restart"})");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -190,10 +191,16 @@ TEST_F(MpvVideoPlaybackTest, ReplacedOrStoppedFileReportsNothingMore) {
     playback->Stop();
     EXPECT_FALSE(playback->IsPlaying());
     EXPECT_EQ(playback->CurrentTime(), 0);
-    // Longer than the clip: its end must not be reported after the stop.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    Pump([&] { return std::chrono::steady_clock::now() > until; });
-    EXPECT_FALSE(Seen(VideoEventKind::FinishedPlaying));
+    // The same clip played to its end after the stop: the stopped one, had it played on,
+    // would have ended first.
+    events.clear();
+    ASSERT_TRUE(playback->Open((folder / "clip.mp4").string(), true));
+    ASSERT_TRUE(Pump([&] { return Seen(VideoEventKind::FinishedPlaying); }));
+    ASSERT_TRUE(Seen(VideoEventKind::FirstFrameReady));
+    const auto firstFrame = std::ranges::find(events, VideoEventKind::FirstFrameReady, &VideoEvent::kind);
+    const auto end = std::ranges::find(events, VideoEventKind::FinishedPlaying, &VideoEvent::kind);
+    EXPECT_LT(firstFrame, end) << "an end reported before the new clip showed a frame";
+    EXPECT_EQ(Count(VideoEventKind::FinishedPlaying), 1);
     EXPECT_FALSE(Seen(VideoEventKind::Error));
 }
 

@@ -632,9 +632,14 @@ TEST(SdlRendererOnWindowPixels, AChangedAreaIsDrawnBeforeItIsShown) {
 TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {
     Open(64, 64);
     auto texture = renderer().CreateTexture(Solid(4));
+    const auto& sdlTexture = dynamic_cast<const backends::SdlTexture&>(*texture);
+    ASSERT_NE(sdlTexture.Get(), nullptr);
     window.reset();
-    texture.reset();  // must not free what SDL already freed
-    SUCCEED();
+    // SDL freed the texture with its renderer: it reads as gone, and its destructor must not
+    // free it again (which the sanitizer builds would report).
+    EXPECT_EQ(sdlTexture.Get(), nullptr);
+    EXPECT_EQ(texture->Width(), 4);
+    texture.reset();
 }
 
 TEST_F(SdlRendererTest, RefusesEmptyImagesAndUnwritableScreenshots) {
