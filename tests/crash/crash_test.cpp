@@ -68,8 +68,10 @@ constexpr int LANES = 2;
 // The videos a run downloads: the first two buttons of the grid, which pop in by the time
 // the settings are done (the next ones follow at half-second steps).
 constexpr size_t VIDEOS_IN_PLAY = 2;
-// How long a run may wait for a button to appear or a download to end, in frames.
-constexpr int PATIENCE_FRAMES = 600;
+// How long a run may wait for a button to appear or a download to end. Downloads run on
+// the real clock while frames race through simulated time, so this is real time, and
+// generous: a loaded machine may take seconds for what takes a few frames on an idle one.
+constexpr auto PATIENCE = std::chrono::seconds(60);
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -135,6 +137,7 @@ public:
 
     bool started() const { return _pid > 0 && _out; }
     const std::string& lastFailure() const { return _lastFailure; }
+    void NoteFailure(std::string what) { _lastFailure = std::move(what); }
 
     // The command's report, or null once the app is gone or the command failed.
     nlohmann::json Run(const std::string& command) {
@@ -237,12 +240,14 @@ bool Drive(ScriptedApp& app, const Toggle& toggle, std::vector<size_t> buttons,
         return false;
     };
     auto waitFor = [&](size_t button, auto ready) {
-        for (int frame = 0; frame < PATIENCE_FRAMES; ++frame) {
+        for (const Clock::time_point giveUp = Clock::now() + PATIENCE; Clock::now() < giveUp;) {
             const nlohmann::json report = state(button);
             if (report.is_null()) return false;
             if (ready(report)) return true;
             if (app.Run("frames 1").is_null()) return false;
         }
+        app.NoteFailure("button " + std::to_string(button) + " did not get there in " +
+                        std::to_string(PATIENCE.count()) + " s");
         return false;
     };
     auto tap = [&](size_t button) {
