@@ -14,7 +14,6 @@ namespace e2e {
 namespace {
 
 constexpr const char* VIDEO = "Canvas/VideoPlayer/VideoPanel/Video";
-constexpr const char* PLAY_PAUSE = "Canvas/VideoPlayer/ControlBar/PlayPause";
 
 struct Difference {
     double share = 1;  // of the pixels, those off by more than a filtering error
@@ -82,12 +81,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(app, 0));
         send("tap " + Button(0));
         send("wait 1");
-        // A tap before the file has loaded would find it not playing and play it: both runs
+        // A pause before the file has loaded would find it not playing and play it: both runs
         // pause a playing video.
         ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
             return Fields(app, VIDEO, "gui::VideoImage").value("playing", false);
         })) << "the video did not start";
-        send("tap " + std::string(PLAY_PAUSE));
+        // The wait ran simulated time, as much as the start took in real time: the control
+        // bar may have hidden by now, out of a tap's reach. The keyboard's pause reaches the
+        // player either way, and brings the bar back.
+        send("press space");
+        ASSERT_FALSE(Fields(app, VIDEO, "gui::VideoImage").value("playing", true))
+            << "the video did not pause";
         ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
             return Fields(app, VIDEO, "gui::VideoImage").value("framesShown", 0) > 0;
         })) << "the player showed no picture";
