@@ -90,8 +90,10 @@ protected:
         // bar may have hidden by now, out of a tap's reach. The keyboard's pause reaches the
         // player either way, and brings the bar back.
         send("press space");
-        ASSERT_FALSE(Fields(app, VIDEO, "gui::VideoImage").value("playing", true))
-            << "the video did not pause";
+        // The player pauses on its own clock.
+        ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
+            return !Fields(app, VIDEO, "gui::VideoImage").value("playing", true);
+        })) << "the video did not pause";
         ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
             return Fields(app, VIDEO, "gui::VideoImage").value("framesShown", 0) > 0;
         })) << "the player showed no picture";
