@@ -16,12 +16,7 @@ namespace ui {
 using dialogs::Dialogs;
 using nuv::analytics::AnalyticsConst;
 
-void MainInteractables::Awake() { instance = this; }
-
-void MainInteractables::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    world().closeRequested.Remove(_closeRequests);
-}
+void MainInteractables::OnDestroy() { world().closeRequested.Remove(_closeRequests); }
 
 void MainInteractables::Start() {
     _dialogs = engine::Handle<Dialogs>(hub::DialogManager());

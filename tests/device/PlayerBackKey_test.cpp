@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         platform.audio = &audio;
         platform.video = &video;
-        world().RegisterScene("Rhyme", scenes::BuildRhymeScene);
+        world().RegisterScene(
+            "Rhyme", [](engine::Scene& scene) { scenes::BuildRhymeScene(scene, *Master::instance()); });
         StartApp();
         RunFrames(2);
         screen = world().Find("Canvas/VideoSceneUIManager")->GetComponent<VideoSceneUIManager>();

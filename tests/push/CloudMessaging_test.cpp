@@ -41,6 +41,9 @@ public:
         manager->genericTemplate = scenes::MakeGenericDialogTemplate();
         manager->parentalTemplate = scenes::MakeParentalDialogTemplate();
     }
+    engine::Handle<ui::dialogs::Dialogs> Manager() const {
+        return engine::Handle<ui::dialogs::Dialogs>(manager);
+    }
     ui::dialogs::GenericDialog* Shown() const {
         auto* generic = manager->genericDialog();
         return generic && generic->gameObject().activeSelf() ? generic : nullptr;
@@ -69,9 +72,9 @@ public:
 class CloudMessagingTest : public support::PlatformTest {
 protected:
     CloudMessagingTest() {
-        messaging.ask = scenes::PushQuestions();
-        messaging.offer = scenes::PushOffers();
-        messaging.afterDialogs = scenes::PushAfterDialogs();
+        messaging.ask = scenes::PushQuestions(dialogs.Manager());
+        messaging.offer = scenes::PushOffers(dialogs.Manager(), nullptr);
+        messaging.afterDialogs = scenes::PushAfterDialogs(dialogs.Manager());
         system.version = "1.4.0";
         platform.system = &system;
         platform.push = &push;
@@ -384,9 +387,9 @@ TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
 class CloudMessagingBrokerTest : public support::PlatformTest {
 protected:
     CloudMessagingBrokerTest() {
-        messaging.ask = scenes::PushQuestions();
-        messaging.offer = scenes::PushOffers();
-        messaging.afterDialogs = scenes::PushAfterDialogs();
+        messaging.ask = scenes::PushQuestions(dialogs.Manager());
+        messaging.offer = scenes::PushOffers(dialogs.Manager(), nullptr);
+        messaging.afterDialogs = scenes::PushAfterDialogs(dialogs.Manager());
         system.version = "1.4.0";
         platform.system = &system;
     }
@@ -465,7 +468,7 @@ TEST_F(CloudMessagingBrokerTest, ARetainedMessageIsHandledOnceAcrossStarts) {
     ASSERT_FALSE(handled.empty());
 
     CloudMessaging restarted;
-    restarted.offer = scenes::PushOffers();
+    restarted.offer = scenes::PushOffers(dialogs.Manager(), nullptr);
     backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
     restarted.Initialize();

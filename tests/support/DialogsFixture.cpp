@@ -20,6 +20,7 @@ namespace {
 void BuildScene(engine::Scene& scene) {
     scenes::MainScreen screen;
     screen.scene = &scene;
+    screen.hub = Master::instance();
     auto& canvas = scene.CreateObject("Canvas");
     canvas.transform.Stretch();
     canvas.AddComponent<gui::Canvas>();

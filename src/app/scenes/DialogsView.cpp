@@ -343,10 +343,14 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate();
     dialogs.genericTemplate = MakeGenericDialogTemplate();
-    if (Master* hub = Master::instance()) {
-        hub->messaging()->ask = PushQuestions();
-        hub->messaging()->offer = PushOffers();
-        hub->messaging()->afterDialogs = PushAfterDialogs();
+    if (Master* hub = screen.hub) {
+        const engine::Handle<Dialogs> manager(dialogs);
+        CloudMessaging& messaging = *hub->messaging();
+        messaging.ask = PushQuestions(manager);
+        messaging.offer = PushOffers(manager, [services = hub->handle<Master>()] {
+            return services ? services->promoApps() : promo::PromoAppList();
+        });
+        messaging.afterDialogs = PushAfterDialogs(manager);
     }
     return dialogs;
 }

@@ -316,6 +316,7 @@ void BuildPlayerView(MainScreen& screen) {
     };
     home.onClick.Add(call(&VideoSceneUIManager::OnHomeButtonClicked));
     screen.playlist->closePlayer = call(&VideoSceneUIManager::OnHomeButtonClicked);
+    screen.playlist->downloadHooks.refreshUpNext = call(&VideoSceneUIManager::RefreshUpNext);
     playPause.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     pausedButton.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     upNextButton.onClick.Add(call(&VideoSceneUIManager::OnUpnextClicked));

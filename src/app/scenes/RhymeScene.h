@@ -14,6 +14,7 @@ namespace gui {
 class ParticleEffect;
 }
 
+class Master;
 class MyScrollRect;
 class Playlist;
 class Toast;
@@ -23,6 +24,7 @@ namespace scenes {
 
 struct MainScreen {
     engine::Scene* scene = nullptr;
+    Master* hub = nullptr;                  // the services every piece is handed
     engine::SceneObject* canvas = nullptr;  // the root canvas, the window's shape, drawn first
     Playlist* playlist = nullptr;           // its Awake builds the grid after the whole scene exists
     MyScrollRect* grid = nullptr;
@@ -31,8 +33,8 @@ struct MainScreen {
     VideoSceneUIManager* player = nullptr;  // the player view's controller, once it is built
 };
 
-void BuildRhymeScene(engine::Scene& scene);
+void BuildRhymeScene(engine::Scene& scene, Master& hub);
 // The scene's own content, without the pieces of the other builders.
-MainScreen BuildMainScreen(engine::Scene& scene);
+MainScreen BuildMainScreen(engine::Scene& scene, Master& hub);
 
 }  // namespace scenes
