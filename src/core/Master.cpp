@@ -53,6 +53,8 @@ Sounds* Master::sounds() {
     return _sounds.get();
 }
 
+services::ISystem* Master::system() { return services::Platform::Current().system; }
+
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
         _usersettings = std::make_unique<UserSetting>(*analytics());

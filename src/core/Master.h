@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/IDialogManager.h"
+#include "core/IHubServices.h"
 #include "core/MBSingleton.h"
 #include "files/ICoroutineService.h"
 #include "platform/engine/Handle.h"
@@ -31,24 +32,25 @@ namespace services {
 class IReviewService;
 }
 
-class Master : public MBSingleton<Master>, public ICoroutineService {
+class Master : public MBSingleton<Master>, public ICoroutineService, public IHubServices {
 public:
     Master();
     ~Master() override;
 
-    AnalyticsScript* analytics();
+    AnalyticsScript* analytics() override;
     CloudMessaging* messaging();
     // Downloads run as frame tasks on the hub.
     IDownloadService* downloader();
-    Sounds* sounds();
-    UserSetting* usersettings();
+    Sounds* sounds() override;
+    UserSetting* usersettings() override;
+    services::ISystem* system() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
     // The promo catalogue, created by Init; null before.
     promo::PromoApps* promo() const { return _promo.get(); }
     // The list the catalogue delivered last; empty before the first delivery.
-    const promo::PromoAppList& promoApps() const { return _promoApps; }
+    const promo::PromoAppList& promoApps() const override { return _promoApps; }
 
     // Initialises the services; the steps and their order are in the definition.
     void Init();

@@ -17,6 +17,9 @@ namespace ui {
 
 class MainInteractables : public engine::Component {
 public:
+    // Set by the scene.
+    engine::Handle<dialogs::Dialogs> dialogManager;
+
     void ClickSettings();
     void ClickRateUs();
     void ClickPromo();
@@ -26,14 +29,10 @@ public:
     void OnCloseRequested();
 
 protected:
-    // Takes the dialog manager from the hub, which it must already be registered with.
     void Start() override;
     void OnDestroy() override;
 
 private:
-    dialogs::Dialogs* Manager();
-
-    engine::Handle<dialogs::Dialogs> _dialogs;
     engine::Subscription _closeRequests;
     // Whether the gate shown last was shown for the quit question.
     bool _gateAsksToQuit = false;

@@ -9,7 +9,6 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/HubServices.h"
 
 namespace ui::dialogs {
 
@@ -20,7 +19,7 @@ constexpr double VERIFY_DELAY_SECONDS = 0.3;
 
 void ParentalDialog::Show() {
     DialogBase::Show();
-    hub::PlaySound(SoundClips::CALLGROWNUPS);
+    PlaySound(SoundClips::CALLGROWNUPS);
     Reset();
 }
 
@@ -96,11 +95,11 @@ engine::Task ParentalDialog::Verify() {
 
     if (match) {
         Close();
-        hub::PlaySound(SoundClips::PASSCORRECT);
+        PlaySound(SoundClips::PASSCORRECT);
         // A copy: the action may hand the gate a new request while it runs.
         if (auto action = _requestedAction) action();
     } else {
-        hub::PlaySound(SoundClips::PASSINCORRECT);
+        PlaySound(SoundClips::PASSINCORRECT);
         co_await engine::WaitForSeconds{TRY_AGAIN_SECONDS};
         Reset();
     }

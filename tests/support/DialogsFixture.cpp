@@ -11,7 +11,6 @@
 #include "platform/ui/TextInput.h"
 #include "ui/CrossPromotionDialog.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 #include "ui/ParentalDialog.h"
 
 namespace support {
@@ -48,7 +47,8 @@ void DialogsFixture::Start() {
 }
 
 ui::dialogs::Dialogs& DialogsFixture::dialogs() {
-    auto* manager = ui::hub::DialogManager();
+    engine::SceneObject* object = world().Find("Dialogs");
+    auto* manager = object ? object->GetComponent<ui::dialogs::Dialogs>() : nullptr;
     EXPECT_NE(manager, nullptr);
     return *manager;
 }

@@ -323,7 +323,7 @@ engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist) {
 engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
 engine::Template MakeFeedbackDialogTemplate() { return DialogTemplate("FeedbackDialog", FillFeedbackDialog); }
 
-Dialogs& BuildDialogsView(const MainScreen& screen) {
+Dialogs& BuildDialogsView(MainScreen& screen) {
     auto& root = screen.scene->CreateObject("Dialogs");
     root.transform.Stretch();
     root.AddComponent<gui::Canvas>().sortingOrder = DIALOGS_SORTING_ORDER;
@@ -343,7 +343,10 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate();
     dialogs.genericTemplate = MakeGenericDialogTemplate();
+    screen.dialogs = &dialogs;
     if (Master* hub = screen.hub) {
+        dialogs.services = engine::Handle<IHubServices>(engine::Handle<Master>(hub));
+        hub->RegisterDialogs(&dialogs);
         const engine::Handle<Dialogs> manager(dialogs);
         CloudMessaging& messaging = *hub->messaging();
         messaging.ask = PushQuestions(manager);

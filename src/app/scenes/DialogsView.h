@@ -21,7 +21,9 @@ struct MainScreen;
 // Drawn above the main screen's canvas (and the player view).
 inline constexpr int DIALOGS_SORTING_ORDER = 20;
 
-ui::dialogs::Dialogs& BuildDialogsView(const MainScreen& screen);
+// Sets the screen's dialogs; hands the manager the hub's services and the hub the manager
+// and its push hooks.
+ui::dialogs::Dialogs& BuildDialogsView(MainScreen& screen);
 
 engine::Template MakeParentalDialogTemplate();
 engine::Template MakeGenericDialogTemplate();

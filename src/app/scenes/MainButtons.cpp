@@ -9,6 +9,7 @@
 #include "player/PlayerSceneUserInput.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
+#include "ui/Dialogs.h"
 #include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
 
@@ -19,9 +20,14 @@ constexpr float BUTTON_SIZE = 100;
 constexpr float GAP = 18;
 constexpr float MARGIN = 22;
 
-void BuildBackKeyHandlers(engine::Scene& scene) {
-    scene.CreateObject("MainSceneUserInput").AddComponent<MainSceneUserInput>();
-    scene.CreateObject("PlayerSceneUserInput").AddComponent<PlayerSceneUserInput>().SetEnabled(false);
+void BuildBackKeyHandlers(const MainScreen& screen) {
+    const engine::Handle<ui::dialogs::Dialogs> dialogs(screen.dialogs);
+    screen.scene->CreateObject("MainSceneUserInput").AddComponent<MainSceneUserInput>().dialogManager =
+        dialogs;
+    auto& playerInput =
+        screen.scene->CreateObject("PlayerSceneUserInput").AddComponent<PlayerSceneUserInput>();
+    playerInput.dialogManager = dialogs;
+    playerInput.SetEnabled(false);
 }
 }  // namespace
 
@@ -29,6 +35,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
     auto& controls = row.AddComponent<ui::MainInteractables>();
+    controls.dialogManager = engine::Handle<ui::dialogs::Dialogs>(screen.dialogs);
     auto show = [row = row.handle()](bool shown) {
         if (auto* object = row.Get()) object->SetActive(shown);
     };
@@ -52,7 +59,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
         OnClick(icon, controls, button.click);
         x += BUTTON_SIZE + GAP;
     }
-    BuildBackKeyHandlers(*screen.scene);
+    BuildBackKeyHandlers(screen);
     return controls;
 }
 

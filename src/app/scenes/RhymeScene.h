@@ -20,6 +20,10 @@ class Playlist;
 class Toast;
 class VideoSceneUIManager;
 
+namespace ui::dialogs {
+class Dialogs;
+}
+
 namespace scenes {
 
 struct MainScreen {
@@ -30,7 +34,8 @@ struct MainScreen {
     MyScrollRect* grid = nullptr;
     Toast* toast = nullptr;
     gui::ParticleEffect* mediaPoppingParticle = nullptr;
-    VideoSceneUIManager* player = nullptr;  // the player view's controller, once it is built
+    VideoSceneUIManager* player = nullptr;    // the player view's controller, once it is built
+    ui::dialogs::Dialogs* dialogs = nullptr;  // the dialog manager, once it is built
 };
 
 void BuildRhymeScene(engine::Scene& scene, Master& hub);
