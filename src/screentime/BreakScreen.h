@@ -6,15 +6,18 @@
 
 #include <functional>
 
+#include "core/IHubServices.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 class BreakScreen : public engine::Component {
 public:
     static constexpr const char* TITLE = "Time for a break!";
     static constexpr const char* MESSAGE = "See you tomorrow.";
 
-    // Set by the scene: what the grown-ups' button does.
+    // Set by the scene: what the grown-ups' button does, and the hub that says the message.
     std::function<void()> askGrownUp;
+    engine::Handle<IHubServices> hub;
 
     void Show();
     void Hide();

@@ -341,11 +341,11 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
     dialogs.settingsTemplate = MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist));
     dialogs.parentalTemplate = MakeParentalDialogTemplate();
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
-    dialogs.promoTemplate = MakePromoDialogTemplate();
+    dialogs.promoTemplate = MakePromoDialogTemplate(screen.hub);
     dialogs.genericTemplate = MakeGenericDialogTemplate();
     screen.dialogs = &dialogs;
-    if (Master* hub = screen.hub) {
-        dialogs.services = engine::Handle<IHubServices>(engine::Handle<Master>(hub));
+    if (Master* hub = screen.hub.Get()) {
+        dialogs.services = engine::Handle<IHubServices>(screen.hub);
         hub->RegisterDialogs(&dialogs);
         const engine::Handle<Dialogs> manager(dialogs);
         CloudMessaging& messaging = *hub->messaging();

@@ -8,6 +8,7 @@
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
 #include "app/scenes/ScreenTimeView.h"
+#include "core/Master.h"
 #include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -113,7 +114,7 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
 MainScreen BuildMainScreen(engine::Scene& scene, Master& hub) {
     MainScreen screen;
     screen.scene = &scene;
-    screen.hub = &hub;
+    screen.hub = engine::Handle<Master>(hub);
     auto& canvas = scene.CreateObject("Canvas");
     canvas.transform.Stretch();
     canvas.AddComponent<gui::Canvas>();

@@ -5,6 +5,8 @@
 // the main screen's parts.
 #pragma once
 
+#include "platform/engine/Handle.h"
+
 namespace engine {
 class Scene;
 class SceneObject;
@@ -28,7 +30,7 @@ namespace scenes {
 
 struct MainScreen {
     engine::Scene* scene = nullptr;
-    Master* hub = nullptr;                  // the services every piece is handed
+    engine::Handle<Master> hub;             // the services every piece is handed
     engine::SceneObject* canvas = nullptr;  // the root canvas, the window's shape, drawn first
     Playlist* playlist = nullptr;           // its Awake builds the grid after the whole scene exists
     MyScrollRect* grid = nullptr;

@@ -3,6 +3,7 @@
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
 #include "files/IMedia.h"
 #include "history/WatchTracker.h"
 #include "platform/engine/BindWeak.h"
@@ -122,6 +123,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     gui::Image* skyImage = sky ? sky->GetComponent<gui::Image>() : nullptr;
     BreakScreen& breakScreen = AddBreakScreen(scene, skyImage ? skyImage->sprite : nullptr);
     breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>()] { AskGrownUp(dialogs); };
+    breakScreen.hub = engine::Handle<IHubServices>(screen.hub);
 
     auto& watchers = scene.CreateObject("ScreenTime");
     auto& keeper = watchers.AddComponent<ScreenTimeKeeper>();
