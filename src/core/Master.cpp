@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsScript.h"
 #include "core/SceneDelegates.h"
 #include "device/BackGroundMusic.h"
+#include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
 #include "platform/services/Log.h"
@@ -46,6 +47,11 @@ CloudMessaging* Master::messaging() {
 IDownloadService* Master::downloader() {
     if (!_downloader) _downloader = std::make_unique<DownloadService>(*this);
     return _downloader.get();
+}
+
+QbInternet* Master::internet() {
+    if (!_internet) _internet = std::make_unique<QbInternet>(services::Platform::Current().reachability);
+    return _internet.get();
 }
 
 Sounds* Master::sounds() {

@@ -21,6 +21,7 @@
 class AnalyticsScript;
 class CloudMessaging;
 class IDownloadService;
+class QbInternet;
 class Sounds;
 class UserSetting;
 
@@ -41,6 +42,8 @@ public:
     CloudMessaging* messaging();
     // Downloads run as frame tasks on the hub.
     IDownloadService* downloader();
+    // The connectivity check.
+    QbInternet* internet();
     Sounds* sounds() override;
     UserSetting* usersettings() override;
     services::ISystem* system() override;
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
+    std::unique_ptr<QbInternet> _internet;
     engine::Handle<IDialogManager> _dialogs;
     promo::PromoAppList _promoApps;
     std::unique_ptr<promo::PromoApps> _promo;

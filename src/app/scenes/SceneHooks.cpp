@@ -47,7 +47,7 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast, Master& hu
     return {
         .buttons = [self] { return self ? self->videoThumbnails : std::vector<IMedia*>{}; },
         .downloader = [services] { return services ? services->downloader() : nullptr; },
-        .isOnline = [] { return QbInternet::Status(); },
+        .isOnline = [services] { return services && services->internet()->Status(); },
         .showToast =
             [toastHandle](const std::string& message) {
                 if (auto* shown = toastHandle.Get()) shown->ShowToast(message, {});
