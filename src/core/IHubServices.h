@@ -9,8 +9,10 @@ class Sounds;
 class UserSetting;
 
 namespace services {
+class IPreferenceStore;
+class IRandom;
 class ISystem;
-}
+}  // namespace services
 
 class IHubServices {
 public:
@@ -24,4 +26,7 @@ public:
     virtual const promo::PromoAppList& promoApps() const = 0;
     // The platform's application actions; null when the platform has none.
     virtual services::ISystem* system() = 0;
+    // Null when the platform has none.
+    virtual services::IPreferenceStore* preferences() = 0;
+    virtual services::IRandom* random() = 0;
 };

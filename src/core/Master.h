@@ -31,7 +31,8 @@ class PromoApps;
 
 namespace services {
 class IReviewService;
-}
+struct Platform;
+}  // namespace services
 
 class Master : public MBSingleton<Master>, public ICoroutineService, public IHubServices {
 public:
@@ -47,6 +48,8 @@ public:
     Sounds* sounds() override;
     UserSetting* usersettings() override;
     services::ISystem* system() override;
+    services::IPreferenceStore* preferences() override;
+    services::IRandom* random() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
@@ -90,6 +93,9 @@ protected:
     void Start() override;
 
 private:
+    // The platform installed when the hub was made; every service the hub hands out
+    // comes from it.
+    services::Platform& _platform;
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;

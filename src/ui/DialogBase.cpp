@@ -19,6 +19,11 @@ void DialogBase::Close() {
     PlaySound(SoundClips::CLOSE);
 }
 
+IHubServices* DialogBase::Hub() const {
+    Dialogs* dialogs = manager.Get();
+    return dialogs ? dialogs->services.Get() : nullptr;
+}
+
 void DialogBase::PlaySound(SoundClips clip) const {
     if (Dialogs* dialogs = manager.Get()) dialogs->PlaySound(clip);
 }

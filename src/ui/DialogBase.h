@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/IHubServices.h"
 #include "device/SoundClips.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -34,6 +35,7 @@ public:
 
 protected:
     // The hub's services through the manager; nothing without one.
+    IHubServices* Hub() const;
     void PlaySound(SoundClips clip) const;
     UserSetting* UserSettings() const;
     void LogEvent(const std::string& name, const std::string& parameterName,

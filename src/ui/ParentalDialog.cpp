@@ -4,7 +4,6 @@
 #include <random>
 
 #include "platform/engine/World.h"
-#include "platform/services/Platform.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -30,8 +29,9 @@ std::string ParentalDialog::GetWord(int n) {
 }
 
 // A uniform digit from 1 to 9.
-int ParentalDialog::Draw() {
-    if (services::IRandom* random = services::Platform::Current().random) return random->Range(1, 10);
+int ParentalDialog::Draw() const {
+    if (IHubServices* hub = Hub())
+        if (services::IRandom* random = hub->random()) return random->Range(1, 10);
     std::random_device device;
     return std::uniform_int_distribution<int>(1, 9)(device);
 }

@@ -9,7 +9,6 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
-#include "platform/services/Platform.h"
 #include "platform/services/VideoPlayback.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -62,7 +61,7 @@ BreakScreen& AddBreakScreen(engine::Scene& scene, gui::SpritePtr backdrop) {
 }
 
 // The two choices a grown-up gets after the gate.
-void AskGrownUp(engine::Handle<Dialogs> dialogs) {
+void AskGrownUp(engine::Handle<Dialogs> dialogs, engine::Handle<IHubServices> hub) {
     Dialogs* manager = dialogs.Get();
     if (!manager) return;
     auto closeChoices = [dialogs] {
@@ -71,8 +70,9 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs) {
     };
     std::vector<misc::LabelledAction> actions = {
         {"15 more minutes",
-         [closeChoices] {
-             ScreenTime(*services::Platform::Current().preferences).GiveExtraTime();
+         [closeChoices, hub] {
+             if (IHubServices* services = hub.Get())
+                 if (auto* preferences = services->preferences()) ScreenTime(*preferences).GiveExtraTime();
              closeChoices();
          }},
         {"Change limit",
@@ -122,8 +122,10 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     engine::SceneObject* sky = screen.canvas->Find("Background");
     gui::Image* skyImage = sky ? sky->GetComponent<gui::Image>() : nullptr;
     BreakScreen& breakScreen = AddBreakScreen(scene, skyImage ? skyImage->sprite : nullptr);
-    breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>()] { AskGrownUp(dialogs); };
     breakScreen.hub = engine::Handle<IHubServices>(screen.hub);
+    breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>(), hub = breakScreen.hub] {
+        AskGrownUp(dialogs, hub);
+    };
 
     auto& watchers = scene.CreateObject("ScreenTime");
     auto& keeper = watchers.AddComponent<ScreenTimeKeeper>();
