@@ -40,7 +40,7 @@ AnalyticsScript* Master::analytics() {
 }
 
 CloudMessaging* Master::messaging() {
-    if (!_messaging) _messaging = std::make_unique<CloudMessaging>();
+    if (!_messaging) _messaging = std::make_unique<CloudMessaging>(_platform);
     return _messaging.get();
 }
 

@@ -101,7 +101,7 @@ protected:
     support::FixedRandom random{{2, 5, 8}};
     support::FakePushService push;
     DialogScene dialogs{world()};
-    CloudMessaging messaging;
+    CloudMessaging messaging{platform};
 };
 
 TEST_F(CloudMessagingTest, AnAvailableCheckRegistersTheHandlersAndLaterLoadsDoNothing) {
@@ -149,7 +149,7 @@ TEST_F(CloudMessagingTest, AnUnusableServiceIsRetriedOnTheNextLoad) {
                           Case{DependencyStatus::Available, PushTaskResult::Outcome::Faulted,
                                DependencyStatus::UnavailableOther}}) {
         SCOPED_TRACE(services::DependencyStatusName(c.status));
-        CloudMessaging fresh;
+        CloudMessaging fresh{platform};
         push = support::FakePushService();
         fresh.Initialize();
         push.CompleteCheck(c.status, c.outcome);
@@ -331,7 +331,7 @@ TEST_F(CloudMessagingTest, ARetainedMessageHandledBeforeIsIgnored) {
 }
 
 TEST_F(CloudMessagingTest, AnswersAndMessagesAfterTheHandlerIsGoneDoNothing) {
-    auto gone = std::make_unique<CloudMessaging>();
+    auto gone = std::make_unique<CloudMessaging>(platform);
     gone->Initialize();
     gone->Initialize();
     push.CompleteCheck(DependencyStatus::Available);
@@ -414,7 +414,7 @@ protected:
 
     support::RecordingSystem system;
     DialogScene dialogs{world()};
-    CloudMessaging messaging;
+    CloudMessaging messaging{platform};
 };
 
 TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) {
@@ -467,7 +467,7 @@ TEST_F(CloudMessagingBrokerTest, ARetainedMessageIsHandledOnceAcrossStarts) {
     const std::string handled = preferences().GetString(CloudMessaging::HANDLED_PREFERENCE);
     ASSERT_FALSE(handled.empty());
 
-    CloudMessaging restarted;
+    CloudMessaging restarted{platform};
     restarted.offer = scenes::PushOffers(dialogs.Manager(), nullptr);
     backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
