@@ -45,7 +45,7 @@ CloudMessaging* Master::messaging() {
 }
 
 IDownloadService* Master::downloader() {
-    if (!_downloader) _downloader = std::make_unique<DownloadService>(*this);
+    if (!_downloader) _downloader = std::make_unique<DownloadService>(*this, _platform);
     return _downloader.get();
 }
 
