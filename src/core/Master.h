@@ -58,6 +58,9 @@ public:
     // The list the catalogue delivered last; empty before the first delivery.
     const promo::PromoAppList& promoApps() const override { return _promoApps; }
 
+    // The platform installed when the hub was made, for the services the scenes build.
+    const services::Platform& platform() const { return _platform; }
+
     // Initialises the services; the steps and their order are in the definition.
     void Init();
     // The first half of Init: settings, remote constants, the main-scene handlers.

@@ -152,6 +152,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     };
 
     auto& tracker = watchers.AddComponent<history::WatchTracker>();
+    if (Master* hub = screen.hub.Get()) tracker.platform = &hub->platform();
     tracker.currentVideo = [isOpen, playlistHandle] {
         Playlist* list = playlistHandle.Get();
         return isOpen() && list && list->currentPlayingMedia ? list->currentPlayingMedia->GetMediaName()
