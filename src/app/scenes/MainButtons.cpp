@@ -4,6 +4,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "player/PlayerSceneUserInput.h"
@@ -36,9 +37,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     row.transform.Stretch();
     auto& controls = row.AddComponent<ui::MainInteractables>();
     controls.dialogManager = engine::Handle<ui::dialogs::Dialogs>(screen.dialogs);
-    auto show = [row = row.handle()](bool shown) {
-        if (auto* object = row.Get()) object->SetActive(shown);
-    };
+    auto show = engine::BindWeak(row.handle(), &engine::SceneObject::SetActive);
     if (Playlist* playlist = screen.playlist) playlist->showMainControls = show;
     if (screen.player) screen.player->showMainControls = show;
 

@@ -45,7 +45,7 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast, Master& hu
     auto toastHandle = toast.handle<Toast>();
     auto services = hub.handle<Master>();
     return {
-        .buttons = [self] { return self ? self->videoThumbnails : std::vector<IMedia*>{}; },
+        .buttons = engine::BindWeak(self, &Playlist::Buttons),
         .downloader = [services] { return services ? services->downloader() : nullptr; },
         .isOnline = [services] { return services && services->internet()->Status(); },
         .showToast =
