@@ -37,7 +37,7 @@ public:
     std::function<bool()> isVideoPlaying;
     std::function<void()> closePlayer;
     engine::Handle<BreakScreen> breakScreen;
-    engine::Handle<IHubServices> hub;  // says the warning
+    engine::Handle<IHubServices> hub;                  // says the warning
     engine::Handle<engine::SceneObject> warningClock;  // in the player's corner
     engine::Handle<gui::Image> warningPie;             // filled by the share of the five minutes left
     engine::Handle<gui::Text> warningText;
