@@ -140,6 +140,7 @@ MainScreen BuildMainScreen(engine::Scene& scene, Master& hub) {
     playlist.mediaButtonTemplate = MakeMediaButtonTemplate();
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
+    playlist.hub = engine::Handle<IHubServices>(screen.hub);
     playlist.downloadHooks = SceneHooks(playlist, *screen.toast, hub);
     screen.playlist = &playlist;
     return screen;
