@@ -14,7 +14,6 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
-#include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "playlist/ClickTime.h"
 #include "playlist/IPlayer.h"
@@ -117,7 +116,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
     // of this playlist's buttons, changes nothing.
     const engine::Handle<IMedia> media = ButtonOf(tapped);
     if (!media) return;
-    services::IPreferenceStore* preferences = services::Platform::Current().preferences;
+    services::IPreferenceStore* preferences = hub ? hub->preferences() : nullptr;
     if (preferences) {
         preferences->SetString(START_TIME_KEY, FormatClickTime(DateUtils::UtcNow()));
         preferences->Save();
@@ -209,7 +208,7 @@ void Playlist::OnVideoFailed(bool fileUnreadable) {
 
 void Playlist::OnMediaPlayerClosed() {
     SetLastPlayedMediaStatus();
-    services::IPreferenceStore* preferences = services::Platform::Current().preferences;
+    services::IPreferenceStore* preferences = hub ? hub->preferences() : nullptr;
     const std::string stored = preferences ? preferences->GetString(START_TIME_KEY, "") : std::string();
     if (stored.empty()) return;
     const std::optional<DateUtils::DateTime> start = ParseClickTime(stored);
