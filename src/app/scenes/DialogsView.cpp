@@ -347,7 +347,7 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
         const engine::Handle<Dialogs> manager(dialogs);
         CloudMessaging& messaging = *hub->messaging();
         messaging.ask = PushQuestions(manager);
-        messaging.offer = PushOffers(manager, [services = hub->handle<Master>()] {
+        messaging.offer = PushOffers(manager, [services = screen.hub] {
             return services ? services->promoApps() : promo::PromoAppList();
         });
         messaging.afterDialogs = PushAfterDialogs(manager);
