@@ -9,11 +9,16 @@ namespace engine {
 class SceneObject;
 }
 class Playlist;
+namespace ui::dialogs {
+class DialogBase;
+}
 
 namespace scenes {
 
-// Fills `tab` (940x520, by its top-left corner); the panel's hooks reach the videos
-// through `playlist`, which may be absent (then no video is listed).
-void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist);
+// Fills `tab` (940x520, by its top-left corner) with one column that scrolls; the panel's hooks reach the
+// videos through `playlist`, which may be absent (then no video is listed), and ask their
+// questions through the dialog manager of `dialog`, the dialog the tab is on.
+void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
+                     engine::Handle<ui::dialogs::DialogBase> dialog);
 
 }  // namespace scenes
