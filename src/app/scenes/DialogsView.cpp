@@ -174,7 +174,8 @@ void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialo
                                                          std::ref(toggle))](bool) { changed(); };
 }
 
-void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist) {
+void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist,
+                        engine::Handle<Master> hub) {
     auto& dialog = root.AddComponent<SettingsDialog>();
     dialog.label_active_color = WHITE;
     dialog.label_inactive_color = INK;
@@ -263,7 +264,7 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
     Place(grownUpsPanel, {0, 140, W, H - 140});
     grownUpsPanel.SetActive(false);
     dialog.grownups_panel = grownUpsPanel.handle();
-    FillGrownUpsTab(grownUpsPanel, playlist, engine::Handle<ui::dialogs::DialogBase>(&dialog));
+    FillGrownUpsTab(grownUpsPanel, playlist, engine::Handle<ui::dialogs::DialogBase>(&dialog), hub);
 }
 
 void FillRateUsDialog(engine::SceneObject& root) {
@@ -315,9 +316,10 @@ void FillFeedbackDialog(engine::SceneObject& root) {
 
 engine::Template MakeParentalDialogTemplate() { return DialogTemplate("ParentalDialog", FillParentalDialog); }
 engine::Template MakeGenericDialogTemplate() { return DialogTemplate("GenericDialog", FillGenericDialog); }
-engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist) {
-    return DialogTemplate("SettingsDialog",
-                          [playlist](engine::SceneObject& root) { FillSettingsDialog(root, playlist); });
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
+    return DialogTemplate("SettingsDialog", [playlist, hub](engine::SceneObject& root) {
+        FillSettingsDialog(root, playlist, hub);
+    });
 }
 engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
 engine::Template MakeFeedbackDialogTemplate() { return DialogTemplate("FeedbackDialog", FillFeedbackDialog); }
@@ -337,7 +339,8 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
     auto& dialogs = root.AddComponent<Dialogs>();
     dialogs.overlay = engine::Handle<gui::Image>(overlay);
     dialogs.feedbackTemplate = MakeFeedbackDialogTemplate();
-    dialogs.settingsTemplate = MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist));
+    dialogs.settingsTemplate =
+        MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist), screen.hub);
     dialogs.parentalTemplate = MakeParentalDialogTemplate();
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate(screen.hub);

@@ -9,6 +9,7 @@
 namespace engine {
 class SceneObject;
 }
+class Master;
 class Playlist;
 namespace ui::dialogs {
 class Dialogs;
@@ -27,8 +28,9 @@ ui::dialogs::Dialogs& BuildDialogsView(MainScreen& screen);
 
 engine::Template MakeParentalDialogTemplate();
 engine::Template MakeGenericDialogTemplate();
-// The Grown-ups tab lists and deletes the videos `playlist` has cached.
-engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist = {});
+// The Grown-ups tab lists and deletes the videos `playlist` has cached and shows what the
+// hub's platform keeps.
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist, engine::Handle<Master> hub);
 engine::Template MakeRateUsDialogTemplate();
 engine::Template MakeFeedbackDialogTemplate();
 

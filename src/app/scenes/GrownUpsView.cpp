@@ -2,6 +2,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
 #include "files/IMedia.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
@@ -214,8 +215,9 @@ void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
 }  // namespace
 
 void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
-                     engine::Handle<ui::dialogs::DialogBase> dialog) {
+                     engine::Handle<ui::dialogs::DialogBase> dialog, engine::Handle<Master> hub) {
     auto& panel = tab.AddComponent<GrownUpsPanel>();
+    if (Master* services = hub.Get()) panel.platform = &services->platform();
     panel.choice_on_color = CHOICE_ON;
     panel.choice_off_color = CHOICE_OFF;
     panel.check_color = SWITCH_ON;
