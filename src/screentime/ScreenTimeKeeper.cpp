@@ -13,17 +13,18 @@
 #include "screentime/BreakScreen.h"
 #include "screentime/ScreenTime.h"
 
-namespace {
+namespace {}  // namespace
 
-ScreenTime Today() { return ScreenTime(*services::Platform::Current().preferences); }
+bool ScreenTimeKeeper::Counts() const { return platform && platform->preferences; }
 
-}  // namespace
+ScreenTime ScreenTimeKeeper::Today() const { return ScreenTime(*platform->preferences); }
 
 void ScreenTimeKeeper::Start() {
-    if (Today().LimitReached()) EnterBreak();
+    if (Counts() && Today().LimitReached()) EnterBreak();
 }
 
 void ScreenTimeKeeper::Update() {
+    if (!Counts()) return;
     const bool open = isPlayerOpen && isPlayerOpen();
     // A minimised app may still be playing, but nobody is watching it.
     const bool playing = open && !world().applicationPaused() && isVideoPlaying && isVideoPlaying();

@@ -22,7 +22,12 @@ namespace gui {
 class Image;
 class Text;
 }  // namespace gui
+namespace services {
+struct Platform;
+}
+
 class BreakScreen;
+class ScreenTime;
 
 class ScreenTimeKeeper : public engine::Component {
 public:
@@ -32,7 +37,9 @@ public:
 
     enum class Phase { Counting, Grace, Break };
 
-    // Set by the scene.
+    // Set by the scene. The platform whose preferences count the day's minutes; nothing
+    // is counted without one.
+    const services::Platform* platform = nullptr;
     std::function<bool()> isPlayerOpen;
     std::function<bool()> isVideoPlaying;
     std::function<void()> closePlayer;
@@ -53,6 +60,9 @@ protected:
     void Update() override;
 
 private:
+    // Whether there are preferences to count in.
+    bool Counts() const;
+    ScreenTime Today() const;
     void Count(float seconds);
     void EnterBreak();
     // `left` is today's seconds left while the player is open, nothing otherwise.

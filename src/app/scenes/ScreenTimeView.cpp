@@ -196,6 +196,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     keeper.closePlayer = engine::BindWeak(screenHandle, &VideoSceneUIManager::OnHomeButtonClicked);
     keeper.breakScreen = breakScreen.handle<BreakScreen>();
     keeper.hub = breakScreen.hub;
+    if (Master* hub = screen.hub.Get()) keeper.platform = &hub->platform();
     VideoSceneUIManager* ui = screenHandle.Get();
     if (engine::SceneObject* view = ui ? ui->videoPlayerObject.Get() : nullptr) {
         const WarningClock clock = AddWarningClock(*view);
