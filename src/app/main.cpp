@@ -9,18 +9,18 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
-    if (!parsed.error.empty()) {
-        std::cerr << "rhymes: " << parsed.error << "\n\n" << app::UsageText("rhymes");
+    const auto parsed = app::ParseCommandLine(arguments);
+    if (!parsed) {
+        std::cerr << "rhymes: " << parsed.error().message << "\n\n" << app::UsageText("rhymes");
         return 2;
     }
-    if (parsed.options.help) {
+    if (parsed->help) {
         std::cout << app::UsageText("rhymes");
         return 0;
     }
-    if (parsed.options.version) {
+    if (parsed->version) {
         std::cout << build_config::PRODUCT_NAME << " " << build_config::VERSION_TEXT << "\n";
         return 0;
     }
-    return app::RunApp(parsed.options);
+    return app::RunApp(*parsed);
 }

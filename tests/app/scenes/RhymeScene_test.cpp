@@ -88,8 +88,8 @@ TEST_F(RhymeSceneTest, TheGridPopsInThenScrollsByDragAndWheel) {
 
 TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
     auto created = backends::SdlWindow::Create({"test", true, 1280, 720, platform.bundle});
-    ASSERT_TRUE(created.window) << created.error;
-    gui::Renderer& renderer = created.window->renderer();
+    ASSERT_TRUE(created) << created.error().message;
+    gui::Renderer& renderer = (*created)->renderer();
     RunFor(3.0);
     renderer.Clear({0, 0, 0, 1});
     gui::DrawWorld(world(), renderer);
@@ -147,8 +147,8 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         SCOPED_TRACE(size);
         auto created =
             backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
-        ASSERT_TRUE(created.window) << created.error;
-        backends::SdlRenderer& renderer = created.window->renderer();
+        ASSERT_TRUE(created) << created.error().message;
+        backends::SdlRenderer& renderer = (*created)->renderer();
         const backends::CanvasScaling scaling = renderer.Scaling();
         world().SetCanvasSize(scaling.CanvasSize());
         RunFor(3.0);

@@ -157,8 +157,8 @@ protected:
 #endif
             auto created =
                 backends::SdlWindow::Create({"test", false, size.width, size.height, platform.bundle});
-            ASSERT_TRUE(created.window) << created.error;
-            window = std::move(created.window);
+            ASSERT_TRUE(created) << created.error().message;
+            window = std::move(*created);
         }
         SDL_RendererInfo info{};
         ASSERT_EQ(SDL_GetRendererInfo(window->renderer().Get(), &info), 0) << SDL_GetError();

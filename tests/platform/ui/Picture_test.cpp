@@ -32,8 +32,8 @@ TEST(Picture, PanelsRadialFillMaskAndHiddenCanvasOnTheOffscreenRenderer) {
     support::PlatformFixture fixture;
     auto& world = fixture.world();
     auto created = backends::SdlWindow::Create({"test", true, 1280, 720, nullptr});
-    ASSERT_TRUE(created.window) << created.error;
-    gui::Renderer& renderer = created.window->renderer();
+    ASSERT_TRUE(created) << created.error().message;
+    gui::Renderer& renderer = (*created)->renderer();
 
     auto& panel = ImageBox(world, "Panel", {100, 100, 200, 200});
     panel.panelColor = engine::Color{1, 0, 0, 1};

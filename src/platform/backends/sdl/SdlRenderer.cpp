@@ -460,7 +460,7 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
     std::error_code error;
     const std::filesystem::path target = std::filesystem::absolute(path, error);
     return !error && !png.empty() &&
-           AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png)).empty();
+           AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png)).has_value();
 }
 
 engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const {

@@ -66,8 +66,8 @@ class SdlRendererTest : public ::testing::Test {
 protected:
     void Open(int width, int height, const services::ResourceBundle* bundle = nullptr) {
         auto created = backends::SdlWindow::Create({"test", true, width, height, bundle});
-        ASSERT_TRUE(created.window) << created.error;
-        window = std::move(created.window);
+        ASSERT_TRUE(created) << created.error().message;
+        window = std::move(*created);
     }
     void TearDown() override { window.reset(); }
     gui::Renderer& renderer() { return window->renderer(); }
