@@ -18,6 +18,7 @@
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 #include "support/AppStartFixture.h"
+#include "support/ErrorText.h"
 #include "support/FakeReachability.h"
 #include "support/RecordingAudio.h"
 #include "ui/DialogBase.h"
@@ -96,7 +97,7 @@ TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
     renderer.Present();
     auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(renderer.SaveScreenshot((folder / "rhyme_main.png").string()));
+    ASSERT_EQ(support::ErrorText(renderer.SaveScreenshot((folder / "rhyme_main.png").string())), "");
     auto shot = gui::DecodeImageFile(folder / "rhyme_main.png");
     ASSERT_TRUE(shot);
 
@@ -159,7 +160,7 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
             auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
             std::filesystem::create_directories(folder);
             const auto file = folder / (name + "_" + size + ".png");
-            EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
+            EXPECT_EQ(support::ErrorText(renderer.SaveScreenshot(file.string())), "");
             auto shot = gui::DecodeImageFile(file);
             EXPECT_TRUE(shot);
             return shot ? std::move(*shot) : gui::ImageData{};

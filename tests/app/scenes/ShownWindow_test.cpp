@@ -80,7 +80,9 @@ public:
         ++sinceWhole;
         _output.PresentChanged(changed);
     }
-    bool SaveScreenshot(const std::string& path) override { return _output.SaveScreenshot(path); }
+    services::ErrorOr<> SaveScreenshot(const std::string& path) override {
+        return _output.SaveScreenshot(path);
+    }
     engine::Vec2 ToReference(engine::Vec2 outputPoint) const override {
         return _output.ToReference(outputPoint);
     }

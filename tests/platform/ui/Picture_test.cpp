@@ -9,6 +9,7 @@
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/ProceduralShapes.h"
+#include "support/ErrorText.h"
 #include "support/PlatformFixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(Picture, PanelsRadialFillMaskAndHiddenCanvasOnTheOffscreenRenderer) {
     gui::DrawWorld(world, renderer);
     renderer.Present();
     std::string path = (fixture.dataFolder() / "shot.png").string();
-    ASSERT_TRUE(renderer.SaveScreenshot(path));
+    ASSERT_EQ(support::ErrorText(renderer.SaveScreenshot(path)), "");
     auto shot = gui::DecodeImageFile(path);
     ASSERT_TRUE(shot);
 

@@ -103,11 +103,12 @@ services::ErrorOr<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore:
     const fs::path file = PrepareStoreFile(dataFolder, FILE_NAME, "preferences");
     Attempt attempt = OpenDatabase(file);
     if (!attempt.db && (attempt.foreign || IsDamagedCode(attempt.code))) {
-        fs::path movedTo;
-        if (!MoveDamagedAside(file, movedTo))
-            return Fail("cannot move the damaged preference file " + file.string() + " aside");
+        const auto movedTo = MoveDamagedAside(file);
+        if (!movedTo)
+            return Fail("the preference file is damaged and " + movedTo.error().message,
+                        movedTo.error().code);
         services::Log::Error("preferences: " + file.string() + " was damaged (" + attempt.message +
-                             "), moved to " + movedTo.string() + "; starting empty");
+                             "), moved to " + movedTo->string() + "; starting empty");
         attempt = OpenDatabase(file);
     }
     if (!attempt.db) return Fail("cannot open the preference file " + file.string() + ": " + attempt.message);
