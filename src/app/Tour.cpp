@@ -1,12 +1,12 @@
 #include "app/Tour.h"
 
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
@@ -229,10 +229,10 @@ bool Tour::RunUntilRealTime(const std::function<bool()>& holds, double seconds) 
 
 void Tour::RunFor(double seconds) { Command("wait " + std::to_string(seconds)); }
 
-std::optional<std::string> Tour::Tap(const std::string& path) {
+services::ErrorOr<> Tour::Tap(const std::string& path) {
     const nlohmann::json result = Command("tap " + path);
-    if (result.value("ok", false)) return std::nullopt;
-    return result.value("error", "the tap failed");
+    if (result.value("ok", false)) return {};
+    return services::Fail(result.value("error", "the tap failed"));
 }
 
 Tour::Outcome Tour::Start() {
@@ -253,7 +253,8 @@ Tour::Outcome Tour::TapRhyme() {
     engine::World& world = _env->world;
     if (RhymeStatus(world) != MediaStatus::DOWNLOAD)
         return {false, _rhyme + " was not waiting to be downloaded"};
-    if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
+    if (const auto tapped = Tap(FIRST_RHYME); !tapped)
+        return {false, "could not tap " + _rhyme + ": " + tapped.error().message};
     if (!RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOAD; }, 1))
         return {false, "tapped " + _rhyme + ", but no download started"};
     // The sample CDN is a local folder, so the download may be over before the toast is in.
@@ -284,14 +285,17 @@ Tour::Outcome Tour::PlayRhyme() {
     if (*downloaded != MediaStatus::PLAYING) {
         // A finished download waits for a second tap, as a child would give it.
         RunFor(SETTLE_SECONDS);
-        if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + " again: " + *error};
+        if (const auto tapped = Tap(FIRST_RHYME); !tapped)
+            return {false, "could not tap " + _rhyme + " again: " + tapped.error().message};
     }
     const auto playing = [&] {
         return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
-    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
+    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS))
+        return {false, "the player did not start " + _rhyme};
     RunFor(PLAY_SECONDS);
-    if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS)) return {false, "the player stopped " + _rhyme + " at once"};
+    if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS))
+        return {false, "the player stopped " + _rhyme + " at once"};
     return {true, "Downloaded " + _rhyme + " and tapped it again: playing full screen, at " +
                       Find<VideoPlayerManager>(world, VIDEO)->CurrentTime()};
 }
@@ -327,11 +331,13 @@ Tour::Outcome Tour::ShowGrid() {
 Tour::Outcome Tour::PlayCachedRhyme() {
     engine::World& world = _env->world;
     if (RhymeStatus(world) != MediaStatus::PLAY) return {false, _rhyme + " is not ready to play"};
-    if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
+    if (const auto tapped = Tap(FIRST_RHYME); !tapped)
+        return {false, "could not tap " + _rhyme + ": " + tapped.error().message};
     const auto playing = [&] {
         return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
-    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS)) return {false, "the player did not start " + _rhyme};
+    if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS))
+        return {false, "the player did not start " + _rhyme};
     RunFor(SETTLE_SECONDS);
     if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS))
         return {false, "the player stopped " + _rhyme + " at once"};
@@ -349,10 +355,12 @@ Tour::Outcome Tour::ClosePlayer() {
     engine::World& world = _env->world;
     // The control bar hides itself while a video plays; a tap on the video brings it back.
     if (!ActiveAt(world, CONTROL_BAR)) {
-        if (auto error = Tap(VIDEO)) return {false, "could not tap the video: " + *error};
+        if (const auto tapped = Tap(VIDEO); !tapped)
+            return {false, "could not tap the video: " + tapped.error().message};
         RunFor(SETTLE_SECONDS);
     }
-    if (auto error = Tap(HOME_BUTTON)) return {false, "could not tap the Home button: " + *error};
+    if (const auto tapped = Tap(HOME_BUTTON); !tapped)
+        return {false, "could not tap the Home button: " + tapped.error().message};
     if (!RunUntil([&] { return PlayerWidth(world) == 0; }, STEP_TIMEOUT_SECONDS))
         return {false, "tapped Home, but the player stayed open"};
     RunFor(SETTLE_SECONDS);
@@ -363,7 +371,8 @@ Tour::Outcome Tour::ClosePlayer() {
 
 Tour::Outcome Tour::OpenGate() {
     engine::World& world = _env->world;
-    if (auto error = Tap(SETTINGS_BUTTON)) return {false, "could not tap Settings: " + *error};
+    if (const auto tapped = Tap(SETTINGS_BUTTON); !tapped)
+        return {false, "could not tap Settings: " + tapped.error().message};
     if (!RunUntil([&] { return ActiveAt(world, GATE); }, STEP_TIMEOUT_SECONDS))
         return {false, "tapped Settings, but the parental gate did not open"};
     RunFor(SETTLE_SECONDS);
@@ -375,17 +384,14 @@ Tour::Outcome Tour::OpenGate() {
 }
 
 // The gate's words as digits, read as a grown-up would: each word names one key.
-std::optional<std::vector<int>> Tour::GateDigits(std::string& problem) {
+services::ErrorOr<std::vector<int>> Tour::GateDigits() {
     std::vector<int> digits;
     std::istringstream words(_gateWords);
     for (std::string word; words >> word;) {
         int digit = 0;
         for (int d = 1; d <= 9 && !digit; ++d)
             if (ui::dialogs::ParentalDialog::GetWord(d) == word) digit = d;
-        if (!digit) {
-            problem = "the gate's word \"" + word + "\" names no digit";
-            return std::nullopt;
-        }
+        if (!digit) return services::Fail("the gate's word \"" + word + "\" names no digit");
         digits.push_back(digit);
     }
     return digits;
@@ -396,14 +402,13 @@ Tour::Outcome Tour::MissGate() {
     if (!ActiveAt(world, GATE)) {
         if (Outcome opened = OpenGate(); !opened.ok) return opened;
     }
-    std::string problem;
-    std::optional<std::vector<int>> digits = GateDigits(problem);
-    if (!digits) return {false, problem};
+    const auto digits = GateDigits();
+    if (!digits) return {false, digits.error().message};
     // The right digits the wrong way round.
     std::vector<int> wrong(digits->rbegin(), digits->rend());
     for (int digit : wrong)
-        if (auto error = Tap(GATE_KEY + std::to_string(digit)))
-            return {false, "could not tap the key " + std::to_string(digit) + ": " + *error};
+        if (const auto tapped = Tap(GATE_KEY + std::to_string(digit)); !tapped)
+            return {false, "could not tap the key " + std::to_string(digit) + ": " + tapped.error().message};
     RunFor(0.2);
     auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
     const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
@@ -420,13 +425,12 @@ Tour::Outcome Tour::PassGate() {
     if (!gate || !RunUntil([&] { return gate->inputEnabled(); }, STEP_TIMEOUT_SECONDS))
         return {false, "the parental gate did not take taps again"};
     _gateWords = gate->p_text ? gate->p_text->text() : "";
-    std::string problem;
-    std::optional<std::vector<int>> read = GateDigits(problem);
-    if (!read) return {false, problem};
+    const auto read = GateDigits();
+    if (!read) return {false, read.error().message};
     const std::vector<int>& digits = *read;
     for (int digit : digits)
-        if (auto error = Tap(GATE_KEY + std::to_string(digit)))
-            return {false, "could not tap the key " + std::to_string(digit) + ": " + *error};
+        if (const auto tapped = Tap(GATE_KEY + std::to_string(digit)); !tapped)
+            return {false, "could not tap the key " + std::to_string(digit) + ": " + tapped.error().message};
     if (!RunUntil([&] { return ActiveAt(world, SETTINGS); }, STEP_TIMEOUT_SECONDS))
         return {false, "tapped " + Digits(digits) + ", but the settings did not open"};
     RunFor(SETTLE_SECONDS);
@@ -440,7 +444,8 @@ Tour::Outcome Tour::TurnSwitch() {
     const auto* music = Find<gui::Toggle>(world, MUSIC_SWITCH);
     if (!music) return {false, "the settings have no Music switch"};
     const bool before = music->isOn();
-    if (auto error = Tap(MUSIC_SWITCH)) return {false, "could not tap the Music switch: " + *error};
+    if (const auto tapped = Tap(MUSIC_SWITCH); !tapped)
+        return {false, "could not tap the Music switch: " + tapped.error().message};
     RunFor(SETTLE_SECONDS);
     music = Find<gui::Toggle>(world, MUSIC_SWITCH);
     if (!music || music->isOn() == before)
