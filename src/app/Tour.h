@@ -48,10 +48,7 @@ public:
 
 private:
     // A step's outcome: what happened, or why it failed.
-    struct Outcome {
-        bool ok = true;
-        std::string text;
-    };
+    using Outcome = services::ErrorOr<std::string>;
 
     Outcome Start();
     Outcome TapRhyme();
