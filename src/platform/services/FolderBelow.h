@@ -46,8 +46,8 @@ public:
     static ErrorOr<std::optional<std::string>> ReadFile(const std::filesystem::path& root,
                                                         const std::filesystem::path& file,
                                                         std::uintmax_t maxBytes = UINTMAX_MAX);
-    // Whether a regular file lies at `file` below `root`, reached without a link; an error
-    // when something other than nothing or a non-file stands in the way.
+    // Whether a regular file lies at `file` below `root`, reached without a link; fails when
+    // a link stands at it or on the way, or a folder on the way cannot be opened.
     static ErrorOr<bool> HoldsFile(const std::filesystem::path& root, const std::filesystem::path& file);
 
     // Deletes `folder` below `root` with all it holds, links removed as links. Fails with
