@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Downloads a 256 MB video from a private nginx on loopback with our downloader and with
-# `curl -o` followed by `sync`, side by side, into a folder on disk, and prints the
-# throughput ratio, both peak resident sets and our longest frame.
+# Downloads a 256 MB video from a private nginx on loopback into a folder on disk: first
+# the downloader alone (rhymes_fetch, a test tool) against `curl -o` followed by `sync`;
+# then the app itself (headless, a tap on the first button, from the tap until the
+# button's progress ring goes away) against `curl -o` + `sync` and `wget -O` + `sync`,
+# in alternating rounds. Prints the throughput ratio, both peak resident sets and our
+# longest frame for the first, and "app <tool>: <MB/s median lowest highest> peak RSS
+# <MB median>" for the second.
 #
 #   bench/download_bench.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -44,4 +48,82 @@ mb = lambda b: b["bytes_per_second"] / 1e6
 print(f"rhymes: {mb(ours):8.1f} MB/s  peak RSS {ours['peak_rss_MB']:7.1f} MB  longest frame {ours['longest_frame_ms']:.1f} ms")
 print(f"curl:   {mb(curl):8.1f} MB/s  peak RSS {curl['peak_rss_MB']:7.1f} MB")
 print(f"throughput ratio rhymes/curl: {mb(ours) / mb(curl):.2f}")
+PY
+
+# The app itself: the served file stands as the first rhyme's video of a CDN of its own.
+cdn="$serve_dir/qb/rhymes/android/videos"
+mkdir -p "$cdn"
+first=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["mediaButtonInfo"][0]["mediaDownloadableUrl"])' \
+  "$build/bundle/thumbnaildata.json")
+ln "$serve_dir/video.webm" "$serve_dir/qb/rhymes/android/$first" 2>/dev/null ||
+  cp "$serve_dir/video.webm" "$serve_dir/qb/rhymes/android/$first"
+ROUNDS=${ROUNDS:-5} python3 - "$build/rhymes" "http://127.0.0.1:$port" "$work" <<'PY'
+import os, resource, shutil, statistics, subprocess, sys, time
+rhymes, base, work = sys.argv[1], sys.argv[2], sys.argv[3]
+url = base + "/video.webm"
+button = "Canvas/Grid/Content/MediaButton[0]"
+script = (f"waitfor active {button} 30\nwait 3\ntap {button}\nwaitfor active {button}/DownloadProgress 60\n"
+          f"waitfor inactive {button}/DownloadProgress 600\nquit\n")
+
+def app():
+    folder = os.path.join(work, "app-data")
+    shutil.rmtree(folder, ignore_errors=True)
+    process = subprocess.Popen([rhymes, "--headless", "--data-dir", folder, "--cdn", base + "/qb/rhymes/android/",
+                                "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+    process.stdin.write(script)
+    process.stdin.close()
+    began = ended = None
+    for line in process.stdout:
+        if '"cmd":"tap"' in line:
+            began = time.perf_counter()
+        elif '"cmd":"waitfor"' in line and "inactive" in line and began:
+            ended = time.perf_counter()
+            if '"ok":false' in line:
+                ended = None
+    process.wait()
+    cached = [os.path.join(d, f) for d, _, files in os.walk(folder) for f in files if f.endswith((".webm", ".mp4"))]
+    if not ended or not cached:
+        return None, None
+    return os.path.getsize(cached[0]) / 1e6 / (ended - began), None
+
+def tool(command):
+    out = os.path.join(work, "peer.webm")
+    began = time.perf_counter()
+    code = subprocess.run(["sh", "-c", command + ' && sync "$1"', "sh", out, url],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+    seconds = time.perf_counter() - began
+    mb = os.path.getsize(out) / 1e6 / seconds if code == 0 else None
+    os.remove(out) if os.path.exists(out) else None
+    return mb
+
+# Peak resident sets are per child; each is read in a process of its own.
+def peak_of(function):
+    read, write = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        os.close(read)
+        rate, _ = function()
+        os.write(write, f"{rate or 0} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024}".encode())
+        os._exit(0)
+    os.close(write)
+    text = os.read(read, 200).decode()
+    os.waitpid(pid, 0)
+    rate, peak = (float(v) for v in text.split())
+    return (rate or None), peak
+
+results = {"app": [], "curl": [], "wget": []}
+peaks = {"app": [], "curl": [], "wget": []}
+for _ in range(int(os.environ["ROUNDS"])):
+    for name, run in (("app", app),
+                      ("curl", lambda: (tool('curl -sS -o "$1" "$2"'), None)),
+                      ("wget", lambda: (tool('wget -q -O "$1" "$2"'), None))):
+        rate, peak = peak_of(run)
+        if rate:
+            results[name].append(rate)
+            peaks[name].append(peak)
+for name, rates in results.items():
+    if rates:
+        print(f"app {name}: {statistics.median(rates):.1f} {min(rates):.1f} {max(rates):.1f} MB/s  "
+              f"peak RSS {statistics.median(peaks[name]):.1f} MB")
 PY

@@ -1,11 +1,13 @@
-#!/ usr / bin / env bash
-#Builds every benchmark in a Release folder of its own, runs them all(each Google
-#Benchmark program, the download comparison with curl through download_bench.sh, the
-#idle CPU through idle_bench.sh and start - up through startup_bench.sh) and prints one table : figure, \
-    ours, the peer it is measured against, ours / peer.
-#The table is also written to bench / RESULTS.md with the date and the machine's core count.
+#!/usr/bin/env bash
+# Builds every benchmark in a Release folder of its own, runs them all (each Google
+# Benchmark program, the download comparisons with curl and wget through download_bench.sh,
+# the idle CPU through idle_bench.sh, start-up through startup_bench.sh, memory at rest and
+# the 10,000-row grid through rest_bench.sh) and prints one table: figure, ours, the peer it
+# is measured against, ours / peer. Figures from alternating rounds show the median and,
+# in brackets, the lowest and highest.
+# The table is also written to bench/RESULTS.md with the date and the machine's core count.
 #
-#bench / run - all.sh[BUILD_DIR](default : build - bench; JOBS = n limits the build)
+#   bench/run-all.sh [BUILD_DIR]     (default: build-bench; JOBS=n limits the build)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +38,10 @@ echo "running idle_bench.sh" >&2
 bash "$here/idle_bench.sh" "$build" >"$work/idle.txt" 2>&1 || echo "idle_bench.sh failed" >&2
 echo "running startup_bench.sh" >&2
 bash "$here/startup_bench.sh" "$build" >"$work/startup.txt" 2>&1 || echo "startup_bench.sh failed" >&2
+echo "running window_playback_bench.sh" >&2
+bash "$here/window_playback_bench.sh" "$build" >"$work/play.txt" 2>&1 || echo "window_playback_bench.sh failed" >&2
+echo "running rest_bench.sh" >&2
+bash "$here/rest_bench.sh" "$build" >"$work/rest.txt" 2>&1 || echo "rest_bench.sh failed" >&2
 
 python3 - "$work" "$here/RESULTS.md" <<'PY'
 import datetime, json, os, re, sys
@@ -50,7 +56,7 @@ def load(bench):
     return {b["name"]: b for b in data.get("benchmarks", [])}
 
 runs = {b: load(b) for b in ("engine_bench", "grid_bench", "preferences_bench", "promo_batch_bench",
-                             "sdl_renderer_bench", "video_playback_bench")}
+                             "sdl_renderer_bench", "video_playback_bench", "watch_summary_bench")}
 
 UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -86,7 +92,42 @@ def compared(figure, ours, peer, shown):
     ratio = ours / peer if ours is not None and peer else None
     row(figure, ours, peer, ratio, lambda v: shown(v) or "failed")
 
-# Download: our fetcher against curl -o (the script prints its own lines).
+# Medians of alternating rounds: "<key>: <median> <lowest> <highest>" per line.
+def spreads(name, pattern=r"(.+?):\s+([\d.]+) ([\d.]+) ([\d.]+)"):
+    found = {}
+    try:
+        for line in open(os.path.join(work, name)):
+            m = re.match(pattern, line)
+            if m:
+                found[m[1]] = tuple(float(v) for v in m.groups()[1:4])
+    except OSError:
+        pass
+    return found
+
+def spread(figure, digits=3):
+    return None if figure is None else f"{figure[0]:.{digits}g} ({figure[1]:.{digits}g}–{figure[2]:.{digits}g})"
+
+def against(label, ours, peer, digits=3):
+    ratio = ours[0] / peer[0] if ours and peer and peer[0] else None
+    row(label, ours, peer, ratio, lambda v: spread(v, digits) or "failed")
+
+# Download: the app itself against curl -o and wget -O, each followed by sync.
+app_dl = {}
+try:
+    for line in open(os.path.join(work, "download.txt")):
+        m = re.match(r"app (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+) MB/s\s+peak RSS\s+([\d.]+) MB", line)
+        if m:
+            app_dl[m[1]] = ((float(m[2]), float(m[3]), float(m[4])), float(m[5]))
+except OSError:
+    pass
+for peer, label in (("curl", "curl -o, then sync"), ("wget", "wget -O, then sync")):
+    ours_rate, peer_rate = app_dl.get("app"), app_dl.get(peer)
+    against(f"Download 256 MB over loopback, the app from the tap to a playable button, MB/s (peer: {label})",
+            ours_rate and ours_rate[0], peer_rate and peer_rate[0])
+compared("Download, the app's peak resident set MB, start-up included (peer: curl -o)",
+         app_dl.get("app") and app_dl["app"][1], app_dl.get("curl") and app_dl["curl"][1], lambda v: f"{v:.1f}")
+
+# The downloader alone (rhymes_fetch, a test tool, not the app) against curl -o.
 download = {}
 try:
     for line in open(os.path.join(work, "download.txt")):
@@ -96,26 +137,34 @@ try:
 except OSError:
     pass
 ours_dl, curl_dl = download.get("rhymes"), download.get("curl")
-compared("Download 256 MB over loopback into the cache, MB/s (peer: curl -o, then sync)", ours_dl and ours_dl[0],
-         curl_dl and curl_dl[0], lambda v: f"{v:.0f}")
-compared("Download, peak resident set MB (peer: curl -o)", ours_dl and ours_dl[1],
+compared("Download 256 MB, the downloader alone (rhymes_fetch test tool), MB/s (peer: curl -o, then sync)",
+         ours_dl and ours_dl[0], curl_dl and curl_dl[0], lambda v: f"{v:.0f}")
+compared("Download, the downloader alone, peak resident set MB (peer: curl -o)", ours_dl and ours_dl[1],
          curl_dl and curl_dl[1], lambda v: f"{v:.1f}")
-row("Download: longest frame while it runs and lands, ms", ours_dl and ours_dl[2], None, None,
+row("Download, the downloader alone: longest frame while it runs and lands, ms", ours_dl and ours_dl[2], None, None,
     lambda v: f"{v:.1f}")
 
 # Video: the player path against libmpv alone.
 video = lambda key: counter("video_playback_bench", "BM_PlayerPathAgainstMpv/iterations:1/real_time", key)
-compared("Play a 10 s 720p30 clip, CPU s (peer: bare libmpv software render loop)", video("ours_cpu_s"),
+compared("Play a 10 s 720p30 clip, CPU s (reference: a bare libmpv software render loop, nothing on a screen)", video("ours_cpu_s"),
          video("sw_loop_cpu_s"), lambda v: f"{v:.2f}")
-compared("Play a 10 s 720p30 clip, CPU s (peer: mpv --vo=null, decoding only)", video("ours_cpu_s"),
+compared("Play a 10 s 720p30 clip, CPU s (reference: mpv --vo=null, decoding only, nothing on a screen)", video("ours_cpu_s"),
          video("vo_null_cpu_s"), lambda v: f"{v:.2f}")
 dropped = (video("ours_dropped"), video("sw_loop_dropped"))
 row("Play a 10 s 720p30 clip, frames dropped of 300 (peer: bare libmpv)", dropped[0], dropped[1],
     None, lambda v: f"{v:.0f}")
 
+# Playing in a real window against the real mpv in the same window size.
+play = spreads("play.txt", r"play (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
+for case, label in (("ours", "OpenGL"), ("ours-software", "SDL software renderer")):
+    against(f"Play a 10 s 720p30 clip in a 1280x720 Xvfb window ({label}), peak resident MB (peer: mpv --no-config --vo=x11)",
+            play.get(case), play.get("mpv-x11"))
+    against(f"Play a 10 s 720p30 clip in a window ({label}), peak resident MB (reference: mpv --vo=gpu on Mesa's software GL)",
+            play.get(case), play.get("mpv-gpu"))
+
 # The real player screen, against the bare libmpv loop in the same run.
 screen = lambda key: counter("video_playback_bench", "BM_PlayerScreenAgainstMpv/iterations:1/real_time", key)
-compared("Player screen, 10 s 720p30 clip, controls shown then hidden, CPU s (peer: bare libmpv loop)",
+compared("Player screen, 10 s 720p30 clip, controls shown then hidden, CPU s (reference: bare libmpv loop)",
          screen("screen_cpu_s"), screen("sw_loop_cpu_s"), lambda v: f"{v:.2f}")
 row("Player screen: frames run per second (UI) / drawn per second",
     f"{screen('screen_fps'):.1f} / {screen('screen_drawn_fps'):.1f}" if screen("screen_fps") is not None else None)
@@ -137,11 +186,34 @@ def lines(name, pattern):
 idle = lines("idle.txt", r"idle (\S+ \S+):\s+([\d.]+)%")
 for where, label in (("headless", "headless"), ("window", "in a window under Xvfb"),
                      ("window-software", "in a window under Xvfb, SDL software renderer")):
-    compared(f"Main screen at rest 10 s {label}, % of a core (peer: --draw-every-frame)",
+    compared(f"Main screen at rest 10 s {label}, % of a core (reference: the app's own --draw-every-frame)",
              idle.get(where + " saving"), idle.get(where + " every-frame"), lambda v: f"{v:.1f}")
-startup = lines("startup.txt", r"startup (\S+):\s+([\d.]+)")
-compared("Start-up to the first drawn grid and quit, ms (peer: rhymes --version)", startup.get("grid"),
-         startup.get("version"), lambda v: f"{v:.0f}")
+
+# Memory at rest on the grid, against what a user would leave open in the same window.
+rest = spreads("rest.txt")
+row("At rest on the grid headless, resident MB", spread(rest.get("rest headless rss")))
+row("At rest on the grid headless, anonymous MB", spread(rest.get("rest headless anon")))
+for where, label in (("window", "OpenGL"), ("window-software", "SDL software renderer")):
+    for peer, peer_label in (("mpv", "mpv --idle --force-window"), ("xterm", "xterm")):
+        against(f"At rest on the grid in a 1280x720 Xvfb window ({label}), resident MB (peer: {peer_label})",
+                rest.get(f"rest {where} rss"), rest.get(f"rest {peer} rss"))
+    against(f"At rest in a window ({label}) against headless, resident MB (peer: headless)",
+            rest.get(f"rest {where} rss"), rest.get("rest headless rss"))
+
+# The grid of a 10,000-row catalogue against the bundled one, whole app, headless.
+for large, bundled, label, digits in (
+        ("startup 10000 rows ms", "startup 8 rows ms", "start-up to the first button and quit, ms", 3),
+        ("rest 10000 rows rss", "rest headless rss", "resident MB at rest", 3),
+        ("rest 10000 rows anon", "rest headless anon", "anonymous MB at rest", 3),
+        ("idle 10000 rows cpu", "idle 8 rows cpu", "CPU at rest, % of a core", 2)):
+    against(f"Catalogue of 10,000 rows: {label} (peer: the bundled 8 rows)", rest.get(large), rest.get(bundled),
+            digits)
+
+startup = spreads("startup.txt", r"startup (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
+against("Start-up to the first drawn grid in a 1280x720 Xvfb window and quit, ms (peer: mpv --idle --force-window to its first window)",
+        startup.get("window"), startup.get("mpv-window"))
+against("Start-up to the first drawn grid headless and quit, ms (reference: rhymes --version)", startup.get("grid"),
+        startup.get("version"))
 
 # Promo images: one batch against one after another.
 promo = lambda key: counter("promo_batch_bench",
@@ -182,6 +254,13 @@ for name, label in (("BM_SetInt", "write an int (committed)"), ("BM_GetInt", "re
                     ("BM_SetIntThenSave", "write an int and save"), ("BM_OpenWith200Keys", "open a store of 200 keys")):
     row(f"Preferences: {label}", duration(seconds("preferences_bench", name)))
 
+# The Grown-ups tab's summary on opening, from a real play history file.
+summary = lambda plays, days: seconds("watch_summary_bench", f"BM_SummaryOfPlays/plays:{plays}/days:{days}")
+for days, label in ((400, "spread over 400 days"), (7, "all in the last 7 days")):
+    ours, empty = summary(100000, days), summary(0, 7)
+    compared(f"Grown-ups tab summary with 100,000 plays {label}, ms (peer: an empty history)",
+             ours and ours * 1e3, empty and empty * 1e3, lambda v: f"{v:.3g}")
+
 # Offscreen software renderer.
 for name, label in (("BM_SpriteFrame/50", "frame of 50 sprites"), ("BM_SpriteFrame/200", "frame of 200 sprites"),
                     ("BM_RadialFills", "frame of 30 radial fills"), ("BM_RenderText", "rasterise a line of text"),
@@ -202,7 +281,9 @@ with open(results, "w") as out:
     out.write("# Benchmark results\n\n")
     out.write(f"Measured {datetime.date.today().isoformat()} on {os.cpu_count()} cores ({cpu}) by "
               "`bench/run-all.sh` (Release build). Times are per operation; a dash means the figure "
-              "has no peer. For MB/s higher is better, for everything else lower.\n\n")
+              "has no peer. Figures with a range are the median of alternating rounds of ours and "
+              "the peer, lowest–highest in brackets. A reference is not a program a user would run "
+              "instead: it shows a floor. For MB/s higher is better, for everything else lower.\n\n")
     out.write("\n".join(table) + "\n")
 PY
 echo "written to $here/RESULTS.md" >&2

@@ -143,7 +143,7 @@ Run PlayOnThePlayerScreen() {
         const uint64_t drawnBefore = loop.painter().framesDrawn();
         const auto playStart = Clock::now();
         loop.RunOneFrame();
-        playlist->OnMediaClicked(playlist->videoThumbnails[0]);
+        playlist->OnMediaClicked(playlist->videoThumbnails[0].Get());
         runFor([] { return false; }, 1, &run.longestOpenMs);
         // Playing on, to the frame that closes the player at the end and a second after it.
         runFor([&] { return !screen->IsVideoPlayerOpened(); }, 30, &run.longestCloseMs);

@@ -17,7 +17,14 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Backend folder name -> the libraries it links.
 set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2 PkgConfig::FONTCONFIG)
-set(RHYMES_BACKEND_LIBS_mpv PkgConfig::MPV)
+# libmpv is opened when the first video plays (MpvLibrary.h): its headers only, and the
+# name of the library its version carries, which the package then depends on by hand.
+add_library(rhymes_mpv_headers INTERFACE)
+target_include_directories(rhymes_mpv_headers INTERFACE ${MPV_INCLUDE_DIRS})
+string(REGEX MATCH "^[0-9]+" RHYMES_MPV_SONAME_VERSION "${MPV_VERSION}")
+set(RHYMES_MPV_LIBRARY "libmpv.so.${RHYMES_MPV_SONAME_VERSION}")
+set(RHYMES_MPV_PACKAGE "libmpv${RHYMES_MPV_SONAME_VERSION}")
+set(RHYMES_BACKEND_LIBS_mpv rhymes_mpv_headers ${CMAKE_DL_LIBS})
 set(RHYMES_BACKEND_LIBS_curl PkgConfig::CURL)
 set(RHYMES_BACKEND_LIBS_sqlite PkgConfig::SQLITE)
 set(RHYMES_BACKEND_LIBS_mosquitto PkgConfig::MOSQUITTO)

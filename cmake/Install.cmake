@@ -73,8 +73,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Added to what dpkg-shlibdeps finds.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-comic-neue)
+# Added to what dpkg-shlibdeps finds: libmpv is opened at run time rather than linked, so the
+# library scan cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, ${RHYMES_MPV_PACKAGE}")
 # Links and the feedback mail open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 include(CPack)

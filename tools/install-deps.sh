@@ -12,7 +12,7 @@ packages=(
   libspdlog-dev nlohmann-json3-dev libfontconfig-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  nginx-light mosquitto curl mpv xvfb libx11-dev x11-utils
+  nginx-light mosquitto curl wget mpv xvfb libx11-dev x11-utils xterm
   # the OTLP bodies checked against the protobuf schema
   protobuf-compiler python3-protobuf
   # the install tree's validators and the Debian package's computed dependencies

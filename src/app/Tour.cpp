@@ -13,12 +13,16 @@
 #include "app/App.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/MediaObject.h"
+#include "screentime/ScreenTime.h"
 #include "ui/ParentalDialog.h"
 
 namespace app {
@@ -37,6 +41,10 @@ constexpr const char* GATE = "Dialogs/ParentalDialog";
 constexpr const char* GATE_KEY = "Dialogs/ParentalDialog/Panel/Key";
 constexpr const char* SETTINGS = "Dialogs/SettingsDialog";
 constexpr const char* PAUSED_SYMBOL = "Canvas/VideoPlayer/VideoPanel/PausedSymbol";
+constexpr const char* WARNING_CLOCK = "Canvas/VideoPlayer/ScreenTimeClock";
+constexpr const char* BREAK_SCREEN = "BreakScreen";
+// The limit the tour sets for a moment, in minutes.
+constexpr int TOUR_LIMIT = 15;
 constexpr const char* MUSIC_SWITCH = "Dialogs/SettingsDialog/Panel/SettingsPanel/BGMusic";
 
 // Long enough for the pop-in of the grid and the open and close animations to settle,
@@ -97,6 +105,17 @@ bool VideoMoving(engine::World& world) {
     return video && video->IsVideoPlaying() && video->GetSliderValue() > 0;
 }
 
+// Whether the picture lies wholly above the control bar.
+bool PictureAboveControls(engine::World& world) {
+    auto* image = Find<gui::VideoImage>(world, VIDEO);
+    engine::SceneObject* bar = world.Find(CONTROL_BAR);
+    if (!image || !bar || image->picture().height <= 0) return false;
+    const engine::Rect picture = image->picture();
+    return picture.y + picture.height <= engine::WorldRect(*bar).y + 1;
+}
+
+ScreenTime Today() { return ScreenTime(*services::Platform::Current().preferences); }
+
 std::string Digits(const std::vector<int>& digits) {
     std::string text;
     for (size_t i = 0; i < digits.size(); ++i) text += (i ? ", " : "") + std::to_string(digits[i]);
@@ -142,7 +161,9 @@ int RunTour(const Options& options) {
         other.width = shape.width;
         other.height = shape.height;
         const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
-        exitCode = RunApp(other, [&](const ScriptEnvironment& env) { return tour.RunShape(env, name); });
+        exitCode = RunApp(other, [&](const ScriptEnvironment& env) {
+            return tour.RunShape(env, name, shape.height > shape.width);
+        });
     }
     if (exitCode == 0) std::cout << "The tour is over: screenshots in " << shots->string() << "\n";
     if (ownData) {
@@ -160,6 +181,7 @@ int Tour::Run(const ScriptEnvironment& environment) {
                                      {"download", &Tour::TapRhyme},
                                      {"playing", &Tour::PlayRhyme},
                                      {"paused", &Tour::PauseRhyme},
+                                     {"break-warning", &Tour::WarnOfBreak},
                                      {"player-closed", &Tour::ClosePlayer},
                                      {"parental-gate", &Tour::OpenGate},
                                      {"gate-try-again", &Tour::MissGate},
@@ -168,26 +190,38 @@ int Tour::Run(const ScriptEnvironment& environment) {
                                  });
 }
 
-int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shape) {
+int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall) {
     _shape = "-" + shape;
     _out << "In an " << shape << " window:\n";
-    return RunSteps(environment, {
-                                     {"start", &Tour::ShowGrid},
-                                     {"paused", &Tour::PlayCachedRhyme},
-                                     {"player-closed", &Tour::ClosePlayer},
-                                     {"gate-try-again", &Tour::MissGate},
-                                 });
+    std::vector<Step> steps = {
+        {"start", &Tour::ShowGrid},
+        {"paused", &Tour::PlayCachedRhyme},
+        {"player-closed", &Tour::ClosePlayer},
+        {"gate-try-again", &Tour::MissGate},
+    };
+    if (tall) steps.push_back({"break", &Tour::ShowBreak});
+    return RunSteps(environment, steps);
 }
 
 int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>& steps) {
     _env.emplace(environment);
     _driver.emplace(environment, _driverOutput);
+    // The limit and the count as they were: a data folder given to the tour keeps its own.
+    const int limit = Today().LimitMinutes(), seconds = Today().SecondsToday();
+    int failed = 0;
     for (const Step& step : steps) {
         Outcome outcome = (this->*step.run)();
         Report(++_number, step.shot, outcome);
-        if (!outcome) return 1;
+        if (!outcome) {
+            failed = 1;
+            break;
+        }
     }
-    return 0;
+    Today().SetLimitMinutes(limit);
+    services::IPreferenceStore& store = *services::Platform::Current().preferences;
+    store.SetInt(ScreenTime::SECONDS_KEY, seconds);
+    store.Save();
+    return failed;
 }
 
 void Tour::Report(int number, std::string_view name, const Outcome& outcome) {
@@ -314,6 +348,36 @@ Tour::Outcome Tour::PauseRhyme() {
     if (!ActiveAt(world, PAUSED_SYMBOL)) return services::Fail("the play sign went away while paused");
     return "Pressed Space: " + _rhyme +
            " paused, with a large play sign on the picture and the controls still up";
+}
+
+Tour::Outcome Tour::WarnOfBreak() {
+    engine::World& world = _env->world;
+    Today().SetLimitMinutes(TOUR_LIMIT);
+    Today().AddSeconds(TOUR_LIMIT * 60 - 4 * 60 - 30 - Today().SecondsToday());
+    Command("press Space");
+    if (!RunUntilRealTime([&] { return VideoPlaying(world) && ActiveAt(world, WARNING_CLOCK); },
+                          STEP_TIMEOUT_SECONDS))
+        return services::Fail("set a limit with four and a half minutes left, but no timer showed");
+    RunFor(SETTLE_SECONDS);
+    if (!PictureAboveControls(world)) return services::Fail("the control bar covers the picture");
+    return "Set a daily limit with four and a half minutes left and played on: a sunny pie "
+           "timer in the corner shows what is left, a voice says \"Nearly time for a break\", "
+           "and the picture sits above the controls, its sung words uncovered";
+}
+
+Tour::Outcome Tour::ShowBreak() {
+    engine::World& world = _env->world;
+    if (ActiveAt(world, GATE)) {
+        if (const auto tapped = Tap(std::string(GATE) + "/Panel/Close"); !tapped)
+            return services::Fail("could not close the gate: " + tapped.error().message);
+        RunFor(SETTLE_SECONDS);
+    }
+    Today().SetLimitMinutes(TOUR_LIMIT);
+    Today().AddSeconds(TOUR_LIMIT * 60 - Today().SecondsToday());
+    if (!RunUntil([&] { return ActiveAt(world, BREAK_SCREEN); }, STEP_TIMEOUT_SECONDS))
+        return services::Fail("used up today's limit, but no break screen came");
+    RunFor(SETTLE_SECONDS);
+    return "Used up today's limit: \"Time for a break!\" covers the whole window and the music fades out";
 }
 
 Tour::Outcome Tour::ShowGrid() {

@@ -44,7 +44,8 @@ public:
     int Run(const ScriptEnvironment& environment);
     // The short tour in a window of another shape, its screenshots named after it; the
     // rhyme is cached by then. 0 or 1.
-    int RunShape(const ScriptEnvironment& environment, const std::string& shape);
+    // A tall window's tour ends on the break screen.
+    int RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall);
 
 private:
     // A step's outcome: what happened, or why it failed.
@@ -61,6 +62,8 @@ private:
     Outcome ShowGrid();
     Outcome PlayCachedRhyme();
     Outcome TurnSwitch();
+    Outcome WarnOfBreak();
+    Outcome ShowBreak();
 
     // One script-driver command; its result line, parsed.
     nlohmann::json Command(const std::string& line);

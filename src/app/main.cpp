@@ -1,4 +1,6 @@
 // The rhymes binary: reads the command line and runs the app (see app/CommandLine.h).
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,5 +24,9 @@ int main(int argc, char** argv) {
         std::cout << build_config::PRODUCT_NAME << " " << build_config::VERSION_TEXT << "\n";
         return 0;
     }
+    // Pictures, sounds and video frames are large blocks that come and go; with a fixed
+    // threshold each is mapped on its own and handed back when freed, where the default
+    // rises past them after the first free and keeps their memory in the heap at rest.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     return app::RunApp(*parsed);
 }

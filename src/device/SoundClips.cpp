@@ -3,10 +3,10 @@
 #include <array>
 
 std::string_view SoundClipName(SoundClips clip) {
-    static constexpr std::array<std::string_view, 15> names = {
-        "BUTTON",  "CLOSE",       "PLOP",       "PASSCORRECT",    "PASSINCORRECT",
-        "MAGICAL", "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD",       "CALLGROWNUPS",
-        "WELCOME", "NOINTERNET",  "MOREAPPS",   "BREAKTIME",      "DOWNLOADFAILED",
+    static constexpr std::array<std::string_view, 16> names = {
+        "BUTTON",      "CLOSE",      "PLOP",           "PASSCORRECT",  "PASSINCORRECT", "MAGICAL",
+        "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD",       "CALLGROWNUPS", "WELCOME",       "NOINTERNET",
+        "MOREAPPS",    "BREAKTIME",  "DOWNLOADFAILED", "NEARLYBREAK",
     };
     auto index = static_cast<size_t>(clip);
     return index < names.size() ? names[index] : std::string_view{};

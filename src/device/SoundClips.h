@@ -21,6 +21,7 @@ enum class SoundClips {
     // spoken over the break screen when the daily screen time is used up
     BREAKTIME = 13,
     DOWNLOADFAILED = 14,  // spoken: a download the child asked for failed
+    NEARLYBREAK = 15,     // spoken as the last minutes before the break begin
 };
 
 // "PLOP" for SoundClips::PLOP; empty for a value outside the list.

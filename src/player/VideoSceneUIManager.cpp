@@ -161,7 +161,12 @@ void VideoSceneUIManager::ShowVideoPlayer() {
     if (!IsVideoPlayerOpened()) {
         world().ScreenChanged();
         if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {1, 1, 1};
-        if (auto* fitter = aspectRatioFitter.Get()) fitter->SetEnabled(false);
+        if (auto* fitter = aspectRatioFitter.Get()) {
+            fitter->SetEnabled(false);
+            // The picture keeps its own shape inside the whole view, whatever the shapes of
+            // the video and the window: a portrait video fills a portrait window.
+            fitter->gameObject().transform.Stretch();
+        }
         PauseMusic();
         if (auto* border = playerBorder.Get()) border->SetActive(false);
         if (auto* panel = controlPanel.Get()) panel->SetActive(true);

@@ -69,30 +69,34 @@ void MediaObject::Awake() {
         button->onPointerDown += engine::BindWeak(this, &MediaObject::OnPointerDown);
 }
 
-void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite, IPlaylist* owner,
-                               gui::SpritePtr downloadbutton, gui::SpritePtr playButton, std::string fileUrl,
-                               std::string name, const std::string& colorCode,
+void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite,
+                               engine::Handle<IPlaylist> owner, gui::SpritePtr downloadbutton,
+                               gui::SpritePtr playButton, std::string fileUrl, std::string name,
+                               const std::string& colorCode,
                                std::vector<gui::SpritePtr> thumbnailAnimationSprites,
                                std::string downloadedName) {
+    if (_nearView) HoldPictures(false);
     mediaFileUrl = std::move(fileUrl);
     mediaName = std::move(name);
     thumbnailSprite = std::move(thumbnail);
     if (auto* image = thumbnailImage.Get()) image->sprite = thumbnailSprite;
-    playlist = owner;
+    playlist = std::move(owner);
     downloadSprite = std::move(downloadbutton);
     playSprite = std::move(playButton);
     if (auto* text = mediaNameText.Get()) text->SetText(mediaName);
     if (auto* background = thumbnailBGImage.Get()) {
-        background->sprite = std::move(thumbnailBGSprite);
+        background->sprite = thumbnailBGSprite;
         auto color = GetColor(colorCode);
         if (!color) services::Log::Error("Bad colour code \"" + colorCode + "\" for " + mediaName);
         background->color = color.value_or(engine::Color{1, 1, 1, 1});
     }
+    _heldBackground = std::move(thumbnailBGSprite);
     mediaAnimationSprites = std::move(thumbnailAnimationSprites);
+    if (_nearView) HoldPictures(true);
     mediaDownloadedName = std::move(downloadedName);
     RefreshCurrentMediaStatus();
     ToggleMediaAnimation(true);
-    animator = gameObject().GetComponent<gui::Animator>();
+    animator = engine::Handle<gui::Animator>(gameObject().GetComponent<gui::Animator>());
 }
 
 void MediaObject::RefreshCurrentMediaStatus() {
@@ -138,8 +142,33 @@ void MediaObject::DownloadProgress(float progressCompleted) {
 }
 
 void MediaObject::ToggleMediaAnimation(bool shouldStartAnim) {
+    _animationWanted = shouldStartAnim;
     StopCoroutine(ANIMATION_TASK);
-    if (shouldStartAnim) StartCoroutine(StartMediaAnimation(), ANIMATION_TASK);
+    if (shouldStartAnim && _nearView) StartCoroutine(StartMediaAnimation(), ANIMATION_TASK);
+}
+
+void MediaObject::SetNearView(bool near) {
+    if (near == _nearView) return;
+    _nearView = near;
+    HoldPictures(near);
+    ToggleMediaAnimation(_animationWanted);
+}
+
+void MediaObject::HoldPictures(bool hold) {
+    auto each = [hold](const gui::SpritePtr& sprite) {
+        if (!sprite) return;
+        if (hold)
+            sprite->Hold();
+        else
+            sprite->LetGo();
+    };
+    each(thumbnailSprite);
+    each(_heldBackground);
+    for (const gui::SpritePtr& frame : mediaAnimationSprites) each(frame);
+}
+
+void MediaObject::OnDestroy() {
+    if (_nearView) HoldPictures(false);
 }
 
 engine::Task MediaObject::StartMediaAnimation() {
@@ -155,7 +184,7 @@ engine::Task MediaObject::StartMediaAnimation() {
 
 void MediaObject::StartUpAnimation(gui::ParticleEffect* particle, bool showFastAnim) {
     if (showFastAnim) {
-        if (animator) animator->SetEnabled(false);
+        if (gui::Animator* own = animator.Get()) own->SetEnabled(false);
         gameObject().transform.localScale = {1, 1, 1};
         return;
     }
@@ -163,7 +192,7 @@ void MediaObject::StartUpAnimation(gui::ParticleEffect* particle, bool showFastA
         particle->Stop();
         particle->Move(gui::PlacementOf(gameObject()).CanvasRect().Center());
     }
-    if (animator) animator->SetBool("ShowAnim", true);
+    if (gui::Animator* own = animator.Get()) own->SetBool("ShowAnim", true);
     if (particle) particle->Play();
 }
 
@@ -178,7 +207,7 @@ bool MediaObject::downloadFailedShown() const {
 
 void MediaObject::OnPointerDown() {
     if (auto* sign = downloadFailedObject.Get()) sign->SetActive(false);
-    if (playlist) playlist->OnMediaClicked(this);
+    if (IPlaylist* list = playlist.Get()) list->OnMediaClicked(this);
     services::Log::Info("every time video clicked");
     if (!services::Platform::Current().preferences) return;
     const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT, 1);
@@ -194,5 +223,6 @@ void MediaObject::Describe(nlohmann::json& out) const {
     out["status"] = static_cast<int>(currentStatus);
     out["extension"] = extension;
     out["frames"] = mediaAnimationSprites.size();
+    out["nearView"] = _nearView;
     out["downloadFailed"] = downloadFailedShown();
 }

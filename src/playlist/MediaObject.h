@@ -1,6 +1,7 @@
 // One media button of the grid: shows a video's thumbnail (cycling its animation
 // frames), its name, a download or play icon, while a download runs a progress ring
 // with a percentage, and after a failed download a "try again" sign until the next tap.
+// Only while it is near the grid's view does it cycle its frames and hold its pictures.
 // Its status says whether the video is cached; a press hands the
 // button to the playlist. The references are set by the media-button template.
 // Main thread only.
@@ -41,23 +42,24 @@ public:
     // The "try again" sign over the thumbnail after a tapped download failed.
     engine::Handle<engine::SceneObject> downloadFailedObject;
 
-    gui::Animator* animator = nullptr;
+    engine::Handle<gui::Animator> animator;  // the button's own, on this object
     gui::SpritePtr thumbnailSprite;
     gui::SpritePtr downloadSprite;
     gui::SpritePtr playSprite;
     MediaStatus currentStatus = MediaStatus::DOWNLOAD;
     std::string mediaDownloadedName;
-    IPlaylist* playlist = nullptr;
+    engine::Handle<IPlaylist> playlist;  // receives the taps; not owned
     std::string mediaFileUrl;
     std::string mediaName;
     std::vector<gui::SpritePtr> mediaAnimationSprites;  // empty: no thumbnail animation
     std::string extension = WEBMEXTENTSION;
 
     // Fills a freshly cloned button; the steps and their order are in the definition.
-    void SetMediaData(gui::SpritePtr thumbnailSprite, gui::SpritePtr thumbnailBGSprite, IPlaylist* playlist,
-                      gui::SpritePtr downloadbutton, gui::SpritePtr playButton, std::string mediaFileUrl,
-                      std::string mediaName, const std::string& colorCode,
-                      std::vector<gui::SpritePtr> thumbnailAnimationSprites, std::string mediaDownloadedName);
+    void SetMediaData(gui::SpritePtr thumbnailSprite, gui::SpritePtr thumbnailBGSprite,
+                      engine::Handle<IPlaylist> playlist, gui::SpritePtr downloadbutton,
+                      gui::SpritePtr playButton, std::string mediaFileUrl, std::string mediaName,
+                      const std::string& colorCode, std::vector<gui::SpritePtr> thumbnailAnimationSprites,
+                      std::string mediaDownloadedName);
     // Status and extension from the cache on disk (".webm" first), then a redraw.
     void RefreshCurrentMediaStatus();
     // The icons for the current status and cache contents.
@@ -65,6 +67,10 @@ public:
     // The tap: bound to the pointer-down of the button on this object.
     void OnPointerDown();
     void ToggleMediaAnimation(bool shouldStartAnim);
+    // Near the view (as from the start) the thumbnail, its background and its frames are
+    // held and the frames cycle when animations are on; far from it they are let go.
+    void SetNearView(bool near);
+    bool nearView() const { return _nearView; }
     // Shows the "try again" sign; the next tap on the button takes it away.
     void ShowDownloadFailed();
     bool downloadFailedShown() const;
@@ -92,7 +98,14 @@ public:
 protected:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
 private:
     engine::Task StartMediaAnimation();
+    // Holds or lets go of the pictures only this button shows.
+    void HoldPictures(bool hold);
+
+    gui::SpritePtr _heldBackground;
+    bool _nearView = true;
+    bool _animationWanted = false;
 };

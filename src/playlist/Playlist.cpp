@@ -7,17 +7,13 @@
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
-#include "playlist/MediaObject.h"
+#include "platform/ui/Placement.h"
 #include "playlist/MyScrollRect.h"
-#include "playlist/VideoDownloadFlow.h"
 #include "settings/AppGlobalConst.h"
 
 namespace {
 constexpr const char* CATALOGUE = "thumbnaildata";
 }
-
-Playlist::Playlist() = default;
-Playlist::~Playlist() = default;
 
 void Playlist::Awake() {
     HookUpPlayer();
@@ -59,15 +55,16 @@ void Playlist::SetThumbnails() {
             std::vector<gui::SpritePtr> frames;
             if (!row.mediaAnimationSpritesPath.empty())
                 frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
-            media->SetMediaData(thumbnail, background, this, download, play, row.mediaDownloadableUrl,
-                                row.mediaName, row.colorCodeForThumbBG, std::move(frames),
-                                row.fileDownloadName);
+            media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
+                                row.mediaDownloadableUrl, row.mediaName, row.colorCodeForThumbBG,
+                                std::move(frames), row.fileDownloadName);
             clone.SetActive(true);
-            videoThumbnails.push_back(media);
+            videoThumbnails.emplace_back(media);
         }
         // Put the buttons in their cells now: the pop-in's particles start from a
         // button's position at the end of this very frame.
         if (auto* layout = content->GetComponent<gui::GridLayout>()) layout->Arrange();
+        MarkButtonsNearTheView();
     }
     StartCoroutine(AnimateOnStart(), "AnimateOnStart");
 }
@@ -79,25 +76,78 @@ engine::Task Playlist::AnimateOnStart() {
     for (size_t i = 0; i < t; ++i) {
         if (i < m) {
             co_await engine::WaitForEndOfFrame{};
-            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle.Get(), false);
+            if (MediaObject* media = videoThumbnails[i].Get())
+                media->StartUpAnimation(mediaPoppingParticle.Get(), false);
             co_await engine::WaitForSeconds{0.5};
-        } else {
-            videoThumbnails[i]->StartUpAnimation(mediaPoppingParticle.Get(), true);
+        } else if (MediaObject* media = videoThumbnails[i].Get()) {
+            media->StartUpAnimation(mediaPoppingParticle.Get(), true);
         }
     }
     if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(true);
 }
 
+void Playlist::Update() {
+    auto* scroll = bigThumbnailParent.Get();
+    const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    if (!content) return;
+    if (_markedFor != std::pair{content->transform.anchoredPosition, world().canvasSize()})
+        MarkButtonsNearTheView();
+}
+
+void Playlist::MarkButtonsNearTheView() {
+    auto* scroll = bigThumbnailParent.Get();
+    const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    if (!content) return;
+    _markedFor = std::pair{content->transform.anchoredPosition, world().canvasSize()};
+    const engine::Rect view = gui::PlacementOf(scroll->gameObject()).CanvasRect();
+    const engine::Rect near{view.x - view.width, view.y - view.height, 3 * view.width, 3 * view.height};
+    for (const engine::Handle<MediaObject>& media : videoThumbnails) {
+        MediaObject* button = media.Get();
+        if (!button) continue;
+        const engine::Rect rect = gui::PlacementOf(button->gameObject()).CanvasRect();
+        button->SetNearView(rect.x < near.x + near.width && rect.x + rect.width > near.x &&
+                            rect.y < near.y + near.height && rect.y + rect.height > near.y);
+    }
+}
+
 void Playlist::ToggleMediaAnimations(bool shouldAnimate) {
-    for (IMedia* media : videoThumbnails) media->ToggleAnimationState(shouldAnimate);
+    for (const engine::Handle<MediaObject>& media : videoThumbnails)
+        if (media) media->ToggleAnimationState(shouldAnimate);
 }
 
 std::string Playlist::GetVideoDownloadableUrl(IMedia* media) const {
     return media ? media->GetVideoDownloadableUrl() : "";
 }
 
+std::vector<engine::Handle<IMedia>> Playlist::Buttons() const {
+    return {videoThumbnails.begin(), videoThumbnails.end()};
+}
+
+std::set<std::string> Playlist::MediaNames() const {
+    std::set<std::string> names;
+    for (const engine::Handle<MediaObject>& media : videoThumbnails)
+        if (media) names.insert(media->GetMediaName());
+    return names;
+}
+
+std::string Playlist::CurrentMediaName() const {
+    return currentPlayingMedia ? currentPlayingMedia->GetMediaName() : std::string();
+}
+
+VideoDownloadFlow& Playlist::Downloads() {
+    if (!_downloadFlow) _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks);
+    return *_downloadFlow;
+}
+
+engine::Handle<MediaObject> Playlist::ButtonOf(const IMedia* media) const {
+    if (media)
+        for (const engine::Handle<MediaObject>& button : videoThumbnails)
+            if (button.Get() == media) return button;
+    return {};
+}
+
 void Playlist::Describe(nlohmann::json& out) const {
     out["buttons"] = videoThumbnails.size();
     out["shouldShowSlider"] = mediaButtonData.shouldShowSlider;
-    out["currentPlayingMedia"] = currentPlayingMedia ? currentPlayingMedia->GetMediaName() : "";
+    out["currentPlayingMedia"] = CurrentMediaName();
 }

@@ -1,29 +1,34 @@
 // The playlist controller of the main scene: builds the grid of media buttons from the
 // catalogue "thumbnaildata", pops the first ones in, and decides what a tap on a button
 // does (play, download, or tell the user a download is running). It owns its buttons
-// for the life of the scene. Main thread only.
+// for the life of the scene and holds each through a handle. Main thread only.
 //
-// The definitions are split by concern: set-up and animations in Playlist.cpp, playback
-// sequencing in PlaylistPlayback.cpp, downloads in PlaylistDownload.cpp.
+// The definitions are split by job: set-up, the grid and its animations in Playlist.cpp,
+// playback sequencing in PlaylistPlayback.cpp, the grown-ups' view of the video cache in
+// PlaylistCache.cpp, the answer to a failed tapped download in PlaylistDownloadFailed.cpp.
+// The downloads themselves are its VideoDownloadFlow, made with the hooks the scene sets.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Template.h"
+#include "playlist/IPlayer.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/MediaButtonInfo.h"
+#include "playlist/MediaObject.h"
 #include "playlist/VideoDownloadFlow.h"
 
-class IPlayer;
 class MyScrollRect;
-class VideoDownloadFlow;
 
 namespace gui {
 class ParticleEffect;
@@ -31,16 +36,8 @@ class ParticleEffect;
 
 class Playlist : public engine::Component, public IPlaylist {
 public:
-    // The toasts of the grid, for grown-ups.
-    static constexpr const char* DOWNLOADING_TOAST = "Downloading Video !!";
-    static constexpr const char* NO_INTERNET_TOAST = "No Internet Connection !!";
-    static constexpr const char* IN_PROGRESS_TOAST = "Video Download In Progress !!";
-
     // The longest the no-internet voice may hold back the one that follows it.
     static constexpr double NO_INTERNET_VOICE_SECONDS = 4;
-
-    Playlist();
-    ~Playlist() override;
 
     // Scene references.
     engine::Template mediaButtonTemplate;
@@ -62,14 +59,16 @@ public:
 
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.
-    std::vector<IMedia*> videoThumbnails;
+    std::vector<engine::Handle<MediaObject>> videoThumbnails;
     engine::Handle<IPlayer> player;  // on playerReference's object
     // The media most recently given to the player; none at start.
-    IMedia* currentPlayingMedia = nullptr;
+    engine::Handle<IMedia> currentPlayingMedia;
 
     // IPlaylist
     IMedia* GetNextMedia() override;
     IMedia* GetPreviousMedia() override;
+    // Only this playlist's own buttons are played or downloaded; any other media, or
+    // none, changes nothing.
     void OnMediaClicked(IMedia* media) override;
     void OnMediaPlayerClosed() override;
     void ToggleMediaAnimations(bool shouldAnimate) override;
@@ -80,11 +79,18 @@ public:
     engine::Task AnimateOnStart();
     bool GetSliderStatus() const { return mediaButtonData.shouldShowSlider; }
     std::string GetVideoDownloadableUrl(IMedia* media) const;
+    // The buttons in catalogue order, as the download flow sees them.
+    std::vector<engine::Handle<IMedia>> Buttons() const;
+    // The names of every button, for the grown-ups' page.
+    std::set<std::string> MediaNames() const;
+    // The name of the media most recently given to the player; empty when none.
+    std::string CurrentMediaName() const;
+    IMedia* CurrentMedia() const { return currentPlayingMedia.Get(); }
 
     // Playback sequencing.
     // Takes the IPlayer of playerReference and registers the end-of-video and failure handlers.
     void HookUpPlayer();
-    void PlayVideoIfNoAds(IMedia* media);
+    void PlayVideoIfNoAds(const engine::Handle<IMedia>& media);
     void SetPrepared();
     void SetLastPlayedMediaStatus();
     void OnVideoEnd();
@@ -95,19 +101,14 @@ public:
 
     // The cached videos: each playable button with the bytes its file takes.
     struct CachedVideo {
-        IMedia* media = nullptr;
+        engine::Handle<IMedia> media;
         std::uintmax_t bytes = 0;
     };
     std::vector<CachedVideo> CachedVideos() const;
-    // Deletes that video's cache folder only; its button shows it as not downloaded. A
-    // video on screen in the player is left alone.
-    void DeleteCachedVideo(IMedia* media);
+    // Deletes the cache folder of the button of that name only; the button shows it as not
+    // downloaded. A video on screen in the player is left alone.
+    void DeleteCachedVideo(const std::string& mediaName);
 
-    // Downloads.
-    void DownloadVideo(IMedia* media);
-    void StartVideoDownload(IMedia* media);
-    void OnDownloadCompleted();
-    void StartAutoDownload();
     // Answers a failed download the child asked for: the "try again" sign on its button
     // and a voice, after the no-internet one when the network was the trouble.
     void OnTappedDownloadFailed(IMedia& media, bool networkError);
@@ -117,10 +118,21 @@ public:
 protected:
     // The set-up, once, when the playlist is created: player, catalogue, grid.
     void Awake() override;
+    // Tells the buttons whether they are near the view when the grid has moved or the
+    // canvas changed shape.
+    void Update() override;
 
 private:
+    // The handle of this playlist's button that is `media`; empty for any other media.
+    engine::Handle<MediaObject> ButtonOf(const IMedia* media) const;
+    // Near: within one view's width and height of the grid's view.
+    void MarkButtonsNearTheView();
+    // The download flow, made from downloadHooks on first use.
+    VideoDownloadFlow& Downloads();
     engine::Task SayDownloadFailed(bool networkError);
 
-    // The download flow, made on first use by the download operations.
+    // The download flow of the buttons: the taps that concern downloads go to it.
     std::unique_ptr<VideoDownloadFlow> _downloadFlow;
+    // The content's position and the canvas size the buttons were last marked for.
+    std::optional<std::pair<engine::Vec2, engine::Vec2>> _markedFor;
 };

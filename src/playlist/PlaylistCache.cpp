@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "files/FileUtils.h"
-#include "playlist/MediaObject.h"
 #include "playlist/Playlist.h"
 
 std::vector<Playlist::CachedVideo> Playlist::CachedVideos() const {
     std::vector<CachedVideo> cached;
-    for (IMedia* media : videoThumbnails) {
+    for (const engine::Handle<MediaObject>& media : videoThumbnails) {
+        if (!media) continue;
         const MediaStatus status = media->GetMediaStatus();
         if (status != MediaStatus::PLAY && status != MediaStatus::PLAYING) continue;
         std::error_code error;
@@ -18,11 +18,11 @@ std::vector<Playlist::CachedVideo> Playlist::CachedVideos() const {
     return cached;
 }
 
-void Playlist::DeleteCachedVideo(IMedia* media) {
-    if (!media || media->GetMediaStatus() != MediaStatus::PLAY) return;
-    FileUtils::DeleteFolder(FileUtils::GetVideoFolderPath(*media));
-    if (auto* button = dynamic_cast<MediaObject*>(media))
-        button->RefreshCurrentMediaStatus();
-    else
-        media->SetMediaStatus(MediaStatus::DOWNLOAD);
+void Playlist::DeleteCachedVideo(const std::string& mediaName) {
+    for (const engine::Handle<MediaObject>& media : videoThumbnails) {
+        if (!media || media->GetMediaName() != mediaName || media->GetMediaStatus() != MediaStatus::PLAY)
+            continue;
+        FileUtils::DeleteFolder(FileUtils::GetVideoFolderPath(*media));
+        media->RefreshCurrentMediaStatus();
+    }
 }

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <optional>
 
 #include "analytics/AnalyticsConst.h"
@@ -19,6 +17,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
+#include "playlist/ClickTime.h"
 #include "playlist/IPlayer.h"
 #include "playlist/Playlist.h"
 #include "settings/DateUtils.h"
@@ -31,44 +30,6 @@ using nuv::analytics::AnalyticsConst;
 
 constexpr const char* START_TIME_KEY = AnalyticsConst::MAIN_ACTIVITY_START_TIME;
 constexpr const char* VIDEO_COUNT_KEY = AnalyticsConst::VIDEO_COUNT;
-
-// The click time is stored as local date and time with milliseconds and the UTC offset,
-// "12/31/2026 23:59:58.125 +01:00", so that reading it back gives the same instant even
-// across a daylight-saving change. Format and parse live here together.
-std::string FormatClickTime(DateUtils::DateTime time) {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(time.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-    const int millis = static_cast<int>(ms - static_cast<long long>(seconds) * 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const long offset = local.tm_gmtoff;
-    const long offsetMinutes = (offset < 0 ? -offset : offset) / 60;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d.%03d %c%02ld:%02ld", local.tm_mon + 1,
-                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, millis,
-                  offset < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
-    return text;
-}
-
-std::optional<DateUtils::DateTime> ParseClickTime(const std::string& text) {
-    int month, day, year, hour, minute, second, millis, offsetHours, offsetMinutes, consumed = 0;
-    char sign;
-    if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d.%3d %c%2d:%2d%n", &month, &day, &year, &hour,
-                    &minute, &second, &millis, &sign, &offsetHours, &offsetMinutes, &consumed) != 10 ||
-        static_cast<size_t>(consumed) != text.size() || (sign != '+' && sign != '-')) {
-        return std::nullopt;
-    }
-    using namespace std::chrono;
-    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                              std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok() || hour > 23 || minute > 59 || second > 60 || offsetHours > 23 || offsetMinutes > 59)
-        return std::nullopt;
-    const auto offset = hours(offsetHours) + minutes(offsetMinutes);
-    const auto local =
-        sys_days(date) + hours(hour) + minutes(minute) + seconds(second) + milliseconds(millis);
-    return time_point_cast<DateUtils::DateTime::duration>(sign == '-' ? local + offset : local - offset);
-}
 
 std::string NumberText(double value) {
     char text[64];
@@ -100,10 +61,16 @@ void PauseMusic() {
         if (auto* source = music->bgMusicSource.Get()) source->Pause();
 }
 
-int IndexOf(const std::vector<IMedia*>& list, const IMedia* media) {
+int IndexOf(const std::vector<engine::Handle<MediaObject>>& list, const IMedia* media) {
     if (!media) return -1;
-    auto it = std::find(list.begin(), list.end(), media);
+    auto it =
+        std::find_if(list.begin(), list.end(), [media](const auto& button) { return button.Get() == media; });
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// A button whose video is cached and not playing.
+bool Playable(const engine::Handle<MediaObject>& media) {
+    return media && media->GetMediaStatus() == MediaStatus::PLAY;
 }
 
 }  // namespace
@@ -124,32 +91,34 @@ void Playlist::HookUpPlayer() {
 IMedia* Playlist::GetNextMedia() {
     const int n = static_cast<int>(videoThumbnails.size());
     if (n == 0) return nullptr;
-    const int a = IndexOf(videoThumbnails, currentPlayingMedia);
+    const int a = IndexOf(videoThumbnails, currentPlayingMedia.Get());
     int i = a;
     // One lap at most: without a current media and nothing playable there is no answer.
     for (int step = 0; step < n; ++step) {
         i = (i + 1) % n;
-        if (i == a || videoThumbnails[i]->GetMediaStatus() == MediaStatus::PLAY) return videoThumbnails[i];
+        if (i == a || Playable(videoThumbnails[i])) return videoThumbnails[i].Get();
     }
     return nullptr;
 }
 
 IMedia* Playlist::GetPreviousMedia() {
     const int n = static_cast<int>(videoThumbnails.size());
-    const int a = IndexOf(videoThumbnails, currentPlayingMedia);
+    const int a = IndexOf(videoThumbnails, currentPlayingMedia.Get());
     // "Before the current one" means nothing while no media is current.
     if (n == 0 || a < 0) return nullptr;
     int j = a != 0 ? a : n;
     for (int step = 0; step < n; ++step) {
         j = j - 1;
-        if (j == a || videoThumbnails[j]->GetMediaStatus() == MediaStatus::PLAY) return videoThumbnails[j];
+        if (j == a || Playable(videoThumbnails[j])) return videoThumbnails[j].Get();
         if (j == 0) j = n;
     }
-    return videoThumbnails[a];
+    return videoThumbnails[a].Get();
 }
 
-void Playlist::OnMediaClicked(IMedia* media) {
-    // Callers skip when there is no media to play; a stray call changes nothing.
+void Playlist::OnMediaClicked(IMedia* tapped) {
+    // Callers skip when there is no media to play; a stray call, or a media that is not one
+    // of this playlist's buttons, changes nothing.
+    const engine::Handle<IMedia> media = ButtonOf(tapped);
     if (!media) return;
     services::IPreferenceStore* preferences = services::Platform::Current().preferences;
     if (preferences) {
@@ -169,10 +138,10 @@ void Playlist::OnMediaClicked(IMedia* media) {
             PlayVideoIfNoAds(media);
             break;
         case MediaStatus::DOWNLOAD:
-            DownloadVideo(media);
+            Downloads().DownloadVideo(media);
             break;
         case MediaStatus::DOWNLOADING:
-            if (downloadHooks.showToast) downloadHooks.showToast(IN_PROGRESS_TOAST);
+            Downloads().TellDownloadInProgress();
             break;
     }
 
@@ -188,7 +157,7 @@ void Playlist::OnMediaClicked(IMedia* media) {
     services::Log::Info(logName);
 }
 
-void Playlist::PlayVideoIfNoAds(IMedia* media) {
+void Playlist::PlayVideoIfNoAds(const engine::Handle<IMedia>& media) {
     // Asked again at the moment of playing: a video deleted, or reached through a link, since
     // its card was drawn is not cached, and the file behind a link is never opened.
     if (!FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*media))) {
@@ -216,7 +185,7 @@ void Playlist::SetLastPlayedMediaStatus() {
 
 void Playlist::OnVideoEnd() {
     AnalyticsScript::ParameterValue ended;
-    if (currentPlayingMedia) ended = currentPlayingMedia->GetMediaName();
+    if (currentPlayingMedia) ended = CurrentMediaName();
     if (AnalyticsScript* analytics = Analytics())
         analytics->LogEvent(AnalyticsConst::VIDEO_END, AnalyticsConst::VIDEO_END_PARAMETER, ended);
 
@@ -232,7 +201,7 @@ void Playlist::OnVideoEnd() {
 }
 
 void Playlist::OnVideoFailed(bool fileUnreadable) {
-    IMedia* broken = currentPlayingMedia;
+    const engine::Handle<IMedia> broken = currentPlayingMedia;
     if (!broken) return;
     // Closing first: it returns the current media to PLAY, which the failure then overrides.
     if (closePlayer) closePlayer();

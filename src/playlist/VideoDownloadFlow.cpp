@@ -2,29 +2,10 @@
 
 #include "files/FileUtils.h"
 #include "files/MediaStatus.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceBundle.h"
-#include "playlist/Playlist.h"
 #include "settings/AppGlobalConst.h"
-
-// Where a download's result goes, and how to tell that it is still wanted. A button on a
-// scene object lives as long as that object; any other media as long as the flow.
-struct VideoDownloadFlow::Target {
-    engine::Handle<VideoDownloadFlow> flow;
-    engine::Handle<IMedia> media;
-
-    Target(VideoDownloadFlow& owner, IMedia& media) : flow(owner) {
-        auto* component = dynamic_cast<engine::Component*>(&media);
-        const engine::Object& life =
-            component ? static_cast<const engine::Object&>(component->gameObject()) : owner;
-        this->media = engine::Handle<IMedia>(life, &media);
-    }
-
-    IMedia* Get() const { return flow ? media.Get() : nullptr; }
-};
 
 VideoDownloadFlow::VideoDownloadFlow(Hooks hooks) : _hooks(std::move(hooks)) {}
 
@@ -32,49 +13,59 @@ std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
     return services::ResolveBundleUrl(AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl());
 }
 
-void VideoDownloadFlow::DownloadVideo(IMedia& media) {
+void VideoDownloadFlow::DownloadVideo(const engine::Handle<IMedia>& media) {
+    if (!media) return;
     if (_hooks.isOnline && _hooks.isOnline()) {
-        media.SetMediaStatus(MediaStatus::DOWNLOADING);
-        if (_hooks.showToast) _hooks.showToast(Playlist::DOWNLOADING_TOAST);
+        media->SetMediaStatus(MediaStatus::DOWNLOADING);
+        if (_hooks.showToast) _hooks.showToast(DOWNLOADING_TOAST);
         if (_hooks.playSound) _hooks.playSound(SoundClips::DOWNLOAD);
         StartVideoDownload(media);
     } else {
         if (_hooks.playSound) _hooks.playSound(SoundClips::NOINTERNET);
-        if (_hooks.showToast) _hooks.showToast(Playlist::NO_INTERNET_TOAST);
+        if (_hooks.showToast) _hooks.showToast(NO_INTERNET_TOAST);
     }
 }
 
-void VideoDownloadFlow::StartVideoDownload(IMedia& media) {
-    IDownloadService* downloader = _hooks.downloader ? _hooks.downloader() : nullptr;
-    if (!downloader) return;
-    const Target target(*this, media);
-    const std::string path = FileUtils::GetVideoFilePath(media);
-    downloader->DownloadVideo(
-        DownloadUrl(media), path,
-        [target, path] {
-            // Checked before touching the flow: a rebuilt scene has destroyed it.
-            if (IMedia* media = target.Get()) {
-                media->OnVideoDownloadComplete();
-                target.flow->OnDownloadCompleted();
-            } else {
-                // The cache was emptied meanwhile (delete all videos); the video must not come back.
-                FileUtils::DeleteFile(path);
-                services::Log::Info("Dropped a download that ended after its playlist was rebuilt");
-            }
-        },
-        [target](const std::string&, bool networkError) {
-            if (IMedia* media = target.Get()) target.flow->Fail(*media, networkError);
-        },
-        [target](float progress) {
-            if (IMedia* media = target.Get()) media->DownloadProgress(progress);
-        });
+void VideoDownloadFlow::TellDownloadInProgress() {
+    if (_hooks.showToast) _hooks.showToast(IN_PROGRESS_TOAST);
 }
 
-void VideoDownloadFlow::Fail(IMedia& media, bool networkError) {
+void VideoDownloadFlow::StartVideoDownload(const engine::Handle<IMedia>& media) {
+    IDownloadService* downloader = _hooks.downloader ? _hooks.downloader() : nullptr;
+    if (!downloader || !media) return;
+    const std::string path = FileUtils::GetVideoFilePath(*media);
+    downloader->DownloadVideo(
+        DownloadUrl(*media), path,
+        [complete = engine::BindWeak(this, &VideoDownloadFlow::Complete, media), path] {
+            if (complete()) return;
+            // The scene was rebuilt meanwhile (delete all videos emptied the cache): the
+            // video must not come back.
+            FileUtils::DeleteFile(path);
+            services::Log::Info("Dropped a download that ended after its playlist was rebuilt");
+        },
+        engine::BindWeak(this, &VideoDownloadFlow::Fail, media),
+        engine::BindWeak(this, &VideoDownloadFlow::Progress, media));
+}
+
+bool VideoDownloadFlow::Complete(const engine::Handle<IMedia>& media) {
+    IMedia* button = media.Get();
+    if (!button) return false;
+    button->OnVideoDownloadComplete();
+    OnDownloadCompleted();
+    return true;
+}
+
+void VideoDownloadFlow::Fail(const engine::Handle<IMedia>& media, const std::string&, bool networkError) {
+    IMedia* button = media.Get();
+    if (!button) return;
     // Only a tap sets DOWNLOADING; an automatic download fails as quietly as it ran.
-    const bool tapped = media.GetMediaStatus() == MediaStatus::DOWNLOADING;
-    media.OnVideoDownloadFailed();
-    if (tapped && _hooks.downloadFailed) _hooks.downloadFailed(media, networkError);
+    const bool tapped = button->GetMediaStatus() == MediaStatus::DOWNLOADING;
+    button->OnVideoDownloadFailed();
+    if (tapped && _hooks.downloadFailed) _hooks.downloadFailed(*button, networkError);
+}
+
+void VideoDownloadFlow::Progress(const engine::Handle<IMedia>& media, float progress) {
+    if (IMedia* button = media.Get()) button->DownloadProgress(progress);
 }
 
 void VideoDownloadFlow::OnDownloadCompleted() {
@@ -84,9 +75,9 @@ void VideoDownloadFlow::OnDownloadCompleted() {
 
 void VideoDownloadFlow::StartAutoDownload() {
     if (!AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED || !_hooks.buttons) return;
-    for (IMedia* media : _hooks.buttons()) {
+    for (const engine::Handle<IMedia>& media : _hooks.buttons()) {
         if (media && media->GetMediaStatus() == MediaStatus::DOWNLOAD) {
-            StartVideoDownload(*media);
+            StartVideoDownload(media);
             return;
         }
     }

@@ -1,20 +1,19 @@
 // The playlist's download flow for its media buttons: the tap on a not-cached button, the
-// three callbacks of one download, and the chain of automatic downloads. Playlist owns one
-// and forwards DownloadVideo, StartVideoDownload, OnDownloadCompleted and StartAutoDownload
-// to it; the scene-facing calls (toast, sounds, the up-next refresh, the hub's downloader)
-// come in as hooks so that the flow does not depend on the player screen. A failed
-// download that was tapped (not one started automatically) is told to the scene, which
-// answers the child with a picture and a voice.
+// three callbacks of one download, and the chain of automatic downloads. Playlist owns one,
+// made with the hooks the scene set, and hands it the taps that concern downloads; the
+// scene-facing calls (toast, sounds, the up-next refresh, the hub's downloader) come in as
+// hooks so that the flow does not depend on the player screen. A failed download that was
+// tapped (not one started automatically) is told to the scene, which answers the child
+// with a picture and a voice.
 //
 // Downloads run on the hub and can end after the main scene was rebuilt (delete all
 // videos reloads it). Such a late download is dropped: its file is removed, so a deleted
-// video does not come back, and no destroyed button is touched. A download belongs to the
-// flow that started it and to its button's object, and holds handles to both, which read
-// as absent once either is destroyed. Main thread only.
+// video does not come back, and no destroyed button is touched. A download's callbacks
+// are bound to the flow that started it and carry a handle to its button, so they do
+// nothing once either is destroyed. Main thread only.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,13 @@
 
 class VideoDownloadFlow : public engine::Object {
 public:
+    // The toasts of the grid, for grown-ups.
+    static constexpr const char* DOWNLOADING_TOAST = "Downloading Video !!";
+    static constexpr const char* NO_INTERNET_TOAST = "No Internet Connection !!";
+    static constexpr const char* IN_PROGRESS_TOAST = "Video Download In Progress !!";
+
     struct Hooks {
-        std::function<std::vector<IMedia*>()> buttons;  // in catalogue order
+        std::function<std::vector<engine::Handle<IMedia>>()> buttons;  // in catalogue order
         std::function<IDownloadService*()> downloader;
         std::function<bool()> isOnline;
         std::function<void(const std::string&)> showToast;
@@ -38,8 +42,10 @@ public:
 
     explicit VideoDownloadFlow(Hooks hooks);
 
-    void DownloadVideo(IMedia& media);
-    void StartVideoDownload(IMedia& media);
+    void DownloadVideo(const engine::Handle<IMedia>& media);
+    // A tap on a button whose download runs: the user is told it is under way.
+    void TellDownloadInProgress();
+    void StartVideoDownload(const engine::Handle<IMedia>& media);
     void OnDownloadCompleted();
     void StartAutoDownload();
 
@@ -48,8 +54,10 @@ public:
     static std::string DownloadUrl(const IMedia& media);
 
 private:
-    struct Target;
-    void Fail(IMedia& media, bool networkError);
+    // The three ends of one download; each does nothing once its button is gone.
+    bool Complete(const engine::Handle<IMedia>& media);
+    void Fail(const engine::Handle<IMedia>& media, const std::string& error, bool networkError);
+    void Progress(const engine::Handle<IMedia>& media, float progress);
 
     Hooks _hooks;
 };

@@ -106,6 +106,12 @@ void GrownUpsPanel::ShowSummary() {
     }
 }
 
+void GrownUpsPanel::DeleteCachedVideo(const std::string& name) {
+    if (deleteVideo) deleteVideo(name);
+    // Not now: the list about to be rebuilt holds the button being clicked.
+    Invoke("ShowCache", 0, engine::BindWeak(this, &GrownUpsPanel::ShowCache));
+}
+
 void GrownUpsPanel::ShowCache() {
     _cached = cachedVideos ? cachedVideos() : std::vector<CachedVideo>{};
     std::uintmax_t total = 0;
@@ -127,13 +133,7 @@ void GrownUpsPanel::ShowCache() {
         if (!parts) continue;
         if (auto* label = parts->label.Get()) label->SetText(video.name + "  " + SizeText(video.bytes));
         if (auto* button = parts->deleteButton.Get())
-            button->onClick += [self = handle<GrownUpsPanel>(), name = video.name] {
-                GrownUpsPanel* panel = self.Get();
-                if (!panel) return;
-                if (panel->deleteVideo) panel->deleteVideo(name);
-                // Not now: the list about to be rebuilt holds the button being clicked.
-                panel->Invoke("ShowCache", 0, engine::BindWeak(panel, &GrownUpsPanel::ShowCache));
-            };
+            button->onClick += engine::BindWeak(this, &GrownUpsPanel::DeleteCachedVideo, video.name);
     }
     list->transform.sizeDelta.y = y;
 }

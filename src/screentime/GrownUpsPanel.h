@@ -75,6 +75,8 @@ private:
     void PaintResume(bool on);
     void ShowSummary();
     void ShowCache();
+    // A row's delete button: the video goes, then the list is shown again.
+    void DeleteCachedVideo(const std::string& name);
 
     history::WatchSummary _summary;
     std::vector<CachedVideo> _cached;

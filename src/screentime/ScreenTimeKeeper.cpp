@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/Master.h"
+#include "device/Sounds.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screentime/BreakScreen.h"
 #include "screentime/ScreenTime.h"
@@ -83,12 +86,29 @@ void ScreenTimeKeeper::ShowWarning(std::optional<int> left) {
     engine::SceneObject* clock = warningClock.Get();
     if (!clock) return;
     const bool show = left && *left <= WARNING_SECONDS;
-    if (clock->activeSelf() != show) clock->SetActive(show);
+    if (clock->activeSelf() != show) {
+        clock->SetActive(show);
+        if (show) {
+            SayWarning();
+            // Appearing in the last minute, it has just said so.
+            _lastWarningSaid = *left <= LAST_WARNING_SECONDS;
+        }
+    }
     if (!show || *left == _shownSeconds) return;
     _shownSeconds = *left;
+    if (!_lastWarningSaid && *left <= LAST_WARNING_SECONDS) {
+        SayWarning();
+        _lastWarningSaid = true;
+    }
+    if (auto* pie = warningPie.Get()) pie->fillAmount = float(*left) / WARNING_SECONDS;
     char text[16];
     std::snprintf(text, sizeof text, "%d:%02d", *left / 60, *left % 60);
     if (auto* label = warningText.Get()) label->SetText(text);
+}
+
+void ScreenTimeKeeper::SayWarning() {
+    if (Master* hub = Master::instance())
+        if (Sounds* sounds = hub->sounds()) sounds->PlayAudio(SoundClips::NEARLYBREAK);
 }
 
 void ScreenTimeKeeper::Describe(nlohmann::json& out) const {

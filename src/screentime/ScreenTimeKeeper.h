@@ -1,7 +1,9 @@
 // Counts today's screen time while a video plays and enforces the daily limit. Time
 // counts only while the player is open and playing (not paused, not on the grid, not
-// while the app is minimised or in the background). Five minutes before the limit
-// a small clock shows the minutes left in the player's corner. A limit reached during a
+// while the app is minimised or in the background). Five minutes before the limit a
+// clock in the player's corner shows the time left as a shrinking pie, with the minutes
+// beside it, and a voice says that a break is near when it appears and again at one
+// minute. A limit reached during a
 // video lets that video play to its end, for GRACE_SECONDS of playing at most; then, or
 // at once when the limit is found reached with no video playing (a later start, a lower
 // limit), the player closes and the break screen covers the app until a grown-up gives
@@ -16,14 +18,16 @@
 #include "platform/engine/Handle.h"
 
 namespace gui {
+class Image;
 class Text;
-}
+}  // namespace gui
 class BreakScreen;
 
 class ScreenTimeKeeper : public engine::Component {
 public:
     static constexpr float GRACE_SECONDS = 5 * 60;
     static constexpr int WARNING_SECONDS = 5 * 60;
+    static constexpr int LAST_WARNING_SECONDS = 60;
 
     enum class Phase { Counting, Grace, Break };
 
@@ -33,6 +37,7 @@ public:
     std::function<void()> closePlayer;
     engine::Handle<BreakScreen> breakScreen;
     engine::Handle<engine::SceneObject> warningClock;  // in the player's corner
+    engine::Handle<gui::Image> warningPie;             // filled by the share of the five minutes left
     engine::Handle<gui::Text> warningText;
 
     // Whether the next video may start by itself: not once the limit is reached.
@@ -50,9 +55,11 @@ private:
     void EnterBreak();
     // `left` is today's seconds left while the player is open, nothing otherwise.
     void ShowWarning(std::optional<int> left);
+    void SayWarning();
 
     Phase _phase = Phase::Counting;
     float _unsaved = 0;  // the part of a second not yet counted
     float _grace = 0;
-    int _shownSeconds = -1;  // the clock's text, to change it only when the minute or second does
+    int _shownSeconds = -1;         // the clock's text, to change it only when the minute or second does
+    bool _lastWarningSaid = false;  // since the clock appeared
 };

@@ -81,24 +81,27 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     EXPECT_EQ(folder.parent_path(), temp.path());
     EXPECT_TRUE(folder.filename().string().starts_with("rhymes-tour-")) << folder;
 
-    // Start, download, play, pause, close, gate, a wrong try, settings, switch; then the
-    // grid, the paused player and the gate again in a 4:3 and a portrait window. Each
-    // step says what it did.
-    ASSERT_EQ(steps.size(), 17u) << support::ReadWholeFile(out);
+    // Start, download, play, pause, the warning before a break, close, gate, a wrong try,
+    // settings, switch; then the grid, the paused player and the gate again in a 4:3 and
+    // a portrait window, the portrait one ending on the break. Each step says what it did.
+    ASSERT_EQ(steps.size(), 19u) << support::ReadWholeFile(out);
     EXPECT_NE(steps[0].find("8 rhymes"), std::string::npos) << steps[0];
     EXPECT_NE(steps[1].find("Tapped Twinkle Twinkle Little Star"), std::string::npos) << steps[1];
     EXPECT_NE(steps[2].find("playing"), std::string::npos) << steps[2];
     EXPECT_NE(steps[3].find("play sign"), std::string::npos) << steps[3];
-    EXPECT_NE(steps[4].find("player closed"), std::string::npos) << steps[4];
+    EXPECT_NE(steps[4].find("Nearly time for a break"), std::string::npos) << steps[4];
+    EXPECT_NE(steps[5].find("player closed"), std::string::npos) << steps[5];
     std::smatch words;
     ASSERT_TRUE(
-        std::regex_search(steps[5], words, std::regex(R"re("[A-Z][a-z]+ [A-Z][a-z]+ [A-Z][a-z]+")re")))
-        << steps[5];
-    EXPECT_NE(steps[6].find("Try again"), std::string::npos) << steps[6];
-    EXPECT_NE(steps[7].find("settings opened"), std::string::npos) << steps[7];
-    EXPECT_NE(steps[8].find("Music switch off"), std::string::npos) << steps[8];
-    EXPECT_NE(steps[9].find("3 rows"), std::string::npos) << steps[9];
-    EXPECT_NE(steps[13].find("4 rows"), std::string::npos) << steps[13];
+        std::regex_search(steps[6], words, std::regex(R"re("[A-Z][a-z]+ [A-Z][a-z]+ [A-Z][a-z]+")re")))
+        << steps[6];
+    EXPECT_NE(steps[7].find("Try again"), std::string::npos) << steps[7];
+    EXPECT_NE(steps[8].find("settings opened"), std::string::npos) << steps[8];
+    EXPECT_NE(steps[9].find("Music switch off"), std::string::npos) << steps[9];
+    EXPECT_NE(steps[10].find("3 rows"), std::string::npos) << steps[10];
+    EXPECT_NE(steps[14].find("4 rows"), std::string::npos) << steps[14];
+
+    EXPECT_NE(steps[18].find("Time for a break!"), std::string::npos) << steps[18];
 
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());

@@ -175,7 +175,7 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     std::vector<fs::path> clips;
     for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT",
                              "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS",
-                             "BREAKTIME", "DOWNLOADFAILED"}) {
+                             "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
         auto file = bundle.Find(std::string("AudioClips/") + name, kClip);
         ASSERT_TRUE(file.has_value()) << name;
         clips.push_back(*file);

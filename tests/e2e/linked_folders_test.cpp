@@ -3,6 +3,7 @@
 // video reached through a link counts as not cached and is never opened.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 
@@ -88,7 +89,9 @@ protected:
                        LaunchOptions{{"--remote-config", settings.string()}, {}, std::chrono::seconds(90)});
         ASSERT_TRUE(app.Send("wait 3").value("ok", false)) << app.errors();
         ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
-        WaitUntilRealTime(app, 20, [&] { return Status(app, 0) == PLAY; });
+        // Where the link stands in the cache's way the download fails, and says so.
+        WaitUntilRealTime(
+            app, 20, [&] { return Status(app, 0) == PLAY || IsActive(app, Button(0) + "/DownloadFailed"); });
         ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
         ASSERT_TRUE(app.Send("wait 1").value("ok", false));
         ASSERT_TRUE(app.Send("press Escape").value("ok", false));
@@ -97,46 +100,58 @@ protected:
     }
 };
 
-TEST_F(LinkedFoldersTest, NothingALinkPointsToIsTouched) {
-    struct Case {
-        std::string at;      // below the data folder
-        std::string target;  // below the decoy; empty: the decoy itself
-    };
-    const std::string video = "PlayLocalFolder/" + VideoName();
-    const Case cases[] = {
-        {"analytics", ""},
-        {"analytics/events.jsonl", "events.jsonl"},
-        {"analytics/events.jsonl.1", "events.jsonl.1"},
-        {"analytics/events.jsonl.2", "events.jsonl.2"},
-        {"analytics/install_id", "install_id"},
-        {"analytics/outbox.jsonl", "outbox.jsonl"},
-        {"prefs.sqlite", "prefs.sqlite"},
-        {"prefs.sqlite-wal", "target"},
-        {"history.sqlite", "target"},
-        {".lock", "target"},
-        {"remote_settings.json", "remote_settings.json"},
-        {"promo.json", "promo.json"},
-        {"promo", ""},
-        {"PlayLocalFolder", ""},
-        {video, VideoName()},
-        {video + "/" + Video(), Video()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.at);
-        fs::remove_all(data());
-        fs::remove_all(temp.path() / "decoy");
-        LivedIn();
-        const fs::path decoy = MakeDecoy();
-        const fs::path link = data() / c.at;
-        fs::remove_all(link);
-        fs::create_directories(link.parent_path());
-        fs::create_symlink(decoy / c.target, link);
-        const auto before = Snapshot(decoy);
+// Where a link is planted, below the data folder, and what it points to, below the decoy
+// (empty: the decoy itself). VIDEO and FILE stand for the first rhyme's folder and file.
+struct LinkCase {
+    const char* at;
+    const char* target;
+    friend void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.at << " -> " << c.target; }
+};
 
-        ASSERT_NO_FATAL_FAILURE(RunEverything());
-        EXPECT_EQ(Snapshot(decoy), before);
+class LinkedFoldersTableTest : public LinkedFoldersTest, public testing::WithParamInterface<LinkCase> {
+protected:
+    static std::string Expand(std::string text) {
+        for (const auto& [word, value] :
+             {std::pair<std::string, std::string>{"VIDEO", VideoName()}, {"FILE", Video()}})
+            for (size_t at = text.find(word); at != std::string::npos;
+                 at = text.find(word, at + value.size()))
+                text.replace(at, word.size(), value);
+        return text;
     }
+};
+
+TEST_P(LinkedFoldersTableTest, NothingALinkPointsToIsTouched) {
+    LivedIn();
+    const fs::path decoy = MakeDecoy();
+    const fs::path link = data() / Expand(GetParam().at);
+    fs::remove_all(link);
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(decoy / Expand(GetParam().target), link);
+    const auto before = Snapshot(decoy);
+
+    ASSERT_NO_FATAL_FAILURE(RunEverything());
+    EXPECT_EQ(Snapshot(decoy), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPlaceTheAppWrites, LinkedFoldersTableTest,
+    testing::Values(LinkCase{"analytics", ""}, LinkCase{"analytics/events.jsonl", "events.jsonl"},
+                    LinkCase{"analytics/events.jsonl.1", "events.jsonl.1"},
+                    LinkCase{"analytics/events.jsonl.2", "events.jsonl.2"},
+                    LinkCase{"analytics/install_id", "install_id"},
+                    LinkCase{"analytics/outbox.jsonl", "outbox.jsonl"},
+                    LinkCase{"prefs.sqlite", "prefs.sqlite"}, LinkCase{"prefs.sqlite-wal", "target"},
+                    LinkCase{"history.sqlite", "target"}, LinkCase{".lock", "target"},
+                    LinkCase{"remote_settings.json", "remote_settings.json"},
+                    LinkCase{"promo.json", "promo.json"}, LinkCase{"promo", ""},
+                    LinkCase{"PlayLocalFolder", ""}, LinkCase{"PlayLocalFolder/VIDEO", "VIDEO"},
+                    LinkCase{"PlayLocalFolder/VIDEO/FILE", "FILE"}),
+    [](const testing::TestParamInfo<LinkCase>& info) {
+        std::string name;
+        for (const char* c = info.param.at; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 class LinkedCacheTest : public E2eTest {
 protected:

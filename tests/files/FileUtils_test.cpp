@@ -122,7 +122,7 @@ TEST_F(FileUtilsTest, AssetsResolveThroughTheBundleAndShareSprites) {
     EXPECT_TRUE(FileUtils::GetAsset<std::optional<std::string>>("thumbnaildata"));
     EXPECT_EQ(FileUtils::GetAsset<std::optional<AudioClip>>("audioclips/BG")->name, "BG");
     auto clips = FileUtils::GetAllAssets<AudioClip>("AudioClips");
-    EXPECT_EQ(clips.size(), 15u);
+    EXPECT_EQ(clips.size(), 16u);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ protected:
         Load();
     }
 
-    IMedia* Media(size_t index) const { return playlist->videoThumbnails.at(index); }
+    IMedia* Media(size_t index) const { return playlist->videoThumbnails.at(index).Get(); }
     std::string PathOf(const std::string& id) const {
         return (dataFolder() / "PlayLocalFolder" / id / (id + ".webm")).string();
     }

@@ -58,7 +58,7 @@ TEST_F(PlayerSceneMpvTest, TheEndOfAVideoStartsTheNextWithAutoplayAndClosesWitho
     ASSERT_NE(image, nullptr);
     Master::instance()->usersettings()->SetAutoPlayVal(true);
     playlist->OnMediaClicked(Media(1));
-    ASSERT_TRUE(RunUntil([&] { return playlist->currentPlayingMedia == Media(3); }));
+    ASSERT_TRUE(RunUntil([&] { return playlist->currentPlayingMedia.Get() == Media(3); }));
     EXPECT_TRUE(ui->IsVideoPlayerOpened());
     EXPECT_GT(image->framesShown(), 5u);
     EXPECT_EQ(Media(3)->GetMediaStatus(), MediaStatus::PLAYING);
@@ -98,7 +98,7 @@ TEST_F(PlayerSceneMpvTest, WithoutASoundDeviceAutoplayGoesOnAndKeepsEveryVideo) 
     Relaunch();
     Master::instance()->usersettings()->SetAutoPlayVal(true);
     playlist->OnMediaClicked(Media(1));
-    ASSERT_TRUE(RunUntil([&] { return playlist->currentPlayingMedia == Media(3); }));
+    ASSERT_TRUE(RunUntil([&] { return playlist->currentPlayingMedia.Get() == Media(3); }));
     Master::instance()->usersettings()->SetAutoPlayVal(false);
     ASSERT_TRUE(RunUntil([&] { return !ui->IsVideoPlayerOpened(); }));
     EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);

@@ -26,7 +26,7 @@ protected:
         platform.reachability = &reachability;
     }
 
-    MediaObject& Button(size_t index) { return *dynamic_cast<MediaObject*>(Media(index)); }
+    MediaObject& Button(size_t index) { return *playlist->videoThumbnails.at(index); }
 
     // Runs frames while the transfer goes on, until the button is back to DOWNLOAD.
     void RunUntilFailed(MediaObject& button) {

@@ -90,8 +90,8 @@ protected:
 
     std::vector<MediaObject*> Buttons() const {
         std::vector<MediaObject*> buttons;
-        for (IMedia* media : screen.playlist->videoThumbnails)
-            buttons.push_back(dynamic_cast<MediaObject*>(media));
+        for (const engine::Handle<MediaObject>& media : screen.playlist->videoThumbnails)
+            buttons.push_back(media.Get());
         return buttons;
     }
 

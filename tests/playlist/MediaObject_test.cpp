@@ -125,18 +125,19 @@ TEST_F(MediaObjectTest, AnimationShowsEachFrameOnceThenCyclesFromTheSecond) {
 }
 
 TEST_F(MediaObjectTest, APressCountsVideosAndTellsThePlaylistAndAnalytics) {
-    struct RecordingPlaylist : IPlaylist {
+    struct RecordingPlaylist : engine::Component, IPlaylist {
         std::vector<IMedia*> clicked;
         IMedia* GetNextMedia() override { return nullptr; }
         IMedia* GetPreviousMedia() override { return nullptr; }
         void OnMediaClicked(IMedia* media) override { clicked.push_back(media); }
         void OnMediaPlayerClosed() override {}
         void ToggleMediaAnimations(bool) override {}
-    } recording;
+    };
     WriteCatalogue(Catalogue({Row("a", "v/a.mp4")}));
     LoadGrid();
+    auto& recording = world().CreateObject("RecordingPlaylist").AddComponent<RecordingPlaylist>();
     MediaObject& media = *Buttons()[0];
-    media.playlist = &recording;
+    media.playlist = engine::Handle<RecordingPlaylist>(&recording);
     preferences().SetInt("video_count", 5);
 
     media.OnPointerDown();

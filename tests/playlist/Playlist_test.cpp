@@ -7,8 +7,10 @@
 
 #include "GridFixture.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/DrawPass.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/ui/RecordingRenderer.h"
 #include "playlist/MyScrollRect.h"
 #include "support/LogCapture.h"
 
@@ -125,6 +127,53 @@ TEST_F(PlaylistTest, ToggleMediaAnimationsStopsAndRestartsEveryButton) {
     screen.playlist->ToggleMediaAnimations(true);
     RunFor(0.45);
     for (auto* media : Buttons()) EXPECT_EQ(media->thumbnailImage->sprite->Name(), "A");
+}
+
+// Far from the view a button neither cycles its frames nor holds their pictures; scrolled
+// near, it does, and the buttons left behind let theirs go.
+TEST_F(PlaylistTest, OnlyButtonsNearTheViewAnimateAndHoldTheirPictures) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        WriteFrames(id, {"A", "B"});
+        rows.push_back(Row(id, "v/" + id + ".mp4", "#FFFFFF", "frames/" + id));
+    }
+    WriteCatalogue(Catalogue(rows));
+    LoadGrid();
+    testing_ui::RecordingRenderer renderer;
+    auto drawFor = [&](double seconds) {
+        RunFor(seconds);
+        gui::DrawWorld(world(), renderer);
+    };
+    const std::vector<MediaObject*> buttons = Buttons();
+    MediaObject* first = buttons.front();
+    MediaObject* last = buttons.back();
+    auto heldFrames = [](const MediaObject* media) {
+        int held = 0;
+        for (const gui::SpritePtr& frame : media->mediaAnimationSprites) held += frame->resident();
+        return held;
+    };
+    drawFor(3.0);
+    EXPECT_TRUE(first->nearView());
+    EXPECT_FALSE(last->nearView());
+    EXPECT_EQ(first->thumbnailImage->sprite->Name(), "B");
+    EXPECT_GT(heldFrames(first), 0);
+    EXPECT_EQ(last->thumbnailImage->sprite->Name(), "twinkle");
+    EXPECT_EQ(heldFrames(last), 0);
+
+    screen.grid->SetHorizontalNormalizedPosition(1);
+    drawFor(1.0);
+    EXPECT_FALSE(first->nearView());
+    EXPECT_TRUE(last->nearView());
+    EXPECT_EQ(heldFrames(first), 0);
+    EXPECT_EQ(last->thumbnailImage->sprite->Name(), "B");
+    EXPECT_GT(heldFrames(last), 0);
+
+    // Animations off and on again while far: still still.
+    screen.playlist->ToggleMediaAnimations(false);
+    screen.playlist->ToggleMediaAnimations(true);
+    drawFor(1.0);
+    EXPECT_EQ(heldFrames(first), 0);
 }
 
 TEST_F(PlaylistTest, BuildingTheGridRemovesWritesAKilledRunLeftUnfinished) {

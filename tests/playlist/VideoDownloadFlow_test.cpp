@@ -71,9 +71,11 @@ protected:
         media.name = name;
         media.url = url;
         media.events = &events;
-        buttons.push_back(&media);
+        buttons.push_back(Of(media));
         return media;
     }
+
+    static engine::Handle<IMedia> Of(FakeMedia& media) { return engine::Handle<FakeMedia>(&media); }
 
     std::unique_ptr<VideoDownloadFlow> MakeFlow() {
         return std::make_unique<VideoDownloadFlow>(VideoDownloadFlow::Hooks{
@@ -110,7 +112,7 @@ protected:
     engine::SceneObject& hub = world().CreateObject("Master");
     Runner& runner = hub.AddComponent<Runner>();
     DownloadService downloader{runner};
-    std::vector<IMedia*> buttons;
+    std::vector<engine::Handle<IMedia>> buttons;
     std::vector<std::string> events, toasts;
     std::vector<SoundClips> sounds;
     bool online = true;
@@ -145,7 +147,7 @@ TEST_F(VideoDownloadFlowTest, ATapDownloadsAndCachesTheVideo) {
     FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
     auto flow = MakeFlow();
 
-    flow->DownloadVideo(media);
+    flow->DownloadVideo(Of(media));
     EXPECT_EQ(media.status, MediaStatus::DOWNLOADING);
     EXPECT_EQ(toasts, std::vector<std::string>{"Downloading Video !!"});
     EXPECT_EQ(sounds, std::vector<SoundClips>{SoundClips::DOWNLOAD});
@@ -162,7 +164,7 @@ TEST_F(VideoDownloadFlowTest, WithoutANetworkATapOnlyTellsTheUser) {
     online = false;
     FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
     auto flow = MakeFlow();
-    flow->DownloadVideo(media);
+    flow->DownloadVideo(Of(media));
     RunFrames(3);
     EXPECT_EQ(media.status, MediaStatus::DOWNLOAD);
     EXPECT_EQ(sounds, std::vector<SoundClips>{SoundClips::NOINTERNET});
@@ -184,15 +186,15 @@ TEST_F(VideoDownloadFlowTest, FailedDownloadsReturnToDownloadAndCacheNothing) {
     for (const auto& fault : faults) AddMedia("v" + std::to_string(buttons.size()), fault);
     FakeMedia& refused = AddMedia("refused", "refused.webm");
     auto flow = MakeFlow();
-    for (IMedia* media : buttons)
-        if (media != &refused) flow->DownloadVideo(*media);
+    for (const engine::Handle<IMedia>& media : buttons)
+        if (media.Get() != &refused) flow->DownloadVideo(media);
     AppGlobalConst::SetCDN_PATH("http://127.0.0.1:1/");
-    flow->DownloadVideo(refused);
+    flow->DownloadVideo(Of(refused));
 
     RunUntil([&] { return events.size() >= buttons.size(); });
     RunFrames(5);
     ASSERT_EQ(events.size(), buttons.size());  // one failure each, no automatic download
-    for (IMedia* media : buttons) {
+    for (const engine::Handle<IMedia>& media : buttons) {
         SCOPED_TRACE(media->GetVideoDownloadableUrl());
         EXPECT_EQ(media->GetMediaStatus(), MediaStatus::DOWNLOAD);
         EXPECT_NE(std::find(events.begin(), events.end(), "failed " + media->GetMediaName()), events.end());
@@ -211,7 +213,7 @@ TEST_F(VideoDownloadFlowTest, AnAutomaticDownloadFailsQuietly) {
     AppGlobalConst::SetCDN_PATH(server.Url("/"));
     FakeMedia& media = AddMedia("missing", "status/404");
     auto flow = MakeFlow();
-    flow->StartVideoDownload(media);
+    flow->StartVideoDownload(Of(media));
     RunUntil([&] { return !events.empty(); });
     EXPECT_EQ(events, std::vector<std::string>{"failed missing"});
     EXPECT_TRUE(told.empty());
@@ -233,7 +235,7 @@ TEST_F(VideoDownloadFlowTest, AutomaticDownloadsFollowInCatalogueOrderOnlyWhenAl
         FakeMedia& b = AddMedia("b", "b.webm");
         AddMedia("c", "c.webm");
         auto flow = MakeFlow();
-        flow->DownloadVideo(b);
+        flow->DownloadVideo(Of(b));
         RunUntil([&] { return events.size() >= (allowed ? 3u : 1u); });
         RunFrames(10);
         const std::vector<std::string> expected =
@@ -256,7 +258,7 @@ TEST_F(VideoDownloadFlowTest, AFailedWriteIsAFailedDownload) {
     fs::create_directories(FileUtils::GetCacheRootPath());
     std::ofstream(fs::path(FileUtils::GetCacheRootPath()) / "twinkle") << "in the way";
     auto flow = MakeFlow();
-    flow->DownloadVideo(media);
+    flow->DownloadVideo(Of(media));
     RunUntil([&] { return !events.empty(); });
     RunFrames(5);
     EXPECT_EQ(events, std::vector<std::string>{"failed twinkle"});
@@ -275,14 +277,14 @@ TEST_F(VideoDownloadFlowTest, ADownloadEndingAfterTheSceneWasRebuiltIsDropped) {
     FakeMedia& old = AddMedia("twinkle", "twinkle.webm?ms=300");
     support::LogCapture log;
     auto flow = MakeFlow();
-    flow->DownloadVideo(old);
+    flow->DownloadVideo(Of(old));
     FakeMedia& kept = AddMedia("kept", "twinkle.webm?ms=300");
-    flow->DownloadVideo(kept);
+    flow->DownloadVideo(Of(kept));
     RunFrames(2);
 
     world().Destroy(old.gameObject());
     flow.reset();
-    buttons = {&kept};
+    buttons = {Of(kept)};
     auto rebuilt = MakeFlow();
     RunUntil([&] {
         const auto lines = log.lines();

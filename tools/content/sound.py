@@ -152,6 +152,7 @@ def effects(work_for, out_for):
         "NOINTERNET": lambda w, o: speech(w, o, "Oh no! There is no internet.", [("E5", 1), ("C5", 2)]),
         "MOREAPPS": lambda w, o: speech(w, o, "More fun games!", [("G5", 1), ("C6", 2)]),
         "DOWNLOADFAILED": lambda w, o: speech(w, o, "Oops! Let's try again.", [("G5", 1), ("E5", 2)]),
+        "NEARLYBREAK": lambda w, o: speech(w, o, "Nearly time for a break", [("C5", 1), ("G5", 2)]),
         "BREAKTIME": lambda w, o: speech(w, o, "Time for a break! See you tomorrow.",
                                          [("G5", 1), ("E5", 1), ("C5", 2)]),
     }

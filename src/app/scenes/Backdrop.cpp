@@ -69,6 +69,11 @@ gui::ImageData PaintBackdrop(int width, int height) {
 }
 
 void BackdropPainter::Update() {
+    if (const gui::Image* source = sameAs.Get()) {
+        if (auto* image = gameObject().GetComponent<gui::Image>(); image && image->sprite != source->sprite)
+            image->sprite = source->sprite;
+        return;
+    }
     const engine::Vec2 canvas = world().canvasSize();
     if (canvas == _paintedFor || canvas.x <= 0 || canvas.y <= 0) return;
     auto* image = gameObject().GetComponent<gui::Image>();

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Renderer.h"
+
+namespace gui {
+class Image;
+}
 
 namespace scenes {
 
@@ -16,6 +21,9 @@ class BackdropPainter : public engine::Component {
 public:
     // The picture's width in pixels; the height follows the canvas's shape.
     static constexpr int PAINT_WIDTH = 640;
+
+    // When set, the sprite is this painted image's, not a second painting of the same sky.
+    engine::Handle<gui::Image> sameAs;
 
 protected:
     void Update() override;

@@ -169,12 +169,9 @@ gui::Toggle& AddSwitchRow(engine::SceneObject& tab, const std::string& name, con
 }
 
 void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialog::*handler)(gui::Toggle&)) {
-    toggle.onValueChanged += [dialogHandle = dialog.handle<SettingsDialog>(),
-                              toggleHandle = engine::Handle<gui::Toggle>(toggle), handler](bool) {
-        SettingsDialog* d = dialogHandle.Get();
-        gui::Toggle* t = toggleHandle.Get();
-        if (d && t) (d->*handler)(*t);
-    };
+    // The switch owns the event, so it is there whenever the callback runs.
+    toggle.onValueChanged += [changed = engine::BindWeak(dialog.handle<SettingsDialog>(), handler,
+                                                         std::ref(toggle))](bool) { changed(); };
 }
 
 void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist) {

@@ -55,11 +55,10 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.resumeSwitch = engine::Handle<gui::Toggle>(toggle);
     panel.resumeBackground = engine::Handle<gui::Image>(bg);
     panel.resumeKnob = engine::Handle<gui::Image>(knob);
+    // The switch owns the event, so it is there whenever the callback runs.
     toggle.onValueChanged +=
-        [handle = panel.handle<GrownUpsPanel>(), t = engine::Handle<gui::Toggle>(toggle)](bool) {
-            if (auto* p = handle.Get())
-                if (auto* switchWidget = t.Get()) p->ToggleResume(*switchWidget);
-        };
+        [resume = engine::BindWeak(panel.handle<GrownUpsPanel>(), &GrownUpsPanel::ToggleResume,
+                                   std::ref(toggle))](bool) { resume(); };
     OnClick(AddPillButton(tab, "ClearHistory", {40, 292, 300, 76}, "Clear history", BUTTON_RED), panel,
             &GrownUpsPanel::ClearHistory);
 }
@@ -127,24 +126,14 @@ void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
 }
 
 void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
-    panel.cachedVideos = [playlist] {
+    panel.cachedVideos = [cachedVideos = engine::BindWeak(playlist, &Playlist::CachedVideos)] {
         std::vector<GrownUpsPanel::CachedVideo> videos;
-        if (Playlist* list = playlist.Get())
-            for (const Playlist::CachedVideo& cached : list->CachedVideos())
-                videos.push_back({cached.media->GetMediaName(), cached.bytes});
+        for (const Playlist::CachedVideo& cached : cachedVideos())
+            if (cached.media) videos.push_back({cached.media->GetMediaName(), cached.bytes});
         return videos;
     };
-    panel.deleteVideo = [playlist](const std::string& name) {
-        if (Playlist* list = playlist.Get())
-            for (IMedia* media : list->videoThumbnails)
-                if (media->GetMediaName() == name) list->DeleteCachedVideo(media);
-    };
-    panel.catalogue = [playlist] {
-        std::set<std::string> names;
-        if (Playlist* list = playlist.Get())
-            for (IMedia* media : list->videoThumbnails) names.insert(media->GetMediaName());
-        return names;
-    };
+    panel.deleteVideo = engine::BindWeak(playlist, &Playlist::DeleteCachedVideo);
+    panel.catalogue = engine::BindWeak(playlist, &Playlist::MediaNames);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "player/PlayerSceneUserInput.h"
@@ -29,9 +30,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
     auto& controls = row.AddComponent<ui::MainInteractables>();
-    auto show = [row = row.handle()](bool shown) {
-        if (auto* object = row.Get()) object->SetActive(shown);
-    };
+    auto show = engine::BindWeak(row.handle(), &engine::SceneObject::SetActive);
     if (Playlist* playlist = screen.playlist) playlist->showMainControls = show;
     if (screen.player) screen.player->showMainControls = show;
 

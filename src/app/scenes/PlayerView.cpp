@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchRipple.h"
 #include "platform/ui/VideoImage.h"
+#include "player/PictureClearance.h"
 #include "player/SeekBarController.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
@@ -34,6 +35,8 @@ constexpr engine::Color BAR_PANEL{0.16f, 0.10f, 0.32f, 0.78f};
 constexpr engine::Color TRACK{1, 1, 1, 0.35f};
 constexpr engine::Color SUNNY{1.0f, 0.82f, 0.22f, 1};
 constexpr float BAR_HEIGHT = 176;
+constexpr float BAR_MARGIN = 18;          // below the bar
+constexpr float PICTURE_GAP = 12;         // between the bar and a picture moved clear of it
 constexpr float BAR_HIDDEN_OFFSET = 260;  // slides the hidden bar below the screen
 constexpr float PAUSED_SYMBOL_SIZE = 260;
 
@@ -227,7 +230,7 @@ void BuildPlayerView(MainScreen& screen) {
     bt.anchorMin = {0, 1};
     bt.anchorMax = {1, 1};
     bt.pivot = {0.5f, 1};
-    bt.anchoredPosition = {0, -18};
+    bt.anchoredPosition = {0, -BAR_MARGIN};
     bt.sizeDelta = {-40, BAR_HEIGHT};
     auto& barPanel = bar.AddComponent<gui::Image>();
     barPanel.panelColor = BAR_PANEL;
@@ -276,6 +279,10 @@ void BuildPlayerView(MainScreen& screen) {
     auto& controllerObject = scene.CreateObject("VideoSceneUIManager", &canvas);
     auto& screenController = controllerObject.AddComponent<VideoSceneUIManager>();
     auto& seekController = seekBar.gameObject().AddComponent<SeekBarController>();
+    auto& clearance = controllerObject.AddComponent<PictureClearance>();
+    clearance.picture = video.GetComponent<gui::VideoImage>();
+    clearance.controlBar = bar.GetComponent<gui::Animator>();
+    clearance.controlsHeight = BAR_MARGIN + BAR_HEIGHT + PICTURE_GAP;
 
     screenController.videoPlayerObject = view.handle();
     screenController.playerListenerObject = video.handle();
@@ -297,9 +304,7 @@ void BuildPlayerView(MainScreen& screen) {
     screenController.pausedSymbol = paused.handle();
     screenController.upNextObject = upNext.handle();
     screenController.touchRipple = ripple.handle<gui::TouchRipple>();
-    screenController.currentMedia = [playlist = screen.playlist->handle<Playlist>()]() -> IMedia* {
-        return playlist ? playlist->currentPlayingMedia : nullptr;
-    };
+    screenController.currentMedia = engine::BindWeak(screen.playlist, &Playlist::CurrentMedia);
 
     seekController.videoPlayerUIManager = &screenController;
     seekController.seekbarListenerObject = video.handle();
@@ -309,8 +314,6 @@ void BuildPlayerView(MainScreen& screen) {
     screen.player = &screenController;
 
     // Handlers hold handles: a press arriving as the scene goes finds nothing to call.
-    auto controllerHandle = screenController.handle<VideoSceneUIManager>();
-    auto sliderHandle = engine::Handle<gui::Slider>(&seekBar);
     auto call = [&screenController](auto member, auto... values) {
         return engine::BindWeak(&screenController, member, values...);
     };
@@ -325,9 +328,8 @@ void BuildPlayerView(MainScreen& screen) {
     seekBar.onPointerDown.Add(engine::BindWeak(&seekController, &SeekBarController::OnPointerDown));
     seekBar.onPointerDown.Add(call(&VideoSceneUIManager::OnPointerDown));
     seekBar.onPointerUp.Add(engine::BindWeak(&seekController, &SeekBarController::OnPointerUp));
-    seekBar.onPointerUp.Add([controllerHandle, sliderHandle] {
-        if (auto* c = controllerHandle.Get()) c->OnPointerUp(sliderHandle.Get());
-    });
+    // The seek bar owns the event, so it is there whenever its callback runs.
+    seekBar.onPointerUp.Add(call(&VideoSceneUIManager::OnPointerUp, &seekBar));
 }
 
 }  // namespace scenes

@@ -102,9 +102,10 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     auto& toast = object.AddComponent<Toast>();
     toast.icon = icon.handle<gui::Image>();
     const auto download = FileUtils::GetAsset<gui::SpritePtr>("icons/Download");
-    toast.icons = {{Playlist::DOWNLOADING_TOAST, download},
-                   {Playlist::IN_PROGRESS_TOAST, download},
-                   {Playlist::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
+    toast.icons = {
+        {VideoDownloadFlow::DOWNLOADING_TOAST, download},
+        {VideoDownloadFlow::IN_PROGRESS_TOAST, download},
+        {VideoDownloadFlow::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
     return toast;
 }
 

@@ -47,7 +47,7 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast) {
     auto self = playlist.handle<Playlist>();
     auto toastHandle = toast.handle<Toast>();
     return {
-        .buttons = [self] { return self ? self->videoThumbnails : std::vector<IMedia*>{}; },
+        .buttons = engine::BindWeak(self, &Playlist::Buttons),
         .downloader = [] { return Master::instance()->downloader(); },
         .isOnline = [] { return QbInternet::Status(); },
         .showToast =

@@ -1,5 +1,10 @@
 #include "app/scenes/ScreenTimeView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/scenes/Backdrop.h"
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
@@ -33,19 +38,31 @@ using ui::dialogs::Dialogs;
 
 constexpr engine::Color CARD{1, 1, 1, 0.94f};
 constexpr engine::Color CLOCK_PANEL{0.36f, 0.22f, 0.62f, 0.88f};
-constexpr engine::Color TITLE{0.91f, 0.33f, 0.45f, 1};  // warm pink
+constexpr engine::Color TITLE{0.91f, 0.33f, 0.45f, 1};    // warm pink
+constexpr engine::Color PIE_LEFT{1.0f, 0.82f, 0.22f, 1};  // sunny yellow: the time left
+constexpr engine::Color PIE_LEFT_BEHIND{1, 1, 1, 0.3f};
 
-// `backdrop` is the main screen's sky, shared rather than painted again.
-BreakScreen& AddBreakScreen(engine::Scene& scene, gui::SpritePtr backdrop) {
+// Anchored to the centre of the parent, `offset` from it.
+void Centre(engine::SceneObject& object, engine::Vec2 size, engine::Vec2 offset = {0, 0}) {
+    auto& t = object.transform;
+    t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
+    t.anchoredPosition = offset;
+    t.sizeDelta = size;
+}
+
+// `sky` is the main screen's painted backdrop, shared rather than painted again: drawn
+// over the whole window, it hides every part of the app below.
+BreakScreen& AddBreakScreen(engine::Scene& scene, gui::Image* sky) {
     auto& root = scene.CreateObject("BreakScreen");
     root.transform.Stretch();
     root.AddComponent<gui::Canvas>().sortingOrder = BREAK_SORTING_ORDER;
-    auto& sky = root.AddComponent<gui::Image>();  // takes every tap meant for the app below
-    sky.sprite = std::move(backdrop);
+    auto& backdrop = root.AddComponent<gui::Image>();  // takes every tap meant for the app below
+    backdrop.cover = true;
+    root.AddComponent<BackdropPainter>().sameAs = engine::Handle<gui::Image>(sky);
     auto& screen = root.AddComponent<BreakScreen>();
 
     auto& card = scene.CreateObject("Card", &root);
-    Place(card, {190, 40, 900, 560});
+    Centre(card, {900, 560}, {0, -40});
     auto& cardImage = card.AddComponent<gui::Image>();
     cardImage.panelColor = CARD;
     cardImage.cornerRadius = 60;
@@ -54,8 +71,12 @@ BreakScreen& AddBreakScreen(engine::Scene& scene, gui::SpritePtr backdrop) {
     AddLabel(card, "Title", {30, 320, 840, 110}, BreakScreen::TITLE, 88, TITLE).raycastTarget = false;
     AddLabel(card, "Message", {30, 430, 840, 80}, BreakScreen::MESSAGE, 56, INK).raycastTarget = false;
 
-    OnClick(AddPillButton(root, "GrownUps", {960, 620, 280, 80}, "Grown-ups", BUTTON_GREY), screen,
-            &BreakScreen::OnGrownUpsClicked);
+    // In the window's bottom-right corner, whatever its shape.
+    auto& grownUps = AddPillButton(root, "GrownUps", {0, 0, 280, 80}, "Grown-ups", BUTTON_GREY);
+    auto& corner = grownUps.gameObject().transform;
+    corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
+    corner.anchoredPosition = {-40, -20};
+    OnClick(grownUps, screen, &BreakScreen::OnGrownUpsClicked);
     root.SetActive(false);
     return screen;
 }
@@ -88,21 +109,62 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs) {
                                actions, true);
 }
 
-// The minutes left, in the player's top-right corner.
-engine::SceneObject& AddWarningClock(engine::SceneObject& playerView, gui::Text*& text) {
-    auto& clock = playerView.world().CreateObject("ScreenTimeClock", &playerView);
-    auto& t = clock.transform;
+// A white disc, smooth at its edge, to tint.
+gui::SpritePtr PaintDisc() {
+    constexpr int SIZE = 128;
+    gui::ImageData image{SIZE, SIZE, std::make_unique<uint8_t[]>(SIZE * SIZE * 4)};
+    const float c = SIZE / 2.0f, r = c - 2;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            uint8_t* p = &image.pixels[(y * SIZE + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(255 * std::clamp(r - d + 0.5f, 0.0f, 1.0f));
+        }
+    return std::make_shared<gui::Sprite>("Disc", std::move(image));
+}
+
+struct WarningClock {
+    engine::SceneObject* object = nullptr;
+    gui::Image* pie = nullptr;
+    gui::Text* text = nullptr;
+};
+
+// In the player's top-right corner: a sunny pie that shrinks as the last minutes go, so
+// that a child who cannot read numbers sees how much is left, and the minutes beside it
+// for grown-ups.
+WarningClock AddWarningClock(engine::SceneObject& playerView) {
+    WarningClock clock;
+    auto& object = playerView.world().CreateObject("ScreenTimeClock", &playerView);
+    auto& t = object.transform;
     t.anchorMin = t.anchorMax = {1, 0};
     t.pivot = {1, 0};
     t.anchoredPosition = {-28, 28};
-    t.sizeDelta = {170, 76};
-    auto& panel = clock.AddComponent<gui::Image>();
+    t.sizeDelta = {300, 140};
+    auto& panel = object.AddComponent<gui::Image>();
     panel.panelColor = CLOCK_PANEL;
-    panel.cornerRadius = 38;
+    panel.cornerRadius = 70;
     panel.raycastTarget = false;
-    text = &AddLabel(clock, "Time", {0, 0, 170, 72}, "", 48, WHITE);
-    text->raycastTarget = false;
-    clock.SetActive(false);
+
+    const gui::SpritePtr disc = PaintDisc();
+    auto& face = object.world().CreateObject("Face", &object);
+    Place(face, {14, 14, 112, 112});
+    auto& faceImage = face.AddComponent<gui::Image>();
+    faceImage.sprite = disc;
+    faceImage.color = PIE_LEFT_BEHIND;
+    faceImage.raycastTarget = false;
+    auto& pie = object.world().CreateObject("Pie", &object);
+    Place(pie, {20, 20, 100, 100});
+    clock.pie = &pie.AddComponent<gui::Image>();
+    clock.pie->sprite = disc;
+    clock.pie->color = PIE_LEFT;
+    clock.pie->radialFill = true;
+    clock.pie->raycastTarget = false;
+
+    clock.text = &AddLabel(object, "Time", {130, 0, 160, 140}, "", 56, WHITE);
+    clock.text->raycastTarget = false;
+    object.SetActive(false);
+    clock.object = &object;
     return clock;
 }
 
@@ -112,35 +174,29 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     engine::Scene& scene = *screen.scene;
     Playlist& playlist = *screen.playlist;
     auto screenHandle = engine::Handle<VideoSceneUIManager>(screen.player);
-    engine::SceneObject* video = playlist.playerReference.Get();
+    engine::SceneObject* video = screen.player ? screen.player->playerListenerObject.Get() : nullptr;
     auto adapter =
         engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);
     auto picture = engine::Handle<gui::VideoImage>(video ? video->GetComponent<gui::VideoImage>() : nullptr);
     auto playlistHandle = playlist.handle<Playlist>();
 
     engine::SceneObject* sky = screen.canvas->Find("Background");
-    gui::Image* skyImage = sky ? sky->GetComponent<gui::Image>() : nullptr;
-    BreakScreen& breakScreen = AddBreakScreen(scene, skyImage ? skyImage->sprite : nullptr);
+    BreakScreen& breakScreen = AddBreakScreen(scene, sky ? sky->GetComponent<gui::Image>() : nullptr);
     breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>()] { AskGrownUp(dialogs); };
 
     auto& watchers = scene.CreateObject("ScreenTime");
     auto& keeper = watchers.AddComponent<ScreenTimeKeeper>();
-    auto isOpen = [screenHandle] {
-        VideoSceneUIManager* ui = screenHandle.Get();
-        return ui && ui->IsVideoPlayerOpened();
-    };
+    auto isOpen = engine::BindWeak(screenHandle, &VideoSceneUIManager::IsVideoPlayerOpened);
     keeper.isPlayerOpen = isOpen;
-    keeper.isVideoPlaying = [adapter] {
-        VideoPlayerManager* player = adapter.Get();
-        return player && player->IsVideoPlaying();
-    };
+    keeper.isVideoPlaying = engine::BindWeak(adapter, &VideoPlayerManager::IsVideoPlaying);
     keeper.closePlayer = engine::BindWeak(screenHandle, &VideoSceneUIManager::OnHomeButtonClicked);
     keeper.breakScreen = breakScreen.handle<BreakScreen>();
     VideoSceneUIManager* ui = screenHandle.Get();
     if (engine::SceneObject* view = ui ? ui->videoPlayerObject.Get() : nullptr) {
-        gui::Text* text = nullptr;
-        keeper.warningClock = AddWarningClock(*view, text).handle();
-        keeper.warningText = engine::Handle<gui::Text>(text);
+        const WarningClock clock = AddWarningClock(*view);
+        keeper.warningClock = clock.object->handle();
+        keeper.warningPie = engine::Handle<gui::Image>(clock.pie);
+        keeper.warningText = engine::Handle<gui::Text>(clock.text);
     }
     playlist.mayPlayOn = [keeperHandle = keeper.handle<ScreenTimeKeeper>()] {
         ScreenTimeKeeper* k = keeperHandle.Get();
@@ -148,10 +204,9 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     };
 
     auto& tracker = watchers.AddComponent<history::WatchTracker>();
-    tracker.currentVideo = [isOpen, playlistHandle] {
-        Playlist* list = playlistHandle.Get();
-        return isOpen() && list && list->currentPlayingMedia ? list->currentPlayingMedia->GetMediaName()
-                                                             : std::string();
+    tracker.currentVideo = [isOpen,
+                            currentName = engine::BindWeak(playlistHandle, &Playlist::CurrentMediaName)] {
+        return isOpen() ? currentName() : std::string();
     };
     tracker.isPlaying = keeper.isVideoPlaying;
     tracker.position = [picture] {

@@ -54,15 +54,15 @@ DecodeQueue::Result DecodeQueue::Submit(Decode decode) {
 
 void DecodeQueue::Work() {
     for (;;) {
-        Result job;
+        std::weak_ptr<DecodeJob> asked;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
             if (_stopping) return;
-            job = std::move(_jobs.front());
+            asked = std::move(_jobs.front());
             _jobs.pop_front();
         }
-        job->RunOnce();  // a job its owner took first is passed by
+        if (Result job = asked.lock()) job->RunOnce();  // a job its owner took first is passed by
     }
 }
 

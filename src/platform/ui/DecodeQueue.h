@@ -3,8 +3,9 @@
 // the worker has begun it is decoded at once by whoever takes it, instead of waiting
 // behind every image asked for earlier. Submit and the jobs' owners live on the main
 // thread; the decode functions run on either thread and must not touch anything but
-// their file. Destroying the queue stops the worker; jobs it had not begun are then
-// decoded by whoever takes them.
+// their file. A job whose every owner dropped it before the worker began it is passed by.
+// Destroying the queue stops the worker; jobs it had not begun are then decoded by whoever
+// takes them.
 #pragma once
 
 #include <condition_variable>
@@ -59,7 +60,7 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<Result> _jobs;
+    std::deque<std::weak_ptr<DecodeJob>> _jobs;
     bool _stopping = false;
     std::thread _worker;  // last: starts once the rest exists
 };

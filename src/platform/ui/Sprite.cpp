@@ -4,25 +4,39 @@
 
 namespace gui {
 
-Sprite::Sprite(std::string name, ImageData image) : _name(std::move(name)), _image(std::move(image)) {}
+Sprite::Sprite(std::string name, ImageData image)
+    : _name(std::move(name)), _width(image.width), _height(image.height), _image(std::move(image)) {}
 
-Sprite::Sprite(std::string name, int width, int height, Loader load)
-    : _name(std::move(name)), _load(std::move(load)) {
-    _image.width = width;
-    _image.height = height;
-}
+Sprite::Sprite(std::string name, int width, int height, std::unique_ptr<Source> source)
+    : _name(std::move(name)), _width(width), _height(height), _source(std::move(source)) {}
 
 const Texture* Sprite::GetTexture(Renderer& renderer) const {
-    if (_load) {
-        std::optional<ImageData> image = std::exchange(_load, nullptr)();
-        _image = image ? std::move(*image) : ImageData{};
+    if (_texture && _uploadedTo == &renderer) return _texture.get();
+    if (!_image.pixels && _source && !_failed) {
+        std::optional<ImageData> image = _source->Take();
+        _failed = !image || !image->pixels;
+        _image = _failed ? ImageData{} : std::move(*image);
+        _width = _image.width;
+        _height = _image.height;
     }
     if (!_image.pixels) return nullptr;
-    if (_uploadedTo != &renderer) {
-        _texture = renderer.CreateTexture(_image);
-        _uploadedTo = &renderer;
-    }
+    _texture = renderer.CreateTexture(_image);
+    _uploadedTo = &renderer;
+    // The texture holds the pixels now; the source has them again when another renderer asks.
+    if (_texture && _source) _image = {};
     return _texture.get();
+}
+
+void Sprite::Hold() const {
+    if (_holders++ == 0 && _source && !_failed && !resident()) _source->Prepare();
+}
+
+void Sprite::LetGo() const {
+    if (_holders == 0 || --_holders > 0 || !_source) return;
+    _source->Forget();
+    _texture.reset();
+    _uploadedTo = nullptr;
+    _image = {};
 }
 
 }  // namespace gui

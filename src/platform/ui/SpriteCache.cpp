@@ -1,12 +1,40 @@
 #include "platform/ui/SpriteCache.h"
 
+#include <utility>
+
 #include "platform/services/Log.h"
 
 namespace gui {
 
 namespace {
 const std::vector<std::string> kImageExtensions = {".png", ".jpg"};
-}
+
+// A bundle file decoded on the cache's worker when prepared, else where it is taken.
+class FileSource final : public Sprite::Source {
+public:
+    FileSource(SpriteCache::Decoder decode, std::filesystem::path file, std::weak_ptr<DecodeQueue> queue)
+        : _decode(std::move(decode)), _file(std::move(file)), _queue(std::move(queue)) {}
+
+    void Prepare() override {
+        auto queue = _queue.lock();
+        if (_job || !queue) return;
+        _job = queue->Submit([decode = _decode, file = _file] { return decode(file); });
+    }
+    std::optional<ImageData> Take() override {
+        std::optional<ImageData> image = _job ? std::exchange(_job, nullptr)->Take() : _decode(_file);
+        if (!image) services::Log::Error("Sprite does not decode: " + _file.string());
+        return image;
+    }
+    void Forget() override { _job.reset(); }
+
+private:
+    SpriteCache::Decoder _decode;
+    std::filesystem::path _file;
+    std::weak_ptr<DecodeQueue> _queue;
+    DecodeQueue::Result _job;
+};
+
+}  // namespace
 
 SpritePtr SpriteCache::Load(const std::string& path) {
     auto file = _bundle->Find(path, kImageExtensions);
@@ -29,13 +57,8 @@ SpritePtr SpriteCache::LoadFile(const std::string& key, const std::filesystem::p
     std::string fileKey = file.string();
     if (auto shared = _loaded[fileKey].lock()) return shared;
     if (const std::optional<ImageSize> size = _measure && _decode ? _measure(file) : std::nullopt) {
-        DecodeQueue::Result decoded = _decodes->Submit([decode = _decode, file] { return decode(file); });
-        auto sprite = std::make_shared<const Sprite>(
-            file.stem().string(), size->width, size->height, [decoded, fileKey] {
-                std::optional<ImageData> image = decoded->Take();
-                if (!image) services::Log::Error("Sprite does not decode: " + fileKey);
-                return image;
-            });
+        auto sprite = std::make_shared<const Sprite>(file.stem().string(), size->width, size->height,
+                                                     std::make_unique<FileSource>(_decode, file, _decodes));
         _loaded[fileKey] = sprite;
         return sprite;
     }

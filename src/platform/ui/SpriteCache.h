@@ -2,12 +2,14 @@
 // request for the same path gets the one loaded copy while anyone still holds it. A path
 // that resolves to nothing, or a file that does not decode, is logged the first time and
 // yields nullptr. With a measure function, a file whose header announces its size is
-// decoded on a worker thread (DecodeQueue); a sprite drawn before the worker got to it
-// decodes itself then, and one drawn while the worker is at it waits for it (a bad body
-// draws nothing and is logged): the grid appears at once, its thumbnails and animation
-// frames decoded beside the frame loop. The functions are passed in by whoever knows the
-// image backend (see ImageCodec.h), so the toolkit itself does not link against one.
-// Main thread only.
+// decoded when first drawn, or on a worker thread (DecodeQueue) as soon as it is held; a
+// held sprite drawn before the worker got to it decodes itself then, and one drawn while
+// the worker is at it waits for it (a bad body draws nothing and is logged): the grid,
+// whose buttons hold their pictures, appears at once, its thumbnails and animation frames
+// decoded beside the frame loop. Such a sprite reads its file again whenever it needs its
+// pixels again, so a picture loaded and never shown costs no pixels. The functions are passed in by whoever
+// knows the image backend (see ImageCodec.h), so the toolkit itself does not link against one. Main thread
+// only.
 #pragma once
 
 #include <filesystem>
@@ -31,7 +33,7 @@ public:
 
     SpriteCache(const services::ResourceBundle& bundle, Decoder decode, Measurer measure = {})
         : _bundle(&bundle), _decode(std::move(decode)), _measure(std::move(measure)) {
-        if (_measure) _decodes = std::make_unique<DecodeQueue>();
+        if (_measure) _decodes = std::make_shared<DecodeQueue>();
     }
 
     const services::ResourceBundle& Bundle() const { return *_bundle; }
@@ -46,7 +48,7 @@ private:
     const services::ResourceBundle* _bundle;
     Decoder _decode;
     Measurer _measure;
-    std::unique_ptr<DecodeQueue> _decodes;
+    std::shared_ptr<DecodeQueue> _decodes;                       // held weakly by the sprites it decodes for
     std::map<std::string, std::weak_ptr<const Sprite>> _loaded;  // by file path
     std::map<std::string, bool> _reported;                       // paths already logged as bad
 };

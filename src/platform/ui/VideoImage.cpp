@@ -69,32 +69,46 @@ void VideoImage::Draw(const DrawContext& context) {
         DrawWithoutPicture(context, rect);
         return;
     }
-    const float fit = std::min(rect.width / size.width, rect.height / size.height);
-    const float w = size.width * fit, h = size.height * fit;
-    const engine::Rect target{rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
-    // Only the bars beside the picture are filled: a full-rect fill under it would cost a
+    const engine::Rect target = Fit(rect, float(size.width), float(size.height));
+    // Only the bars around the picture are filled: a full-rect fill under it would cost a
     // second pass over every pixel each frame.
     const engine::Color bars = Faded(barColor, context.alpha);
-    if (bars.a > 0 && w < rect.width) {
-        context.renderer.FillRect({rect.x, rect.y, target.x - rect.x, rect.height}, bars);
-        context.renderer.FillRect({target.x + w, rect.y, rect.x + rect.width - target.x - w, rect.height},
-                                  bars);
-    } else if (bars.a > 0 && h < rect.height) {
-        context.renderer.FillRect({rect.x, rect.y, rect.width, target.y - rect.y}, bars);
-        context.renderer.FillRect({rect.x, target.y + h, rect.width, rect.y + rect.height - target.y - h},
-                                  bars);
+    if (bars.a > 0) {
+        const float right = target.x + target.width, bottom = target.y + target.height;
+        const engine::Rect around[] = {
+            {rect.x, rect.y, target.x - rect.x, rect.height},
+            {right, rect.y, rect.x + rect.width - right, rect.height},
+            {target.x, rect.y, target.width, target.y - rect.y},
+            {target.x, bottom, target.width, rect.y + rect.height - bottom},
+        };
+        // Less than a pixel is the fit's rounding, not a bar.
+        for (const engine::Rect& bar : around)
+            if (bar.width >= 0.5f && bar.height >= 0.5f) context.renderer.FillRect(bar, bars);
     }
+    _picture = target;
     context.renderer.DrawTexture(*_texture, {}, target, Faded(color, context.alpha));
 }
 
 void VideoImage::DrawWithoutPicture(const DrawContext& context, engine::Rect rect) {
+    _picture = {0, 0, 0, 0};
     const Texture* still = placeholder ? placeholder->GetTexture(context.renderer) : nullptr;
     if (!still || placeholder->Width() <= 0 || placeholder->Height() <= 0) return;
-    const float fit = std::min(rect.width / placeholder->Width(), rect.height / placeholder->Height());
-    const float w = placeholder->Width() * fit, h = placeholder->Height() * fit;
-    context.renderer.DrawTexture(*still, {},
-                                 {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h},
-                                 Faded(color, context.alpha));
+    _picture = Fit(rect, float(placeholder->Width()), float(placeholder->Height()));
+    context.renderer.DrawTexture(*still, {}, _picture, Faded(color, context.alpha));
+}
+
+engine::Rect VideoImage::Fit(engine::Rect rect, float width, float height) const {
+    float fit = std::min(rect.width / width, rect.height / height);
+    float w = width * fit, h = height * fit;
+    float y = rect.y + (rect.height - h) / 2;
+    const float clearTop = rect.y + rect.height - std::clamp(bottomClearance, 0.0f, rect.height);
+    if (y + h > clearTop) {
+        // Up first; smaller only as far as the room above the band needs.
+        fit = std::min(fit, (clearTop - rect.y) / height);
+        w = width * fit, h = height * fit;
+        y = std::min(rect.y + (rect.height - h) / 2, clearTop - h);
+    }
+    return {rect.x + (rect.width - w) / 2, y, w, h};
 }
 
 void VideoImage::ReleasePicture() {
@@ -106,6 +120,8 @@ void VideoImage::ReleasePicture() {
 void VideoImage::Describe(nlohmann::json& out) const {
     out["hasPlayback"] = _playback != nullptr;
     out["framesShown"] = _framesShown;
+    out["picture"] = {
+        {"x", _picture.x}, {"y", _picture.y}, {"width", _picture.width}, {"height", _picture.height}};
     if (!_playback) return;
     out["playing"] = _playback->IsPlaying();
     out["time"] = _playback->CurrentTime();

@@ -64,8 +64,8 @@ TEST_F(RhymeSceneTest, TheGridPopsInThenScrollsByDragAndWheel) {
     EXPECT_EQ(Content().transform.anchoredPosition.x, 0);
 
     RunFor(2.5);
-    for (IMedia* media : playlist->videoThumbnails)
-        EXPECT_FLOAT_EQ(dynamic_cast<MediaObject*>(media)->gameObject().transform.localScale.x, 1);
+    for (const engine::Handle<MediaObject>& media : playlist->videoThumbnails)
+        EXPECT_FLOAT_EQ(media->gameObject().transform.localScale.x, 1);
     float wider = Content().transform.sizeDelta.x - 1280;
     ASSERT_GT(wider, 0);
 

@@ -293,7 +293,7 @@ TEST_P(ShownWindowTest, ChangedPartsReachTheScreenAsAFrameInFullWould) {
 TEST_P(ShownWindowTest, TheControlsHideOverAStillPictureAsAFrameInFullWould) {
     Run(2.5);
     Playlist* playlist = world().Find("Playlist")->GetComponent<Playlist>();
-    playlist->OnMediaClicked(playlist->videoThumbnails.at(0));
+    playlist->OnMediaClicked(playlist->videoThumbnails.at(0).Get());
     support::ScriptedVideoPlayback* video = videoFactory.last;
     ASSERT_NE(video, nullptr);
     // One picture, and no other while the controls show and hide after five seconds.

@@ -22,6 +22,7 @@ public:
         world().Destroy(gameObject());
         calls.push_back(word);
     }
+    std::string Name(const std::string& prefix) const { return prefix + gameObject().name; }
 };
 
 TEST_F(EngineTest, WeakCallbackFiresOnlyWhileItsObjectLives) {
@@ -51,6 +52,14 @@ TEST_F(EngineTest, WeakCallbackSurvivesItsObjectDestroyedDuringTheCall) {
     EXPECT_EQ(calls, (Log{word}));
     copy();
     EXPECT_EQ(calls, (Log{word}));
+}
+
+TEST_F(EngineTest, WeakCallbackAnswersTheResultOrAnEmptyOneOnceItsObjectIsGone) {
+    Target& target = world.CreateObject("T").AddComponent<Target>();
+    const std::function<std::string()> name = engine::BindWeak(&target, &Target::Name, std::string("is "));
+    EXPECT_EQ(name(), "is T");
+    world.Destroy(target.gameObject());
+    EXPECT_EQ(name(), "");
 }
 
 }  // namespace

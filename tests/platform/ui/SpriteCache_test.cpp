@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -85,6 +86,9 @@ TEST_F(SpriteCacheTest, WithAMeasureSpritesDecodeOnAWorkerThread) {
     ASSERT_TRUE(star);
     EXPECT_EQ(star->Width(), 4);  // from the header, decoded or not
     EXPECT_EQ(star->Height(), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(decodes, 0);  // loaded, not held: nothing decoded yet
+    star->Hold();
     for (int waited = 0; decodes == 0 && waited < 10000; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_NE(star->GetTexture(renderer), nullptr);
@@ -126,6 +130,8 @@ TEST_F(SpriteCacheTest, ASpriteDrawnBeforeTheWorkerReachesItDecodesWhereItIsDraw
     auto slow = lazy.Load("thumbs/slow");
     auto star = lazy.Load("thumbs/star");
     ASSERT_TRUE(slow && star);
+    slow->Hold();
+    star->Hold();
     EXPECT_NE(star->GetTexture(renderer), nullptr);
     EXPECT_EQ(onMainThread, 1);
     {
@@ -134,6 +140,78 @@ TEST_F(SpriteCacheTest, ASpriteDrawnBeforeTheWorkerReachesItDecodesWhereItIsDraw
     }
     released.notify_all();
     EXPECT_NE(slow->GetTexture(renderer), nullptr);
+}
+
+// A picture read from a file is kept once: its pixels go once the texture has them, the
+// last holder to let go takes the texture along, and the next draw reads the file again.
+TEST_F(SpriteCacheTest, AFileSpriteKeepsOnlyItsTextureAndReadsItsFileAgainOnceLetGo) {
+    WritePng(folder.path() / "thumbs/star.png", 4, 3);
+    std::atomic<int> decodes = 0;
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              ++decodes;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer, other;
+    auto star = lazy.Load("thumbs/star");
+    ASSERT_TRUE(star);
+    star->Hold();
+    star->Hold();
+    ASSERT_NE(star->GetTexture(renderer), nullptr);
+    EXPECT_EQ(decodes, 1);
+    ASSERT_NE(star->GetTexture(other), nullptr);  // the pixels went with the first upload
+    EXPECT_EQ(decodes, 2);
+    star->LetGo();
+    EXPECT_TRUE(star->resident());  // one holder left
+    star->LetGo();
+    EXPECT_FALSE(star->resident());
+    star->LetGo();  // more letting go than holding changes nothing
+    ASSERT_NE(star->GetTexture(renderer), nullptr);
+    EXPECT_EQ(decodes, 3);
+    EXPECT_EQ(star->Width(), 4);
+
+    // A sprite made from pixels cannot read them again: it keeps them.
+    gui::ImageData image;
+    image.width = image.height = 2;
+    image.pixels = std::make_unique<uint8_t[]>(16);
+    const gui::Sprite painted("painted", std::move(image));
+    painted.Hold();
+    painted.LetGo();
+    EXPECT_NE(painted.GetTexture(renderer), nullptr);
+    EXPECT_NE(painted.GetTexture(other), nullptr);
+}
+
+// Held and let go while the worker is busy: the worker passes it by, nothing is decoded.
+TEST_F(SpriteCacheTest, ASpriteLetGoBeforeTheWorkerReachesItIsNeverDecoded) {
+    for (const char* name : {"slow", "dropped", "after"})
+        WritePng(folder.path() / "thumbs" / (std::string(name) + ".png"), 2, 2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false;
+    std::map<std::string, int> decodes;
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              std::unique_lock lock(mutex);
+                              if (path.stem() == "slow")
+                                  changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+                              ++decodes[path.stem().string()];
+                              changed.notify_all();
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    auto slow = lazy.Load("thumbs/slow"), dropped = lazy.Load("thumbs/dropped"),
+         after = lazy.Load("thumbs/after");
+    slow->Hold();
+    dropped->Hold();
+    after->Hold();
+    dropped->LetGo();
+    std::unique_lock lock(mutex);
+    release = true;
+    changed.notify_all();
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return decodes["after"] == 1; }));
+    EXPECT_EQ(decodes["slow"], 1);
+    EXPECT_EQ(decodes["dropped"], 0);
 }
 
 }  // namespace

@@ -144,6 +144,9 @@ void CollectorUploader::Run() {
             if (_stopping) return;
             _batchReady = false;
         }
+        // A batch announced while the one before it was on its way counted that one's lines
+        // too: short of a whole batch, the rest waits for its time.
+        if (_clock.Now() < nextTry && _outbox.Size() < _batchSize) continue;
         const CollectorOutbox::Batch batch = _outbox.Peek(_batchSize);
         if (batch.lines.empty()) {
             failing = false;

@@ -1,8 +1,5 @@
 #include "platform/backends/mpv/MpvVideoPlayback.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
-
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -10,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/backends/mpv/MpvLibrary.h"
 #include "platform/services/Log.h"
 
 namespace backends {
@@ -99,49 +97,51 @@ enum Observed : uint64_t { TIME_POS = 1, DURATION, WIDTH, HEIGHT };
 services::ErrorOr<std::unique_ptr<MpvVideoPlayback>> MpvVideoPlayback::Create(const MpvSettings& settings) {
     // mpv parses numbers with the C library and refuses to start under another numeric locale.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle* mpv = mpv_create();
+    const MpvLibrary* api = OpenMpvLibrary();
+    if (!api) return services::Fail("cannot start mpv: libmpv is not available");
+    mpv_handle* mpv = api->create();
     if (!mpv) return services::Fail("cannot start mpv: no core could be created");
-    std::unique_ptr<MpvVideoPlayback> playback(new MpvVideoPlayback(mpv, settings.wake));
-    for (const auto& option : kFixedOptions) mpv_set_option_string(mpv, option[0], option[1]);
-    mpv_set_option_string(mpv, "ao", settings.audioOutput.c_str());
-    if (const int error = mpv_initialize(mpv); error < 0)
-        return services::Fail(std::string("cannot start mpv: ") + mpv_error_string(error));
+    std::unique_ptr<MpvVideoPlayback> playback(new MpvVideoPlayback(*api, mpv, settings.wake));
+    for (const auto& option : kFixedOptions) api->set_option_string(mpv, option[0], option[1]);
+    api->set_option_string(mpv, "ao", settings.audioOutput.c_str());
+    if (const int error = api->initialize(mpv); error < 0)
+        return services::Fail(std::string("cannot start mpv: ") + api->error_string(error));
     if (auto rendering = playback->CreateRenderContext(); !rendering)
         return services::Fail(rendering.error());
     // Every opened file stops here once its tracks are known, so that the upright filter
     // is in place before the first frame is decoded.
-    mpv_hook_add(mpv, 0, "on_preloaded", 0);
+    api->hook_add(mpv, 0, "on_preloaded", 0);
     playback->ObserveProperties();
-    mpv_set_wakeup_callback(mpv, &MpvVideoPlayback::OnWakeup, playback.get());
+    api->set_wakeup_callback(mpv, &MpvVideoPlayback::OnWakeup, playback.get());
     return playback;
 }
 
-MpvVideoPlayback::MpvVideoPlayback(mpv_handle* mpv, std::function<void()> wake)
-    : _mpv(mpv), _wake(std::move(wake)) {}
+MpvVideoPlayback::MpvVideoPlayback(const MpvLibrary& api, mpv_handle* mpv, std::function<void()> wake)
+    : _api(&api), _mpv(mpv), _wake(std::move(wake)) {}
 
 void MpvVideoPlayback::ObserveProperties() {
-    mpv_observe_property(_mpv, TIME_POS, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(_mpv, DURATION, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(_mpv, WIDTH, "dwidth", MPV_FORMAT_INT64);
-    mpv_observe_property(_mpv, HEIGHT, "dheight", MPV_FORMAT_INT64);
+    _api->observe_property(_mpv, TIME_POS, "time-pos", MPV_FORMAT_DOUBLE);
+    _api->observe_property(_mpv, DURATION, "duration", MPV_FORMAT_DOUBLE);
+    _api->observe_property(_mpv, WIDTH, "dwidth", MPV_FORMAT_INT64);
+    _api->observe_property(_mpv, HEIGHT, "dheight", MPV_FORMAT_INT64);
 }
 
 MpvVideoPlayback::~MpvVideoPlayback() {
     // The render context must go before the core it belongs to.
-    if (_render) mpv_render_context_free(_render);
-    mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(_mpv);
+    if (_render) _api->render_context_free(_render);
+    _api->set_wakeup_callback(_mpv, nullptr, nullptr);
+    _api->terminate_destroy(_mpv);
 }
 
 services::ErrorOr<> MpvVideoPlayback::CreateRenderContext() {
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (const int error = mpv_render_context_create(&_render, _mpv, params); error < 0) {
+    if (const int error = _api->render_context_create(&_render, _mpv, params); error < 0) {
         _render = nullptr;
         return services::Fail(std::string("cannot start mpv's software renderer: ") +
-                              mpv_error_string(error));
+                              _api->error_string(error));
     }
-    mpv_render_context_set_update_callback(_render, &MpvVideoPlayback::OnRenderUpdate, this);
+    _api->render_context_set_update_callback(_render, &MpvVideoPlayback::OnRenderUpdate, this);
     return {};
 }
 
@@ -170,10 +170,10 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     _size = {};
     const char* command[] = {"loadfile", absolutePath.c_str(), "replace", nullptr};
     mpv_node result{};
-    if (mpv_command_ret(_mpv, command, &result) < 0) {
+    if (_api->command_ret(_mpv, command, &result) < 0) {
         _entryId = -1;
         _events.push_back(
-            {VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, mpv_error_string(MPV_ERROR_LOADING_FAILED)});
+            {VideoEventKind::Error, MPV_ERROR_LOADING_FAILED, _api->error_string(MPV_ERROR_LOADING_FAILED)});
         return false;
     }
     _entryId = -1;
@@ -185,14 +185,14 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
             }
         }
     }
-    mpv_free_node_contents(&result);
+    _api->free_node_contents(&result);
     return true;
 }
 
 void MpvVideoPlayback::SetPaused(bool paused) {
     _paused = paused;
     int flag = paused ? 1 : 0;
-    mpv_set_property(_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    _api->set_property(_mpv, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvVideoPlayback::Play() {
@@ -210,7 +210,7 @@ void MpvVideoPlayback::Stop() {
     // and stop the new file. mpv tears the file down later; the main thread does not wait
     // for that, and what the stopped file still reports is dropped by its entry id.
     const char* command[] = {"stop", nullptr};
-    mpv_command(_mpv, command);
+    _api->command(_mpv, command);
     _entryId = -1;
     Forget();
 }
@@ -234,23 +234,23 @@ void MpvVideoPlayback::Seek(double seconds) {
     if (ec != std::errc()) return;
     *end = '\0';
     const char* command[] = {"seek", text, "absolute", nullptr};
-    mpv_command(_mpv, command);
+    _api->command(_mpv, command);
 }
 
 double MpvVideoPlayback::CurrentTime() const { return _loaded ? _time : 0; }
 
 int64_t MpvVideoPlayback::VideoRotation() const {
     int64_t count = 0;
-    mpv_get_property(_mpv, "track-list/count", MPV_FORMAT_INT64, &count);
+    _api->get_property(_mpv, "track-list/count", MPV_FORMAT_INT64, &count);
     for (int64_t i = 0; i < count; ++i) {
         const std::string track = "track-list/" + std::to_string(i) + "/";
-        char* type = mpv_get_property_string(_mpv, (track + "type").c_str());
+        char* type = _api->get_property_string(_mpv, (track + "type").c_str());
         const bool video = type && std::string_view(type) == "video";
-        mpv_free(type);
+        _api->free(type);
         if (!video) continue;
         // The first video track is the one played: no other is ever selected.
         int64_t rotation = 0;
-        mpv_get_property(_mpv, (track + "demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation);
+        _api->get_property(_mpv, (track + "demux-rotation").c_str(), MPV_FORMAT_INT64, &rotation);
         return rotation;
     }
     return 0;
@@ -261,7 +261,7 @@ double MpvVideoPlayback::Duration() const { return _loaded ? _duration : 0; }
 std::vector<VideoEvent> MpvVideoPlayback::PollEvents() {
     if (_wakeup.exchange(false, std::memory_order_acquire)) {
         for (;;) {
-            mpv_event* event = mpv_wait_event(_mpv, 0);
+            mpv_event* event = _api->wait_event(_mpv, 0);
             if (event->event_id == MPV_EVENT_NONE) break;
             HandleEvent(*event);
         }
@@ -289,8 +289,8 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
         case MPV_EVENT_HOOK: {
             // mpv waits in this hook, before any decoder exists, until it is continued.
             auto* hook = static_cast<const mpv_event_hook*>(event.data);
-            mpv_set_property_string(_mpv, "vf", UprightFilter(VideoRotation()));
-            mpv_hook_continue(_mpv, hook->id);
+            _api->set_property_string(_mpv, "vf", UprightFilter(VideoRotation()));
+            _api->hook_continue(_mpv, hook->id);
             break;
         }
         case MPV_EVENT_PROPERTY_CHANGE:
@@ -314,10 +314,10 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
                 _events.push_back({VideoEventKind::FinishedPlaying, 0, {}});
             } else if (end->reason == MPV_END_FILE_REASON_ERROR && OutputFailed(end->error) && pictureShown) {
                 // Played to its end without sound: an ordinary end.
-                services::Log::Info(std::string("Played without sound: ") + mpv_error_string(end->error));
+                services::Log::Info(std::string("Played without sound: ") + _api->error_string(end->error));
                 _events.push_back({VideoEventKind::FinishedPlaying, 0, {}});
             } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                _events.push_back({VideoEventKind::Error, end->error, mpv_error_string(end->error),
+                _events.push_back({VideoEventKind::Error, end->error, _api->error_string(end->error),
                                    FileUnreadable(end->error)});
             }
             break;
@@ -359,7 +359,7 @@ services::VideoSize MpvVideoPlayback::FrameSize() const { return _size; }
 bool MpvVideoPlayback::HasNewFrame() {
     // mpv asks for an update call after each of its render-update callbacks.
     if (_renderUpdate.exchange(false, std::memory_order_acquire) &&
-        (mpv_render_context_update(_render) & MPV_RENDER_UPDATE_FRAME)) {
+        (_api->render_context_update(_render) & MPV_RENDER_UPDATE_FRAME)) {
         _framePending = true;
     }
     return _framePending;
@@ -392,7 +392,7 @@ bool MpvVideoPlayback::Render(uint8_t* pixels, int width, int height, size_t str
                                  {MPV_RENDER_PARAM_SW_POINTER, pixels},
                                  {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    const bool drawn = mpv_render_context_render(_render, params) >= 0;
+    const bool drawn = _api->render_context_render(_render, params) >= 0;
     _rendered = _rendered || drawn;
     return drawn;
 }

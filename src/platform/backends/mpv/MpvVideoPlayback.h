@@ -26,6 +26,8 @@ struct mpv_event;
 
 namespace backends {
 
+struct MpvLibrary;
+
 struct MpvSettings {
     // mpv's audio output list, e.g. "pulse,alsa"; "null" when there is no sound device.
     std::string audioOutput = "pulse,alsa";
@@ -35,7 +37,7 @@ struct MpvSettings {
 
 class MpvVideoPlayback final : public services::IVideoPlayback {
 public:
-    // Fails when mpv cannot start (no core, no render context).
+    // Fails when mpv cannot start (libmpv missing, no core, no render context).
     static services::ErrorOr<std::unique_ptr<MpvVideoPlayback>> Create(const MpvSettings& settings);
     ~MpvVideoPlayback() override;
     MpvVideoPlayback(const MpvVideoPlayback&) = delete;
@@ -58,7 +60,7 @@ public:
                      services::PixelLayout layout) override;
 
 private:
-    MpvVideoPlayback(mpv_handle* mpv, std::function<void()> wake);
+    MpvVideoPlayback(const MpvLibrary& api, mpv_handle* mpv, std::function<void()> wake);
     services::ErrorOr<> CreateRenderContext();
     void ObserveProperties();
     void HandleEvent(const mpv_event& event);
@@ -72,6 +74,7 @@ private:
     static void OnWakeup(void* self);
     static void OnRenderUpdate(void* self);
 
+    const MpvLibrary* _api;
     mpv_handle* _mpv = nullptr;
     const std::function<void()> _wake;
     mpv_render_context* _render = nullptr;

@@ -82,8 +82,11 @@ sqlite3* OpenDatabase(const fs::path& file, int& code) {
         if (Statement(db, sql).handle == nullptr) code = SQLITE_CORRUPT;
     }
     if (code == SQLITE_OK)
-        code = sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS plays_start ON plays(start);", nullptr, nullptr,
-                            nullptr);
+        // The counts per video read this index alone instead of sorting the whole table.
+        code = sqlite3_exec(db,
+                            "CREATE INDEX IF NOT EXISTS plays_start ON plays(start);"
+                            "CREATE INDEX IF NOT EXISTS plays_video ON plays(video);",
+                            nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         code = fail(code);
         return nullptr;
