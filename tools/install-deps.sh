@@ -9,7 +9,7 @@ packages=(
   # libraries the app links
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libmpv-dev libcurl4-openssl-dev libsqlite3-dev libmosquitto-dev
-  libspdlog-dev nlohmann-json3-dev libfontconfig-dev
+  libspdlog-dev nlohmann-json3-dev libfontconfig-dev libpng-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   nginx-light mosquitto curl wget mpv xvfb libx11-dev x11-utils xterm
