@@ -83,7 +83,7 @@ TEST_F(FileUtilsTest, AFailedWriteReturnsAndLogsTheErrorAndLeavesNoFile) {
 }
 
 TEST_F(FileUtilsTest, DeleteFolderRemovesEverythingOrLogsTheMissingPath) {
-    FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'});
+    ASSERT_EQ(support::ErrorText(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'})), "");
     FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
     EXPECT_FALSE(fs::exists(Root()));
 
