@@ -108,10 +108,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view payload(reinterpret_cast<const char*>(data), size);
     const auto decoded = backends::DecodePushMessage(payload);
-    const auto* message = std::get_if<services::PushMessage>(&decoded);
+    const services::PushMessage* message = decoded ? &*decoded : nullptr;
     if (size > backends::MAX_PAYLOAD_BYTES) FUZZ_CHECK(!message, "a payload over the limit is refused");
     if (!message) {
-        FUZZ_CHECK(!std::get<std::string>(decoded).empty(), "a refusal says why");
+        FUZZ_CHECK(!decoded.error().message.empty(), "a refusal says why");
         return 0;
     }
     const auto reference = nlohmann::ordered_json::parse(payload, nullptr, false);
