@@ -35,7 +35,7 @@ OpenedLinks* system_ = nullptr;
 // The screen as the hooks see it: the update question stays up until it is answered,
 // and an offer that finds it up waits for it to close.
 void Handle(const services::PushMessage& message) {
-    CloudMessaging messaging;
+    CloudMessaging messaging(services::Platform::Current());
     std::vector<std::string> events;  // "ask", or the link offered
     std::vector<std::function<void()>> yes;
     bool questionUp = false;
