@@ -37,10 +37,9 @@ json ParseFile(const fs::path& path) {
     return json::parse(in);
 }
 
-// Runs ffprobe without a shell and returns what it printed.
-std::string Probe(const fs::path& media, const std::string& entries) {
-    std::vector<std::string> args = {"ffprobe", "-v", "error", "-show_entries", entries, "-of", "json",
-                                     media.string()};
+// Runs ffprobe with `args` without a shell and returns what it printed.
+std::string RunProbe(std::vector<std::string> args) {
+    args.insert(args.begin(), "ffprobe");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -62,6 +61,25 @@ std::string Probe(const fs::path& media, const std::string& entries) {
     close(out[0]);
     if (spawned == 0) waitpid(pid, nullptr, 0);
     return text;
+}
+
+std::string Probe(const fs::path& media, const std::string& entries) {
+    return RunProbe({"-v", "error", "-show_entries", entries, "-of", "json", media.string()});
+}
+
+// The clip's RMS level over its whole length in dBFS; -inf-like for silence.
+double RmsLevel(const fs::path& clip) {
+    std::string levels = RunProbe({"-v", "error", "-f", "lavfi", "-i",
+                                   "amovie=" + clip.string() + ",astats=metadata=1:reset=0:measure_perchannel=none",
+                                   "-show_entries", "frame_tags=lavfi.astats.Overall.RMS_level", "-of", "csv=p=0"});
+    auto end = levels.find_last_not_of("\n");
+    if (end == std::string::npos) return -1000;
+    auto start = levels.find_last_of('\n', end);
+    try {
+        return std::stod(levels.substr(start == std::string::npos ? 0 : start + 1));
+    } catch (const std::exception&) {
+        return -1000;  // "-inf": nothing but silence
+    }
 }
 
 struct Streams {
@@ -189,6 +207,23 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
         EXPECT_GT(streams.duration, 0.05) << clip;
     }
     EXPECT_GE(ProbeStreams(*music).duration, 10.0);
+}
+
+// Each language speaks its own words: a clip of its own, heard, and longer than the chime
+// in front of it.
+TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAndItIsNotSilent) {
+    for (const char* language : {"es", "fr", "de", "pt_BR", "it", "pl", "ru", "ar", "hi", "zh_CN", "ja"}) {
+        for (const char* name :
+             {"CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS", "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
+            auto file = bundle.Find(std::string("voices/") + language + "/" + name, kClip);
+            ASSERT_TRUE(file.has_value()) << language << " " << name;
+            auto english = bundle.Find(std::string("AudioClips/") + name, kClip);
+            ASSERT_TRUE(english.has_value());
+            EXPECT_NE(fs::file_size(*file), fs::file_size(*english)) << *file << " is the English clip";
+            EXPECT_GT(ProbeStreams(*file).duration, 1.2) << *file;
+            EXPECT_GT(RmsLevel(*file), -35.0) << *file;
+        }
+    }
 }
 
 TEST_F(BundleTest, PlayerAndDialogArtResolve) {
