@@ -69,9 +69,10 @@ std::string Probe(const fs::path& media, const std::string& entries) {
 
 // The clip's RMS level over its whole length in dBFS; -inf-like for silence.
 double RmsLevel(const fs::path& clip) {
-    std::string levels = RunProbe({"-v", "error", "-f", "lavfi", "-i",
-                                   "amovie=" + clip.string() + ",astats=metadata=1:reset=0:measure_perchannel=none",
-                                   "-show_entries", "frame_tags=lavfi.astats.Overall.RMS_level", "-of", "csv=p=0"});
+    std::string levels =
+        RunProbe({"-v", "error", "-f", "lavfi", "-i",
+                  "amovie=" + clip.string() + ",astats=metadata=1:reset=0:measure_perchannel=none",
+                  "-show_entries", "frame_tags=lavfi.astats.Overall.RMS_level", "-of", "csv=p=0"});
     auto end = levels.find_last_not_of("\n");
     if (end == std::string::npos) return -1000;
     auto start = levels.find_last_of('\n', end);
@@ -130,9 +131,9 @@ TEST_F(BundleTest, CatalogueRowsCarryEveryRequiredFieldAndUniqueNames) {
 
     std::set<std::string> names;
     for (const auto& row : rows) {
-        for (const char* field : {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath",
-                                  "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite",
-                                  "colorCodeForThumbBG"}) {
+        for (const char* field :
+             {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath", "thumbnailBGPath",
+              "downloadButtonSpritPath", "playButtonSprite", "colorCodeForThumbBG"}) {
             ASSERT_TRUE(row.contains(field) && row[field].is_string()) << field << " in " << row.dump();
             EXPECT_FALSE(row[field].get<std::string>().empty()) << field;
         }
@@ -155,7 +156,8 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
     size_t animated = 0;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
-        for (const char* field : {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
+        for (const char* field :
+             {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
             ExpectSprite(row[field]);
         std::string frames = row.value("mediaAnimationSpritesPath", "");
         if (frames.empty()) continue;
@@ -169,8 +171,8 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
 }
 
 TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
-    const std::map<std::string, std::pair<std::string, std::string>> codecs = {
-        {".webm", {"vp9", "opus"}}, {".mp4", {"h264", "aac"}}};
+    const std::map<std::string, std::pair<std::string, std::string>> codecs = {{".webm", {"vp9", "opus"}},
+                                                                               {".mp4", {"h264", "aac"}}};
     std::set<std::string> seen;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
@@ -191,9 +193,9 @@ TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
 
 TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     std::vector<fs::path> clips;
-    for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT",
-                             "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS",
-                             "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
+    for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL",
+                             "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET",
+                             "MOREAPPS", "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
         auto file = bundle.Find(std::string("AudioClips/") + name, kClip);
         ASSERT_TRUE(file.has_value()) << name;
         clips.push_back(*file);
@@ -213,8 +215,8 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
 // in front of it.
 TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAndItIsNotSilent) {
     for (const char* language : {"es", "fr", "de", "pt_BR", "it", "pl", "ru", "ar", "hi", "zh_CN", "ja"}) {
-        for (const char* name :
-             {"CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS", "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
+        for (const char* name : {"CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS", "BREAKTIME",
+                                 "DOWNLOADFAILED", "NEARLYBREAK"}) {
             auto file = bundle.Find(std::string("voices/") + language + "/" + name, kClip);
             ASSERT_TRUE(file.has_value()) << language << " " << name;
             auto english = bundle.Find(std::string("AudioClips/") + name, kClip);
@@ -227,11 +229,28 @@ TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAndItIsNotSilent) {
 }
 
 TEST_F(BundleTest, PlayerAndDialogArtResolve) {
-    for (const char* path : {"videoplayerui/Pause", "videoplayerui/Play", "videoplayerui/Home",
-                             "videoplayerui/VideoPlayerSceneBG", "ui/Settings", "ui/Close", "ui/Home",
-                             "ui/RateStar", "ui/Mail", "ui/Quit", "ui/MoreApps", "ui/PanelBG", "ui/KeyBG",
-                             "ui/Button", "ui/TabBG", "ui/ToggleBG", "ui/ToggleKnob", "ui/ProgressRing", "ui/Bar",
-                             "ui/Sparkle", "ui/TryAgain", "ui/NoInternet"})
+    for (const char* path : {"videoplayerui/Pause",
+                             "videoplayerui/Play",
+                             "videoplayerui/Home",
+                             "videoplayerui/VideoPlayerSceneBG",
+                             "ui/Settings",
+                             "ui/Close",
+                             "ui/Home",
+                             "ui/RateStar",
+                             "ui/Mail",
+                             "ui/Quit",
+                             "ui/MoreApps",
+                             "ui/PanelBG",
+                             "ui/KeyBG",
+                             "ui/Button",
+                             "ui/TabBG",
+                             "ui/ToggleBG",
+                             "ui/ToggleKnob",
+                             "ui/ProgressRing",
+                             "ui/Bar",
+                             "ui/Sparkle",
+                             "ui/TryAgain",
+                             "ui/NoInternet"})
         ExpectSprite(path);
     EXPECT_TRUE(fs::is_regular_file(BundleDir() / "fonts/ComicNeue-Bold.otf"));
 }
