@@ -3,6 +3,7 @@
 // ignored.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ struct MediaButtonInfo {
     std::string playButtonSprite;
     std::string colorCodeForThumbBG;
     std::string mediaAnimationSpritesPath;  // optional; empty means no thumbnail animation
+    // Optional "mediaNames": the rhyme's name per language code ("fr", "pt_BR"). mediaName
+    // stays the rhyme's name in the play history and analytics, and the name shown in a
+    // language the row does not name.
+    std::map<std::string, std::string> mediaNames;
+
+    // The name shown in `language`: its own, else that of its base language ("pt" for
+    // "pt_BR"), else mediaName.
+    const std::string& NameIn(const std::string& language) const;
 };
 
 struct VideoPlayerData {
@@ -27,5 +36,7 @@ struct VideoPlayerData {
 // that lacks a required field, has a field that is not a string, or whose
 // fileDownloadName is not a plain file name (it becomes a folder under the video cache)
 // or repeats an earlier row's is left out. A mediaName longer than a screen shows is cut
-// as it is shown. Each problem is logged once.
+// as it is shown, and so is each of mediaNames; an entry of mediaNames that is not a
+// string, or whose code is not a short language code, is left out. Each problem is logged
+// once.
 VideoPlayerData ParseVideoPlayerData(const std::string& text);

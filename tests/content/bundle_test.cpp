@@ -142,6 +142,12 @@ TEST_F(BundleTest, CatalogueRowsCarryEveryRequiredFieldAndUniqueNames) {
         }
         EXPECT_TRUE(names.insert(row["fileDownloadName"].get<std::string>()).second)
             << "duplicate fileDownloadName " << row["fileDownloadName"];
+        // mediaName is the English name; every other language has one of its own.
+        for (const char* language :
+             {"es", "fr", "de", "pt_BR", "it", "pl", "ru", "ar", "hi", "zh_CN", "ja"}) {
+            ASSERT_TRUE(row["mediaNames"].contains(language)) << language << " in " << row["mediaName"];
+            EXPECT_FALSE(row["mediaNames"][language].get<std::string>().empty());
+        }
 
         // The colour code is six or eight hex digits once "0x" and "#" are dropped.
         std::string colour = row["colorCodeForThumbBG"];
