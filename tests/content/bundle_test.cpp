@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,9 +39,8 @@ json ParseFile(const fs::path& path) {
     return json::parse(in);
 }
 
-// Runs ffprobe with `args` without a shell and returns what it printed.
-std::string RunProbe(std::vector<std::string> args) {
-    args.insert(args.begin(), "ffprobe");
+// Runs a program without a shell and returns what it printed on `stream` (stdout or stderr).
+std::string Run(std::vector<std::string> args, int stream = STDOUT_FILENO) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -48,10 +49,10 @@ std::string RunProbe(std::vector<std::string> args) {
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], stream);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, "ffprobe", &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -64,23 +65,29 @@ std::string RunProbe(std::vector<std::string> args) {
 }
 
 std::string Probe(const fs::path& media, const std::string& entries) {
-    return RunProbe({"-v", "error", "-show_entries", entries, "-of", "json", media.string()});
+    return Run({"ffprobe", "-v", "error", "-show_entries", entries, "-of", "json", media.string()});
 }
 
-// The clip's RMS level over its whole length in dBFS; -inf-like for silence.
-double RmsLevel(const fs::path& clip) {
-    std::string levels =
-        RunProbe({"-v", "error", "-f", "lavfi", "-i",
-                  "amovie=" + clip.string() + ",astats=metadata=1:reset=0:measure_perchannel=none",
-                  "-show_entries", "frame_tags=lavfi.astats.Overall.RMS_level", "-of", "csv=p=0"});
-    auto end = levels.find_last_not_of("\n");
-    if (end == std::string::npos) return -1000;
-    auto start = levels.find_last_of('\n', end);
-    try {
-        return std::stod(levels.substr(start == std::string::npos ? 0 : start + 1));
-    } catch (const std::exception&) {
-        return -1000;  // "-inf": nothing but silence
-    }
+// A clip's integrated loudness (LUFS) and true peak (dBFS) by ffmpeg's EBU R128 meter,
+// padded to half a second so that a short tap fills a measuring block.
+struct Loudness {
+    double integrated = -100, peak = 100;
+};
+
+Loudness Measure(const fs::path& clip) {
+    const std::string log = Run({"ffmpeg", "-hide_banner", "-nostats", "-i", clip.string(), "-af",
+                                 "apad=whole_dur=0.5,ebur128=peak=true", "-f", "null", "-"},
+                                STDERR_FILENO);
+    const std::string summary = log.substr(std::min(log.rfind("Summary:"), log.size()));
+    Loudness result;
+    auto number = [&](const std::string& label) -> std::optional<double> {
+        const size_t at = summary.find(label);
+        if (at == std::string::npos) return std::nullopt;
+        return std::strtod(summary.c_str() + at + label.size(), nullptr);
+    };
+    if (auto i = number("I:")) result.integrated = *i;
+    if (auto p = number("Peak:")) result.peak = *p;
+    return result;
 }
 
 struct Streams {
@@ -217,19 +224,60 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     EXPECT_GE(ProbeStreams(*music).duration, 10.0);
 }
 
-// Each language speaks its own words: a clip of its own, heard, and longer than the chime
-// in front of it.
-TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAndItIsNotSilent) {
+TEST_F(BundleTest, ClipsAreLoudnessNormalisedVoicesOverEffectsOverMusicAndTogetherUnderMinusOneDbfs) {
+    // Every clip that is not one of these effects is spoken.
+    const std::set<std::string> effects = {"BUTTON",      "CLOSE",         "PLOP",
+                                           "PASSCORRECT", "PASSINCORRECT", "MAGICAL",
+                                           "SWOOSHFRONT", "SWOOSHBACK",    "DOWNLOAD"};
+    struct Kind {
+        double quietest = 100, loudest = -100, peak = -100;
+        void Add(const Loudness& clip) {
+            quietest = std::min(quietest, clip.integrated);
+            loudest = std::max(loudest, clip.integrated);
+            peak = std::max(peak, clip.peak);
+        }
+    } voices, taps, music;
+    size_t spoken = 0;
+    for (const auto& entry : fs::directory_iterator(BundleDir() / "AudioClips")) {
+        const Loudness clip = Measure(entry.path());
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name + ": " + std::to_string(clip.integrated) + " LUFS, peak " +
+                     std::to_string(clip.peak));
+        if (effects.contains(name)) {
+            taps.Add(clip);
+        } else {
+            voices.Add(clip);
+            ++spoken;
+            EXPECT_NEAR(clip.integrated, -21, 1) << "a voice off the voices' level";
+        }
+    }
+    music.Add(Measure(BundleDir() / "audioclips/BG.ogg"));
+    ASSERT_GE(spoken, 6u);
+    // A level per kind, a step apart: the effects within a couple of LU of each other, all
+    // well below every voice; the music below them.
+    EXPECT_LT(taps.loudest - taps.quietest, 2.5);
+    EXPECT_GE(voices.quietest - taps.loudest, 5);
+    EXPECT_GE(taps.quietest - music.loudest, 1.5);
+    EXPECT_NEAR(music.loudest, -31, 1);
+    // The loudest moment of a voice, a tap and the music playing at once.
+    auto amplitude = [](double dbfs) { return std::pow(10.0, dbfs / 20); };
+    EXPECT_LT(amplitude(voices.peak) + amplitude(taps.peak) + amplitude(music.peak), amplitude(-1));
+}
+
+// Each language speaks its own words: a clip of its own, heard at the voices' level like
+// the English ones, and longer than the chime in front of it.
+TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAtTheVoicesLevel) {
     for (const char* language : {"es", "fr", "de", "pt_BR", "it", "pl", "ru", "ar", "hi", "zh_CN", "ja"}) {
         for (const char* name : {"CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS", "BREAKTIME",
                                  "DOWNLOADFAILED", "NEARLYBREAK"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
             auto file = bundle.Find(std::string("voices/") + language + "/" + name, kClip);
-            ASSERT_TRUE(file.has_value()) << language << " " << name;
+            ASSERT_TRUE(file.has_value());
             auto english = bundle.Find(std::string("AudioClips/") + name, kClip);
             ASSERT_TRUE(english.has_value());
-            EXPECT_NE(fs::file_size(*file), fs::file_size(*english)) << *file << " is the English clip";
-            EXPECT_GT(ProbeStreams(*file).duration, 1.2) << *file;
-            EXPECT_GT(RmsLevel(*file), -35.0) << *file;
+            EXPECT_NE(fs::file_size(*file), fs::file_size(*english)) << "the English clip";
+            EXPECT_GT(ProbeStreams(*file).duration, 1.2);
+            EXPECT_NEAR(Measure(*file).integrated, -21, 1) << "silent, or off the voices' level";
         }
     }
 }

@@ -137,13 +137,16 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
     if (!font) return std::make_unique<SdlTexture>(nullptr, _token, 0, style.size);
     int lineHeight = int(std::lround(TTF_FontHeight(font) / scale));
     if (text.empty()) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
-    TextLook look{font,
-                  int(std::lround(style.size * scale)),
-                  style.bold,
-                  ToSdl(style.color),
-                  wrapWidth > 0 ? Uint32(std::lround(wrapWidth * scale)) : 0,  // 0: only at newlines
-                  style.centerLines,
-                  services::CurrentLanguage().code};
+    // Rounded down: a wrapped surface can be as wide as the wrap width, and one rounded up
+    // measures wider than the box it was wrapped for.
+    TextLook look{
+        font,
+        int(std::lround(style.size * scale)),
+        style.bold,
+        ToSdl(style.color),
+        wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0,  // 0: only at newlines
+        style.centerLines,
+        services::CurrentLanguage().code};
     SDL_Surface* surface = RenderShapedText(_fonts, text, look);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
