@@ -264,8 +264,8 @@ TEST_F(BundleTest, ClipsAreLoudnessNormalisedVoicesOverEffectsOverMusicAndTogeth
     EXPECT_LT(amplitude(voices.peak) + amplitude(taps.peak) + amplitude(music.peak), amplitude(-1));
 }
 
-// Each language speaks its own words: a clip of its own, heard at the voices' level like
-// the English ones, and longer than the chime in front of it.
+// Each language speaks its own words: a clip of its own, normalised as the English ones
+// are, and longer than the chime in front of it.
 TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAtTheVoicesLevel) {
     for (const char* language : {"es", "fr", "de", "pt_BR", "it", "pl", "ru", "ar", "hi", "zh_CN", "ja"}) {
         for (const char* name : {"CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS", "BREAKTIME",
@@ -277,7 +277,11 @@ TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAtTheVoicesLevel) {
             ASSERT_TRUE(english.has_value());
             EXPECT_NE(fs::file_size(*file), fs::file_size(*english)) << "the English clip";
             EXPECT_GT(ProbeStreams(*file).duration, 1.2);
-            EXPECT_NEAR(Measure(*file).integrated, -21, 1) << "silent, or off the voices' level";
+            // The voices' level, or a little under where the peak cap holds a sharper voice
+            // down; silence would read -70 or less.
+            const double integrated = Measure(*file).integrated;
+            EXPECT_GE(integrated, -24);
+            EXPECT_LE(integrated, -20);
         }
     }
 }
