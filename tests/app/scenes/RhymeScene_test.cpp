@@ -50,6 +50,20 @@ protected:
         RunFrames(1);
     }
 
+    // Draws the world, saves it in <build>/screenshots as `name`.png and reads it back.
+    gui::ImageData Shoot(backends::SdlRenderer& renderer, const std::string& name) {
+        renderer.Clear({0, 0, 0, 1});
+        gui::DrawWorld(world(), renderer);
+        renderer.Present();
+        auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        const auto file = folder / (name + ".png");
+        EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
+        auto shot = gui::DecodeImageFile(file);
+        EXPECT_TRUE(shot);
+        return shot ? std::move(*shot) : gui::ImageData{};
+    }
+
     support::RecordingAudio audio;
     support::FakeReachability reachability;
 };
@@ -156,18 +170,7 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         const backends::CanvasScaling scaling = renderer.Scaling();
         world().SetCanvasSize(scaling.CanvasSize());
         RunFor(3.0);
-        auto shoot = [&](const std::string& name) {
-            renderer.Clear({0, 0, 0, 1});
-            gui::DrawWorld(world(), renderer);
-            renderer.Present();
-            auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
-            std::filesystem::create_directories(folder);
-            const auto file = folder / (name + "_" + size + ".png");
-            EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
-            auto shot = gui::DecodeImageFile(file);
-            EXPECT_TRUE(shot);
-            return shot ? std::move(*shot) : gui::ImageData{};
-        };
+        auto shoot = [&](const std::string& name) { return Shoot(renderer, name + "_" + size); };
         auto black = [](const gui::ImageData& shot, int x, int y) {
             const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
             return p[0] < 8 && p[1] < 8 && p[2] < 8;
@@ -243,14 +246,7 @@ TEST_F(MirroredRhymeSceneTest, ArabicMirrorsTheMainScreenButNotTheKeypad) {
     world().SetCanvasSize(renderer.Scaling().CanvasSize());
     RunFor(3.0);
     auto rect = [&](const std::string& path) { return gui::PlacementOf(*world().Find(path)).CanvasRect(); };
-    auto shoot = [&](const std::string& name) {
-        renderer.Clear({0, 0, 0, 1});
-        gui::DrawWorld(world(), renderer);
-        renderer.Present();
-        auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(renderer.SaveScreenshot((folder / (name + "_ar_1280x720.png")).string()));
-    };
+    auto shoot = [&](const std::string& name) { Shoot(renderer, name + "_ar_1280x720"); };
     shoot("layout_grid");
 
     const engine::Rect title = rect("Canvas/Title"), quit = rect("Canvas/MainInteractables/Quit");
