@@ -60,6 +60,7 @@ void Playlist::SetThumbnails() {
                                 row.mediaDownloadableUrl, row.mediaName,
                                 row.NameIn(services::CurrentLanguage().code), row.colorCodeForThumbBG,
                                 std::move(frames), row.fileDownloadName);
+            media->hub = hub;
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
         }
