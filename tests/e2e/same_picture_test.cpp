@@ -38,15 +38,16 @@ Difference Compare(const fs::path& a, const fs::path& b) {
 class SamePictureTest : public E2eTest {
 protected:
     // A content CDN whose first rhyme is a still picture, so that the player shows the
-    // same frame whenever it is looked at, and long, so that the seek bar hardly moves in
-    // the real time the player plays before it is paused.
+    // same frame whenever it is looked at, and an hour long, so that the seek bar hardly
+    // moves in the real time the player plays before it is paused: on a loaded machine that
+    // is many seconds, which moved the knob of a five-minute clip by a score of pixels.
     fs::path StillClipCdn() {
         const fs::path cdn = temp.path() / "cdn";
         const fs::path clip = cdn / CatalogueRows()[0].value("mediaDownloadableUrl", "");
         fs::create_directories(clip.parent_path());
         const bool webm = clip.extension() == ".webm";
         const std::string command =
-            "ffmpeg -v error -nostdin -y -f lavfi -i color=c=0x3366cc:size=320x180:rate=1:duration=300 " +
+            "ffmpeg -v error -nostdin -y -f lavfi -i color=c=0x3366cc:size=320x180:rate=1:duration=3600 " +
             std::string(webm ? "-c:v libvpx -deadline realtime -cpu-used 8 -threads 1 -b:v 50k"
                              : "-c:v libx264 -preset ultrafast -pix_fmt yuv420p") +
             " '" + clip.string() + "'";
