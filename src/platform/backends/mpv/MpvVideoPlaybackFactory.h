@@ -1,6 +1,7 @@
 // Creates one libmpv player per player view, all with the same settings. Main thread.
 #pragma once
 
+#include "platform/backends/mpv/MpvLibrary.h"
 #include "platform/backends/mpv/MpvVideoPlayback.h"
 
 namespace backends {
@@ -11,6 +12,8 @@ public:
     std::unique_ptr<services::IVideoPlayback> Create() override {
         return MpvVideoPlayback::Create(_settings);
     }
+    void Prepare() override { BeginOpeningMpvLibrary(); }
+    bool Ready() override { return MpvLibraryOpened(); }
 
 private:
     MpvSettings _settings;
