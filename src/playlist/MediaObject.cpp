@@ -112,11 +112,13 @@ void MediaObject::RefreshCurrentMediaStatus() {
         currentStatus = MediaStatus::DOWNLOAD;
         extension = FileUtils::GetExtension(mediaFileUrl) == MP4EXTENTSION ? MP4EXTENTSION : WEBMEXTENTSION;
     }
-    SetUI();
+    // The file of the extension just chosen was looked for a moment ago.
+    ShowCached(currentStatus == MediaStatus::PLAY);
 }
 
-void MediaObject::SetUI() {
-    const bool cached = FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this));
+void MediaObject::SetUI() { ShowCached(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this))); }
+
+void MediaObject::ShowCached(bool cached) {
     _downloadIconShown = !cached;
     _playIconShown = cached;
     _progressShown = currentStatus == MediaStatus::DOWNLOADING;

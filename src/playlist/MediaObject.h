@@ -112,6 +112,8 @@ private:
     engine::Task StartMediaAnimation();
     // Holds or lets go of the pictures only this button shows.
     void HoldPictures(bool hold);
+    // The icons and the progress for the current status, the video's file there or not.
+    void ShowCached(bool cached);
     void BuildFace();
     void DropFace();
     // What the card shows, onto its parts.
