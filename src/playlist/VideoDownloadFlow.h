@@ -28,6 +28,8 @@ public:
     static constexpr const char* DOWNLOADING_TOAST = "Downloading Video !!";
     static constexpr const char* NO_INTERNET_TOAST = "No Internet Connection !!";
     static constexpr const char* IN_PROGRESS_TOAST = "Video Download In Progress !!";
+    // Replaces the downloading toast when a tapped download fails while it shows.
+    static constexpr const char* DOWNLOAD_FAILED_TOAST = "Oops! Let's try again.";
 
     struct Hooks {
         std::function<std::vector<engine::Handle<IMedia>>()> buttons;  // in catalogue order

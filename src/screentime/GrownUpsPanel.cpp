@@ -42,6 +42,13 @@ std::string GrownUpsPanel::SizeText(std::uintmax_t bytes) {
     return text;
 }
 
+int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
+    static constexpr int STEPS[] = {10, 20, 30, 60, 90, 120, 180, 240, 360, 480, 720, 1440};
+    for (int step : STEPS)
+        if (mostMinutes <= step) return step;
+    return (mostMinutes + 59) / 60 * 60;
+}
+
 void GrownUpsPanel::Refresh() {
     if (!services::Platform::Current().preferences) return;
     PaintLimit(ScreenTime(Store()).LimitMinutes());
@@ -63,8 +70,24 @@ void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
 }
 
 void GrownUpsPanel::ClearHistory() {
-    if (services::IPlayHistory* plays = services::Platform::Current().history) plays->Clear();
-    ShowSummary();
+    Ask("Clear history?", "Forget what was watched: the week's minutes and the most watched?", "Clear",
+        [self = handle<GrownUpsPanel>()] {
+            if (services::IPlayHistory* plays = services::Platform::Current().history) plays->Clear();
+            if (GrownUpsPanel* panel = self.Get()) panel->ShowSummary();
+        });
+}
+
+void GrownUpsPanel::DeleteVideo(const std::string& name) {
+    Ask("Delete?", "Delete " + name + " from this device?", "Delete",
+        engine::BindWeak(this, &GrownUpsPanel::DeleteCachedVideo, name));
+}
+
+void GrownUpsPanel::Ask(const std::string& head, const std::string& question, const std::string& action,
+                        std::function<void()> onConfirmed) {
+    if (confirm)
+        confirm(head, question, action, std::move(onConfirmed));
+    else
+        onConfirmed();
 }
 
 void GrownUpsPanel::PaintLimit(int minutes) {
@@ -84,11 +107,13 @@ void GrownUpsPanel::ShowSummary() {
     if (plays)
         _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
                                       DateUtils::UtcNow());
-    const int most = std::max(1, *std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
+    const int scale = ScaleMinutes(*std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
+    if (auto* label = scaleTop.Get()) label->SetText(std::to_string(scale) + " min");
+    if (auto* label = scaleMiddle.Get()) label->SetText(std::to_string(scale / 2));
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
         if (auto* bar = bars[i].Get()) {
             // A day without play still shows a sliver, so the chart reads as a chart.
-            const float height = std::max(6.0f, BAR_HEIGHT * static_cast<float>(_summary.minutes[i]) / most);
+            const float height = std::max(6.0f, BAR_HEIGHT * static_cast<float>(_summary.minutes[i]) / scale);
             bar->transform.sizeDelta.y = height;
         }
         if (auto* label = barMinutes[i].Get()) label->SetText(std::to_string(_summary.minutes[i]));
@@ -108,7 +133,7 @@ void GrownUpsPanel::ShowSummary() {
 
 void GrownUpsPanel::DeleteCachedVideo(const std::string& name) {
     if (deleteVideo) deleteVideo(name);
-    // Not now: the list about to be rebuilt holds the button being clicked.
+    // Not now: the list about to be rebuilt may hold the button being clicked.
     Invoke("ShowCache", 0, engine::BindWeak(this, &GrownUpsPanel::ShowCache));
 }
 
@@ -131,11 +156,14 @@ void GrownUpsPanel::ShowCache() {
         y += ROW_HEIGHT;
         auto* parts = row.GetComponent<CachedVideoRow>();
         if (!parts) continue;
-        if (auto* label = parts->label.Get()) label->SetText(video.name + "  " + SizeText(video.bytes));
+        if (auto* label = parts->label.Get()) label->SetText(video.name);
+        if (auto* size = parts->size.Get()) size->SetText(SizeText(video.bytes));
         if (auto* button = parts->deleteButton.Get())
-            button->onClick += engine::BindWeak(this, &GrownUpsPanel::DeleteCachedVideo, video.name);
+            button->onClick += engine::BindWeak(this, &GrownUpsPanel::DeleteVideo, video.name);
     }
     list->transform.sizeDelta.y = y;
+    if (engine::SceneObject* content = scrollContent.Get())
+        content->transform.sizeDelta.y = list->transform.anchoredPosition.y + y + bottomMargin;
 }
 
 void GrownUpsPanel::Describe(nlohmann::json& out) const {
