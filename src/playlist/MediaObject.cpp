@@ -29,6 +29,9 @@ constexpr const char* VIDEO_COUNT = AnalyticsConst::VIDEO_COUNT;
 }  // namespace
 
 void MediaObject::Awake() {
+    // A card that builds its parts when near has none yet: it is near once the grid says so,
+    // so that a long catalogue holds no pictures and runs no animations for its far rows.
+    if (buildFace) _nearView = false;
     if (auto* button = gameObject().GetComponent<gui::Button>())
         button->onPointerDown += engine::BindWeak(this, &MediaObject::OnPointerDown);
 }
