@@ -3,10 +3,8 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "BuildConfig.h"
 #include "platform/services/Log.h"
@@ -59,28 +57,12 @@ std::optional<MpvLibrary> Open() {
 
 std::atomic<bool> opened{false};
 
-// The worker, joined when the process ends so that it never outlives the library's state.
-struct Opener {
-    std::thread thread;
-    ~Opener() {
-        if (thread.joinable()) thread.join();
-    }
-};
-
 }  // namespace
 
 const MpvLibrary* OpenMpvLibrary() {
     static const std::optional<MpvLibrary> library = Open();
     opened.store(true, std::memory_order_release);
     return library ? &*library : nullptr;
-}
-
-void BeginOpeningMpvLibrary() {
-    static std::once_flag begun;
-    std::call_once(begun, [] {
-        static Opener opener;
-        opener.thread = std::thread([] { OpenMpvLibrary(); });
-    });
 }
 
 bool MpvLibraryOpened() { return opened.load(std::memory_order_acquire); }

@@ -2,8 +2,8 @@
 // hundred libraries of its own (codecs, filters, outputs), and a run that never plays a
 // video should not map them or pay for their relocations at start. The functions keep
 // libmpv's own types; the library stays loaded to the end of the process. Opening it takes
-// longer than a frame, so the main thread has it opened on a worker and asks whether it is
-// done instead of waiting.
+// longer than a frame, so the main thread has it opened on a worker (the player factory's)
+// and asks whether it is done instead of waiting.
 #pragma once
 
 #include <mpv/client.h>
@@ -41,8 +41,6 @@ struct MpvLibrary {
 // The library, opened and resolved on the first call (which waits for an opening already
 // under way); nullptr, logged once, when it cannot be opened or lacks a function. Any thread.
 const MpvLibrary* OpenMpvLibrary();
-// Starts opening the library on a worker thread, once; returns at once.
-void BeginOpeningMpvLibrary();
 // Whether the opening is over, either way: OpenMpvLibrary then returns without waiting.
 bool MpvLibraryOpened();
 
