@@ -3,7 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/Master.h"
 #include "device/BackGroundMusic.h"
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/services/CurrentLanguage.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -79,12 +79,14 @@ void VideoSceneUIManager::Start() {
     if (auto* input = mainSceneUserInput.Get())
         input->onMouseDown.Add(engine::BindWeak(this, &VideoSceneUIManager::OnMouseDown));
 
-    if (Master* hub = Master::instance()) {
-        UserSetting* settings = hub->usersettings();
-        if (settings && settings->appSessionCount() <= 1 && hub->sounds())
-            hub->sounds()->PlayAudio(SoundClips::WELCOME);
+    if (IHubServices* services = hub.Get()) {
+        UserSetting* settings = services->usersettings();
+        if (settings && settings->appSessionCount() <= 1 && services->sounds())
+            services->sounds()->PlayAudio(SoundClips::WELCOME);
     }
-    if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
+    // Back to the grid's start: its right end in a right-to-left language.
+    if (auto* scroll = mainPanelScrollRect.Get())
+        scroll->SetHorizontalNormalizedPosition(services::CurrentLanguage().rightToLeft ? 1.0f : 0.0f);
     ResetSlider();
 }
 
@@ -219,8 +221,8 @@ void VideoSceneUIManager::HideVideoPlayer() {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
-    Master* hub = Master::instance();
-    UserSetting* settings = hub ? hub->usersettings() : nullptr;
+    IHubServices* services = hub.Get();
+    UserSetting* settings = services ? services->usersettings() : nullptr;
     if (settings && settings->GetBGMusicVal()) {
         if (auto* music = BackGroundMusic::instance.Get())
             if (auto* source = music->bgMusicSource.Get()) source->Play();

@@ -5,10 +5,10 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "core/Master.h"
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/Animator.h"
@@ -39,7 +39,7 @@ void MediaObject::Awake() {
 void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite,
                                engine::Handle<IPlaylist> owner, gui::SpritePtr downloadbutton,
                                gui::SpritePtr playButton, std::string fileUrl, std::string name,
-                               const std::string& colorCode,
+                               const std::string& shownName, const std::string& colorCode,
                                std::vector<gui::SpritePtr> thumbnailAnimationSprites,
                                std::string downloadedName) {
     if (_nearView) HoldPictures(false);
@@ -51,7 +51,8 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
     playlist = std::move(owner);
     downloadSprite = std::move(downloadbutton);
     playSprite = std::move(playButton);
-    if (auto* text = mediaNameText.Get()) text->SetText(mediaName);
+    _shownName = shownName;
+    if (auto* text = mediaNameText.Get()) text->SetText(_shownName);
     const auto color = GetColor(colorCode);
     if (!color) services::Log::Error("Bad colour code \"" + colorCode + "\" for " + mediaName);
     _backgroundColor = color.value_or(engine::Color{1, 1, 1, 1});
@@ -153,7 +154,7 @@ void MediaObject::BuildFace() {
     buildFace(*this);
     _faceBuilt = true;
     ShowPicture();
-    if (auto* text = mediaNameText.Get()) text->SetText(mediaName);
+    if (auto* text = mediaNameText.Get()) text->SetText(_shownName);
     if (auto* background = thumbnailBGImage.Get()) {
         background->sprite = _heldBackground;
         background->color = _backgroundColor;
@@ -224,10 +225,10 @@ void MediaObject::OnPointerDown() {
     if (auto* sign = downloadFailedObject.Get()) sign->SetActive(false);
     if (IPlaylist* list = playlist.Get()) list->OnMediaClicked(this);
     services::Log::Info("every time video clicked");
-    if (!services::Platform::Current().preferences) return;
+    IHubServices* services = hub.Get();
+    if (!services || !services->preferences()) return;
     const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT, 1);
-    Master* hub = Master::instance();
-    if (AnalyticsScript* analytics = hub ? hub->analytics() : nullptr)
+    if (AnalyticsScript* analytics = services->analytics())
         analytics->SetUserProperty(VIDEO_COUNT, std::to_string(count));
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IHubServices.h"
 #include "files/IMedia.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -57,17 +58,20 @@ public:
     MediaStatus currentStatus = MediaStatus::DOWNLOAD;
     std::string mediaDownloadedName;
     engine::Handle<IPlaylist> playlist;  // receives the taps; not owned
+    engine::Handle<IHubServices> hub;    // set by the playlist: counts the taps
     std::string mediaFileUrl;
     std::string mediaName;
     std::vector<gui::SpritePtr> mediaAnimationSprites;  // empty: no thumbnail animation
     std::string extension = WEBMEXTENTSION;
 
     // Fills a freshly cloned button; the steps and their order are in the definition.
+    // `shownName` is the name on the button, in the app's language; `mediaName` names the
+    // rhyme everywhere else.
     void SetMediaData(gui::SpritePtr thumbnailSprite, gui::SpritePtr thumbnailBGSprite,
                       engine::Handle<IPlaylist> playlist, gui::SpritePtr downloadbutton,
                       gui::SpritePtr playButton, std::string mediaFileUrl, std::string mediaName,
-                      const std::string& colorCode, std::vector<gui::SpritePtr> thumbnailAnimationSprites,
-                      std::string mediaDownloadedName);
+                      const std::string& shownName, const std::string& colorCode,
+                      std::vector<gui::SpritePtr> thumbnailAnimationSprites, std::string mediaDownloadedName);
     // Status and extension from the cache on disk (".webm" first), then a redraw.
     void RefreshCurrentMediaStatus();
     // The icons for the current status and cache contents.
@@ -123,6 +127,7 @@ private:
 
     gui::SpritePtr _heldBackground;
     gui::SpritePtr _shownPicture;  // the thumbnail or the animation frame last shown
+    std::string _shownName;
     engine::Color _backgroundColor{1, 1, 1, 1};
     bool _downloadIconShown = false, _playIconShown = false, _progressShown = false, _failedShown = false;
     float _progress = 0;

@@ -2,6 +2,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
 #include "files/IMedia.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
@@ -14,7 +15,6 @@
 #include "screentime/GrownUpsPanel.h"
 #include "screentime/ScreenTime.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 #include "ui/LabelledAction.h"
 #include "ui/SettingsDialog.h"
 
@@ -176,10 +176,11 @@ engine::SceneObject& AddScrollingColumn(engine::SceneObject& tab, GrownUpsPanel&
 
 // The question takes the settings' place, as "Delete all videos" does; either answer comes
 // back to this tab, so that a grown-up deleting several videos passes the gate once.
-GrownUpsPanel::Confirm AskInADialog() {
-    return [](const std::string& head, const std::string& question, const std::string& action,
-              std::function<void()> onConfirmed) {
-        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+GrownUpsPanel::Confirm AskInADialog(engine::Handle<ui::dialogs::DialogBase> dialog) {
+    return [dialog](const std::string& head, const std::string& question, const std::string& action,
+                    std::function<void()> onConfirmed) {
+        ui::dialogs::DialogBase* asking = dialog.Get();
+        ui::dialogs::Dialogs* dialogs = asking ? asking->manager.Get() : nullptr;
         if (!dialogs) return;
         using ui::dialogs::Dialogs;
         auto back = [manager = engine::Handle<Dialogs>(dialogs)] {
@@ -213,8 +214,10 @@ void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
 
 }  // namespace
 
-void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist) {
+void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
+                     engine::Handle<ui::dialogs::DialogBase> dialog, engine::Handle<Master> hub) {
     auto& panel = tab.AddComponent<GrownUpsPanel>();
+    if (Master* services = hub.Get()) panel.platform = &services->platform();
     panel.choice_on_color = CHOICE_ON;
     panel.choice_off_color = CHOICE_OFF;
     panel.check_color = SWITCH_ON;
@@ -226,7 +229,7 @@ void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist
     AddMostWatched(column, panel);
     AddCacheList(column, panel);
     ConnectPlaylist(panel, playlist);
-    panel.confirm = AskInADialog();
+    panel.confirm = AskInADialog(std::move(dialog));
 }
 
 }  // namespace scenes

@@ -7,9 +7,11 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/services/CurrentLanguage.h"
 #include "player/PlayerSceneUserInput.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
+#include "ui/Dialogs.h"
 #include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
 
@@ -20,9 +22,14 @@ constexpr float BUTTON_SIZE = 100;
 constexpr float GAP = 18;
 constexpr float MARGIN = 22;
 
-void BuildBackKeyHandlers(engine::Scene& scene) {
-    scene.CreateObject("MainSceneUserInput").AddComponent<MainSceneUserInput>();
-    scene.CreateObject("PlayerSceneUserInput").AddComponent<PlayerSceneUserInput>().SetEnabled(false);
+void BuildBackKeyHandlers(const MainScreen& screen) {
+    const engine::Handle<ui::dialogs::Dialogs> dialogs(screen.dialogs);
+    screen.scene->CreateObject("MainSceneUserInput").AddComponent<MainSceneUserInput>().dialogManager =
+        dialogs;
+    auto& playerInput =
+        screen.scene->CreateObject("PlayerSceneUserInput").AddComponent<PlayerSceneUserInput>();
+    playerInput.dialogManager = dialogs;
+    playerInput.SetEnabled(false);
 }
 }  // namespace
 
@@ -30,6 +37,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
     auto& controls = row.AddComponent<ui::MainInteractables>();
+    controls.dialogManager = engine::Handle<ui::dialogs::Dialogs>(screen.dialogs);
     auto show = engine::BindWeak(row.handle(), &engine::SceneObject::SetActive);
     if (Playlist* playlist = screen.playlist) playlist->showMainControls = show;
     if (screen.player) screen.player->showMainControls = show;
@@ -42,16 +50,20 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
                    {"RateUs", "ui/RateStar", &ui::MainInteractables::ClickRateUs},
                    {"MoreApps", "ui/MoreApps", &ui::MainInteractables::ClickPromo},
                    {"Quit", "ui/Quit", &ui::MainInteractables::ClickQuit}};
-    // Right-aligned: the row keeps to the window's top-right corner at any width.
+    // The row keeps to the window's top-right corner at any width, Quit in the corner; a
+    // right-to-left language mirrors it into the top-left corner.
+    const bool mirrored = services::CurrentLanguage().rightToLeft;
     const float count = static_cast<float>(std::size(buttons));
     float x = -(MARGIN + count * BUTTON_SIZE + (count - 1) * GAP);
     for (const auto& button : buttons) {
-        auto& icon = AddIconButton(row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
-        icon.gameObject().transform.anchorMin = icon.gameObject().transform.anchorMax = {1, 0};
+        const float at = mirrored ? -x - BUTTON_SIZE : x;  // from the left edge: the mirror image
+        auto& icon = AddIconButton(row, button.name, {at, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
+        icon.gameObject().transform.anchorMin =
+            icon.gameObject().transform.anchorMax = {mirrored ? 0.0f : 1.0f, 0};
         OnClick(icon, controls, button.click);
         x += BUTTON_SIZE + GAP;
     }
-    BuildBackKeyHandlers(*screen.scene);
+    BuildBackKeyHandlers(screen);
     return controls;
 }
 
