@@ -19,6 +19,8 @@ packages=(
   desktop-file-utils appstream groff-base dpkg-dev lintian
   # sample content generation and the font the app ships with
   ffmpeg sox espeak-ng imagemagick fonts-comic-neue fonts-dejavu-core
+  # the translated texts (xgettext, msgfmt) and the languages' conventions (numbers, day names)
+  gettext libicu-dev
 )
 
 sudo_cmd=()

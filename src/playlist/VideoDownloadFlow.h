@@ -21,13 +21,14 @@
 #include "files/IDownloadService.h"
 #include "files/IMedia.h"
 #include "platform/engine/Handle.h"
+#include "platform/services/Tr.h"
 
 class VideoDownloadFlow : public engine::Object {
 public:
     // The toasts of the grid, for grown-ups.
-    static constexpr const char* DOWNLOADING_TOAST = "Downloading Video !!";
-    static constexpr const char* NO_INTERNET_TOAST = "No Internet Connection !!";
-    static constexpr const char* IN_PROGRESS_TOAST = "Video Download In Progress !!";
+    static constexpr const char* DOWNLOADING_TOAST = N_("Downloading Video !!");
+    static constexpr const char* NO_INTERNET_TOAST = N_("No Internet Connection !!");
+    static constexpr const char* IN_PROGRESS_TOAST = N_("Video Download In Progress !!");
 
     struct Hooks {
         std::function<std::vector<engine::Handle<IMedia>>()> buttons;  // in catalogue order

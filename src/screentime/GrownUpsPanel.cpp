@@ -1,7 +1,6 @@
 #include "screentime/GrownUpsPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "history/ResumePositions.h"
@@ -10,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PlayHistory.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -23,23 +23,19 @@ services::IPreferenceStore& Store() { return *services::Platform::Current().pref
 // The knob's pivot at either end of its switch, as on the Settings tab.
 constexpr float KNOB_OFF_X = 0.06f, KNOB_ON_X = 0.94f;
 
-const char* WeekdayLetter(int32_t day) {
+std::string WeekdayLetter(int32_t day) {
     using namespace std::chrono;
     const year_month_day date{year(day / 10000), month(static_cast<unsigned>(day / 100 % 100)),
                               std::chrono::day(static_cast<unsigned>(day % 100))};
-    static const char* const NAMES[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
-    return NAMES[weekday(sys_days(date)).c_encoding()];
+    return TrWeekday(static_cast<int>(weekday(sys_days(date)).c_encoding()));
 }
 
 }  // namespace
 
 std::string GrownUpsPanel::SizeText(std::uintmax_t bytes) {
-    char text[32];
     if (bytes >= 1000 * 1000)
-        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1000.0 * 1000.0));
-    else
-        std::snprintf(text, sizeof text, "%ju KB", (bytes + 999) / 1000);
-    return text;
+        return TrFill(Tr("%s MB"), {TrNumber(static_cast<double>(bytes) / (1000.0 * 1000.0), 1)});
+    return TrFill(Tr("%s KB"), {TrNumber(static_cast<double>((bytes + 999) / 1000), 0)});
 }
 
 void GrownUpsPanel::Refresh() {
@@ -91,7 +87,7 @@ void GrownUpsPanel::ShowSummary() {
             const float height = std::max(6.0f, BAR_HEIGHT * static_cast<float>(_summary.minutes[i]) / most);
             bar->transform.sizeDelta.y = height;
         }
-        if (auto* label = barMinutes[i].Get()) label->SetText(std::to_string(_summary.minutes[i]));
+        if (auto* label = barMinutes[i].Get()) label->SetText(TrNumber(_summary.minutes[i], 0));
         if (auto* label = barDays[i].Get()) label->SetText(WeekdayLetter(_summary.days[i]));
     }
     for (size_t i = 0; i < mostWatched.size(); ++i) {
@@ -99,9 +95,9 @@ void GrownUpsPanel::ShowSummary() {
         if (!line) continue;
         if (i < _summary.mostWatched.size()) {
             const services::PlayCount& count = _summary.mostWatched[i];
-            line->SetText(count.video + "  x" + std::to_string(count.plays));
+            line->SetText(count.video + "  x" + TrNumber(count.plays, 0));
         } else {
-            line->SetText(i == 0 ? "Nothing watched yet" : "");
+            line->SetText(i == 0 ? Tr("Nothing watched yet") : "");
         }
     }
 }
@@ -117,8 +113,8 @@ void GrownUpsPanel::ShowCache() {
     std::uintmax_t total = 0;
     for (const CachedVideo& video : _cached) total += video.bytes;
     if (auto* label = cacheTotal.Get())
-        label->SetText(_cached.empty() ? "No videos on this device yet"
-                                       : "Videos on this device: " + SizeText(total));
+        label->SetText(_cached.empty() ? Tr("No videos on this device yet")
+                                       : TrFill(Tr("Videos on this device: %s"), {SizeText(total)}));
 
     engine::SceneObject* list = cacheList.Get();
     if (!list || !cacheRowTemplate) return;

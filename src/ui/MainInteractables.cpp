@@ -5,6 +5,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/System.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Text.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
@@ -61,7 +62,8 @@ void MainInteractables::OnCloseRequested() {
         const dialogs::DialogBase* last = dialogs->lastDialogOpened.Get();
         const dialogs::GenericDialog* generic = dialogs->genericDialog();
         if (last && last == dialogs->parentalDialog() && _gateAsksToQuit) return;
-        if (last && generic && last == generic && generic->head && generic->head->text() == "Quit?") return;
+        if (last && generic && last == generic && generic->head && generic->head->text() == Tr("Quit?"))
+            return;
     }
     ClickQuit();
 }
@@ -70,13 +72,13 @@ void MainInteractables::ClickQuit() {
     Dialogs* dialogs = Manager();
     if (!dialogs) return;
     _gateAsksToQuit = true;
-    dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
-                               {misc::LabelledAction("Yes",
+    dialogs->ShowGenericDialog(N_("Quit?"), N_("Are you sure you want to quit?"),
+                               {misc::LabelledAction(N_("Yes"),
                                                      [] {
                                                          if (services::ISystem* system = hub::System())
                                                              system->Quit();
                                                      }),
-                                misc::LabelledAction("Cancel", nullptr)},
+                                misc::LabelledAction(N_("Cancel"), nullptr)},
                                false);
 }
 

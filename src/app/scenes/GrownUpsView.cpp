@@ -5,6 +5,8 @@
 #include "files/IMedia.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
+#include "platform/services/Language.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Toggle.h"
 #include "playlist/Playlist.h"
 #include "screentime/GrownUpsPanel.h"
+#include "screentime/LanguageChooser.h"
 #include "screentime/ScreenTime.h"
 
 namespace scenes {
@@ -31,24 +34,24 @@ gui::Text& AddLeftLabel(engine::SceneObject& parent, const std::string& name, en
 }
 
 void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "LimitLabel", {40, 0, 420, 44}, "Daily limit", 34);
+    AddLeftLabel(tab, "LimitLabel", {40, 0, 420, 44}, N_("Daily limit"), 34);
     int i = 0;
     for (int minutes : ScreenTime::LIMIT_CHOICES) {
         const float x = 40 + static_cast<float>(i % 4) * 104, y = 50 + static_cast<float>(i / 4) * 72;
         gui::Text* label = nullptr;
         auto& button = AddPillButton(tab, "Limit" + std::to_string(minutes), {x, y, 96, 64},
-                                     minutes == 0 ? "Off" : std::to_string(minutes), CHOICE_OFF, &label);
+                                     minutes == 0 ? N_("Off") : TrNumber(minutes, 0), CHOICE_OFF, &label);
         label->fontSize = 32;
         panel.limitChoices.emplace_back(minutes,
                                         engine::Handle<gui::Image>(button.GetComponent<gui::Image>()));
         button.onClick += engine::BindWeak(&panel, &GrownUpsPanel::ChooseLimit, minutes);
         ++i;
     }
-    AddLeftLabel(tab, "MinutesLabel", {360, 122, 110, 64}, "min", 28, false);
+    AddLeftLabel(tab, "MinutesLabel", {360, 122, 110, 64}, N_("min"), 28, false);
 }
 
 void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "ResumeLabel", {40, 206, 260, 64}, "Resume videos", 34);
+    AddLeftLabel(tab, "ResumeLabel", {40, 206, 260, 64}, N_("Resume videos"), 34);
     gui::Image* bg = nullptr;
     gui::Image* knob = nullptr;
     auto& toggle = AddSwitch(tab, "Resume", {300, 200, 150, 76}, &bg, &knob);
@@ -59,12 +62,12 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
     toggle.onValueChanged +=
         [resume = engine::BindWeak(panel.handle<GrownUpsPanel>(), &GrownUpsPanel::ToggleResume,
                                    std::ref(toggle))](bool) { resume(); };
-    OnClick(AddPillButton(tab, "ClearHistory", {40, 292, 300, 76}, "Clear history", BUTTON_RED), panel,
+    OnClick(AddPillButton(tab, "ClearHistory", {40, 292, 300, 76}, N_("Clear history"), BUTTON_RED), panel,
             &GrownUpsPanel::ClearHistory);
 }
 
 void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "MostWatchedLabel", {40, 384, 420, 40}, "Most watched", 30);
+    AddLeftLabel(tab, "MostWatchedLabel", {40, 384, 420, 40}, N_("Most watched"), 30);
     for (size_t i = 0; i < panel.mostWatched.size(); ++i)
         panel.mostWatched[i] = engine::Handle<gui::Text>(
             AddLeftLabel(tab, "MostWatched" + std::to_string(i),
@@ -72,8 +75,8 @@ void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
 }
 
 void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "WeekLabel", {500, 0, 400, 44}, "Minutes this week", 30);
-    constexpr float BASE = 182, LEFT = 510, STEP = 58, WIDTH = 40;
+    AddLeftLabel(tab, "WeekLabel", {500, 0, 400, 44}, N_("Minutes this week"), 30);
+    constexpr float BASE = 162, LEFT = 510, STEP = 58, WIDTH = 40;
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
         const float x = LEFT + STEP * static_cast<float>(i);
         auto& bar = tab.world().CreateObject("Bar" + std::to_string(i), &tab);
@@ -88,9 +91,9 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
         image.raycastTarget = false;
         panel.bars[i] = bar.handle();
         panel.barMinutes[i] = engine::Handle<gui::Text>(AddLabel(
-            tab, "BarMinutes" + std::to_string(i), {x - 9, 190, WIDTH + 18, 28}, "0", 22, INK, false));
+            tab, "BarMinutes" + std::to_string(i), {x - 9, 168, WIDTH + 18, 28}, "0", 22, INK, false));
         panel.barDays[i] = engine::Handle<gui::Text>(
-            AddLabel(tab, "BarDay" + std::to_string(i), {x - 9, 214, WIDTH + 18, 28}, "", 22, INK));
+            AddLabel(tab, "BarDay" + std::to_string(i), {x - 9, 192, WIDTH + 18, 28}, "", 22, INK));
     }
 }
 
@@ -108,9 +111,9 @@ engine::Template CacheRowTemplate() {
 
 void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.cacheTotal =
-        engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {500, 252, 420, 40}, "", 28));
+        engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {500, 224, 420, 44}, "", 28));
     auto& view = tab.world().CreateObject("CacheList", &tab);
-    Place(view, {500, 296, 410, 184});
+    Place(view, {500, 270, 410, 184});
     auto& bg = view.AddComponent<gui::Image>();
     bg.panelColor = LIST_BG;
     bg.cornerRadius = 18;
@@ -123,6 +126,38 @@ void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
     scroll.vertical = true;
     panel.cacheList = content.handle();
     panel.cacheRowTemplate = CacheRowTemplate();
+}
+
+// The row sits under the cached videos; the list it opens covers the whole tab.
+void AddLanguageRow(engine::SceneObject& tab, GrownUpsPanel& panel) {
+    auto& chooser = tab.AddComponent<LanguageChooser>();
+    AddLeftLabel(tab, "LanguageLabel", {500, 462, 170, 52}, N_("Language"), 28);
+    gui::Text* current = nullptr;
+    OnClick(AddPillButton(tab, "Language", {680, 462, 230, 52}, "", BUTTON_BLUE, &current), chooser,
+            &LanguageChooser::Open);
+    current->fontSize = 28;
+    chooser.current = engine::Handle<gui::Text>(current);
+
+    auto& list = tab.world().CreateObject("LanguageList", &tab);
+    Place(list, {0, 0, 940, 520});
+    auto& bg = list.AddComponent<gui::Image>();
+    bg.panelColor = LIST_BG;
+    bg.cornerRadius = 24;
+    constexpr float LEFT = 40, TOP = 16, W = 280, H = 96, GAP_X = 10, GAP_Y = 30;
+    int i = 0;
+    for (const services::Language::Choice& choice : services::Language::Choices()) {
+        const float x = LEFT + static_cast<float>(i % 3) * (W + GAP_X),
+                    y = TOP + static_cast<float>(i / 3) * (H + GAP_Y);
+        gui::Text* label = nullptr;
+        auto& button = AddPillButton(list, choice.code, {x, y, W, H}, "", CHOICE_OFF, &label);
+        // A language's own name is never translated.
+        label->SetText(choice.ownName);
+        label->fontSize = 34;
+        button.onClick += engine::BindWeak(&chooser, &LanguageChooser::Choose, std::string(choice.code));
+        ++i;
+    }
+    chooser.list = list.handle();
+    chooser.changed = engine::BindWeak(&panel, &GrownUpsPanel::Refresh);
 }
 
 void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
@@ -149,6 +184,7 @@ void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist
     AddMostWatched(tab, panel);
     AddWeekChart(tab, panel);
     AddCacheList(tab, panel);
+    AddLanguageRow(tab, panel);
     ConnectPlaylist(panel, playlist);
 }
 

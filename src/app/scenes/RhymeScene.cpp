@@ -11,6 +11,7 @@
 #include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -45,7 +46,7 @@ void AddTitle(engine::Scene& scene, engine::SceneObject& canvas) {
         text.horizontalAlign = gui::HorizontalAlign::Left;
         text.color = layer.color;
         text.raycastTarget = false;
-        text.SetText("Nursery Rhymes");
+        text.SetSourceText(N_("Nursery Rhymes"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "device/Sounds.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Task.h"
+#include "platform/services/Tr.h"
 #include "player/Toast.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
@@ -76,7 +77,7 @@ CloudMessaging::AskHook PushQuestions() {
                 if (auto* generic = current->genericDialog()) generic->Close();
         };
         dialogs->ShowGenericDialogDirect(
-            head, text, {misc::LabelledAction("Yes", yes), misc::LabelledAction("No", no)}, false);
+            head, text, {misc::LabelledAction(N_("Yes"), yes), misc::LabelledAction(N_("No"), no)}, false);
         return true;
     };
 }
@@ -88,7 +89,7 @@ CloudMessaging::OfferHook PushOffers() {
         if (!dialogs || dialogs->isAnyDialogOpened) return false;
         engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
         auto open = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
-        dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction("Open", open)}, true);
+        dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction(N_("Open"), open)}, true);
         if (auto* generic = dialogs->genericDialog()) generic->SetPicture(PromoPicture(link));
         return true;
     };
