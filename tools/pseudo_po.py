@@ -13,7 +13,7 @@ import sys
 # Latin-1 letters only, which every font the app may draw with has.
 ACCENTED = dict(zip("AaCcDdEeIiNnOoUuYy", "ÅåÇçÐðÉéÎîÑñÖöÛûÝý"))
 PLACEHOLDER = re.compile(r"%[%sd]|\\n|\\\"|\\\\")
-PADDING = "lôñgér téxt fîllér wördé "
+PADDING = "lô ñgé téxt fîllér wördé"
 
 
 def pseudo(text: str) -> str:
@@ -25,10 +25,12 @@ def pseudo(text: str) -> str:
         out.append(match.group(0))
         at = match.end()
     out.append("".join(ACCENTED.get(c, c) for c in text[at:]))
-    # Words a reader can still break at: about 40% more characters, never fewer than two.
-    extra = max(2, round(len(text) * 0.4))
-    padding = (PADDING * (extra // len(PADDING) + 1))[:extra].strip()
-    return "[" + "".join(out) + " " + padding + "]"
+    # Words a line can still break at: about 40% more characters, at least one.
+    extra = max(1, round(len(text) * 0.4))
+    words, padding = PADDING.split(), ""
+    while len(padding) < extra:
+        padding += (" " if padding else "") + words[len(padding.split()) % len(words)]
+    return "".join(out) + " " + padding
 
 
 def entries(pot: str):

@@ -39,7 +39,7 @@ public:
         std::uintmax_t bytes = 0;
     };
     static constexpr float ROW_HEIGHT = 56;
-    static constexpr float BAR_HEIGHT = 100;  // the tallest bar
+    static constexpr float BAR_HEIGHT = 80;  // the tallest bar
 
     // Set by the scene.
     std::function<std::vector<CachedVideo>()> cachedVideos;

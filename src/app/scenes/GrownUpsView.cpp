@@ -51,7 +51,7 @@ void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
 }
 
 void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "ResumeLabel", {40, 206, 260, 64}, N_("Resume videos"), 34);
+    AddLeftLabel(tab, "ResumeLabel", {40, 198, 256, 84}, N_("Resume videos"), 34);
     gui::Image* bg = nullptr;
     gui::Image* knob = nullptr;
     auto& toggle = AddSwitch(tab, "Resume", {300, 200, 150, 76}, &bg, &knob);
@@ -76,7 +76,7 @@ void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
 
 void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
     AddLeftLabel(tab, "WeekLabel", {500, 0, 400, 44}, N_("Minutes this week"), 30);
-    constexpr float BASE = 162, LEFT = 510, STEP = 58, WIDTH = 40;
+    constexpr float BASE = 142, LEFT = 510, STEP = 58, WIDTH = 40;
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
         const float x = LEFT + STEP * static_cast<float>(i);
         auto& bar = tab.world().CreateObject("Bar" + std::to_string(i), &tab);
@@ -91,9 +91,9 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
         image.raycastTarget = false;
         panel.bars[i] = bar.handle();
         panel.barMinutes[i] = engine::Handle<gui::Text>(AddLabel(
-            tab, "BarMinutes" + std::to_string(i), {x - 9, 168, WIDTH + 18, 28}, "0", 22, INK, false));
+            tab, "BarMinutes" + std::to_string(i), {x - 9, 148, WIDTH + 18, 28}, "0", 22, INK, false));
         panel.barDays[i] = engine::Handle<gui::Text>(
-            AddLabel(tab, "BarDay" + std::to_string(i), {x - 9, 192, WIDTH + 18, 28}, "", 22, INK));
+            AddLabel(tab, "BarDay" + std::to_string(i), {x - 9, 172, WIDTH + 18, 28}, "", 22, INK));
     }
 }
 
@@ -111,9 +111,9 @@ engine::Template CacheRowTemplate() {
 
 void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.cacheTotal =
-        engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {500, 224, 420, 44}, "", 28));
+        engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {500, 202, 410, 68}, "", 28));
     auto& view = tab.world().CreateObject("CacheList", &tab);
-    Place(view, {500, 270, 410, 184});
+    Place(view, {500, 272, 410, 168});
     auto& bg = view.AddComponent<gui::Image>();
     bg.panelColor = LIST_BG;
     bg.cornerRadius = 18;
@@ -131,9 +131,9 @@ void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
 // The row sits under the cached videos; the list it opens covers the whole tab.
 void AddLanguageRow(engine::SceneObject& tab, GrownUpsPanel& panel) {
     auto& chooser = tab.AddComponent<LanguageChooser>();
-    AddLeftLabel(tab, "LanguageLabel", {500, 462, 170, 52}, N_("Language"), 28);
+    AddLeftLabel(tab, "LanguageLabel", {500, 446, 190, 70}, N_("Language"), 28);
     gui::Text* current = nullptr;
-    OnClick(AddPillButton(tab, "Language", {680, 462, 230, 52}, "", BUTTON_BLUE, &current), chooser,
+    OnClick(AddPillButton(tab, "Language", {690, 450, 220, 62}, "", BUTTON_BLUE, &current), chooser,
             &LanguageChooser::Open);
     current->fontSize = 28;
     chooser.current = engine::Handle<gui::Text>(current);
