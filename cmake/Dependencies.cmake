@@ -7,6 +7,8 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+# The PNG decoder reads rows straight from libpng.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
@@ -17,7 +19,7 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Backend folder name -> the libraries it links.
-set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2 PkgConfig::FONTCONFIG)
+set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2 PkgConfig::PNG PkgConfig::FONTCONFIG)
 # libmpv is opened when the first video plays (MpvLibrary.h): its headers only, and the
 # name of the library its version carries, which the package then depends on by hand.
 add_library(rhymes_mpv_headers INTERFACE)

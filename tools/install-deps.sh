@@ -9,7 +9,9 @@ packages=(
   # libraries the app links
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libmpv-dev libcurl4-openssl-dev libsqlite3-dev libmosquitto-dev
-  libspdlog-dev nlohmann-json3-dev libfontconfig-dev
+  libspdlog-dev nlohmann-json3-dev libfontconfig-dev libpng-dev
+  # the fuzz targets (tools/fuzz.sh): clang with its libFuzzer and sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   nginx-light mosquitto curl wget mpv xvfb libx11-dev x11-utils xterm

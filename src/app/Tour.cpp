@@ -22,6 +22,7 @@
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/MediaObject.h"
+#include "screentime/GrownUpsPanel.h"
 #include "screentime/ScreenTime.h"
 #include "ui/ParentalDialog.h"
 
@@ -40,6 +41,8 @@ constexpr const char* HOME_BUTTON = "Canvas/VideoPlayer/ControlBar/Home";
 constexpr const char* GATE = "Dialogs/ParentalDialog";
 constexpr const char* GATE_KEY = "Dialogs/ParentalDialog/Panel/Key";
 constexpr const char* SETTINGS = "Dialogs/SettingsDialog";
+constexpr const char* GROWN_UPS_TAB = "Dialogs/SettingsDialog/Panel/GrownUpsTab";
+constexpr const char* GROWN_UPS = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
 constexpr const char* PAUSED_SYMBOL = "Canvas/VideoPlayer/VideoPanel/PausedSymbol";
 constexpr const char* WARNING_CLOCK = "Canvas/VideoPlayer/ScreenTimeClock";
 constexpr const char* BREAK_SCREEN = "BreakScreen";
@@ -162,7 +165,7 @@ int RunTour(const Options& options) {
         other.height = shape.height;
         const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
         exitCode = RunApp(other, [&](const ScriptEnvironment& env) {
-            return tour.RunShape(env, name, shape.height > shape.width);
+            return tour.RunShape(env, name, shape.height > shape.width, shape.grownUps);
         });
     }
     if (exitCode == 0) std::cout << "The tour is over: screenshots in " << shots->string() << "\n";
@@ -190,9 +193,16 @@ int Tour::Run(const ScriptEnvironment& environment) {
                                  });
 }
 
-int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall) {
+int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall, bool grownUps) {
     _shape = "-" + shape;
-    _out << "In an " << shape << " window:\n";
+    _out << (shape.starts_with('8') ? "In an " : "In a ") << shape << " window:\n";
+    if (grownUps)
+        return RunSteps(environment, {
+                                         {"start", &Tour::ShowGrid},
+                                         {"parental-gate", &Tour::OpenGate},
+                                         {"settings", &Tour::PassGate},
+                                         {"grown-ups", &Tour::ShowGrownUps},
+                                     });
     std::vector<Step> steps = {
         {"start", &Tour::ShowGrid},
         {"paused", &Tour::PlayCachedRhyme},
@@ -516,6 +526,21 @@ Tour::Outcome Tour::TurnSwitch() {
         return {false, std::string("tapped the Music switch, but it stayed ") + (before ? "on" : "off")};
     return {true, music->isOn() ? "Turned the Music switch on: the background music plays again"
                                 : "Turned the Music switch off: the background music stops"};
+}
+
+Tour::Outcome Tour::ShowGrownUps() {
+    engine::World& world = _env->world;
+    if (auto error = Tap(GROWN_UPS_TAB)) return {false, "could not tap the Grown-ups tab: " + *error};
+    if (!RunUntil([&] { return ActiveAt(world, GROWN_UPS); }, STEP_TIMEOUT_SECONDS))
+        return {false, "tapped the Grown-ups tab, but it did not show"};
+    RunFor(SETTLE_SECONDS);
+    const auto* panel = Find<GrownUpsPanel>(world, GROWN_UPS);
+    nlohmann::json fields;
+    if (panel) panel->Describe(fields);
+    const size_t videos = fields.value("cached", nlohmann::json::array()).size();
+    return {true, "Opened the Grown-ups tab: the daily limit, the week's minutes and " +
+                      std::to_string(videos) + (videos == 1 ? " video" : " videos") +
+                      " on this device, each with its size"};
 }
 
 }  // namespace app

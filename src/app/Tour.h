@@ -34,8 +34,12 @@ int RunTour(const Options& options);
 // The steps, driven through the script driver's primitives on a started app.
 class Tour {
 public:
-    // The window shapes the short tour shows after the whole one.
-    static constexpr struct { int width, height; } OTHER_SHAPES[] = {{800, 600}, {800, 1280}};
+    // The window shapes the short tour shows after the whole one; in the smallest it goes
+    // on to the settings' Grown-ups tab.
+    static constexpr struct {
+        int width, height;
+        bool grownUps;
+    } OTHER_SHAPES[] = {{800, 600, false}, {800, 1280, false}, {640, 480, true}};
 
     Tour(std::filesystem::path shotFolder, std::ostream& out);
 
@@ -43,8 +47,10 @@ public:
     int Run(const ScriptEnvironment& environment);
     // The short tour in a window of another shape, its screenshots named after it; the
     // rhyme is cached by then. 0 or 1.
-    // A tall window's tour ends on the break screen.
-    int RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall);
+    // A tall window's tour ends on the break screen; with grownUps the tour goes from the
+    // grid through the gate to the settings' Grown-ups tab instead.
+    int RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall,
+                 bool grownUps = false);
 
 private:
     // A step's outcome: what happened, or why it failed.
@@ -66,6 +72,7 @@ private:
     Outcome TurnSwitch();
     Outcome WarnOfBreak();
     Outcome ShowBreak();
+    Outcome ShowGrownUps();
 
     // One script-driver command; its result line, parsed.
     nlohmann::json Command(const std::string& line);

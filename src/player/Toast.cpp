@@ -33,6 +33,10 @@ void Toast::StopShowingToast() {
     if (onShown) onShown();
 }
 
+bool Toast::IsShowing(const std::string& message) const {
+    return toasterAnim && toasterAnim->GetBool(SHOW_PARAMETER) && toastText && toastText->text() == message;
+}
+
 void Toast::Describe(nlohmann::json& out) const {
     out["text"] = toastText ? toastText->text() : "";
     out["shown"] = toasterAnim && toasterAnim->GetBool(SHOW_PARAMETER);

@@ -35,6 +35,8 @@ public:
 
     void ShowToast(const std::string& message, Callback onCompleted);
     void StopShowingToast();
+    // Whether the banner is up and says `message`.
+    bool IsShowing(const std::string& message) const;
 
     void Describe(nlohmann::json& out) const override;
 

@@ -28,9 +28,11 @@ const FieldSpec kFields[] = {
     {"mediaAnimationSpritesPath", &MediaButtonInfo::mediaAnimationSpritesPath, false},
 };
 
+// A longer name gives a folder and a file name the file system refuses, so its video could
+// never be stored.
 bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-           name.find('\0') == std::string::npos;
+    return !name.empty() && name.size() <= MAX_FILE_DOWNLOAD_NAME_BYTES && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 bool ReadRow(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {

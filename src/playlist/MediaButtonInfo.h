@@ -3,6 +3,7 @@
 // ignored.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ struct VideoPlayerData {
     bool shouldShowSlider = false;
 };
 
+// The longest fileDownloadName: with ".webm" after it, the video's file name still fits
+// the 255 bytes a file system allows.
+constexpr size_t MAX_FILE_DOWNLOAD_NAME_BYTES = 250;
+
 // Maps the catalogue text. Text that is not a JSON object gives an empty catalogue; a row
 // that lacks a required field, has a field that is not a string, or whose
-// fileDownloadName is not a plain file name (it becomes a folder under the video cache)
-// or repeats an earlier row's is left out. A mediaName longer than a screen shows is cut
-// as it is shown. Each problem is logged once.
+// fileDownloadName is not a plain file name of at most MAX_FILE_DOWNLOAD_NAME_BYTES (it
+// becomes a folder under the video cache and the video's file in it) or repeats an earlier
+// row's is left out. A mediaName longer than a screen shows is cut as it is shown. Each
+// problem is logged once.
 VideoPlayerData ParseVideoPlayerData(const std::string& text);

@@ -29,6 +29,8 @@ public:
     static constexpr const char* DOWNLOADING_TOAST = N_("Downloading Video !!");
     static constexpr const char* NO_INTERNET_TOAST = N_("No Internet Connection !!");
     static constexpr const char* IN_PROGRESS_TOAST = N_("Video Download In Progress !!");
+    // Replaces the downloading toast when a tapped download fails while it shows.
+    static constexpr const char* DOWNLOAD_FAILED_TOAST = N_("Oops! Let's try again.");
 
     struct Hooks {
         std::function<std::vector<engine::Handle<IMedia>>()> buttons;  // in catalogue order

@@ -38,6 +38,13 @@ std::string GrownUpsPanel::SizeText(std::uintmax_t bytes) {
     return TrFill(Tr("%s KB"), {TrNumber(static_cast<double>((bytes + 999) / 1000), 0)});
 }
 
+int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
+    static constexpr int STEPS[] = {10, 20, 30, 60, 90, 120, 180, 240, 360, 480, 720, 1440};
+    for (int step : STEPS)
+        if (mostMinutes <= step) return step;
+    return (mostMinutes + 59) / 60 * 60;
+}
+
 void GrownUpsPanel::Refresh() {
     if (!services::Platform::Current().preferences) return;
     PaintLimit(ScreenTime(Store()).LimitMinutes());
@@ -59,8 +66,24 @@ void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
 }
 
 void GrownUpsPanel::ClearHistory() {
-    if (services::IPlayHistory* plays = services::Platform::Current().history) plays->Clear();
-    ShowSummary();
+    Ask(N_("Clear history?"), N_("Forget what was watched: the week's minutes and the most watched?"),
+        N_("Clear"), [self = handle<GrownUpsPanel>()] {
+            if (services::IPlayHistory* plays = services::Platform::Current().history) plays->Clear();
+            if (GrownUpsPanel* panel = self.Get()) panel->ShowSummary();
+        });
+}
+
+void GrownUpsPanel::DeleteVideo(const std::string& name) {
+    Ask(N_("Delete?"), TrFill(Tr("Delete %s from this device?"), {name}), N_("Delete"),
+        engine::BindWeak(this, &GrownUpsPanel::DeleteCachedVideo, name));
+}
+
+void GrownUpsPanel::Ask(const std::string& head, const std::string& question, const std::string& action,
+                        std::function<void()> onConfirmed) {
+    if (confirm)
+        confirm(head, question, action, std::move(onConfirmed));
+    else
+        onConfirmed();
 }
 
 void GrownUpsPanel::PaintLimit(int minutes) {
@@ -80,11 +103,13 @@ void GrownUpsPanel::ShowSummary() {
     if (plays)
         _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
                                       DateUtils::UtcNow());
-    const int most = std::max(1, *std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
+    const int scale = ScaleMinutes(*std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
+    if (auto* label = scaleTop.Get()) label->SetText(TrFill(Tr("%s min"), {TrNumber(scale, 0)}));
+    if (auto* label = scaleMiddle.Get()) label->SetText(TrNumber(scale / 2, 0));
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
         if (auto* bar = bars[i].Get()) {
             // A day without play still shows a sliver, so the chart reads as a chart.
-            const float height = std::max(6.0f, BAR_HEIGHT * static_cast<float>(_summary.minutes[i]) / most);
+            const float height = std::max(6.0f, BAR_HEIGHT * static_cast<float>(_summary.minutes[i]) / scale);
             bar->transform.sizeDelta.y = height;
         }
         if (auto* label = barMinutes[i].Get()) label->SetText(TrNumber(_summary.minutes[i], 0));
@@ -104,7 +129,7 @@ void GrownUpsPanel::ShowSummary() {
 
 void GrownUpsPanel::DeleteCachedVideo(const std::string& name) {
     if (deleteVideo) deleteVideo(name);
-    // Not now: the list about to be rebuilt holds the button being clicked.
+    // Not now: the list about to be rebuilt may hold the button being clicked.
     Invoke("ShowCache", 0, engine::BindWeak(this, &GrownUpsPanel::ShowCache));
 }
 
@@ -127,11 +152,14 @@ void GrownUpsPanel::ShowCache() {
         y += ROW_HEIGHT;
         auto* parts = row.GetComponent<CachedVideoRow>();
         if (!parts) continue;
-        if (auto* label = parts->label.Get()) label->SetText(video.name + "  " + SizeText(video.bytes));
+        if (auto* label = parts->label.Get()) label->SetText(video.name);
+        if (auto* size = parts->size.Get()) size->SetText(SizeText(video.bytes));
         if (auto* button = parts->deleteButton.Get())
-            button->onClick += engine::BindWeak(this, &GrownUpsPanel::DeleteCachedVideo, video.name);
+            button->onClick += engine::BindWeak(this, &GrownUpsPanel::DeleteVideo, video.name);
     }
     list->transform.sizeDelta.y = y;
+    if (engine::SceneObject* content = scrollContent.Get())
+        content->transform.sizeDelta.y = list->transform.anchoredPosition.y + y + bottomMargin;
 }
 
 void GrownUpsPanel::Describe(nlohmann::json& out) const {

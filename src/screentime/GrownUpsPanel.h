@@ -28,7 +28,8 @@ class Toggle;
 // One row of the cached-videos list, made from the scene's row template.
 class CachedVideoRow : public engine::Component {
 public:
-    engine::Handle<gui::Text> label;
+    engine::Handle<gui::Text> label;  // the video's name
+    engine::Handle<gui::Text> size;   // its own text, so that "1.8 MB" never breaks
     engine::Handle<gui::Button> deleteButton;
 };
 
@@ -38,13 +39,18 @@ public:
         std::string name;
         std::uintmax_t bytes = 0;
     };
-    static constexpr float ROW_HEIGHT = 56;
-    static constexpr float BAR_HEIGHT = 80;  // the tallest bar
+    static constexpr float ROW_HEIGHT = 104;
+    static constexpr float BAR_HEIGHT = 160;  // a bar at the top of the scale
 
     // Set by the scene.
     std::function<std::vector<CachedVideo>()> cachedVideos;
     std::function<void(const std::string& name)> deleteVideo;
     std::function<std::set<std::string>()> catalogue;
+    // Asks the grown-up before something goes: a title, what will go, the red action's
+    // label, and what to run once they choose it. Absent, the action runs at once.
+    using Confirm = std::function<void(const std::string& head, const std::string& question,
+                                       const std::string& action, std::function<void()> onConfirmed)>;
+    Confirm confirm;
 
     engine::Color choice_on_color, choice_off_color, check_color, uncheck_color;
     std::vector<std::pair<int, engine::Handle<gui::Image>>> limitChoices;  // minutes, pill
@@ -52,18 +58,28 @@ public:
     engine::Handle<gui::Image> resumeBackground, resumeKnob;
     std::array<engine::Handle<engine::SceneObject>, history::WatchSummary::DAYS> bars;
     std::array<engine::Handle<gui::Text>, history::WatchSummary::DAYS> barMinutes, barDays;
+    // The chart's scale: the minutes at its top line and at its middle line.
+    engine::Handle<gui::Text> scaleTop, scaleMiddle;
     std::array<engine::Handle<gui::Text>, history::WatchSummary::MOST_WATCHED> mostWatched;
     engine::Handle<gui::Text> cacheTotal;
-    engine::Handle<engine::SceneObject> cacheList;  // the scroll view's content
+    engine::Handle<engine::SceneObject> cacheList;  // the rows' parent, last in the tab
     engine::Template cacheRowTemplate;
+    // The tab's scrolling content, as tall as it takes to show the whole list.
+    engine::Handle<engine::SceneObject> scrollContent;
+    float bottomMargin = 24;
 
     void Refresh();
     void ChooseLimit(int minutes);
     void ToggleResume(gui::Toggle& toggle);
+    // Both ask first (confirm), saying what will go.
     void ClearHistory();
+    void DeleteVideo(const std::string& name);
 
     // "12.3 MB", "840 KB".
     static std::string SizeText(std::uintmax_t bytes);
+    // The minutes at the top of the chart: a round figure at or above the busiest day's,
+    // never under 10, so that a day of a minute or two reads as little.
+    static int ScaleMinutes(int mostMinutes);
 
     void Describe(nlohmann::json& out) const override;
 
@@ -75,8 +91,10 @@ private:
     void PaintResume(bool on);
     void ShowSummary();
     void ShowCache();
-    // A row's delete button: the video goes, then the list is shown again.
+    // A row's delete, once confirmed: the video goes, then the list is shown again.
     void DeleteCachedVideo(const std::string& name);
+    void Ask(const std::string& head, const std::string& question, const std::string& action,
+             std::function<void()> onConfirmed);
 
     history::WatchSummary _summary;
     std::vector<CachedVideo> _cached;

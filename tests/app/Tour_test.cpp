@@ -83,8 +83,9 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
 
     // Start, download, play, pause, the warning before a break, close, gate, a wrong try,
     // settings, switch; then the grid, the paused player and the gate again in a 4:3 and
-    // a portrait window, the portrait one ending on the break. Each step says what it did.
-    ASSERT_EQ(steps.size(), 19u) << support::ReadWholeFile(out);
+    // a portrait window, the portrait one ending on the break; then, in the smallest
+    // window, the gate and the Grown-ups tab. Each step says what it did.
+    ASSERT_EQ(steps.size(), 23u) << support::ReadWholeFile(out);
     EXPECT_NE(steps[0].find("8 rhymes"), std::string::npos) << steps[0];
     EXPECT_NE(steps[1].find("Tapped Twinkle Twinkle Little Star"), std::string::npos) << steps[1];
     EXPECT_NE(steps[2].find("playing"), std::string::npos) << steps[2];
@@ -102,6 +103,7 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     EXPECT_NE(steps[14].find("4 rows"), std::string::npos) << steps[14];
 
     EXPECT_NE(steps[18].find("Time for a break!"), std::string::npos) << steps[18];
+    EXPECT_NE(steps[22].find("Grown-ups tab"), std::string::npos) << steps[22];
 
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
@@ -110,8 +112,9 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     for (const std::string& shot : shots) {
         const auto [width, height] = PngSize(folder / shot);
         const bool square = shot.ends_with("-800x600.png"), tall = shot.ends_with("-800x1280.png");
-        EXPECT_EQ(width, square || tall ? 800u : 1280u) << shot;
-        EXPECT_EQ(height, square ? 600u : tall ? 1280u : 720u) << shot;
+        const bool small = shot.ends_with("-640x480.png");
+        EXPECT_EQ(width, square || tall ? 800u : small ? 640u : 1280u) << shot;
+        EXPECT_EQ(height, square ? 600u : tall ? 1280u : small ? 480u : 720u) << shot;
     }
 
     // The user's data folder was never made; the tour's own is gone again.

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,10 +39,8 @@ json ParseFile(const fs::path& path) {
     return json::parse(in);
 }
 
-// Runs ffprobe without a shell and returns what it printed.
-std::string Probe(const fs::path& media, const std::string& entries) {
-    std::vector<std::string> args = {"ffprobe", "-v", "error", "-show_entries", entries, "-of", "json",
-                                     media.string()};
+// Runs a program without a shell and returns what it printed on `stream` (stdout or stderr).
+std::string Run(std::vector<std::string> args, int stream = STDOUT_FILENO) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -49,10 +49,10 @@ std::string Probe(const fs::path& media, const std::string& entries) {
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], stream);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, "ffprobe", &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -62,6 +62,32 @@ std::string Probe(const fs::path& media, const std::string& entries) {
     close(out[0]);
     if (spawned == 0) waitpid(pid, nullptr, 0);
     return text;
+}
+
+std::string Probe(const fs::path& media, const std::string& entries) {
+    return Run({"ffprobe", "-v", "error", "-show_entries", entries, "-of", "json", media.string()});
+}
+
+// A clip's integrated loudness (LUFS) and true peak (dBFS) by ffmpeg's EBU R128 meter,
+// padded to half a second so that a short tap fills a measuring block.
+struct Loudness {
+    double integrated = -100, peak = 100;
+};
+
+Loudness Measure(const fs::path& clip) {
+    const std::string log = Run({"ffmpeg", "-hide_banner", "-nostats", "-i", clip.string(), "-af",
+                                 "apad=whole_dur=0.5,ebur128=peak=true", "-f", "null", "-"},
+                                STDERR_FILENO);
+    const std::string summary = log.substr(std::min(log.rfind("Summary:"), log.size()));
+    Loudness result;
+    auto number = [&](const std::string& label) -> std::optional<double> {
+        const size_t at = summary.find(label);
+        if (at == std::string::npos) return std::nullopt;
+        return std::strtod(summary.c_str() + at + label.size(), nullptr);
+    };
+    if (auto i = number("I:")) result.integrated = *i;
+    if (auto p = number("Peak:")) result.peak = *p;
+    return result;
 }
 
 struct Streams {
@@ -112,9 +138,9 @@ TEST_F(BundleTest, CatalogueRowsCarryEveryRequiredFieldAndUniqueNames) {
 
     std::set<std::string> names;
     for (const auto& row : rows) {
-        for (const char* field : {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath",
-                                  "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite",
-                                  "colorCodeForThumbBG"}) {
+        for (const char* field :
+             {"mediaDownloadableUrl", "mediaName", "fileDownloadName", "thumbnailPath", "thumbnailBGPath",
+              "downloadButtonSpritPath", "playButtonSprite", "colorCodeForThumbBG"}) {
             ASSERT_TRUE(row.contains(field) && row[field].is_string()) << field << " in " << row.dump();
             EXPECT_FALSE(row[field].get<std::string>().empty()) << field;
         }
@@ -137,7 +163,8 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
     size_t animated = 0;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
-        for (const char* field : {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
+        for (const char* field :
+             {"thumbnailPath", "thumbnailBGPath", "downloadButtonSpritPath", "playButtonSprite"})
             ExpectSprite(row[field]);
         std::string frames = row.value("mediaAnimationSpritesPath", "");
         if (frames.empty()) continue;
@@ -151,8 +178,8 @@ TEST_F(BundleTest, EveryRowSpriteAndAnimationFrameResolves) {
 }
 
 TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
-    const std::map<std::string, std::pair<std::string, std::string>> codecs = {
-        {".webm", {"vp9", "opus"}}, {".mp4", {"h264", "aac"}}};
+    const std::map<std::string, std::pair<std::string, std::string>> codecs = {{".webm", {"vp9", "opus"}},
+                                                                               {".mp4", {"h264", "aac"}}};
     std::set<std::string> seen;
     json catalogue = Catalogue();
     for (const auto& row : catalogue["mediaButtonInfo"]) {
@@ -173,9 +200,9 @@ TEST_F(BundleTest, EveryRowVideoIsOnTheSampleCdnWithPictureAndSound) {
 
 TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     std::vector<fs::path> clips;
-    for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL", "SWOOSHFRONT",
-                             "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS",
-                             "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
+    for (const char* name : {"BUTTON", "CLOSE", "PLOP", "PASSCORRECT", "PASSINCORRECT", "MAGICAL",
+                             "SWOOSHFRONT", "SWOOSHBACK", "DOWNLOAD", "CALLGROWNUPS", "WELCOME", "NOINTERNET",
+                             "MOREAPPS", "BREAKTIME", "DOWNLOADFAILED", "NEARLYBREAK"}) {
         auto file = bundle.Find(std::string("AudioClips/") + name, kClip);
         ASSERT_TRUE(file.has_value()) << name;
         clips.push_back(*file);
@@ -191,12 +218,69 @@ TEST_F(BundleTest, MusicAndEverySoundClipResolveAndDecode) {
     EXPECT_GE(ProbeStreams(*music).duration, 10.0);
 }
 
+TEST_F(BundleTest, ClipsAreLoudnessNormalisedVoicesOverEffectsOverMusicAndTogetherUnderMinusOneDbfs) {
+    // Every clip that is not one of these effects is spoken.
+    const std::set<std::string> effects = {"BUTTON",      "CLOSE",         "PLOP",
+                                           "PASSCORRECT", "PASSINCORRECT", "MAGICAL",
+                                           "SWOOSHFRONT", "SWOOSHBACK",    "DOWNLOAD"};
+    struct Kind {
+        double quietest = 100, loudest = -100, peak = -100;
+        void Add(const Loudness& clip) {
+            quietest = std::min(quietest, clip.integrated);
+            loudest = std::max(loudest, clip.integrated);
+            peak = std::max(peak, clip.peak);
+        }
+    } voices, taps, music;
+    size_t spoken = 0;
+    for (const auto& entry : fs::directory_iterator(BundleDir() / "AudioClips")) {
+        const Loudness clip = Measure(entry.path());
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name + ": " + std::to_string(clip.integrated) + " LUFS, peak " +
+                     std::to_string(clip.peak));
+        if (effects.contains(name)) {
+            taps.Add(clip);
+        } else {
+            voices.Add(clip);
+            ++spoken;
+            EXPECT_NEAR(clip.integrated, -21, 1) << "a voice off the voices' level";
+        }
+    }
+    music.Add(Measure(BundleDir() / "audioclips/BG.ogg"));
+    ASSERT_GE(spoken, 6u);
+    // A level per kind, a step apart: the effects within a couple of LU of each other, all
+    // well below every voice; the music below them.
+    EXPECT_LT(taps.loudest - taps.quietest, 2.5);
+    EXPECT_GE(voices.quietest - taps.loudest, 5);
+    EXPECT_GE(taps.quietest - music.loudest, 1.5);
+    EXPECT_NEAR(music.loudest, -31, 1);
+    // The loudest moment of a voice, a tap and the music playing at once.
+    auto amplitude = [](double dbfs) { return std::pow(10.0, dbfs / 20); };
+    EXPECT_LT(amplitude(voices.peak) + amplitude(taps.peak) + amplitude(music.peak), amplitude(-1));
+}
+
 TEST_F(BundleTest, PlayerAndDialogArtResolve) {
-    for (const char* path : {"videoplayerui/Pause", "videoplayerui/Play", "videoplayerui/Home",
-                             "videoplayerui/VideoPlayerSceneBG", "ui/Settings", "ui/Close", "ui/Home",
-                             "ui/RateStar", "ui/Mail", "ui/Quit", "ui/MoreApps", "ui/PanelBG", "ui/KeyBG",
-                             "ui/Button", "ui/TabBG", "ui/ToggleBG", "ui/ToggleKnob", "ui/ProgressRing", "ui/Bar",
-                             "ui/Sparkle", "ui/TryAgain", "ui/NoInternet"})
+    for (const char* path : {"videoplayerui/Pause",
+                             "videoplayerui/Play",
+                             "videoplayerui/Home",
+                             "videoplayerui/VideoPlayerSceneBG",
+                             "ui/Settings",
+                             "ui/Close",
+                             "ui/Home",
+                             "ui/RateStar",
+                             "ui/Mail",
+                             "ui/Quit",
+                             "ui/MoreApps",
+                             "ui/PanelBG",
+                             "ui/KeyBG",
+                             "ui/Button",
+                             "ui/TabBG",
+                             "ui/ToggleBG",
+                             "ui/ToggleKnob",
+                             "ui/ProgressRing",
+                             "ui/Bar",
+                             "ui/Sparkle",
+                             "ui/TryAgain",
+                             "ui/NoInternet"})
         ExpectSprite(path);
     EXPECT_TRUE(fs::is_regular_file(BundleDir() / "fonts/ComicNeue-Bold.otf"));
 }

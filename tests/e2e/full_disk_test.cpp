@@ -35,8 +35,9 @@ TEST_F(FullDiskTest, TheAppStartsPlaysWhatIsCachedAndKeepsTheSecondsWatched) {
         AppSession app(folder, options);
         ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << "no start on a full disk: " << app.errors();
         ASSERT_TRUE(app.Send("tap " + Button(1)).value("ok", false));
-        EXPECT_TRUE(WaitUntilRealTime(app, 30, [&] { return IsActive(app, Button(1) + "/DownloadFailed"); }))
-            << "no download-failed sign";
+        EXPECT_TRUE(WaitUntilRealTime(app, 30, [&] {
+            return IsActive(app, Button(1) + "/Body/DownloadFailed");
+        })) << "no download-failed sign";
         EXPECT_EQ(Status(app, 1), DOWNLOAD);
 
         ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));

@@ -99,10 +99,11 @@ TEST_F(LanguageChoiceTest, TheGrownUpsChoiceAppliesAtOnceAndOutlivesTheEnvironme
         ASSERT_NO_FATAL_FAILURE(OpenSettings(app));
         ASSERT_NO_FATAL_FAILURE(Tap(app, "Dialogs/SettingsDialog/Panel/GrownUpsTab"));
         EXPECT_EQ(Fields(app, GROWN_UPS, "LanguageChooser").value("language", ""), "de");
-        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/Language/Label"), "gui::Text").value("text", ""),
+        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/Scroll/Content/Language/Label"), "gui::Text")
+                      .value("text", ""),
                   "Deutsch");
 
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/Language"));
+        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/Scroll/Content/Language"));
         ASSERT_TRUE(
             WaitUntil(app, 1, [&] { return IsActive(app, std::string(GROWN_UPS) + "/LanguageList"); }));
         EXPECT_EQ(
@@ -118,11 +119,15 @@ TEST_F(LanguageChoiceTest, TheGrownUpsChoiceAppliesAtOnceAndOutlivesTheEnvironme
         }));
         EXPECT_TRUE(IsActive(app, GROWN_UPS)) << "the tab was left";
         EXPECT_FALSE(IsActive(app, std::string(GROWN_UPS) + "/LanguageList"));
-        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/LanguageLabel"), "gui::Text").value("text", ""),
+        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/Scroll/Content/LanguageLabel"), "gui::Text")
+                      .value("text", ""),
                   "Langue");
-        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/CacheTotal"), "gui::Text").value("text", ""),
-                  "Aucune vidéo sur cet appareil");
-        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/BarDay0"), "gui::Text").value("text", "").empty(),
+        EXPECT_EQ(
+            Fields(app, GROWN_UPS + std::string("/Scroll/Content/CacheTotal"), "gui::Text").value("text", ""),
+            "Aucune vidéo sur cet appareil");
+        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/Scroll/Content/BarDay0"), "gui::Text")
+                      .value("text", "")
+                      .empty(),
                   false);
         app.Send("quit");
         EXPECT_EQ(app.Finish(), 0);

@@ -90,8 +90,9 @@ protected:
         ASSERT_TRUE(app.Send("wait 3").value("ok", false)) << app.errors();
         ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
         // Where the link stands in the cache's way the download fails, and says so.
-        WaitUntilRealTime(
-            app, 20, [&] { return Status(app, 0) == PLAY || IsActive(app, Button(0) + "/DownloadFailed"); });
+        WaitUntilRealTime(app, 20, [&] {
+            return Status(app, 0) == PLAY || IsActive(app, Button(0) + "/Body/DownloadFailed");
+        });
         ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
         ASSERT_TRUE(app.Send("wait 1").value("ok", false));
         ASSERT_TRUE(app.Send("press Escape").value("ok", false));

@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* BREAK = "BreakScreen";
 constexpr const char* GROWN_UPS = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
+constexpr const char* GROWN_UPS_COLUMN = "Dialogs/SettingsDialog/Panel/GrownUpsPanel/Scroll/Content";
 constexpr const char* CLOCK = "Canvas/VideoPlayer/ScreenTimeClock";
 
 class ScreenTimeTest : public E2eTest {
@@ -62,7 +63,7 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
         for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Download(app, i));
         ASSERT_NO_FATAL_FAILURE(OpenSettings(app));
         ASSERT_NO_FATAL_FAILURE(Tap(app, "Dialogs/SettingsDialog/Panel/GrownUpsTab"));
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/Limit15"));
+        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS_COLUMN) + "/Limit15"));
         ASSERT_TRUE(app.Send("waitfor prefs screen_time_limit=15 1").value("ok", false));
 
         // One video deleted from the tab: only it goes, and its button shows it.
@@ -70,8 +71,13 @@ TEST_F(ScreenTimeTest, AFifteenMinuteLimitEndsOnTheBreakScreenUntilAGrownUpGives
             return Fields(app, GROWN_UPS, "GrownUpsPanel").value("cached", Json::array()).size() == 3;
         }));
         ASSERT_TRUE(app.Send("shot " + (temp.path() / "grownups.png").string()).value("ok", false));
-        ASSERT_NO_FATAL_FAILURE(
-            Tap(app, std::string(GROWN_UPS) + "/CacheList/Content/CachedVideo[2]/Delete"));
+        // The list is at the tab's end: a grown-up scrolls down to it.
+        ASSERT_TRUE(
+            app.Send("drag Dialogs/SettingsDialog/Panel/GrownUpsPanel/Scroll 0 -900").value("ok", false));
+        ASSERT_TRUE(app.Send("wait 1").value("ok", false));
+        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS_COLUMN) + "/CacheList/CachedVideo[2]/Delete"));
+        ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GENERIC); })) << "no question first";
+        ASSERT_NO_FATAL_FAILURE(Tap(app, ButtonLabelled(app, GENERIC, "Delete")));
         EXPECT_TRUE(WaitUntil(app, 2, [&] { return Status(app, 2) == DOWNLOAD; }))
             << "the button still plays";
         EXPECT_EQ(Status(app, 0), PLAY);
@@ -138,7 +144,7 @@ TEST_F(ScreenTimeTest, ChangingTheLimitAfterTheGateEndsTheBreak) {
     ASSERT_NO_FATAL_FAILURE(ChooseAfterTheGate(app, "Change limit"));
     ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GROWN_UPS); })) << "not on the Grown-ups tab";
     EXPECT_TRUE(IsActive(app, BREAK)) << "the break ended before a new limit was chosen";
-    ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/Limit60"));
+    ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS_COLUMN) + "/Limit60"));
     ASSERT_TRUE(app.Send("waitfor prefs screen_time_limit=60 1").value("ok", false));
     EXPECT_TRUE(WaitUntil(app, 2, [&] { return !IsActive(app, BREAK); })) << "a higher limit kept the break";
 }

@@ -99,7 +99,8 @@ TEST_P(TextFit, EveryScreenAt640x480ShowsEveryTextWhole) {
         ASSERT_NO_FATAL_FAILURE(Check(app, "the Others tab"));
         ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(SETTINGS_PANEL) + "/GrownUpsTab"));
         ASSERT_NO_FATAL_FAILURE(Check(app, "the Grown-ups tab"));
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(SETTINGS_PANEL) + "/GrownUpsPanel/Language"));
+        ASSERT_NO_FATAL_FAILURE(
+            Tap(app, std::string(SETTINGS_PANEL) + "/GrownUpsPanel/Scroll/Content/Language"));
         ASSERT_NO_FATAL_FAILURE(Check(app, "the list of languages"));
 
         ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(SETTINGS_PANEL) + "/SettingsTab"));

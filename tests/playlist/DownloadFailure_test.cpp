@@ -1,6 +1,7 @@
 // A tapped download that fails, as a child meets it on the main scene: the card shows the
-// "try again" sign until the next tap, and a voice says so, after the no-internet voice
-// when the server could not be reached. Real transfers with libcurl; audio recorded.
+// "try again" sign until the next tap, the banner changes to the failure, and a voice says
+// so, after the no-internet voice when the server could not be reached. Real transfers with libcurl; audio
+// recorded.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 #include <thread>
 
 #include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/ui/Image.h"
 #include "player/PlayerSceneFixture.h"
+#include "player/Toast.h"
 #include "playlist/MediaObject.h"
+#include "playlist/Playlist.h"
 #include "settings/AppGlobalConst.h"
 #include "support/FakeReachability.h"
 #include "support/TempFolder.h"
@@ -67,7 +71,12 @@ TEST_F(DownloadFailureTest, TheCardShowsTryAgainAndAVoiceSaysSoAfterTheNoInterne
             EXPECT_FALSE(button.downloadFailedShown());
             EXPECT_EQ(button.GetMediaStatus(), MediaStatus::DOWNLOADING);
         }
+        EXPECT_TRUE(screen.toast->IsShowing(VideoDownloadFlow::DOWNLOADING_TOAST));
         RunUntilFailed(button);
+        // The banner says so at once, with its picture, instead of going on saying "downloading".
+        EXPECT_TRUE(screen.toast->IsShowing(VideoDownloadFlow::DOWNLOAD_FAILED_TOAST));
+        ASSERT_TRUE(screen.toast->icon);
+        EXPECT_TRUE(screen.toast->icon->enabled() && screen.toast->icon->sprite);
         EXPECT_TRUE(button.downloadFailedShown());
         EXPECT_TRUE(button.downloadFailedObject->activeInHierarchy());
         // The first voice ends; the second follows it.

@@ -51,6 +51,10 @@ TEST(VideoPlayerData, BadTextAndBadRowsAreLeftOutAndLoggedOnceEach) {
         {"cache name escapes the cache folder",
          with(replace(R"("fileDownloadName":"a")", R"("fileDownloadName":"../a")")), 1},
         {"empty cache name", with(replace(R"("fileDownloadName":"a")", R"("fileDownloadName":"")")), 1},
+        {"cache name too long for a file name",
+         with(replace(R"("fileDownloadName":"a")",
+                      "\"fileDownloadName\":\"" + std::string(MAX_FILE_DOWNLOAD_NAME_BYTES + 1, 'n') + "\"")),
+         1},
         // Two rows on one cached video: the second would play the first one's.
         {"cache name of an earlier row", with(replace(R"("mediaName":"A")", R"("mediaName":"Other")")), 1},
     };
@@ -62,6 +66,12 @@ TEST(VideoPlayerData, BadTextAndBadRowsAreLeftOutAndLoggedOnceEach) {
     }
     support::LogCapture log;
     EXPECT_TRUE(ParseVideoPlayerData("{}").mediaButtonInfo.empty());
+    const std::string longest(MAX_FILE_DOWNLOAD_NAME_BYTES, 'n');
+    EXPECT_EQ(ParseVideoPlayerData(
+                  with(replace(R"("fileDownloadName":"a")", "\"fileDownloadName\":\"" + longest + "\"")))
+                  .mediaButtonInfo.front()
+                  .fileDownloadName,
+              longest);
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -70,14 +70,36 @@ TEST_F(RateUsAndFeedbackTest, AnEmptyMessageShowsAHintAndSendsNothing) {
     EXPECT_FALSE(Visible("Dialogs/FeedbackDialog/Panel/Hint"));
 }
 
-TEST_F(RateUsAndFeedbackTest, TypedTextReachesTheField) {
+TEST_F(RateUsAndFeedbackTest, TypedLinesShowInTheBoxAndReachTheMailAsLineBreaks) {
     dialogs().ShowDialogDirect(Type::Feedback);
     Tap("Dialogs/FeedbackDialog/Panel/Message");
-    world().input().TextInput("Hi");
-    RunFrames(1);
+    auto type = [this](const char* text) {
+        world().input().TextInput(text);
+        RunFrames(1);
+    };
+    auto returnKey = [this](bool shift) {
+        if (shift) world().input().KeyDown(engine::Key::LeftShift);
+        Press(engine::Key::Return);
+        if (shift) world().input().KeyUp(engine::Key::LeftShift);
+        RunFrames(1);
+    };
+    type("Hi & bye");
+    returnKey(true);  // Shift+Return
+    type("two");
+    returnKey(false);  // Return, with room for a third line
+    type("three");
+    auto& field = *Object("Dialogs/FeedbackDialog/Panel/Message").GetComponent<gui::TextInput>();
+    EXPECT_EQ(field.text(), "Hi & bye\ntwo\nthree");
+    returnKey(false);  // the box is full: Return ends the edit
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(field.text(), "Hi & bye\ntwo\nthree");
+    returnKey(true);  // not editing: nothing
+    EXPECT_EQ(field.text(), "Hi & bye\ntwo\nthree");
+
     Tap("Dialogs/FeedbackDialog/Panel/Submit");
     ASSERT_EQ(system.openedUrls.size(), 1u);
-    EXPECT_NE(system.openedUrls[0].find("&body=Hi"), std::string::npos);
+    EXPECT_NE(system.openedUrls[0].find("&body=Hi%20%26%20bye%0D%0Atwo%0D%0Athree"), std::string::npos)
+        << system.openedUrls[0];
 }
 
 }  // namespace

@@ -294,3 +294,27 @@ def sleepy_moon(out, w=480, h=400):
             *eyes,
             "-fill", OUTLINE, "-draw", f"ellipse {cx},{cy + 36} 34,24 0,180",
             *_wool(cx, h - 62, 150, 26, "white", "#B3E5FC"), out]
+
+
+def sad_cloud(out, size=256):
+    """A failed download: a grey-blue cloud with a sad face, an orange try-again badge beside it."""
+    puffs = ((78, 124, 44), (128, 96, 58), (182, 122, 46))
+    body = ["-fill", "#90A4AE", "-stroke", OUTLINE, "-strokewidth", "8"]
+    for x, y, r in puffs:
+        body += ["-draw", f"circle {x},{y} {x + r},{y}"]
+    body += ["-draw", "roundrectangle 34,118 226,182 32,32", "-stroke", "none"]
+    for x, y, r in puffs:  # the inner outlines go under the fill
+        body += ["-draw", f"circle {x},{y} {x + r - 4},{y}"]
+    body += ["-draw", "roundrectangle 38,122 222,178 28,28"]
+    face = ["-fill", OUTLINE, "-draw", "circle 100,136 100,126", "-draw", "circle 156,136 156,126",
+            "-fill", "#5DADE2", "-draw", "ellipse 86,160 6,9 0,360",
+            "-fill", "none", "-stroke", OUTLINE, "-strokewidth", "7",
+            "-draw", "stroke-linecap round arc 106,154 150,186 200,340"]
+    cx, cy, r = 196, 196, 50
+    badge = ["-stroke", "white", "-strokewidth", "8", "-fill", "#FF8C1A",
+             "-draw", f"circle {cx},{cy} {cx + r},{cy}",
+             "-fill", "none", "-strokewidth", "12",
+             "-draw", f"stroke-linecap round arc {cx - 26},{cy - 26} {cx + 26},{cy + 26} -20,250",
+             "-fill", "white", "-stroke", "none",
+             "-draw", f"polygon {cx + 14},{cy - 38} {cx + 38},{cy - 12} {cx + 6},{cy - 6}"]
+    return ["-size", f"{size}x{size}", "xc:none", *body, *face, *badge, out]

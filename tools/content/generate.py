@@ -106,17 +106,12 @@ def ui_art(jobs, out):
     star = draw.shapes("polygon " + draw._star_points(128, 134, 86, 38), color="#FFEB3B") + [
         "-fill", "none", "-stroke", "white", "-strokewidth", "6", "-draw",
         "polygon " + draw._star_points(128, 134, 86, 38)]
-    # A circling arrow, its head at the arc's clockwise end.
-    again = ["-fill", "none", "-stroke", "white", "-strokewidth", "24",
-             "-draw", "stroke-linecap round arc 68,68 188,188 -30,240",
-             *draw.shapes("polygon 129,58 84,52 112,100")]
     fan = ["-fill", "none", "-stroke", "white", "-strokewidth", "16",
            *(arg for r in (34, 66, 98) for arg in ("-draw", f"stroke-linecap round arc {128 - r},{176 - r} "
                                                             f"{128 + r},{176 + r} 225,315")),
            *draw.shapes("circle 128,176 128,164"),
            "-stroke", "#C62828", "-strokewidth", "22", "-draw", "stroke-linecap round line 72,72 184,184"]
     for path, color, glyph in (
-        (ui / "TryAgain.png", "#FFB300", again),
         (ui / "NoInternet.png", "#5C6BC0", fan),
         (icons / "Download.png", "#FF8C1A", arrow),
         (icons / "Play.png", "#2ECC71", triangle),
@@ -132,6 +127,7 @@ def ui_art(jobs, out):
         (ui / "MoreApps.png", "#FF8C1A", grid),
     ):
         jobs.add_convert(path.name, draw.round_button(str(path), color, glyph))
+    jobs.add_convert("try again", draw.sad_cloud(str(ui / "TryAgain.png")))
     jobs.add_convert("player bg", draw.night_sky(str(player / "VideoPlayerSceneBG.png")))
     breaktime = out / "screentime"
     breaktime.mkdir(parents=True, exist_ok=True)

@@ -2,12 +2,31 @@
 
 Each function returns a list of argument lists run one after another (a small pipeline
 through files in a scratch folder); nothing here runs a process.
+
+Every clip ends in loudness.py, which writes it at the loudness of its kind (EBU R128):
+the voices, the effects a fixed step below them, the music below both. Each kind has a
+peak cap, chosen so that a voice, an effect and the music at full volume together stay
+under -1 dBFS: 10^(-6.5/20) + 10^(-12.5/20) + 10^(-19/20) = 0.82 < 10^(-1/20) = 0.89, with
+room for the few tenths of a dB that Vorbis encoding adds to a peak.
 """
+import sys
+from pathlib import Path
 
 NOTE_INDEX = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
 RATE = "44100"
 LEAD_IN = 0.5
 TAIL = 1.2
+
+# (target loudness in LUFS, true-peak cap in dBTP) of each kind of clip.
+VOICE = (-21.0, -6.5)
+EFFECT = (VOICE[0] - 6, -12.5)
+MUSIC = (-31.0, -19.0)
+LOUDNESS = Path(__file__).resolve().with_name("loudness.py")
+
+
+def normalise(src, out, kind):
+    target, cap = kind
+    return [sys.executable, str(LOUDNESS), str(src), str(out), f"{target}", f"{cap}"]
 
 
 def frequency(note):
@@ -80,8 +99,9 @@ def melody(work, out, lines, bpm):
     return [
         sequence(lead, notes, bpm, "pluck", LEAD_IN),
         sequence(bass, bass_notes, bpm, "bell", LEAD_IN),
-        ["sox", "-m", "-v", "1.0", lead, "-v", "0.35", bass, "-c", "2", out,
+        ["sox", "-m", "-v", "1.0", lead, "-v", "0.35", bass, "-c", "2", f"{work}/sung.wav",
          "reverb", "35", "pad", "0", f"{TAIL}", "gain", "-n", "-2"],
+        normalise(f"{work}/sung.wav", out, VOICE),  # the tune the child sings to: as loud as a voice
     ]
 
 
@@ -98,21 +118,20 @@ def background_tune(work, out):
     return [
         sequence(arps, notes, 100, "bell"),
         sequence(pads, pad_notes, 100, "bell"),
-        ["sox", "-m", "-v", "0.6", arps, "-v", "0.3", pads, "-C", "3", out, "gain", "-n", "-6"],
+        ["sox", "-m", "-v", "0.6", arps, "-v", "0.3", pads, f"{work}/tune.wav", "gain", "-n", "-6"],
+        normalise(f"{work}/tune.wav", out, MUSIC),
     ]
 
 
-def _ogg(src, out, extra=()):
-    return ["sox", src, "-r", RATE, "-c", "1", "-C", "4", out, *extra, "gain", "-n", "-3"]
-
-
 def tones(work, out, notes, bpm, voice="bell", extra=()):
+    raw, shaped = f"{work}/raw.wav", f"{work}/shaped.wav"
+    return [sequence(raw, notes, bpm, voice), ["sox", raw, "-r", RATE, "-c", "1", shaped, *extra],
+            normalise(shaped, out, EFFECT)]
+
+
+def synth_effect(work, out, *synth):
     raw = f"{work}/raw.wav"
-    return [sequence(raw, notes, bpm, voice), _ogg(raw, out, extra)]
-
-
-def synth_effect(out, *synth):
-    return [["sox", "-n", "-r", RATE, "-c", "1", "-C", "4", out, *synth, "gain", "-n", "-3"]]
+    return [["sox", "-n", "-r", RATE, "-c", "1", raw, *synth], normalise(raw, out, EFFECT)]
 
 
 def speech(work, out, text, chime=None):
@@ -120,12 +139,13 @@ def speech(work, out, text, chime=None):
     voice, spoken = f"{work}/voice.wav", f"{work}/voice44.wav"
     steps = [["espeak-ng", "-v", "en-us+f3", "-s", "140", "-p", "70", "-a", "180", "-w", voice, text],
              ["sox", voice, "-r", RATE, "-c", "1", spoken]]
+    said = f"{work}/said.wav"
     if chime:
         bell = f"{work}/chime.wav"
-        steps += [sequence(bell, chime, 240, "bell"), ["sox", bell, spoken, "-C", "4", out, "gain", "-n", "-2"]]
+        steps += [sequence(bell, chime, 240, "bell"), ["sox", bell, spoken, said]]
     else:
-        steps += [["sox", spoken, "-C", "4", out, "gain", "-n", "-2"]]
-    return steps
+        steps += [["sox", spoken, said]]
+    return steps + [normalise(said, out, VOICE)]
 
 
 def effects(work_for, out_for):
@@ -136,15 +156,15 @@ def effects(work_for, out_for):
                 *(["reverse"] if reverse else [])]
 
     table = {
-        "BUTTON": lambda w, o: synth_effect(o, "synth", "0.09", "sine", "880", "fade", "0", "0.09", "0.07"),
-        "CLOSE": lambda w, o: synth_effect(o, "synth", "0.28", "sine", "900-350", "fade", "0", "0.28", "0.2"),
-        "PLOP": lambda w, o: synth_effect(o, "synth", "0.16", "sine", "260:1100", "fade", "0", "0.16", "0.1"),
+        "BUTTON": lambda w, o: synth_effect(w, o, "synth", "0.09", "sine", "880", "fade", "0", "0.09", "0.07"),
+        "CLOSE": lambda w, o: synth_effect(w, o, "synth", "0.28", "sine", "900-350", "fade", "0", "0.28", "0.2"),
+        "PLOP": lambda w, o: synth_effect(w, o, "synth", "0.16", "sine", "260:1100", "fade", "0", "0.16", "0.1"),
         "PASSCORRECT": lambda w, o: tones(w, o, [("C5", 1), ("E5", 1), ("G5", 1), ("C6", 3)], 480),
         "PASSINCORRECT": lambda w, o: tones(w, o, [("A3", 1.5), ("F3", 3)], 240, "pluck"),
         "MAGICAL": lambda w, o: tones(w, o, [(n, 1) for n in ("C5", "E5", "G5", "B5", "D6", "G6")] + [("C7", 4)],
                                       720, "bell", ("echo", "0.8", "0.7", "60", "0.4")),
-        "SWOOSHFRONT": lambda w, o: synth_effect(o, *noise(False)),
-        "SWOOSHBACK": lambda w, o: synth_effect(o, *noise(True)),
+        "SWOOSHFRONT": lambda w, o: synth_effect(w, o, *noise(False)),
+        "SWOOSHBACK": lambda w, o: synth_effect(w, o, *noise(True)),
         "DOWNLOAD": lambda w, o: tones(w, o, [("G4", 1), ("C5", 1), ("E5", 1), ("G5", 2)], 600),
         "CALLGROWNUPS": lambda w, o: speech(w, o, "Ask a grown-up to help!"),
         "WELCOME": lambda w, o: speech(w, o, "Welcome! Let's sing some rhymes together!",

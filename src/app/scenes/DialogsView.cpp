@@ -202,11 +202,11 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
                 {"GrownUpsTab", N_("Grown-ups"), 620, &SettingsDialog::ShowGrownUps, &dialog.grownups_bg,
                  &dialog.grownups_label}};
     for (const auto& tab : tabs) {
-        auto& bg = AddPicture(panel, tab.name, {tab.x, 36, 260, 90}, "ui/TabBG");
+        auto& bg = AddPicture(panel, tab.name, {tab.x, 32, 260, 96}, "ui/TabBG");
         bg.preserveAspect = false;
         *tab.bg = engine::Handle<gui::Image>(bg);
         *tab.label = engine::Handle<gui::Text>(
-            AddLabel(bg.gameObject(), "Label", {0, 0, 260, 86}, tab.title, 42, INK));
+            AddLabel(bg.gameObject(), "Label", {0, 0, 260, 92}, tab.title, 42, INK));
         // Painted as the Settings tab selected, which every show starts on.
         const bool selected = tab.select == &SettingsDialog::ShowSettings;
         bg.color = selected ? dialog.label_active_bg_color : dialog.label_inactive_bg_color;
@@ -287,13 +287,14 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     AddLabel(panel, "Title", {50, 40, 760, 80}, N_("Tell us what you think"), 54, INK);
 
     auto& field = panel.world().CreateObject("Message", &panel);
-    Place(field, {70, 150, 720, 150});
+    Place(field, {70, 146, 720, 190});
     auto& box = field.AddComponent<gui::Image>();
     box.panelColor = engine::Color{0.95f, 0.94f, 0.99f, 1};
     box.cornerRadius = 24;
     auto& input = field.AddComponent<gui::TextInput>();
-    auto& text = AddLabel(field, "Text", {24, 10, 672, 130}, "", 36, INK, false);
+    auto& text = AddLabel(field, "Text", {24, 10, 672, 170}, "", 36, INK, false);
     text.horizontalAlign = gui::HorizontalAlign::Left;
+    text.verticalAlign = gui::VerticalAlign::Top;
     text.wrap = true;
     auto& placeholder = AddLabel(field, "Placeholder", {24, 10, 672, 130}, N_("Type your message here"), 36,
                                  engine::Color{0.55f, 0.52f, 0.66f, 1}, false);
@@ -301,13 +302,14 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     input.textComponent = engine::Handle<gui::Text>(text);
     input.placeholder = placeholder.gameObject().handle();
     input.characterLimit = 1000;
+    input.lineCount = 3;
     dialog.content = engine::Handle<gui::TextInput>(input);
 
-    auto& hint = AddLabel(panel, "Hint", {70, 302, 720, 44}, N_("Please type a message first"), 32, HINT_RED);
+    auto& hint = AddLabel(panel, "Hint", {70, 338, 720, 44}, N_("Please type a message first"), 32, HINT_RED);
     hint.gameObject().SetActive(false);
     dialog.hint = hint.gameObject().handle();
 
-    OnClick(AddPillButton(panel, "Submit", {270, 360, 320, 104}, N_("Send"), BUTTON_GREEN), dialog,
+    OnClick(AddPillButton(panel, "Submit", {270, 386, 320, 104}, N_("Send"), BUTTON_GREEN), dialog,
             &FeedbackDialog::Submit);
 }
 

@@ -16,6 +16,10 @@
 #include "screentime/GrownUpsPanel.h"
 #include "screentime/LanguageChooser.h"
 #include "screentime/ScreenTime.h"
+#include "ui/Dialogs.h"
+#include "ui/HubServices.h"
+#include "ui/LabelledAction.h"
+#include "ui/SettingsDialog.h"
 
 namespace scenes {
 
@@ -24,22 +28,45 @@ namespace {
 constexpr engine::Color CHOICE_ON{0.36f, 0.22f, 0.62f, 1};
 constexpr engine::Color CHOICE_OFF{0.74f, 0.70f, 0.86f, 1};
 constexpr engine::Color BAR{0.98f, 0.60f, 0.22f, 1};
+constexpr engine::Color SCALE_LINE{0.24f, 0.18f, 0.42f, 0.18f};
 constexpr engine::Color LIST_BG{0.95f, 0.94f, 0.99f, 1};
 
+// The tab is one column that scrolls. Every size here is in reference pixels: a text of 28
+// and a target of 96 still make 14 and 48 pixels in the smallest window, at half scale.
+constexpr float WIDTH = 860, MARGIN = 40;
+constexpr float TEXT = 28, HEADING = 34, TARGET = 96;
+constexpr float LANGUAGE_TOP = 8, LIMIT_TOP = 128, RESUME_TOP = 296, CHART_TOP = 416, MOST_TOP = 736,
+                CACHE_TOP = 920;
+// The chart: the scale's labels on the left, then a column per day.
+constexpr float SCALE_WIDTH = 110, CHART_LINE = CHART_TOP + 92;
+constexpr float DAY_STEP = (WIDTH - SCALE_WIDTH) / history::WatchSummary::DAYS, BAR_WIDTH = 60;
+
 gui::Text& AddLeftLabel(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
-                        const std::string& text, int size, bool bold = true) {
-    auto& label = AddLabel(parent, name, rect, text, size, INK, bold);
+                        const std::string& text, float size, bool bold = true) {
+    auto& label = AddLabel(parent, name, rect, text, static_cast<int>(size), INK, bold);
     label.horizontalAlign = gui::HorizontalAlign::Left;
     return label;
 }
 
+gui::Image& AddPanelRect(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
+                         engine::Color color, float radius) {
+    auto& object = parent.world().CreateObject(name, &parent);
+    Place(object, rect);
+    auto& image = object.AddComponent<gui::Image>();
+    image.panelColor = color;
+    image.cornerRadius = radius;
+    image.raycastTarget = false;
+    return image;
+}
+
 void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "LimitLabel", {40, 0, 420, 44}, N_("Daily limit"), 34);
+    AddLeftLabel(tab, "LimitLabel", {0, LIMIT_TOP, WIDTH, 44}, N_("Daily limit (minutes)"), HEADING);
+    constexpr float STEP = (WIDTH - TARGET) / (ScreenTime::LIMIT_CHOICES.size() - 1);
     int i = 0;
     for (int minutes : ScreenTime::LIMIT_CHOICES) {
-        const float x = 40 + static_cast<float>(i % 4) * 104, y = 50 + static_cast<float>(i / 4) * 72;
         gui::Text* label = nullptr;
-        auto& button = AddPillButton(tab, "Limit" + std::to_string(minutes), {x, y, 96, 64},
+        auto& button = AddPillButton(tab, "Limit" + std::to_string(minutes),
+                                     {STEP * static_cast<float>(i), LIMIT_TOP + 52, TARGET + 8, TARGET},
                                      minutes == 0 ? N_("Off") : TrNumber(minutes, 0), CHOICE_OFF, &label);
         label->fontSize = 32;
         panel.limitChoices.emplace_back(minutes,
@@ -47,14 +74,13 @@ void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
         button.onClick += engine::BindWeak(&panel, &GrownUpsPanel::ChooseLimit, minutes);
         ++i;
     }
-    AddLeftLabel(tab, "MinutesLabel", {360, 122, 110, 64}, N_("min"), 28, false);
 }
 
 void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "ResumeLabel", {40, 198, 256, 84}, N_("Resume videos"), 34);
+    AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 300, TARGET}, N_("Resume videos"), HEADING);
     gui::Image* bg = nullptr;
     gui::Image* knob = nullptr;
-    auto& toggle = AddSwitch(tab, "Resume", {300, 200, 150, 76}, &bg, &knob);
+    auto& toggle = AddSwitch(tab, "Resume", {300, RESUME_TOP, 180, TARGET}, &bg, &knob);
     panel.resumeSwitch = engine::Handle<gui::Toggle>(toggle);
     panel.resumeBackground = engine::Handle<gui::Image>(bg);
     panel.resumeKnob = engine::Handle<gui::Image>(knob);
@@ -62,92 +88,144 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
     toggle.onValueChanged +=
         [resume = engine::BindWeak(panel.handle<GrownUpsPanel>(), &GrownUpsPanel::ToggleResume,
                                    std::ref(toggle))](bool) { resume(); };
-    OnClick(AddPillButton(tab, "ClearHistory", {40, 292, 300, 76}, N_("Clear history"), BUTTON_RED), panel,
-            &GrownUpsPanel::ClearHistory);
-}
-
-void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "MostWatchedLabel", {40, 384, 420, 40}, N_("Most watched"), 30);
-    for (size_t i = 0; i < panel.mostWatched.size(); ++i)
-        panel.mostWatched[i] = engine::Handle<gui::Text>(
-            AddLeftLabel(tab, "MostWatched" + std::to_string(i),
-                         {40, 424 + 32 * static_cast<float>(i), 420, 32}, "", 26, false));
+    OnClick(AddPillButton(tab, "ClearHistory", {WIDTH - 340, RESUME_TOP, 340, TARGET}, N_("Clear history"),
+                          BUTTON_RED),
+            panel, &GrownUpsPanel::ClearHistory);
 }
 
 void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "WeekLabel", {500, 0, 400, 44}, N_("Minutes this week"), 30);
-    constexpr float BASE = 142, LEFT = 510, STEP = 58, WIDTH = 40;
+    AddLeftLabel(tab, "WeekLabel", {0, CHART_TOP, WIDTH, 44}, N_("Minutes this week"), HEADING);
+    constexpr float BASE = CHART_LINE + GrownUpsPanel::BAR_HEIGHT;
+    const float middle = CHART_LINE + GrownUpsPanel::BAR_HEIGHT / 2;
+    for (const auto& [name, y] :
+         {std::pair{"ScaleTopLine", CHART_LINE}, std::pair{"ScaleMiddleLine", middle}})
+        AddPanelRect(tab, name, {SCALE_WIDTH, y - 1, WIDTH - SCALE_WIDTH, 3}, SCALE_LINE, 1);
+    AddPanelRect(tab, "BaseLine", {SCALE_WIDTH, BASE, WIDTH - SCALE_WIDTH, 4}, INK, 2);
+    panel.scaleTop = engine::Handle<gui::Text>(
+        AddLeftLabel(tab, "ScaleTop", {0, CHART_LINE - 40, SCALE_WIDTH, 80}, "", TEXT, false));
+    panel.scaleMiddle = engine::Handle<gui::Text>(
+        AddLeftLabel(tab, "ScaleMiddle", {0, middle - 20, SCALE_WIDTH, 40}, "", TEXT, false));
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
-        const float x = LEFT + STEP * static_cast<float>(i);
+        const float column = SCALE_WIDTH + DAY_STEP * static_cast<float>(i);
         auto& bar = tab.world().CreateObject("Bar" + std::to_string(i), &tab);
         auto& t = bar.transform;
         t.anchorMin = t.anchorMax = {0, 0};
         t.pivot = {0, 1};  // grows upwards from the base line
-        t.anchoredPosition = {x, BASE};
-        t.sizeDelta = {WIDTH, 6};
+        t.anchoredPosition = {column + (DAY_STEP - BAR_WIDTH) / 2, BASE};
+        t.sizeDelta = {BAR_WIDTH, 6};
         auto& image = bar.AddComponent<gui::Image>();
         image.panelColor = BAR;
         image.cornerRadius = 10;
         image.raycastTarget = false;
         panel.bars[i] = bar.handle();
-        panel.barMinutes[i] = engine::Handle<gui::Text>(AddLabel(
-            tab, "BarMinutes" + std::to_string(i), {x - 9, 148, WIDTH + 18, 28}, "0", 22, INK, false));
-        panel.barDays[i] = engine::Handle<gui::Text>(
-            AddLabel(tab, "BarDay" + std::to_string(i), {x - 9, 172, WIDTH + 18, 28}, "", 22, INK));
+        // On the bar's top, whatever its height.
+        auto& minutes = AddLabel(bar, "Minutes", {0, 0, DAY_STEP, 40}, "0", static_cast<int>(TEXT), INK);
+        auto& m = minutes.gameObject().transform;
+        m.anchorMin = m.anchorMax = {0.5f, 0};
+        m.pivot = {0.5f, 1};
+        m.anchoredPosition = {0, -2};
+        panel.barMinutes[i] = engine::Handle<gui::Text>(minutes);
+        panel.barDays[i] = engine::Handle<gui::Text>(AddLabel(tab, "BarDay" + std::to_string(i),
+                                                              {column, BASE + 8, DAY_STEP, 40}, "",
+                                                              static_cast<int>(TEXT), INK));
     }
+}
+
+void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
+    AddLeftLabel(tab, "MostWatchedLabel", {0, MOST_TOP, WIDTH, 44}, N_("Most watched"), HEADING);
+    for (size_t i = 0; i < panel.mostWatched.size(); ++i)
+        panel.mostWatched[i] = engine::Handle<gui::Text>(
+            AddLeftLabel(tab, "MostWatched" + std::to_string(i),
+                         {0, MOST_TOP + 50 + 40 * static_cast<float>(i), WIDTH, 40}, "", TEXT, false));
 }
 
 engine::Template CacheRowTemplate() {
     return engine::MakeTemplate("CachedVideo", [](engine::SceneObject& row) {
-        Place(row, {0, 0, 400, GrownUpsPanel::ROW_HEIGHT});
+        constexpr float H = GrownUpsPanel::ROW_HEIGHT;
+        Place(row, {0, 0, WIDTH, H});
         auto& parts = row.AddComponent<CachedVideoRow>();
-        auto& label = AddLeftLabel(row, "Label", {12, 0, 320, GrownUpsPanel::ROW_HEIGHT}, "", 24, false);
-        label.raycastTarget = false;
-        parts.label = engine::Handle<gui::Text>(label);
-        parts.deleteButton =
-            engine::Handle<gui::Button>(AddIconButton(row, "Delete", {344, 4, 48, 48}, "ui/Close"));
+        parts.label = engine::Handle<gui::Text>(AddLeftLabel(row, "Label", {20, 0, 540, H}, "", 30, false));
+        // One line high: a size never breaks.
+        auto& size = AddLabel(row, "Size", {560, (H - 40) / 2, 170, 40}, "", static_cast<int>(TEXT), INK);
+        size.horizontalAlign = gui::HorizontalAlign::Right;
+        parts.size = engine::Handle<gui::Text>(size);
+        parts.deleteButton = engine::Handle<gui::Button>(
+            AddIconButton(row, "Delete", {WIDTH - TARGET - 8, (H - TARGET) / 2, TARGET, TARGET}, "ui/Close"));
     });
 }
 
 void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.cacheTotal =
-        engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {500, 202, 410, 68}, "", 28));
-    auto& view = tab.world().CreateObject("CacheList", &tab);
-    Place(view, {500, 272, 410, 168});
-    auto& bg = view.AddComponent<gui::Image>();
-    bg.panelColor = LIST_BG;
-    bg.cornerRadius = 18;
+        engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {0, CACHE_TOP, WIDTH, 44}, "", HEADING));
+    auto& list = AddPanelRect(tab, "CacheList", {0, CACHE_TOP + 52, WIDTH, 0}, LIST_BG, 18);
+    panel.cacheList = list.gameObject().handle();
+    panel.cacheRowTemplate = CacheRowTemplate();
+}
+
+// The tab's one scrolling column; returns the content the sections go into.
+engine::SceneObject& AddScrollingColumn(engine::SceneObject& tab, GrownUpsPanel& panel) {
+    auto& view = tab.world().CreateObject("Scroll", &tab);
+    Stretch(view, 0, 0, 0, 28);       // clear of the panel's rim
+    view.AddComponent<gui::Image>();  // no picture: catches drags between the widgets
     view.AddComponent<gui::RectMask>();
     auto& content = tab.world().CreateObject("Content", &view);
-    Place(content, {0, 0, 410, 0});
+    Place(content, {MARGIN, 0, WIDTH, CACHE_TOP + 52});
     auto& scroll = view.AddComponent<gui::ScrollView>();
     scroll.content = content.handle();
     scroll.horizontal = false;
     scroll.vertical = true;
-    panel.cacheList = content.handle();
-    panel.cacheRowTemplate = CacheRowTemplate();
+    panel.scrollContent = content.handle();
+    return content;
 }
 
-// The row sits under the cached videos; the list it opens covers the whole tab.
-void AddLanguageRow(engine::SceneObject& tab, GrownUpsPanel& panel) {
+// The question takes the settings' place, as "Delete all videos" does; either answer comes
+// back to this tab, so that a grown-up deleting several videos passes the gate once.
+GrownUpsPanel::Confirm AskInADialog() {
+    return [](const std::string& head, const std::string& question, const std::string& action,
+              std::function<void()> onConfirmed) {
+        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+        if (!dialogs) return;
+        using ui::dialogs::Dialogs;
+        auto back = [manager = engine::Handle<Dialogs>(dialogs)] {
+            Dialogs* current = manager.Get();
+            if (!current) return;
+            current->ShowDialogDirect(Dialogs::DialogType::Settings);
+            if (auto* settings = dynamic_cast<ui::dialogs::SettingsDialog*>(
+                    current->dialog(Dialogs::DialogType::Settings)))
+                settings->ShowGrownUps();
+        };
+        auto confirmed = [back, onConfirmed = std::move(onConfirmed)] {
+            onConfirmed();
+            back();
+        };
+        dialogs->ShowGenericDialogDirect(
+            head, question,
+            {misc::LabelledAction(action, confirmed, true), misc::LabelledAction(N_("Cancel"), back)}, false);
+    };
+}
+
+// The language in use, named in itself, on a button that opens the list of every language;
+// the list covers the whole tab until one is chosen.
+void AddLanguageRow(engine::SceneObject& tab, engine::SceneObject& column, GrownUpsPanel& panel) {
     auto& chooser = tab.AddComponent<LanguageChooser>();
-    AddLeftLabel(tab, "LanguageLabel", {500, 446, 190, 70}, N_("Language"), 28);
+    AddLeftLabel(column, "LanguageLabel", {0, LANGUAGE_TOP, 420, TARGET}, N_("Language"), HEADING);
     gui::Text* current = nullptr;
-    OnClick(AddPillButton(tab, "Language", {690, 450, 220, 62}, "", BUTTON_BLUE, &current), chooser,
-            &LanguageChooser::Open);
-    current->fontSize = 28;
+    OnClick(AddPillButton(column, "Language", {WIDTH - 400, LANGUAGE_TOP, 400, TARGET}, "", BUTTON_BLUE,
+                          &current),
+            chooser, &LanguageChooser::Open);
+    current->fontSize = 34;
     chooser.current = engine::Handle<gui::Text>(current);
 
     auto& list = tab.world().CreateObject("LanguageList", &tab);
-    Place(list, {0, 0, 940, 520});
+    Stretch(list, 0, 0, 0, 28);
     auto& bg = list.AddComponent<gui::Image>();
     bg.panelColor = LIST_BG;
     bg.cornerRadius = 24;
-    constexpr float LEFT = 40, TOP = 16, W = 280, H = 96, GAP_X = 10, GAP_Y = 30;
+    constexpr float W = 280, H = TARGET, GAP_X = 10, GAP_Y = 20;
     int i = 0;
     for (const services::Language::Choice& choice : services::Language::Choices()) {
-        const float x = LEFT + static_cast<float>(i % 3) * (W + GAP_X),
-                    y = TOP + static_cast<float>(i / 3) * (H + GAP_Y);
+        const float x = MARGIN + static_cast<float>(i % 3) * (W + GAP_X);
+        const float y = 12 + static_cast<float>(i / 3) * (H + GAP_Y);
         gui::Text* label = nullptr;
         auto& button = AddPillButton(list, choice.code, {x, y, W, H}, "", CHOICE_OFF, &label);
         // A language's own name is never translated.
@@ -179,13 +257,15 @@ void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist
     panel.choice_off_color = CHOICE_OFF;
     panel.check_color = SWITCH_ON;
     panel.uncheck_color = SWITCH_OFF;
-    AddLimitChoices(tab, panel);
-    AddResumeAndClear(tab, panel);
-    AddMostWatched(tab, panel);
-    AddWeekChart(tab, panel);
-    AddCacheList(tab, panel);
-    AddLanguageRow(tab, panel);
+    engine::SceneObject& column = AddScrollingColumn(tab, panel);
+    AddLanguageRow(tab, column, panel);
+    AddLimitChoices(column, panel);
+    AddResumeAndClear(column, panel);
+    AddWeekChart(column, panel);
+    AddMostWatched(column, panel);
+    AddCacheList(column, panel);
     ConnectPlaylist(panel, playlist);
+    panel.confirm = AskInADialog();
 }
 
 }  // namespace scenes

@@ -12,8 +12,8 @@ class Playlist;
 
 namespace scenes {
 
-// Fills `tab` (940x520, by its top-left corner); the panel's hooks reach the videos
-// through `playlist`, which may be absent (then no video is listed).
+// Fills `tab` (940x520, by its top-left corner) with one column that scrolls; the panel's hooks reach the
+// videos through `playlist`, which may be absent (then no video is listed).
 void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist);
 
 }  // namespace scenes

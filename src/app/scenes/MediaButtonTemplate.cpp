@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FitScale.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playlist/MediaObject.h"
@@ -52,24 +53,28 @@ void BuildMediaButton(engine::SceneObject& root) {
     auto& media = root.AddComponent<MediaObject>();
 
     const float w = MEDIA_BUTTON_WIDTH, h = MEDIA_BUTTON_HEIGHT;
-    auto& background = AddImage(root, "ThumbnailBG", {0, 0, w, h});
-    auto& thumbnail = AddImage(root, "Thumbnail", {INSET, INSET, w - 2 * INSET, THUMB_HEIGHT});
+    // The parts are placed for this size and grow with the cell the grid gives the card.
+    auto& body = root.world().CreateObject("Body", &root);
+    body.transform.sizeDelta = {w, h};
+    body.AddComponent<gui::FitScale>();
+    auto& background = AddImage(body, "ThumbnailBG", {0, 0, w, h});
+    auto& thumbnail = AddImage(body, "Thumbnail", {INSET, INSET, w - 2 * INSET, THUMB_HEIGHT});
     thumbnail.preserveAspect = true;
 
     // Tall enough for a name on two lines at the smallest text size.
     const float bandHeight = h - THUMB_HEIGHT - 2 * INSET - BAND_GAP;
     auto& band =
-        AddImage(root, "NameBand", {INSET, INSET + THUMB_HEIGHT + BAND_GAP, w - 2 * INSET, bandHeight});
+        AddImage(body, "NameBand", {INSET, INSET + THUMB_HEIGHT + BAND_GAP, w - 2 * INSET, bandHeight});
     band.panelColor = engine::Color{1, 1, 1, 0.92f};
     band.cornerRadius = 14;
-    auto& name = AddText(band.gameObject(), "Name", {6, 1, w - 2 * INSET - 12, bandHeight - 2}, 32, INK);
+    auto& name = AddText(band.gameObject(), "Name", {4, 0, w - 2 * INSET - 8, bandHeight}, 32, INK);
 
     // Over the thumbnail's top-right corner, clear of the name drawn into the picture.
     engine::Rect icon{w - ICON - 4, 4, ICON, ICON};
-    auto& download = AddImage(root, "DownloadIcon", icon);
-    auto& play = AddImage(root, "PlayIcon", icon);
+    auto& download = AddImage(body, "DownloadIcon", icon);
+    auto& play = AddImage(body, "PlayIcon", icon);
 
-    auto& progress = root.world().CreateObject("DownloadProgress", &root);
+    auto& progress = root.world().CreateObject("DownloadProgress", &body);
     Place(progress, {(w - RING) / 2, INSET + (THUMB_HEIGHT - RING) / 2, RING, RING});
     auto& shade = progress.AddComponent<gui::Image>();
     shade.panelColor = engine::Color{0.15f, 0.10f, 0.30f, 0.55f};
@@ -84,7 +89,7 @@ void BuildMediaButton(engine::SceneObject& root) {
     progress.SetActive(false);
 
     // Over the thumbnail after a failed download, until the next tap.
-    auto& failed = root.world().CreateObject("DownloadFailed", &root);
+    auto& failed = root.world().CreateObject("DownloadFailed", &body);
     Place(failed, {INSET, INSET, w - 2 * INSET, THUMB_HEIGHT});
     auto& veil = failed.AddComponent<gui::Image>();
     veil.panelColor = engine::Color{1, 1, 1, 0.55f};

@@ -63,8 +63,10 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     t.anchoredPosition = {0, 0};
     t.sizeDelta = {0, 0};
     auto& layout = content.AddComponent<gui::GridLayout>();
-    // Two rows at 16:9, three at 4:3, seven in a tall portrait window.
+    // Two rows at 16:9, three at 4:3; in a portrait window the cards grow to two columns
+    // across it.
     layout.fitToView = true;
+    layout.fillColumns = 2;
     layout.cellSize = {MEDIA_BUTTON_WIDTH, MEDIA_BUTTON_HEIGHT};
     layout.spacing = {24, 16};
     layout.padding = {24, 8};
@@ -106,7 +108,8 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     toast.icons = {
         {VideoDownloadFlow::DOWNLOADING_TOAST, download},
         {VideoDownloadFlow::IN_PROGRESS_TOAST, download},
-        {VideoDownloadFlow::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")}};
+        {VideoDownloadFlow::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")},
+        {VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/TryAgain")}};
     return toast;
 }
 

@@ -60,7 +60,15 @@ VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast) {
             [self] {
                 if (auto* screen = VideoSceneUIManager::instance; self && screen) screen->RefreshUpNext();
             },
-        .downloadFailed = engine::BindWeak(self, &Playlist::OnTappedDownloadFailed),
+        .downloadFailed =
+            [self, toastHandle](IMedia& media, bool networkError) {
+                Playlist* playlist = self.Get();
+                if (!playlist) return;
+                playlist->OnTappedDownloadFailed(media, networkError);
+                // A banner still saying "downloading" would contradict the card.
+                if (Toast* shown = toastHandle.Get(); shown && shown->IsShowing(VideoDownloadFlow::DOWNLOADING_TOAST))
+                    shown->ShowToast(VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, {});
+            },
     };
 }
 

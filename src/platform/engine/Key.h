@@ -36,6 +36,8 @@ enum class Key : int32_t {
     Left = (1 << 30) | 80,
     Down = (1 << 30) | 81,
     Up = (1 << 30) | 82,
+    LeftShift = (1 << 30) | 225,
+    RightShift = (1 << 30) | 229,
     // A keyboard's media keys.
     AudioNext = (1 << 30) | 258,
     AudioPrev = (1 << 30) | 259,

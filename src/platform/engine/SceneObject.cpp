@@ -18,7 +18,12 @@ void SceneObject::SetActive(bool active) {
     if (_activeSelf == active || destroyed()) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
-    if (activeInHierarchy() != was) _world->PropagateActive(*this, !was);
+    if (activeInHierarchy() != was)
+        _world->PropagateActive(*this, !was);
+    else if (!active)
+        // Switched off under a parent going off: the parent's propagation has not reached
+        // this object yet and now will not, so its running components stop here.
+        _world->PropagateActive(*this, false);
 }
 
 std::vector<SceneObject*> SceneObject::children() const {

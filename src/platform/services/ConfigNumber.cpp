@@ -33,7 +33,9 @@ long long ConfigInteger(const nlohmann::json& object, std::string_view file, con
         const auto value = it->get<long long>();
         if (value >= range.minimum && value <= range.maximum) return value;
     }
-    return Refuse(source, it->dump().substr(0, 40), range, fallback);
+    // A nested value is named by its type: writing it out would recurse once per level.
+    const std::string shown = it->is_structured() ? std::string(it->type_name()) : it->dump().substr(0, 40);
+    return Refuse(source, shown, range, fallback);
 }
 
 long long ConfigInteger(std::string_view text, std::string_view source, NumberRange range,

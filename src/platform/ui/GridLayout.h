@@ -9,6 +9,12 @@
 // of the next one, so that a cut card says there is more to scroll to. `spacing` and
 // `padding` are then the least gaps.
 //
+// With fillColumns as well, a view taller than wide grows the cells (all of them alike, by
+// one factor) until that many columns fill its width, or until they no longer hold every
+// cell, but never below the size at which half of one more column still shows; the rows
+// then follow from the grown cells by the same rule. The children fit what they show to
+// their cell (see FitScale).
+//
 // Final: the tree walk finds it by its exact type.
 #pragma once
 
@@ -24,6 +30,7 @@ public:
     engine::Vec2 padding{32, 24};  // left/right and top/bottom
     int rows = 2;
     bool fitToView = false;
+    int fillColumns = 0;  // 0: the cells keep cellSize in every view
     // Skip drawing and hit-testing cells outside the clip (see TreeWalk).
     bool cullOutsideClip = true;
 
@@ -47,6 +54,8 @@ protected:
 private:
     // The view's size (fitToView) or nothing, for noticing a change.
     engine::Vec2 ViewSize() const;
+    // cellSize, or grown to fill a tall view (fillColumns).
+    engine::Vec2 CellSize(engine::Vec2 view, size_t count) const;
 
     size_t _arrangedCount = static_cast<size_t>(-1);
     engine::Vec2 _arrangedView;

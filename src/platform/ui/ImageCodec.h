@@ -20,14 +20,15 @@ constexpr int MAX_IMAGE_SIDE = 8192;
 constexpr long long MAX_IMAGE_PIXELS = 4096LL * 4096;
 
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes);
-// As DecodeImage, shrunk (aspect kept) so that no side exceeds `maxSide`. The full picture
-// is held only inside, once, while the small one is made from it.
+// As DecodeImage, shrunk (aspect kept) so that no side exceeds `maxSide`. A PNG is shrunk
+// as its rows are decoded, so the full picture is never held; an interlaced PNG or a JPEG
+// is held once inside while the small one is made from it.
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes, int maxSide);
-// Whether DecodeImage would give a picture; the trial holds the decoded pixels once and
-// drops them.
+// Whether DecodeImage would give a picture; a PNG's rows are decoded into one row and
+// dropped, a JPEG is decoded once and dropped.
 bool CanDecodeImage(const std::vector<uint8_t>& bytes);
-// The picture in `bytes` encoded as PNG, straight from its decoded pixels (held once);
-// empty when the bytes give no picture or it cannot be encoded.
+// The picture in `bytes` encoded as PNG, each row written as it is decoded (an interlaced
+// PNG or a JPEG is held once); empty when the bytes give no picture or it cannot be encoded.
 std::vector<uint8_t> ReencodePng(const std::vector<uint8_t>& bytes);
 std::optional<ImageData> DecodeImageFile(const std::filesystem::path& path);
 

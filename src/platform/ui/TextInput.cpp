@@ -1,5 +1,6 @@
 #include "platform/ui/TextInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -62,10 +63,19 @@ void TextInput::Update() {
     std::string edited = _text;
     for (unsigned char c : input.inputString())
         if (c >= 0x20 && c != 0x7F) edited.push_back(static_cast<char>(c));
+    bool endEdit = false;
+    if (input.GetKeyDown(engine::Key::Return)) {
+        const bool shift = input.GetKey(engine::Key::LeftShift) || input.GetKey(engine::Key::RightShift);
+        const size_t lines = 1 + static_cast<size_t>(std::count(edited.begin(), edited.end(), '\n'));
+        if (lineCount > 1 && (shift || lines < lineCount))
+            edited.push_back('\n');
+        else
+            endEdit = true;
+    }
     while (characterLimit > 0 && CountCharacters(edited) > characterLimit) PopCharacter(edited);
     if (input.GetKeyDown(engine::Key::Backspace)) PopCharacter(edited);
     SetText(edited);
-    if (input.GetKeyDown(engine::Key::Return)) DeactivateInputField();
+    if (endEdit) DeactivateInputField();
     Show();
 }
 

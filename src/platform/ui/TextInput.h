@@ -1,7 +1,8 @@
-// A one-line text field. A press on it focuses it; while focused it takes the text typed
-// each frame (engine::Input::inputString), Backspace removes the last character, and
-// Return or a press elsewhere ends the edit. The text shows in `textComponent`, or
-// `placeholder` while empty and unfocused.
+// A text field. A press on it focuses it; while focused it takes the text typed each frame
+// (engine::Input::inputString), Backspace removes the last character, and Return or a
+// press elsewhere ends the edit. A field of more than one line takes line breaks instead:
+// Shift+Return always, Return while the text has fewer lines than the field shows. The
+// text shows in `textComponent`, or `placeholder` while empty and unfocused.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ public:
     engine::Handle<Text> textComponent;
     engine::Handle<engine::SceneObject> placeholder;
     size_t characterLimit = 0;  // in characters; 0 is unlimited
+    size_t lineCount = 1;       // the lines the field shows
     bool interactable = true;
 
     const std::string& text() const { return _text; }

@@ -107,7 +107,7 @@ TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
         return std::vector<int>{p[0], p[1], p[2]};
     };
     // The first card's rim shows its row's colour, #FFD93D.
-    auto* first = world().Find("Canvas/Grid/Content/MediaButton[0]/ThumbnailBG");
+    auto* first = world().Find("Canvas/Grid/Content/MediaButton[0]/Body/ThumbnailBG");
     ASSERT_NE(first, nullptr);
     engine::Rect card = gui::PlacementOf(*first).CanvasRect();
     auto rim = pixel({card.x + 7, card.y + card.height / 2});
@@ -129,10 +129,13 @@ public:
         if (!text || !text->enabled() || text->text().empty() || state.alpha <= 0) return;
         sizes.emplace_back(object.name + " \"" + text->text() + "\"",
                            text->drawnFontSize() * state.placement.scale.y * _scale);
+        if (object.name == "Name" && text->drawnFontSize() > 0 && text->drawnText() != text->text())
+            cutNames.push_back(text->text() + " drawn as " + text->drawnText());
     }
     void EnterClip(engine::Rect) override {}
     void LeaveClip() override {}
     std::vector<std::pair<std::string, float>> sizes;
+    std::vector<std::string> cutNames;  // a card's name that did not fit whole
 
 private:
     float _scale;
@@ -141,7 +144,7 @@ private:
 TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
     const struct {
         int width, height, rows;
-    } windows[] = {{1280, 720, 2}, {800, 600, 3}, {800, 1280, 4}, {640, 480, 3}};
+    } windows[] = {{1280, 720, 2}, {800, 600, 3}, {800, 1280, 4}, {640, 480, 3}, {720, 1280, 4}};
     for (const auto& window : windows) {
         const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
         SCOPED_TRACE(size);
@@ -173,6 +176,7 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
             gui::WalkTree(world(), texts);
             EXPECT_FALSE(texts.sizes.empty());
             for (const auto& [what, pixels] : texts.sizes) EXPECT_GE(pixels, 14 - 0.01f) << what;
+            EXPECT_THAT(texts.cutNames, testing::IsEmpty());
         };
 
         const gui::ImageData grid = shoot("layout_grid");
@@ -193,6 +197,18 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         EXPECT_LT(gui::PlacementOf(*world().Find("Canvas/Title")).CanvasRect().x, 60);
         // The grid uses the height.
         EXPECT_EQ(Content().GetComponent<gui::GridLayout>()->arrangedRows(), window.rows);
+        // In portrait two columns of larger cards take the width.
+        if (window.height > window.width) {
+            const engine::Rect first =
+                gui::PlacementOf(*world().Find("Canvas/Grid/Content/MediaButton[0]/Body/ThumbnailBG"))
+                    .CanvasRect();
+            const engine::Rect next =
+                gui::PlacementOf(*world().Find("Canvas/Grid/Content/MediaButton[4]/Body/ThumbnailBG"))
+                    .CanvasRect();
+            EXPECT_GT(first.width, 1.5f * 300);
+            EXPECT_GT(next.x + next.width - first.x, 0.8f * scaling.CanvasSize().x);
+            EXPECT_LT(next.x + next.width, scaling.CanvasSize().x);
+        }
         checkTexts();
 
         // The parental gate in front of the settings, over the whole window.

@@ -279,6 +279,35 @@ TEST_F(EngineTest, ReparentingUnderAnInactiveParentDisables) {
     EXPECT_EQ(log, (Log{"o.Awake", "o.OnEnable", "o.OnDisable", "o.OnEnable"}));
 }
 
+// Switches its second tab off and its first on as it goes, as a tabbed dialog does.
+class BackToFirstTab : public engine::Component {
+protected:
+    void OnDisable() override {
+        gameObject().child(1)->SetActive(false);
+        gameObject().child(0)->SetActive(true);
+    }
+};
+
+TEST_F(EngineTest, AChildSwitchedOffWhileItsParentGoesStillStopsAndStartsAgainWithIt) {
+    SceneObject& dialog = world.CreateObject("Dialog");
+    SceneObject& first = world.CreateObject("First", &dialog);
+    first.AddComponent<Recorder>(log, "first");
+    first.SetActive(false);
+    world.CreateObject("Second", &dialog).AddComponent<Recorder>(log2, "second");
+    dialog.AddComponent<BackToFirstTab>();
+    Frames(1);
+    log.clear();
+    log2.clear();
+
+    dialog.SetActive(false);
+    EXPECT_EQ(log2, (Log{"second.OnDisable"}));
+    EXPECT_TRUE(log.empty());
+    dialog.SetActive(true);
+    EXPECT_EQ(log, (Log{"first.OnEnable"}));
+    dialog.child(1)->SetActive(true);
+    EXPECT_EQ(log2, (Log{"second.OnDisable", "second.OnEnable"}));
+}
+
 TEST_F(EngineTest, TheNewestLiveWorldIsTheCurrentOne) {
     EXPECT_EQ(&engine::World::Current(), &world);
     auto middle = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <thread>
 
 #include "platform/services/FolderBelow.h"
@@ -195,53 +194,102 @@ pid_t SpawnFetch(const std::vector<std::string>& args) {
     return pid;
 }
 
-// A downloader killed at any point leaves every video under its final name byte-identical
-// to the source: killed mid-transfer, mid-write, mid-rename, or while replacing a file.
-TEST(AtomicFileWriter, KilledDownloadsNeverLeaveAPartialFileUnderItsName) {
-    support::TempFolder source;
-    std::mt19937 random(20261223);
-    std::vector<std::string> names;
-    for (int i = 0; i < 6; ++i) {
-        const std::string name = "rhyme" + std::to_string(i);
-        std::string bytes(1'000'000 * (i + 1) + 17, '\0');
-        for (auto& b : bytes) b = static_cast<char>(random());
-        Put(source.path() / (name + ".webm"), bytes);
-        names.push_back(name);
+std::vector<fs::path> TemporariesOf(const fs::path& target) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(target.filename().string() + AtomicFileWriter::TEMP_MARK) &&
+            AtomicFileWriter::IsTemporaryName(name))
+            found.push_back(entry.path());
     }
-    support::NginxServer nginx(source.path());
-    support::TempFolder cache;
+    return found;
+}
 
-    std::vector<std::string> args{std::string(RHYMES_BINARY_DIR) + "/tools/testservers/rhymes_fetch",
-                                  "--repeat", "3"};
-    for (const auto& name : names) {
-        args.push_back(nginx.Url("/" + name + ".webm"));
-        args.push_back((cache.path() / name / (name + ".webm")).string());
+// Waits (bounded) until `state` holds on disk; false when it never did.
+template <class State>
+bool WaitForDisk(State state) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!state()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::uniform_int_distribution<int> killAfterMs(0, 250);
-    int finishedBeforeKill = 0;
-    for (int run = 0; run < 20; ++run) {
-        const int delay = killAfterMs(random);
-        SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
+    return true;
+}
+
+// A downloader killed in each state the disk can show: a temporary being written beside a
+// missing file, a file complete under its name while the next is being written, and a file
+// being replaced. The fault server stops sending part way through a body and holds the
+// connection, so the downloader waits in that state until it is killed there. Afterwards
+// every name holds its old content or the whole new one, and recovery leaves no temporary.
+TEST(AtomicFileWriter, ADownloaderKilledInEachStateOnDiskLeavesOldOrWholeContent) {
+    constexpr size_t SIZE = 1'000'000, SENT = SIZE / 2;
+    std::string whole(SIZE, '\0');
+    for (size_t i = 0; i < SIZE; ++i) whole[i] = support::FaultServerByte(i);
+    support::FaultServer server;
+    const std::string complete = server.Url("/bytes?n=" + std::to_string(SIZE));
+    const std::string stalled =
+        server.Url("/stall?n=" + std::to_string(SIZE) + "&after=" + std::to_string(SENT));
+
+    struct Case {
+        const char* name;
+        const char* old;  // the content already under the second name, if any
+        bool firstCompletes;
+    };
+    const Case cases[] = {
+        {"a temporary beside a missing file", nullptr, false},
+        {"one file in place, the next being written", nullptr, true},
+        {"a file being replaced", "the old video", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempFolder cache;
+        const fs::path first = cache.path() / "one" / "one.webm", second = cache.path() / "two" / "two.webm";
+        fs::create_directories(second.parent_path());
+        if (c.old) Put(second, c.old);
+        std::vector<std::string> args{std::string(RHYMES_BINARY_DIR) + "/tools/testservers/rhymes_fetch"};
+        if (c.firstCompletes) args.insert(args.end(), {complete, first.string()});
+        args.insert(args.end(), {stalled, second.string()});
+
         const pid_t child = SpawnFetch(args);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        const bool reached = WaitForDisk([&] {
+            const auto temporaries = TemporariesOf(second);
+            std::error_code error;
+            return temporaries.size() == 1 && fs::file_size(temporaries[0], error) == SENT &&
+                   (!c.firstCompletes || fs::exists(first));
+        });
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFEXITED(status)) ++finishedBeforeKill;
+        ASSERT_TRUE(reached);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the downloader ended before the kill";
 
-        for (const auto& name : names) {
-            const fs::path cached = cache.path() / name / (name + ".webm");
-            if (fs::exists(cached)) {
-                EXPECT_EQ(Read(cached), Read(source.path() / (name + ".webm"))) << name;
-            }
+        if (c.firstCompletes) {
+            EXPECT_TRUE(Read(first) == whole) << "the finished file is not whole";
         }
+        if (c.old) {
+            EXPECT_EQ(Read(second), c.old);
+        } else {
+            EXPECT_FALSE(fs::exists(second));
+        }
+        EXPECT_EQ(TemporariesOf(second).size(), 1u);  // the kill left it for recovery
+
+        AtomicFileWriter::RemoveStrayTemporaries(cache.path(), cache.path());
+        for (const auto& entry : fs::recursive_directory_iterator(cache.path()))
+            EXPECT_FALSE(AtomicFileWriter::IsTemporaryName(entry.path().filename().string())) << entry.path();
+        if (c.old) {
+            EXPECT_EQ(Read(second), c.old);
+        }
+
+        // Recovered, the next download puts the whole new content under the name.
+        const pid_t again = SpawnFetch({args.front(), complete, second.string()});
+        ASSERT_GT(again, 0);
+        waitpid(again, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(Read(second) == whole) << "the replaced file is not whole";
+        EXPECT_EQ(Names(second.parent_path()), std::vector<std::string>{"two.webm"});
     }
-    AtomicFileWriter::RemoveStrayTemporaries(cache.path(), cache.path());
-    for (const auto& entry : fs::recursive_directory_iterator(cache.path()))
-        EXPECT_FALSE(AtomicFileWriter::IsTemporaryName(entry.path().filename().string())) << entry.path();
-    // The kills must have landed inside the work, not after it.
-    EXPECT_LT(finishedBeforeKill, 20);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
-// The image codec over SDL2_image: the header is checked first, then the library
-// decodes with the type the header named, so a file is never guessed at.
+// The image codec: the header is checked first, then the decoder its type names reads the
+// bytes, so a file is never guessed at. A PNG is read row by row over libpng and a JPEG
+// over SDL2_image; either way the rows go to a sink that keeps only what its caller needs
+// (the whole picture, a shrunk one, an encoded one, or nothing but the verdict).
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
 
 #include "platform/backends/sdl/ImageHeader.h"
+#include "platform/backends/sdl/PixelRows.h"
+#include "platform/backends/sdl/PngRows.h"
 #include "platform/ui/ImageCodec.h"
 
 namespace gui {
@@ -19,63 +22,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Converted straight into the image's own buffer, so the picture is held twice at most.
-std::optional<ImageData> CopyPixels(SDL_Surface* decoded) {
-    SurfacePtr unpacked;
-    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {  // the converter reads no palette
-        unpacked.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
-        if (!unpacked) return std::nullopt;
-        decoded = unpacked.get();
-    }
-    ImageData image;
-    image.width = decoded->w;
-    image.height = decoded->h;
-    const int rowBytes = decoded->w * 4;
-    image.pixels = std::make_unique<uint8_t[]>(size_t(rowBytes) * size_t(decoded->h));
-    if (SDL_LockSurface(decoded) != 0) return std::nullopt;
-    const int converted =
-        SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
-                          SDL_PIXELFORMAT_RGBA32, image.pixels.get(), rowBytes);
-    SDL_UnlockSurface(decoded);
-    if (converted != 0) return std::nullopt;
-    return image;
-}
-
-// An SDL_RWops that appends everything written to a vector.
-struct VectorWriter {
-    static SDL_RWops* Open(std::vector<uint8_t>* out) {
-        SDL_RWops* ops = SDL_AllocRW();
-        if (!ops) return nullptr;
-        ops->type = SDL_RWOPS_UNKNOWN;
-        ops->hidden.unknown.data1 = out;
-        ops->hidden.unknown.data2 = nullptr;
-        ops->size = [](SDL_RWops* rw) -> Sint64 { return Sint64(Buffer(rw)->size()); };
-        ops->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
-            Sint64 size = Sint64(Buffer(rw)->size());
-            Sint64 base = whence == RW_SEEK_SET ? 0 : size;  // writes always append
-            Sint64 target = base + offset;
-            return target == size ? size : SDL_SetError("seek unsupported");
-        };
-        ops->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        ops->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-            const auto* bytes = static_cast<const uint8_t*>(data);
-            Buffer(rw)->insert(Buffer(rw)->end(), bytes, bytes + size * count);
-            return count;
-        };
-        ops->close = [](SDL_RWops* rw) -> int {
-            SDL_FreeRW(rw);
-            return 0;
-        };
-        return ops;
-    }
-    static std::vector<uint8_t>* Buffer(SDL_RWops* rw) {
-        return static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
-    }
-};
-
-// SDL_image's PNG reader ignores a short read and hands libpng stale bytes, on which
-// libpng can go on reading chunks for good; so a PNG is decoded only when its chunks reach
-// IEND within the bytes. A chunk is its length, type, data and CRC.
+// A PNG is decoded only when its chunks reach IEND within the bytes, so a download cut
+// short is refused before any decoding. A chunk is its length, type, data and CRC.
 bool PngChunksEndInside(const std::vector<uint8_t>& bytes) {
     constexpr size_t MAX_CHUNK_LENGTH = 0x7fffffff;  // the format's own bound
     size_t at = 8;                                   // past the signature
@@ -89,58 +37,84 @@ bool PngChunksEndInside(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
-// The library's own decoded surface, in whatever layout it chose.
-SurfacePtr DecodeSurface(const std::vector<uint8_t>& bytes) {
+std::optional<backends::ImageHeader> AcceptedHeader(const std::vector<uint8_t>& bytes) {
     auto header = backends::ReadImageHeader(bytes.data(), bytes.size());
     if (!header || header->width > MAX_IMAGE_SIDE || header->height > MAX_IMAGE_SIDE ||
         static_cast<long long>(header->width) * header->height > MAX_IMAGE_PIXELS)
-        return nullptr;
-    const bool png = header->format == backends::ImageFormat::Png;
-    if (png && !PngChunksEndInside(bytes)) return nullptr;
+        return std::nullopt;
+    if (header->format == backends::ImageFormat::Png && !PngChunksEndInside(bytes)) return std::nullopt;
+    return header;
+}
+
+// Hands a decoded surface's rows to `sink` as RGBA, converted one row at a time.
+bool FeedSurface(SDL_Surface* surface, backends::ImageRowSink& sink) {
+    SurfacePtr unpacked;
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {  // the converter reads no palette
+        unpacked.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+        if (!unpacked) return false;
+        surface = unpacked.get();
+    }
+    if (!sink.Start(surface->w, surface->h)) return false;
+    if (!sink.Whole() && !sink.WantsRows()) return true;
+    if (SDL_LockSurface(surface) != 0) return false;
+    const int rowBytes = surface->w * 4;
+    const auto* source = static_cast<const uint8_t*>(surface->pixels);
+    bool converted = true;
+    if (uint8_t* whole = sink.Whole()) {
+        converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, source, surface->pitch,
+                                      SDL_PIXELFORMAT_RGBA32, whole, rowBytes) == 0;
+    } else {
+        auto row = std::make_unique<uint8_t[]>(size_t(rowBytes));
+        for (int y = 0; converted && y < surface->h; ++y) {
+            converted = SDL_ConvertPixels(surface->w, 1, surface->format->format,
+                                          source + size_t(y) * size_t(surface->pitch), surface->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, row.get(), rowBytes) == 0;
+            if (converted) sink.Row(y, row.get());
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return converted;
+}
+
+bool Decode(const std::vector<uint8_t>& bytes, backends::ImageRowSink& sink) {
+    const auto header = AcceptedHeader(bytes);
+    if (!header) return false;
+    if (header->format == backends::ImageFormat::Png) return backends::ReadPngRows(bytes, sink);
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!source) return nullptr;
-    const char* type = png ? "PNG" : "JPG";
-    SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, type));
-    if (!decoded || decoded->w != header->width || decoded->h != header->height) return nullptr;
-    return decoded;
+    if (!source) return false;
+    SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, "JPG"));
+    if (!decoded || decoded->w != header->width || decoded->h != header->height) return false;
+    return FeedSurface(decoded.get(), sink);
 }
 
 }  // namespace
 
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes) {
-    SurfacePtr decoded = DecodeSurface(bytes);
-    if (!decoded) return std::nullopt;
-    return CopyPixels(decoded.get());
+    backends::WholePicture picture;
+    if (!Decode(bytes, picture)) return std::nullopt;
+    return picture.Take();
 }
 
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes, int maxSide) {
-    SurfacePtr decoded = DecodeSurface(bytes);
-    if (!decoded || maxSide <= 0) return std::nullopt;
-    if (decoded->w <= maxSide && decoded->h <= maxSide) return CopyPixels(decoded.get());
-    const double scale = double(maxSide) / std::max(decoded->w, decoded->h);
-    const int width = std::max(1, int(decoded->w * scale)), height = std::max(1, int(decoded->h * scale));
-    // The scaler wants a four-byte layout on both sides; a decoded picture mostly has one
-    // already, so it is not copied.
-    if (decoded->format->BytesPerPixel != 4) {
-        SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-        decoded = std::move(converted);
-    }
-    if (!decoded) return std::nullopt;
-    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, decoded->format->format));
-    if (!small || SDL_SoftStretchLinear(decoded.get(), nullptr, small.get(), nullptr) != 0)
-        return std::nullopt;
-    decoded.reset();
-    return CopyPixels(small.get());
+    if (maxSide <= 0) return std::nullopt;
+    const auto header = backends::ReadImageHeader(bytes.data(), bytes.size());
+    if (header && header->width <= maxSide && header->height <= maxSide) return DecodeImage(bytes);
+    backends::ShrunkPicture picture(maxSide);
+    if (!Decode(bytes, picture)) return std::nullopt;
+    ImageData image = picture.Take();
+    if (!image.pixels) return std::nullopt;
+    return image;
 }
 
-bool CanDecodeImage(const std::vector<uint8_t>& bytes) { return DecodeSurface(bytes) != nullptr; }
+bool CanDecodeImage(const std::vector<uint8_t>& bytes) {
+    backends::CheckedPicture picture;
+    return Decode(bytes, picture);
+}
 
 std::vector<uint8_t> ReencodePng(const std::vector<uint8_t>& bytes) {
-    SurfacePtr decoded = DecodeSurface(bytes);
-    if (!decoded) return {};
     std::vector<uint8_t> out;
-    SDL_RWops* sink = VectorWriter::Open(&out);
-    if (!sink || IMG_SavePNG_RW(decoded.get(), sink, 1) != 0) return {};
+    backends::PngRowWriter writer(out);
+    if (!Decode(bytes, writer) || !writer.Finish()) return {};
     return out;
 }
 
@@ -171,12 +145,12 @@ std::optional<ImageSize> ReadImageFileSize(const std::filesystem::path& path) {
 
 std::vector<uint8_t> EncodePng(const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 || !image.pixels) return {};
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.get(), image.width, image.height, 32,
-                                                          image.width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return {};
     std::vector<uint8_t> out;
-    SDL_RWops* sink = VectorWriter::Open(&out);
-    if (!sink || IMG_SavePNG_RW(surface.get(), sink, 1) != 0) return {};
+    backends::PngRowWriter writer(out);
+    if (!writer.Start(image.width, image.height)) return {};
+    const size_t rowBytes = size_t(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) writer.Row(y, image.pixels.get() + rowBytes * size_t(y));
+    if (!writer.Finish()) return {};
     return out;
 }
 

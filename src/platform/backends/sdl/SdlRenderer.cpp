@@ -136,7 +136,10 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
     int lineHeight = int(std::lround(TTF_FontHeight(font) / scale));
     if (text.empty()) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     TTF_SetFontWrappedAlign(font, style.centerLines ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
-    Uint32 wrapPixels = wrapWidth > 0 ? Uint32(std::lround(wrapWidth * scale)) : 0;  // 0: only at newlines
+    // Rounded down: a wrapped surface can be as wide as the wrap width, and one rounded up
+    // measures wider than the box it was wrapped for.
+    Uint32 wrapPixels =
+        wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0;  // 0: only at newlines
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ToSdl(style.color), wrapPixels);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
