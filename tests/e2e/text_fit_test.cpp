@@ -83,6 +83,17 @@ TEST_P(TextFit, EveryScreenAt640x480ShowsEveryTextWhole) {
         AppSession app(data(), Options());
         ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
         ASSERT_NO_FATAL_FAILURE(Check(app, "the grid"));
+        ASSERT_NO_FATAL_FAILURE(Tap(app, Button(0)));
+        ASSERT_NO_FATAL_FAILURE(Check(app, "the grid with a download's toast"));
+        ASSERT_TRUE(WaitUntil(app, 20, [&] { return Status(app, 0) == PLAY; })) << "the download did not end";
+        ASSERT_NO_FATAL_FAILURE(Tap(app, Button(0)));
+        auto playerOpen = [&] {
+            return Fields(app, PLAYER_SCREEN, "VideoSceneUIManager").value("opened", false);
+        };
+        ASSERT_TRUE(WaitUntilRealTime(app, 30, playerOpen)) << "the player did not open";
+        ASSERT_NO_FATAL_FAILURE(Check(app, "the player"));
+        ASSERT_TRUE(app.Send("press Escape").value("ok", false));
+        ASSERT_TRUE(WaitUntil(app, 2, [&] { return !playerOpen(); })) << "the player did not close";
 
         ASSERT_NO_FATAL_FAILURE(Tap(app, "Canvas/MainInteractables/Settings"));
         ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GATE); }));
