@@ -15,6 +15,7 @@
 
 #include "BuildConfig.h"
 #include "app/scenes/RhymeScene.h"
+#include "core/Master.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "platform/engine/World.h"
@@ -84,8 +85,9 @@ struct Bench {
         window = backends::SdlWindow::Create({"bench", true, 1280, 720, &bundle}).window;
         painter = std::make_unique<gui::FramePainter>(window->renderer());
         world->renderHook = [this] { painter->Paint(*world, {0, 0, 0, 1}); };
-        world->RegisterScene("Grid",
-                             [this](engine::Scene& scene) { screen = scenes::BuildMainScreen(scene); });
+        world->RegisterScene("Grid", [this](engine::Scene& scene) {
+            screen = scenes::BuildMainScreen(scene, *Master::instance());
+        });
     }
     ~Bench() {
         world.reset();

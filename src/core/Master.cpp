@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsScript.h"
 #include "core/SceneDelegates.h"
 #include "device/BackGroundMusic.h"
+#include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
 #include "platform/services/Log.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr const char* SHOW_RATING = "show_rating";
 
-void ScreenSettings() {
-    if (auto* system = services::Platform::Current().system) {
+void ScreenSettings(services::ISystem* system) {
+    if (system) {
         system->SetTargetFrameRate(60);
         system->SetScreenNeverSleeps(true);
     }
@@ -30,7 +31,7 @@ void ScreenSettings() {
 
 }  // namespace
 
-Master::Master() = default;
+Master::Master() : _platform(services::Platform::Current()) {}
 Master::~Master() = default;
 
 AnalyticsScript* Master::analytics() {
@@ -39,19 +40,28 @@ AnalyticsScript* Master::analytics() {
 }
 
 CloudMessaging* Master::messaging() {
-    if (!_messaging) _messaging = std::make_unique<CloudMessaging>();
+    if (!_messaging) _messaging = std::make_unique<CloudMessaging>(_platform);
     return _messaging.get();
 }
 
 IDownloadService* Master::downloader() {
-    if (!_downloader) _downloader = std::make_unique<DownloadService>(*this);
+    if (!_downloader) _downloader = std::make_unique<DownloadService>(*this, _platform);
     return _downloader.get();
+}
+
+QbInternet* Master::internet() {
+    if (!_internet) _internet = std::make_unique<QbInternet>(_platform.reachability);
+    return _internet.get();
 }
 
 Sounds* Master::sounds() {
     if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings());
     return _sounds.get();
 }
+
+services::ISystem* Master::system() { return _platform.system; }
+services::IPreferenceStore* Master::preferences() { return _platform.preferences; }
+services::IRandom* Master::random() { return _platform.random; }
 
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
@@ -66,13 +76,13 @@ UserSetting* Master::usersettings() {
 
 void Master::Start() {
     services::Log::SetEnabled(false);
-    ScreenSettings();
+    ScreenSettings(system());
     Init();
     world().LoadScene(SceneDelegates::MAIN_SCENE_NAME);
     Component::StartCoroutine(LateInit(), "LateInit");
 
     // At most once per installation, whatever the prompt's outcome.
-    auto& preferences = *services::Platform::Current().preferences;
+    auto& preferences = *_platform.preferences;
     if (LocalStorage::GetDaysSinceInstalled() >= nuv::remote::RemoteService::NATIVE_REVIEW_PERIOD() &&
         preferences.GetInt(SHOW_RATING, 0) == 0) {
         Component::StartCoroutine(ShowInAppRatus(), "ShowInAppRatus");
@@ -87,7 +97,7 @@ void Master::Init() {
         music->Initialize(*usersettings(), SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled();
-    ScreenSettings();
+    ScreenSettings(system());
     AppGlobalConst::Initialize();
 
     _promo = std::make_unique<promo::PromoApps>(*this);
@@ -122,7 +132,7 @@ void Master::OnPromoLoaded(const promo::PromoAppList* apps) {
 }
 
 engine::Task Master::ShowInAppRatus() {
-    reviewManager = services::Platform::Current().review;
+    reviewManager = _platform.review;
     if (!reviewManager) co_return;
     auto request = reviewManager->RequestReviewFlow();
     if (!request) co_return;

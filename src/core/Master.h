@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/IDialogManager.h"
+#include "core/IHubServices.h"
 #include "core/MBSingleton.h"
 #include "files/ICoroutineService.h"
 #include "platform/engine/Handle.h"
@@ -20,6 +21,7 @@
 class AnalyticsScript;
 class CloudMessaging;
 class IDownloadService;
+class QbInternet;
 class Sounds;
 class UserSetting;
 
@@ -29,26 +31,35 @@ class PromoApps;
 
 namespace services {
 class IReviewService;
-}
+struct Platform;
+}  // namespace services
 
-class Master : public MBSingleton<Master>, public ICoroutineService {
+class Master : public MBSingleton<Master>, public ICoroutineService, public IHubServices {
 public:
     Master();
     ~Master() override;
 
-    AnalyticsScript* analytics();
+    AnalyticsScript* analytics() override;
     CloudMessaging* messaging();
     // Downloads run as frame tasks on the hub.
     IDownloadService* downloader();
-    Sounds* sounds();
-    UserSetting* usersettings();
+    // The connectivity check.
+    QbInternet* internet();
+    Sounds* sounds() override;
+    UserSetting* usersettings() override;
+    services::ISystem* system() override;
+    services::IPreferenceStore* preferences() override;
+    services::IRandom* random() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
     // The promo catalogue, created by Init; null before.
     promo::PromoApps* promo() const { return _promo.get(); }
     // The list the catalogue delivered last; empty before the first delivery.
-    const promo::PromoAppList& promoApps() const { return _promoApps; }
+    const promo::PromoAppList& promoApps() const override { return _promoApps; }
+
+    // The platform installed when the hub was made, for the services the scenes build.
+    const services::Platform& platform() const { return _platform; }
 
     // Initialises the services; the steps and their order are in the definition.
     void Init();
@@ -85,9 +96,13 @@ protected:
     void Start() override;
 
 private:
+    // The platform installed when the hub was made; every service the hub hands out
+    // comes from it.
+    services::Platform& _platform;
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
+    std::unique_ptr<QbInternet> _internet;
     engine::Handle<IDialogManager> _dialogs;
     promo::PromoAppList _promoApps;
     std::unique_ptr<promo::PromoApps> _promo;

@@ -1,11 +1,6 @@
 #include "device/QbInternet.h"
 
-#include "platform/services/Platform.h"
 #include "platform/services/Reachability.h"
-
-std::function<void(bool)> QbInternet::statusChanged;
-bool QbInternet::lastStatus = false;
-bool QbInternet::currenStatus = false;
 
 bool QbInternet::Status() {
     CheckInternet();
@@ -13,8 +8,7 @@ bool QbInternet::Status() {
 }
 
 void QbInternet::CheckInternet() {
-    auto* reachability = services::Platform::Current().reachability;
-    auto reach = reachability ? reachability->Current() : services::NetworkReachability::NotReachable;
+    auto reach = _reachability ? _reachability->Current() : services::NetworkReachability::NotReachable;
     currenStatus = reach == services::NetworkReachability::ReachableViaCarrierDataNetwork ||
                    reach == services::NetworkReachability::ReachableViaLocalAreaNetwork;
     if (currenStatus != lastStatus) {

@@ -25,11 +25,12 @@ void Failed(const std::string& url, const std::string& error, bool networkError,
 
 }  // namespace
 
-DownloadService::DownloadService(ICoroutineService& runner, std::uint64_t maxVideoBytes)
-    : _runner(runner), _maxVideoBytes(maxVideoBytes) {}
+DownloadService::DownloadService(ICoroutineService& runner, const services::Platform& platform,
+                                 std::uint64_t maxVideoBytes)
+    : _runner(runner), _platform(platform), _maxVideoBytes(maxVideoBytes) {}
 
-DownloadService::DownloadService(ICoroutineService& runner)
-    : DownloadService(runner, build_config::MAX_VIDEO_BYTES) {}
+DownloadService::DownloadService(ICoroutineService& runner, const services::Platform& platform)
+    : DownloadService(runner, platform, build_config::MAX_VIDEO_BYTES) {}
 
 services::HttpRequestOptions DownloadService::VideoRequest(const std::filesystem::path& root,
                                                            const std::string& filePath,
@@ -43,15 +44,14 @@ services::HttpRequestOptions DownloadService::VideoRequest(const std::filesystem
 void DownloadService::DownloadVideo(const std::string& url, const std::string& filePath,
                                     SuccessCallback OnSuccess, FailCallback OnFail,
                                     ProgressCallback OnDownloading) {
-    _runner.StartCoroutine(
-        Download(url, VideoRequest(services::Platform::Current().dataFolder, filePath, _maxVideoBytes),
-                 std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading)));
+    _runner.StartCoroutine(Download(_platform.http, url,
+                                    VideoRequest(_platform.dataFolder, filePath, _maxVideoBytes),
+                                    std::move(OnSuccess), std::move(OnFail), std::move(OnDownloading)));
 }
 
-engine::Task DownloadService::Download(std::string url, services::HttpRequestOptions options,
-                                       SuccessCallback OnSuccess, FailCallback OnFail,
-                                       ProgressCallback OnDownloading) {
-    services::IHttpClient* http = services::Platform::Current().http;
+engine::Task DownloadService::Download(services::IHttpClient* http, std::string url,
+                                       services::HttpRequestOptions options, SuccessCallback OnSuccess,
+                                       FailCallback OnFail, ProgressCallback OnDownloading) {
     if (!http) {
         Failed(url, "no HTTP client", true, OnFail);
         co_return;

@@ -14,11 +14,18 @@
 #include "platform/engine/Task.h"
 #include "platform/services/HttpClient.h"
 
+namespace services {
+struct Platform;
+}
+
 class DownloadService : public IDownloadService {
 public:
-    // A video larger than maxVideoBytes fails as soon as it passes the limit.
-    explicit DownloadService(ICoroutineService& runner, std::uint64_t maxVideoBytes);
-    explicit DownloadService(ICoroutineService& runner);
+    // A video larger than maxVideoBytes fails as soon as it passes the limit. The HTTP
+    // client and the data folder are read from `platform` at each download; it must
+    // outlive this service.
+    DownloadService(ICoroutineService& runner, const services::Platform& platform,
+                    std::uint64_t maxVideoBytes);
+    DownloadService(ICoroutineService& runner, const services::Platform& platform);
 
     void DownloadVideo(const std::string& url, const std::string& filePath, SuccessCallback OnSuccess,
                        FailCallback OnFail, ProgressCallback OnDownloading) override;
@@ -30,10 +37,11 @@ public:
                                                      std::uint64_t maxVideoBytes);
 
 private:
-    static engine::Task Download(std::string url, services::HttpRequestOptions options,
-                                 SuccessCallback OnSuccess, FailCallback OnFail,
-                                 ProgressCallback OnDownloading);
+    static engine::Task Download(services::IHttpClient* http, std::string url,
+                                 services::HttpRequestOptions options, SuccessCallback OnSuccess,
+                                 FailCallback OnFail, ProgressCallback OnDownloading);
 
     ICoroutineService& _runner;
+    const services::Platform& _platform;
     std::uint64_t _maxVideoBytes;
 };

@@ -11,12 +11,14 @@ namespace history {
 
 namespace {
 
-ResumePositions Positions() { return ResumePositions(*services::Platform::Current().preferences); }
+ResumePositions Positions(const services::Platform& platform) {
+    return ResumePositions(*platform.preferences);
+}
 
 }  // namespace
 
 void WatchTracker::Update() {
-    if (!services::Platform::Current().preferences) return;
+    if (!platform || !platform->preferences) return;
     const std::string video = currentVideo ? currentVideo() : std::string();
     // The same video again after its end is a new play too (autoplay with one video).
     if (video != _video || _ended) {
@@ -25,7 +27,8 @@ void WatchTracker::Update() {
         _video = video;
         if (!_video.empty()) {
             _started = DateUtils::UtcNow();
-            _pendingSeek = !autoplayed && Positions().IsOn() ? Positions().StartAt(_video) : 0;
+            _pendingSeek =
+                !autoplayed && Positions(*platform).IsOn() ? Positions(*platform).StartAt(_video) : 0;
         }
     }
     if (_video.empty()) return;
@@ -42,17 +45,17 @@ void WatchTracker::Update() {
 }
 
 void WatchTracker::Leave() {
-    if (!_video.empty() && services::Platform::Current().preferences) {
-        services::IPlayHistory* plays = services::Platform::Current().history;
+    if (!_video.empty() && platform && platform->preferences) {
+        services::IPlayHistory* plays = platform->history;
         const auto seconds = static_cast<int64_t>(_watched);
         if (plays && seconds >= 1)
             plays->Add({_video,
                         std::chrono::duration_cast<std::chrono::seconds>(_started.time_since_epoch()).count(),
                         seconds});
         if (_ended)
-            Positions().Forget(_video);
-        else if (Positions().IsOn())
-            Positions().Remember(_video, _lastPosition, _lastDuration);
+            Positions(*platform).Forget(_video);
+        else if (Positions(*platform).IsOn())
+            Positions(*platform).Remember(_video, _lastPosition, _lastDuration);
     }
     _video.clear();
     _ended = false;

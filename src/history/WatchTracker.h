@@ -12,11 +12,18 @@
 #include "platform/engine/Component.h"
 #include "settings/DateUtils.h"
 
+namespace services {
+struct Platform;
+}
+
 namespace history {
 
 class WatchTracker : public engine::Component {
 public:
-    // Set by the scene. The video open in the player, "" while it is closed.
+    // Set by the scene. The platform whose preferences keep the positions and whose play
+    // history takes the rows; nothing is tracked without one.
+    const services::Platform* platform = nullptr;
+    // The video open in the player, "" while it is closed.
     std::function<std::string()> currentVideo;
     std::function<bool()> isPlaying;
     std::function<double()> position;

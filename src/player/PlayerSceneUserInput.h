@@ -8,10 +8,15 @@
 
 class VideoSceneUIManager;
 
+namespace ui::dialogs {
+class Dialogs;
+}
+
 class PlayerSceneUserInput : public UserInput {
 public:
     // Set by the scene.
     engine::Handle<VideoSceneUIManager> videoSceneUIManager;
+    engine::Handle<ui::dialogs::Dialogs> dialogManager;
 
 protected:
     void OnEscapePress(int repeatCount) override;

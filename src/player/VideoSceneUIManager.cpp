@@ -3,7 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/Master.h"
 #include "device/BackGroundMusic.h"
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
@@ -79,10 +78,10 @@ void VideoSceneUIManager::Start() {
     if (auto* input = mainSceneUserInput.Get())
         input->onMouseDown.Add(engine::BindWeak(this, &VideoSceneUIManager::OnMouseDown));
 
-    if (Master* hub = Master::instance()) {
-        UserSetting* settings = hub->usersettings();
-        if (settings && settings->appSessionCount() <= 1 && hub->sounds())
-            hub->sounds()->PlayAudio(SoundClips::WELCOME);
+    if (IHubServices* services = hub.Get()) {
+        UserSetting* settings = services->usersettings();
+        if (settings && settings->appSessionCount() <= 1 && services->sounds())
+            services->sounds()->PlayAudio(SoundClips::WELCOME);
     }
     if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
     ResetSlider();
@@ -219,8 +218,8 @@ void VideoSceneUIManager::HideVideoPlayer() {
         playlist->OnMediaPlayerClosed();
         playlist->ToggleMediaAnimations(true);
     }
-    Master* hub = Master::instance();
-    UserSetting* settings = hub ? hub->usersettings() : nullptr;
+    IHubServices* services = hub.Get();
+    UserSetting* settings = services ? services->usersettings() : nullptr;
     if (settings && settings->GetBGMusicVal()) {
         if (auto* music = BackGroundMusic::instance.Get())
             if (auto* source = music->bgMusicSource.Get()) source->Play();

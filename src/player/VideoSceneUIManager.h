@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "core/IHubServices.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Input.h"
@@ -53,6 +54,7 @@ public:
     static VideoSceneUIManager* instance;
 
     // Scene references.
+    engine::Handle<IHubServices> hub;
     engine::Handle<engine::SceneObject> videoPlayerObject;
     engine::Handle<engine::SceneObject> playerListenerObject;
     engine::Handle<engine::SceneObject> playlistObject;

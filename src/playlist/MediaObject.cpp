@@ -5,7 +5,6 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "core/Master.h"
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
@@ -173,10 +172,10 @@ void MediaObject::OnPointerDown() {
     if (auto* sign = downloadFailedObject.Get()) sign->SetActive(false);
     if (IPlaylist* list = playlist.Get()) list->OnMediaClicked(this);
     services::Log::Info("every time video clicked");
-    if (!services::Platform::Current().preferences) return;
+    IHubServices* services = hub.Get();
+    if (!services || !services->preferences()) return;
     const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT, 1);
-    Master* hub = Master::instance();
-    if (AnalyticsScript* analytics = hub ? hub->analytics() : nullptr)
+    if (AnalyticsScript* analytics = services->analytics())
         analytics->SetUserProperty(VIDEO_COUNT, std::to_string(count));
 }
 

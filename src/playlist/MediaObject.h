@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IHubServices.h"
 #include "files/IMedia.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -49,6 +50,7 @@ public:
     MediaStatus currentStatus = MediaStatus::DOWNLOAD;
     std::string mediaDownloadedName;
     engine::Handle<IPlaylist> playlist;  // receives the taps; not owned
+    engine::Handle<IHubServices> hub;    // set by the playlist: counts the taps
     std::string mediaFileUrl;
     std::string mediaName;
     std::vector<gui::SpritePtr> mediaAnimationSprites;  // empty: no thumbnail animation

@@ -58,6 +58,7 @@ void Playlist::SetThumbnails() {
             media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
                                 row.mediaDownloadableUrl, row.mediaName, row.colorCodeForThumbBG,
                                 std::move(frames), row.fileDownloadName);
+            media->hub = hub;
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
         }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/IHubServices.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Task.h"
@@ -44,6 +45,8 @@ public:
     engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
     engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
+    // Set by the scene: the hub's sounds, settings and analytics, handed on to each button.
+    engine::Handle<IHubServices> hub;
     // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
     // read when the first download starts.
     VideoDownloadFlow::Hooks downloadHooks;

@@ -1,6 +1,5 @@
 // The playlist's answer to a failed download the child asked for: the "try again" sign
 // on its button and a voice.
-#include "core/Master.h"
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
 #include "platform/engine/World.h"
@@ -14,7 +13,7 @@ void Playlist::OnTappedDownloadFailed(IMedia& media, bool networkError) {
 }
 
 engine::Task Playlist::SayDownloadFailed(bool networkError) {
-    Sounds* sounds = Master::instance() ? Master::instance()->sounds() : nullptr;
+    Sounds* sounds = hub ? hub->sounds() : nullptr;
     if (!sounds) co_return;
     if (networkError) {
         sounds->PlayAudio(SoundClips::NOINTERNET);

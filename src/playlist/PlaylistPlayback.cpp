@@ -8,14 +8,12 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "core/Master.h"
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Log.h"
-#include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "playlist/ClickTime.h"
 #include "playlist/IPlayer.h"
@@ -45,14 +43,12 @@ std::string LogName(const std::string& name) {
     return out;
 }
 
-AnalyticsScript* Analytics() {
-    Master* hub = Master::instance();
+AnalyticsScript* Analytics(const engine::Handle<IHubServices>& hub) {
     return hub ? hub->analytics() : nullptr;
 }
 
 // The hub's sound player, gated by the sounds switch.
-void PlayEffect(SoundClips clip) {
-    Master* hub = Master::instance();
+void PlayEffect(const engine::Handle<IHubServices>& hub, SoundClips clip) {
     if (Sounds* sounds = hub ? hub->sounds() : nullptr) sounds->PlayAudio(clip);
 }
 
@@ -120,18 +116,18 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
     // of this playlist's buttons, changes nothing.
     const engine::Handle<IMedia> media = ButtonOf(tapped);
     if (!media) return;
-    services::IPreferenceStore* preferences = services::Platform::Current().preferences;
+    services::IPreferenceStore* preferences = hub ? hub->preferences() : nullptr;
     if (preferences) {
         preferences->SetString(START_TIME_KEY, FormatClickTime(DateUtils::UtcNow()));
         preferences->Save();
     }
-    PlayEffect(SoundClips::PLOP);
+    PlayEffect(hub, SoundClips::PLOP);
 
     const std::string name = media->GetMediaName();
     switch (media->GetMediaStatus()) {
         case MediaStatus::PLAY:
         case MediaStatus::PLAYING:
-            if (AnalyticsScript* analytics = Analytics())
+            if (AnalyticsScript* analytics = Analytics(hub))
                 analytics->SendEvent(AnalyticsConst::VIDEO_START, AnalyticsConst::VIDEO_START_PARAMETER,
                                      name);
             PauseMusic();
@@ -148,7 +144,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
     const std::string logName = LogName(name);
     services::Log::Info("video watched");
     services::Log::Info("Playing video name is " + logName);
-    AnalyticsScript* analytics = Analytics();
+    AnalyticsScript* analytics = Analytics(hub);
     if (analytics) analytics->LogEvent(name, "", std::string());
     if (preferences) {
         const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT_KEY, 1);
@@ -186,10 +182,9 @@ void Playlist::SetLastPlayedMediaStatus() {
 void Playlist::OnVideoEnd() {
     AnalyticsScript::ParameterValue ended;
     if (currentPlayingMedia) ended = CurrentMediaName();
-    if (AnalyticsScript* analytics = Analytics())
+    if (AnalyticsScript* analytics = Analytics(hub))
         analytics->LogEvent(AnalyticsConst::VIDEO_END, AnalyticsConst::VIDEO_END_PARAMETER, ended);
 
-    Master* hub = Master::instance();
     UserSetting* settings = hub ? hub->usersettings() : nullptr;
     if (settings && settings->GetAutoPlayVal() && (!mayPlayOn || mayPlayOn())) {
         services::Log::Info("Autoplay is ON");
@@ -213,7 +208,7 @@ void Playlist::OnVideoFailed(bool fileUnreadable) {
 
 void Playlist::OnMediaPlayerClosed() {
     SetLastPlayedMediaStatus();
-    services::IPreferenceStore* preferences = services::Platform::Current().preferences;
+    services::IPreferenceStore* preferences = hub ? hub->preferences() : nullptr;
     const std::string stored = preferences ? preferences->GetString(START_TIME_KEY, "") : std::string();
     if (stored.empty()) return;
     const std::optional<DateUtils::DateTime> start = ParseClickTime(stored);
@@ -224,6 +219,6 @@ void Playlist::OnMediaPlayerClosed() {
     const double seconds = std::chrono::duration<double>(DateUtils::UtcNow() - *start).count();
     const std::string secondsText = NumberText(seconds);
     services::Log::Info("spent time is" + secondsText);
-    if (AnalyticsScript* analytics = Analytics())
+    if (AnalyticsScript* analytics = Analytics(hub))
         analytics->LogEvent(AnalyticsConst::MAIN_ACTIVITY_SPENT_TIME, secondsText, std::string());
 }

@@ -17,12 +17,9 @@ namespace {
 using services::DependencyStatus;
 using services::PushTaskResult;
 
-services::IPreferenceStore* Preferences() { return services::Platform::Current().preferences; }
-
 // The stored identities, oldest first.
-std::vector<std::string> HandledIdentities() {
+std::vector<std::string> HandledIdentities(services::IPreferenceStore* preferences) {
     std::vector<std::string> identities;
-    services::IPreferenceStore* preferences = Preferences();
     if (!preferences) return identities;
     std::istringstream stored(preferences->GetString(CloudMessaging::HANDLED_PREFERENCE));
     for (std::string identity; stored >> identity;) identities.push_back(identity);
@@ -31,13 +28,15 @@ std::vector<std::string> HandledIdentities() {
 
 }  // namespace
 
-CloudMessaging::CloudMessaging() = default;
+CloudMessaging::CloudMessaging(const services::Platform& platform) : _platform(platform) {}
 
 CloudMessaging::~CloudMessaging() = default;
 
+services::IPreferenceStore* CloudMessaging::Preferences() const { return _platform.preferences; }
+
 void CloudMessaging::Initialize() {
     if (_hasBeenInitialized) return;
-    auto* push = services::Platform::Current().push;
+    auto* push = _platform.push;
     if (!push) {
         services::Log::Error("push messaging: no push service");
         return;
@@ -105,7 +104,7 @@ void CloudMessaging::OnMessageReceived(services::IPushService*, const services::
     // put up and closed again at once.
     for (const auto& [key, value] : message.data) {
         if (key == "update") {
-            auto* system = services::Platform::Current().system;
+            auto* system = _platform.system;
             std::string version = system ? system->Version() : build_config::VERSION_TEXT;
             services::IPreferenceStore* preferences = Preferences();
             const bool declined = preferences && preferences->HasKey(DECLINED_UPDATE_PREFERENCE) &&
@@ -121,7 +120,7 @@ void CloudMessaging::OnTokenReceived(services::IPushService*, const std::string&
 
 bool CloudMessaging::HandledBefore(const std::string& identity) const {
     if (identity.empty()) return false;
-    const std::vector<std::string> handled = HandledIdentities();
+    const std::vector<std::string> handled = HandledIdentities(Preferences());
     return std::find(handled.begin(), handled.end(), identity) != handled.end();
 }
 
@@ -130,7 +129,7 @@ bool CloudMessaging::HandledBefore(const std::string& identity) const {
 void CloudMessaging::RememberHandled(const std::string& identity) {
     services::IPreferenceStore* preferences = Preferences();
     if (!preferences || identity.empty() || identity.find(' ') != std::string::npos) return;
-    std::vector<std::string> handled = HandledIdentities();
+    std::vector<std::string> handled = HandledIdentities(Preferences());
     std::erase(handled, identity);
     handled.push_back(identity);
     if (handled.size() > MAX_HANDLED_IDENTITIES)
@@ -144,8 +143,9 @@ void CloudMessaging::RememberHandled(const std::string& identity) {
 // passes the gate. An offer that finds a dialog open waits for the dialogs to close; a
 // newer one takes its place, so a flood of messages shows two offers at most.
 void CloudMessaging::OfferPromo(const std::string& url) {
-    auto open = [url] {
-        if (auto* system = services::Platform::Current().system) system->OpenURL(url);
+    // The platform outlives this handler; the dialog it is shown in may not.
+    auto open = [url, platform = &_platform] {
+        if (auto* system = platform->system) system->OpenURL(url);
     };
     if (offer && offer(PROMO_TITLE, PROMO_TEXT, url, open)) return;
     if (_pendingOffer) services::Log::Info("promo offer " + *_pendingOffer + " replaced by a newer one");
@@ -165,12 +165,12 @@ void CloudMessaging::OfferPending() {
 // "Yes" opens the app's store page behind the gate; "No" means this version is not
 // offered again.
 void CloudMessaging::OfferUpdate(const std::string& version) {
-    auto openStorePage = [] {
-        if (auto* system = services::Platform::Current().system)
+    auto openStorePage = [platform = &_platform] {
+        if (auto* system = platform->system)
             system->OpenURL(std::string("market://details?id=") + build_config::PACKAGE_ID);
     };
-    auto decline = [version] {
-        if (services::IPreferenceStore* preferences = Preferences())
+    auto decline = [version, platform = &_platform] {
+        if (services::IPreferenceStore* preferences = platform->preferences)
             preferences->SetString(DECLINED_UPDATE_PREFERENCE, version);
     };
     if (!ask || !ask(UPDATE_TITLE, UPDATE_TEXT, openStorePage, decline))

@@ -23,6 +23,11 @@
 #include "platform/services/PushMessaging.h"
 #include "platform/services/Tr.h"
 
+namespace services {
+class IPreferenceStore;
+struct Platform;
+}  // namespace services
+
 class CloudMessaging : public engine::Object {
 public:
     static constexpr const char* TOPIC = "qb_all";
@@ -53,7 +58,9 @@ public:
     // before that replaces `then`. False when no screen can show a dialog. The scene sets it.
     using AfterDialogsHook = std::function<bool(std::function<void()> then)>;
 
-    CloudMessaging();
+    // The push service, the system and the preferences are read from `platform` when
+    // used; it must outlive this handler.
+    explicit CloudMessaging(const services::Platform& platform);
     virtual ~CloudMessaging();
 
     // Does nothing once listening; otherwise requests the subscription and the check,
@@ -82,6 +89,9 @@ private:
     void OfferPending();
     void OfferUpdate(const std::string& version);
 
+    services::IPreferenceStore* Preferences() const;
+
+    const services::Platform& _platform;
     services::DependencyStatus _dependencyStatus = services::DependencyStatus::UnavailableOther;
     bool _hasBeenInitialized = false;
     // Set by the first available check, so that overlapping checks register once.

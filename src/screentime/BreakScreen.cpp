@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Master.h"
 #include "device/AudioSource.h"
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
@@ -25,8 +24,8 @@ void BreakScreen::Show() {
     _faded = 0;
     AudioSource* music = Music();
     _musicVolume = music && music->isPlaying() ? music->volume() : -1;
-    if (Master* hub = Master::instance())
-        if (Sounds* sounds = hub->sounds()) sounds->PlayAudio(SoundClips::BREAKTIME);
+    if (IHubServices* services = hub.Get())
+        if (Sounds* sounds = services->sounds()) sounds->PlayAudio(SoundClips::BREAKTIME);
 }
 
 void BreakScreen::Update() {
@@ -55,8 +54,8 @@ void BreakScreen::Hide() {
     if (!music) return;
     if (_musicVolume >= 0) music->SetVolume(_musicVolume);
     _musicVolume = -1;
-    Master* hub = Master::instance();
-    UserSetting* settings = hub ? hub->usersettings() : nullptr;
+    IHubServices* services = hub.Get();
+    UserSetting* settings = services ? services->usersettings() : nullptr;
     if (settings && settings->GetBGMusicVal()) music->Play();
 }
 

@@ -8,7 +8,9 @@
 
 #include <functional>
 
+#include "core/IHubServices.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/services/Tr.h"
 
 class AudioSource;
@@ -19,8 +21,9 @@ public:
     static constexpr const char* MESSAGE = N_("See you tomorrow.");
     static constexpr float MUSIC_FADE_SECONDS = 2.0f;
 
-    // Set by the scene: what the grown-ups' button does.
+    // Set by the scene: what the grown-ups' button does, and the hub that says the message.
     std::function<void()> askGrownUp;
+    engine::Handle<IHubServices> hub;
 
     void Show();
     void Hide();

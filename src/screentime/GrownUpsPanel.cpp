@@ -18,8 +18,6 @@
 
 namespace {
 
-services::IPreferenceStore& Store() { return *services::Platform::Current().preferences; }
-
 // The knob's pivot at either end of its switch, as on the Settings tab.
 constexpr float KNOB_OFF_X = 0.06f, KNOB_ON_X = 0.94f;
 
@@ -46,9 +44,9 @@ int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
 }
 
 void GrownUpsPanel::Refresh() {
-    if (!services::Platform::Current().preferences) return;
-    PaintLimit(ScreenTime(Store()).LimitMinutes());
-    const bool resume = history::ResumePositions(Store()).IsOn();
+    if (!platform || !platform->preferences) return;
+    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
+    const bool resume = history::ResumePositions(*platform->preferences).IsOn();
     if (auto* toggle = resumeSwitch.Get()) toggle->SetIsOnWithoutNotify(resume);
     PaintResume(resume);
     ShowSummary();
@@ -56,19 +54,21 @@ void GrownUpsPanel::Refresh() {
 }
 
 void GrownUpsPanel::ChooseLimit(int minutes) {
-    ScreenTime(Store()).SetLimitMinutes(minutes);
-    PaintLimit(ScreenTime(Store()).LimitMinutes());
+    if (!platform || !platform->preferences) return;
+    ScreenTime(*platform->preferences).SetLimitMinutes(minutes);
+    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
 }
 
 void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
-    history::ResumePositions(Store()).SetOn(toggle.isOn());
+    if (!platform || !platform->preferences) return;
+    history::ResumePositions(*platform->preferences).SetOn(toggle.isOn());
     PaintResume(toggle.isOn());
 }
 
 void GrownUpsPanel::ClearHistory() {
     Ask(N_("Clear history?"), N_("Forget what was watched: the week's minutes and the most watched?"),
-        N_("Clear"), [self = handle<GrownUpsPanel>()] {
-            if (services::IPlayHistory* plays = services::Platform::Current().history) plays->Clear();
+        N_("Clear"), [self = handle<GrownUpsPanel>(), shown = platform] {
+            if (services::IPlayHistory* plays = shown ? shown->history : nullptr) plays->Clear();
             if (GrownUpsPanel* panel = self.Get()) panel->ShowSummary();
         });
 }
@@ -98,7 +98,7 @@ void GrownUpsPanel::PaintResume(bool on) {
 }
 
 void GrownUpsPanel::ShowSummary() {
-    services::IPlayHistory* plays = services::Platform::Current().history;
+    services::IPlayHistory* plays = platform ? platform->history : nullptr;
     _summary = {};
     if (plays)
         _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},

@@ -18,6 +18,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Template.h"
 
+namespace services {
+struct Platform;
+}
+
 namespace gui {
 class Button;
 class Image;
@@ -42,7 +46,9 @@ public:
     static constexpr float ROW_HEIGHT = 104;
     static constexpr float BAR_HEIGHT = 160;  // a bar at the top of the scale
 
-    // Set by the scene.
+    // Set by the scene. The platform whose preferences and play history the tab shows and
+    // changes; without one it shows nothing.
+    const services::Platform* platform = nullptr;
     std::function<std::vector<CachedVideo>()> cachedVideos;
     std::function<void(const std::string& name)> deleteVideo;
     std::function<std::set<std::string>()> catalogue;

@@ -17,12 +17,12 @@ void LanguageChooser::Close() {
 }
 
 void LanguageChooser::Choose(const std::string& code) {
-    services::Platform& platform = services::Platform::Current();
-    if (services::IPreferenceStore* preferences = platform.preferences) {
+    if (!platform) return;
+    if (services::IPreferenceStore* preferences = platform->preferences) {
         preferences->SetString(services::Language::PREFERENCE_KEY, code);
         preferences->Save();
     }
-    if (services::Language* language = platform.language) language->Set(code);
+    if (services::Language* language = platform->language) language->Set(code);
     Close();
     ShowCurrent();
     if (changed) changed();
@@ -34,7 +34,7 @@ void LanguageChooser::OnEnable() {
 }
 
 void LanguageChooser::ShowCurrent() {
-    const services::Language* language = services::Platform::Current().language;
+    const services::Language* language = platform ? platform->language : nullptr;
     const std::string code = language ? language->code() : services::Language::ENGLISH;
     std::string name = code;
     for (const services::Language::Choice& choice : services::Language::Choices())
@@ -43,7 +43,7 @@ void LanguageChooser::ShowCurrent() {
 }
 
 void LanguageChooser::Describe(nlohmann::json& out) const {
-    const services::Language* language = services::Platform::Current().language;
+    const services::Language* language = platform ? platform->language : nullptr;
     out["language"] = language ? language->code() : services::Language::ENGLISH;
     const engine::SceneObject* choices = list.Get();
     out["open"] = choices && choices->activeSelf();

@@ -15,9 +15,14 @@ namespace gui {
 class Text;
 }
 
+namespace services {
+struct Platform;
+}
+
 class LanguageChooser : public engine::Component {
 public:
-    // Set by the scene.
+    // Set by the scene: the hub's platform, whose language and preferences a choice changes.
+    const services::Platform* platform = nullptr;
     engine::Handle<gui::Text> current;         // the row's button label
     engine::Handle<engine::SceneObject> list;  // the choices, hidden until opened
     std::function<void()> changed;

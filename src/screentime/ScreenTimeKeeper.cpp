@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "core/Master.h"
 #include "device/Sounds.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -14,17 +13,18 @@
 #include "screentime/BreakScreen.h"
 #include "screentime/ScreenTime.h"
 
-namespace {
+namespace {}  // namespace
 
-ScreenTime Today() { return ScreenTime(*services::Platform::Current().preferences); }
+bool ScreenTimeKeeper::Counts() const { return platform && platform->preferences; }
 
-}  // namespace
+ScreenTime ScreenTimeKeeper::Today() const { return ScreenTime(*platform->preferences); }
 
 void ScreenTimeKeeper::Start() {
-    if (Today().LimitReached()) EnterBreak();
+    if (Counts() && Today().LimitReached()) EnterBreak();
 }
 
 void ScreenTimeKeeper::Update() {
+    if (!Counts()) return;
     const bool open = isPlayerOpen && isPlayerOpen();
     // A minimised app may still be playing, but nobody is watching it.
     const bool playing = open && !world().applicationPaused() && isVideoPlaying && isVideoPlaying();
@@ -107,8 +107,8 @@ void ScreenTimeKeeper::ShowWarning(std::optional<int> left) {
 }
 
 void ScreenTimeKeeper::SayWarning() {
-    if (Master* hub = Master::instance())
-        if (Sounds* sounds = hub->sounds()) sounds->PlayAudio(SoundClips::NEARLYBREAK);
+    if (IHubServices* services = hub.Get())
+        if (Sounds* sounds = services->sounds()) sounds->PlayAudio(SoundClips::NEARLYBREAK);
 }
 
 void ScreenTimeKeeper::Describe(nlohmann::json& out) const {

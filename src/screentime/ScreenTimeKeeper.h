@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/IHubServices.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -21,7 +22,12 @@ namespace gui {
 class Image;
 class Text;
 }  // namespace gui
+namespace services {
+struct Platform;
+}
+
 class BreakScreen;
+class ScreenTime;
 
 class ScreenTimeKeeper : public engine::Component {
 public:
@@ -31,11 +37,14 @@ public:
 
     enum class Phase { Counting, Grace, Break };
 
-    // Set by the scene.
+    // Set by the scene. The platform whose preferences count the day's minutes; nothing
+    // is counted without one.
+    const services::Platform* platform = nullptr;
     std::function<bool()> isPlayerOpen;
     std::function<bool()> isVideoPlaying;
     std::function<void()> closePlayer;
     engine::Handle<BreakScreen> breakScreen;
+    engine::Handle<IHubServices> hub;                  // says the warning
     engine::Handle<engine::SceneObject> warningClock;  // in the player's corner
     engine::Handle<gui::Image> warningPie;             // filled by the share of the five minutes left
     engine::Handle<gui::Text> warningText;
@@ -51,6 +60,9 @@ protected:
     void Update() override;
 
 private:
+    // Whether there are preferences to count in.
+    bool Counts() const;
+    ScreenTime Today() const;
     void Count(float seconds);
     void EnterBreak();
     // `left` is today's seconds left while the player is open, nothing otherwise.

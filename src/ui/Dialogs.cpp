@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "analytics/AnalyticsScript.h"
+#include "device/Sounds.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
@@ -12,7 +14,6 @@
 #include "platform/ui/TextInput.h"
 #include "ui/DialogBase.h"
 #include "ui/GenericDialog.h"
-#include "ui/HubServices.h"
 #include "ui/ParentalDialog.h"
 
 namespace ui::dialogs {
@@ -26,7 +27,32 @@ auto* Slot(Slots& slots, Dialogs::DialogType type) {
 }
 }  // namespace
 
-void Dialogs::Awake() { hub::RegisterDialogManager(*this); }
+void Dialogs::PlaySound(SoundClips clip) const {
+    if (IHubServices* hub = services.Get())
+        if (Sounds* sounds = hub->sounds()) sounds->PlayAudio(clip);
+}
+
+UserSetting* Dialogs::UserSettings() const {
+    IHubServices* hub = services.Get();
+    return hub ? hub->usersettings() : nullptr;
+}
+
+void Dialogs::LogEvent(const std::string& name, const std::string& parameterName,
+                       const std::string& parameterValue) const {
+    if (IHubServices* hub = services.Get())
+        if (AnalyticsScript* analytics = hub->analytics())
+            analytics->LogEvent(name, parameterName, parameterValue);
+}
+
+promo::PromoAppList Dialogs::PromoApps() const {
+    IHubServices* hub = services.Get();
+    return hub ? hub->promoApps() : promo::PromoAppList();
+}
+
+services::ISystem* Dialogs::System() const {
+    IHubServices* hub = services.Get();
+    return hub ? hub->system() : nullptr;
+}
 
 bool Dialogs::OverlayStatus() const {
     const gui::Image* image = overlay.Get();
@@ -51,7 +77,11 @@ DialogBase* Dialogs::Create(const engine::Template& objectTemplate) {
     // A dialog waits hidden for its first Show, whatever the template left it as.
     if (object.activeSelf()) object.SetActive(false);
     auto* created = object.GetComponent<DialogBase>();
-    if (!created) services::Log::Error("dialog template without a dialog: " + object.name);
+    if (!created) {
+        services::Log::Error("dialog template without a dialog: " + object.name);
+        return nullptr;
+    }
+    created->manager = engine::Handle<Dialogs>(this);
     return created;
 }
 

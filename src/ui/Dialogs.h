@@ -6,7 +6,8 @@
 // plain shows (ShowDialog, ShowGenericDialog, ShowGated) put the parental gate in front
 // of the requested dialog or action; the direct ones show it at once. The overlay and isAnyDialogOpened
 // go on with every show and off with every close; lastDialogOpened is only replaced.
-// The manager registers itself with the hub when it is created.
+// The scene hands the manager the hub's services; every dialog it creates reaches them,
+// and the manager, through it.
 // Main thread only.
 #pragma once
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "core/IDialogManager.h"
+#include "core/IHubServices.h"
+#include "device/SoundClips.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
@@ -36,6 +39,7 @@ public:
     enum class DialogType : int32_t { Settings = 0, Feedback = 2, RateUs = 3, Promo = 4 };
 
     // Set by the scene.
+    engine::Handle<IHubServices> services;
     engine::Handle<gui::Image> overlay;
     engine::Template feedbackTemplate;
     engine::Template settingsTemplate;
@@ -73,8 +77,15 @@ public:
 
     void Describe(nlohmann::json& out) const override;
 
+    // The hub's services, each doing nothing (or giving nothing) without them.
+    void PlaySound(SoundClips clip) const;
+    UserSetting* UserSettings() const;
+    void LogEvent(const std::string& name, const std::string& parameterName,
+                  const std::string& parameterValue) const;
+    promo::PromoAppList PromoApps() const;
+    services::ISystem* System() const;
+
 protected:
-    void Awake() override;
     // Keyboard shortcuts S, F, R and O, each through the gate.
     void Update() override;
 

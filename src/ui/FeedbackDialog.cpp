@@ -4,7 +4,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/services/System.h"
 #include "platform/ui/TextInput.h"
-#include "ui/HubServices.h"
 #include "ui/MailLink.h"
 
 namespace ui::dialogs {
@@ -25,7 +24,7 @@ void FeedbackDialog::Submit() {
         if (auto* shown = hint.Get()) shown->SetActive(true);
         return;
     }
-    if (services::ISystem* system = hub::System()) {
+    if (services::ISystem* system = System()) {
         const std::string subject = Subject(system->ProductName(), system->Version());
         system->OpenURL(MailLink(build_config::SUPPORT_EMAIL, subject, input->text()));
     }

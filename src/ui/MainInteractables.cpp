@@ -9,7 +9,6 @@
 #include "platform/ui/Text.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
-#include "ui/HubServices.h"
 #include "ui/ParentalDialog.h"
 
 namespace ui {
@@ -17,46 +16,36 @@ namespace ui {
 using dialogs::Dialogs;
 using nuv::analytics::AnalyticsConst;
 
-void MainInteractables::Awake() { instance = this; }
-
-void MainInteractables::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    world().closeRequested.Remove(_closeRequests);
-}
+void MainInteractables::OnDestroy() { world().closeRequested.Remove(_closeRequests); }
 
 void MainInteractables::Start() {
-    _dialogs = engine::Handle<Dialogs>(hub::DialogManager());
     _closeRequests = world().closeRequested.Add(engine::BindWeak(this, &MainInteractables::OnCloseRequested));
-}
-
-// The manager taken at start; the hub's current one if that went with its scene.
-Dialogs* MainInteractables::Manager() {
-    if (!_dialogs) _dialogs = engine::Handle<Dialogs>(hub::DialogManager());
-    return _dialogs.Get();
 }
 
 void MainInteractables::ClickSettings() {
     services::Log::Info("settings button clicked");
     _gateAsksToQuit = false;
-    if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Settings);
-    hub::LogEvent(AnalyticsConst::SETTINGS_CLICKED, "", "");
+    if (Dialogs* dialogs = dialogManager.Get()) {
+        dialogs->ShowDialog(Dialogs::DialogType::Settings);
+        dialogs->LogEvent(AnalyticsConst::SETTINGS_CLICKED, "", "");
+    }
     services::Log::Info("after settings analtics");
 }
 
 void MainInteractables::ClickRateUs() {
     _gateAsksToQuit = false;
-    if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::RateUs);
+    if (Dialogs* dialogs = dialogManager.Get()) dialogs->ShowDialog(Dialogs::DialogType::RateUs);
     services::Log::Info("Rate us button clicked!!!!!!!!!!!");
 }
 
 // The more-apps dialog leads to store pages, so it is gated like every way out.
 void MainInteractables::ClickPromo() {
     _gateAsksToQuit = false;
-    if (Dialogs* dialogs = Manager()) dialogs->ShowDialog(Dialogs::DialogType::Promo);
+    if (Dialogs* dialogs = dialogManager.Get()) dialogs->ShowDialog(Dialogs::DialogType::Promo);
 }
 
 void MainInteractables::OnCloseRequested() {
-    Dialogs* dialogs = Manager();
+    Dialogs* dialogs = dialogManager.Get();
     if (!dialogs) return;
     if (dialogs->isAnyDialogOpened) {
         const dialogs::DialogBase* last = dialogs->lastDialogOpened.Get();
@@ -69,14 +58,15 @@ void MainInteractables::OnCloseRequested() {
 }
 
 void MainInteractables::ClickQuit() {
-    Dialogs* dialogs = Manager();
+    Dialogs* dialogs = dialogManager.Get();
     if (!dialogs) return;
     _gateAsksToQuit = true;
     dialogs->ShowGenericDialog(N_("Quit?"), N_("Are you sure you want to quit?"),
                                {misc::LabelledAction(N_("Yes"),
-                                                     [] {
-                                                         if (services::ISystem* system = hub::System())
-                                                             system->Quit();
+                                                     [shared = dialogs->services] {
+                                                         if (IHubServices* hub = shared.Get())
+                                                             if (services::ISystem* system = hub->system())
+                                                                 system->Quit();
                                                      }),
                                 misc::LabelledAction(N_("Cancel"), nullptr)},
                                false);

@@ -1,7 +1,8 @@
 // The main screen's grown-up buttons: settings, rate us, more apps and quit. Each opens a
 // dialog through the dialog manager, each behind the parental gate.
 // The playback sequence hides this object while a video plays and the player screen
-// shows it again, both through `instance`. Main thread only.
+// shows it again, through the scene references the scene builder hands them. Main thread
+// only.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -16,8 +17,8 @@ namespace ui {
 
 class MainInteractables : public engine::Component {
 public:
-    // The component created last; null once it is destroyed.
-    static inline MainInteractables* instance = nullptr;
+    // Set by the scene.
+    engine::Handle<dialogs::Dialogs> dialogManager;
 
     void ClickSettings();
     void ClickRateUs();
@@ -28,15 +29,10 @@ public:
     void OnCloseRequested();
 
 protected:
-    void Awake() override;
-    // Takes the dialog manager from the hub, which it must already be registered with.
     void Start() override;
     void OnDestroy() override;
 
 private:
-    dialogs::Dialogs* Manager();
-
-    engine::Handle<dialogs::Dialogs> _dialogs;
     engine::Subscription _closeRequests;
     // Whether the gate shown last was shown for the quit question.
     bool _gateAsksToQuit = false;

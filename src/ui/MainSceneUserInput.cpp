@@ -6,7 +6,6 @@
 #include "platform/services/Tr.h"
 #include "ui/DialogBase.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 
 using ui::dialogs::DialogBase;
 using ui::dialogs::Dialogs;
@@ -16,7 +15,7 @@ void MainSceneUserInput::OnEscapePress(int repeatCount) {
         NativeQuitApp();
         return;
     }
-    Dialogs* dialogs = ui::hub::DialogManager();
+    Dialogs* dialogs = dialogManager.Get();
     if (!dialogs) return;
     if (!dialogs->isAnyDialogOpened) {
         RequestExit();
@@ -27,7 +26,7 @@ void MainSceneUserInput::OnEscapePress(int repeatCount) {
 
 void MainSceneUserInput::RequestExit() {
     _exitRequested = true;
-    Dialogs* dialogs = ui::hub::DialogManager();
+    Dialogs* dialogs = dialogManager.Get();
     if (!dialogs) return;
     dialogs->ShowGenericDialog(
         N_("Quit?"), N_("Are you sure you want to quit?"),
@@ -37,7 +36,8 @@ void MainSceneUserInput::RequestExit() {
 }
 
 void MainSceneUserInput::NativeQuitApp() {
-    if (services::ISystem* system = ui::hub::System()) system->MoveTaskToBack();
+    if (Dialogs* dialogs = dialogManager.Get())
+        if (services::ISystem* system = dialogs->System()) system->MoveTaskToBack();
 }
 
 void MainSceneUserInput::OnMouseButtonDown() {

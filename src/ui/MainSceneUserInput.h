@@ -6,10 +6,17 @@
 
 #include "device/UserInput.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+
+namespace ui::dialogs {
+class Dialogs;
+}
 
 class MainSceneUserInput : public UserInput {
 public:
+    // Set by the scene.
+    engine::Handle<ui::dialogs::Dialogs> dialogManager;
     // The pointer position in reference-canvas pixels (z = 0).
     engine::Event<engine::Vec3> onMouseDown;
 

@@ -4,13 +4,11 @@
 #include <random>
 
 #include "platform/engine/World.h"
-#include "platform/services/Platform.h"
 #include "platform/services/Random.h"
 #include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/HubServices.h"
 
 namespace ui::dialogs {
 
@@ -21,7 +19,7 @@ constexpr double VERIFY_DELAY_SECONDS = 0.3;
 
 void ParentalDialog::Show() {
     DialogBase::Show();
-    hub::PlaySound(SoundClips::CALLGROWNUPS);
+    PlaySound(SoundClips::CALLGROWNUPS);
     Reset();
 }
 
@@ -32,8 +30,9 @@ std::string ParentalDialog::GetWord(int n) {
 }
 
 // A uniform digit from 1 to 9.
-int ParentalDialog::Draw() {
-    if (services::IRandom* random = services::Platform::Current().random) return random->Range(1, 10);
+int ParentalDialog::Draw() const {
+    if (IHubServices* hub = Hub())
+        if (services::IRandom* random = hub->random()) return random->Range(1, 10);
     std::random_device device;
     return std::uniform_int_distribution<int>(1, 9)(device);
 }
@@ -97,11 +96,11 @@ engine::Task ParentalDialog::Verify() {
 
     if (match) {
         Close();
-        hub::PlaySound(SoundClips::PASSCORRECT);
+        PlaySound(SoundClips::PASSCORRECT);
         // A copy: the action may hand the gate a new request while it runs.
         if (auto action = _requestedAction) action();
     } else {
-        hub::PlaySound(SoundClips::PASSINCORRECT);
+        PlaySound(SoundClips::PASSINCORRECT);
         co_await engine::WaitForSeconds{TRY_AGAIN_SECONDS};
         Reset();
     }

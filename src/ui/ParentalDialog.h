@@ -68,7 +68,7 @@ protected:
     void Update() override;
 
 private:
-    static int Draw();
+    int Draw() const;
     // The entered keys in `color`.
     void PaintEntered(engine::Color color);
 

@@ -16,7 +16,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "promo/PromoApps.h"
-#include "ui/HubServices.h"
 
 namespace ui::dialogs {
 
@@ -93,7 +92,7 @@ void PromoDialog::PromoImageLoadingProgress(float progress) {
 }
 
 void PromoDialog::ClickApp(const std::string& url) {
-    if (services::ISystem* system = hub::System()) system->OpenURL(url);
+    if (services::ISystem* system = System()) system->OpenURL(url);
 }
 
 void PromoDialog::OnDestroy() {

@@ -3,7 +3,6 @@
 #include "BuildConfig.h"
 #include "platform/services/System.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 
 namespace ui::dialogs {
 
@@ -12,13 +11,13 @@ std::string RateUsDialog::StoreUrl() {
 }
 
 void RateUsDialog::RateUs() {
-    if (services::ISystem* system = hub::System()) system->OpenURL(StoreUrl());
+    if (services::ISystem* system = System()) system->OpenURL(StoreUrl());
     Close();
 }
 
 void RateUsDialog::Feedback() {
     Close();
-    if (Dialogs* dialogs = hub::DialogManager()) dialogs->ShowDialog(Dialogs::DialogType::Feedback);
+    if (Dialogs* dialogs = manager.Get()) dialogs->ShowDialog(Dialogs::DialogType::Feedback);
 }
 
 }  // namespace ui::dialogs

@@ -17,7 +17,6 @@
 #include "platform/ui/Toggle.h"
 #include "settings/UserSetting.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 #include "ui/RateUsDialog.h"
 #include "ui/SetShown.h"
 
@@ -44,13 +43,8 @@ void Sync(const engine::Handle<gui::Toggle>& toggle, bool on) {
 }
 }  // namespace
 
-Dialogs* SettingsDialog::Manager() {
-    if (!_dialogs) _dialogs = engine::Handle<Dialogs>(hub::DialogManager());
-    return _dialogs.Get();
-}
-
 void SettingsDialog::Show() {
-    UserSetting* settings = hub::UserSettings();
+    UserSetting* settings = UserSettings();
     const bool music = settings && settings->GetBGMusicVal();
     const bool sounds = settings && settings->GetSoundsVal();
     const bool autoplay = settings && settings->GetAutoPlayVal();
@@ -77,7 +71,7 @@ void SettingsDialog::Close() {
 }
 
 void SettingsDialog::ShowVersion() {
-    services::ISystem* system = hub::System();
+    services::ISystem* system = System();
     if (gui::Text* label = version_label.Get())
         label->SetText("v " + (system ? system->Version() : std::string()));
 }
@@ -114,25 +108,25 @@ void SettingsDialog::ShowGrownUps() { SelectTab(2); }
 void SettingsDialog::ToggleBackgroundMusic(gui::Toggle& toggleRef) {
     const bool on = toggleRef.isOn();
     ToggleState(on, t_bgmusic_bg.Get(), t_bgmusic_c.Get(), &toggleRef);
-    if (UserSetting* settings = hub::UserSettings()) settings->SetBGMusicVal(on);
-    hub::LogEvent(AnalyticsConst::MUSIC_CLICK, "1", "");
+    if (UserSetting* settings = UserSettings()) settings->SetBGMusicVal(on);
+    LogEvent(AnalyticsConst::MUSIC_CLICK, "1", "");
 }
 
 void SettingsDialog::ToggleMusic(gui::Toggle& toggleRef) {
     const bool on = toggleRef.isOn();
     ToggleState(on, t_music_bg.Get(), t_music_c.Get(), &toggleRef);
-    if (UserSetting* settings = hub::UserSettings()) settings->SetSoundsVal(on);
-    hub::LogEvent(AnalyticsConst::SOUND_CLICKED, "1", "");
+    if (UserSetting* settings = UserSettings()) settings->SetSoundsVal(on);
+    LogEvent(AnalyticsConst::SOUND_CLICKED, "1", "");
 }
 
 void SettingsDialog::ToggleAutoplay(gui::Toggle& toggleRef) {
     const bool on = toggleRef.isOn();
     ToggleState(on, t_autoplay_bg.Get(), t_autoplay_c.Get(), &toggleRef);
-    if (UserSetting* settings = hub::UserSettings()) settings->SetAutoPlayVal(on);
+    if (UserSetting* settings = UserSettings()) settings->SetAutoPlayVal(on);
 }
 
 void SettingsDialog::ClickDeleteAllVideos() {
-    Dialogs* dialogs = Manager();
+    Dialogs* dialogs = manager.Get();
     if (!dialogs) return;
     dialogs->ShowGenericDialogDirect(
         N_("Delete?"), N_("Are you sure you want to delete all videos?"),
@@ -150,30 +144,30 @@ void SettingsDialog::DeleteAllVideos() {
 // The settings were reached through the gate, so the feedback dialog opens directly.
 void SettingsDialog::AskForFeedback() {
     Close();
-    if (Dialogs* dialogs = Manager()) dialogs->ShowDialogDirect(Dialogs::DialogType::Feedback);
+    if (Dialogs* dialogs = manager.Get()) dialogs->ShowDialogDirect(Dialogs::DialogType::Feedback);
 }
 
 void SettingsDialog::ClickRateUs() {
-    if (services::ISystem* system = hub::System()) system->OpenURL(RateUsDialog::StoreUrl());
+    if (services::ISystem* system = System()) system->OpenURL(RateUsDialog::StoreUrl());
 }
 
 // The link comes from the downloaded catalogue; the opener refuses what is not a web or
 // store page.
 void SettingsDialog::ClickPromo() {
     if (_promoUrl.empty()) return;
-    if (services::ISystem* system = hub::System()) system->OpenURL(_promoUrl);
+    if (services::ISystem* system = System()) system->OpenURL(_promoUrl);
 }
 
 void SettingsDialog::ClickUrl(const std::string& url) {
-    if (services::ISystem* system = hub::System()) system->OpenURL(url);
-    hub::LogEvent(AnalyticsConst::PRIVACY_CLICKED, "1", "");
+    if (services::ISystem* system = System()) system->OpenURL(url);
+    LogEvent(AnalyticsConst::PRIVACY_CLICKED, "1", "");
     services::Log::Info("Privacy clicked");
 }
 
 // The first step runs at once, so a show starts on the app after the one kept from the
 // previous show.
 void SettingsDialog::InitPromo() {
-    _promoApps = hub::PromoApps();
+    _promoApps = PromoApps();
     if (_promoApps.empty()) return;
     if (static_cast<size_t>(_currentPromoIndex) >= _promoApps.size()) _currentPromoIndex = 0;
     if (const auto& app = _promoApps[static_cast<size_t>(_currentPromoIndex)]) _promoUrl = app->googleUrl;

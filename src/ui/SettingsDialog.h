@@ -82,9 +82,7 @@ private:
     void InitPromo();
     void NextPromo();
     void DeleteAllVideos();
-    Dialogs* Manager();
 
-    engine::Handle<Dialogs> _dialogs;
     promo::PromoAppList _promoApps;
     int _currentPromoIndex = 0;
     std::string _promoUrl;

@@ -9,7 +9,6 @@
 #include "support/RecordingAudio.h"
 #include "support/ScriptedVideoPlayback.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 #include "ui/MainSceneUserInput.h"
 #include "ui/ParentalDialog.h"
 
@@ -21,12 +20,14 @@ protected:
     void SetUp() override {
         platform.audio = &audio;
         platform.video = &video;
-        world().RegisterScene("Rhyme", scenes::BuildRhymeScene);
+        world().RegisterScene(
+            "Rhyme", [](engine::Scene& scene) { scenes::BuildRhymeScene(scene, *Master::instance()); });
         StartApp();
         RunFrames(2);
         screen = world().Find("Canvas/VideoSceneUIManager")->GetComponent<VideoSceneUIManager>();
         ASSERT_NE(screen, nullptr);
     }
+    ui::dialogs::Dialogs* Dialogs() { return world().Find("Dialogs")->GetComponent<ui::dialogs::Dialogs>(); }
     void Back() {
         world().input().KeyDown(engine::Key::Escape);
         RunFrames(1);
@@ -49,7 +50,7 @@ TEST_F(PlayerBackKeyTest, EveryPressInThePlayerClosesIt) {
         RunFor(gap);
     }
     // No press went to the main screen's handler: no quit was asked for.
-    EXPECT_EQ(ui::hub::DialogManager()->parentalDialog(), nullptr);
+    EXPECT_EQ(Dialogs()->parentalDialog(), nullptr);
     EXPECT_EQ(system.moveToBackCount, 0);
 }
 
@@ -59,7 +60,7 @@ TEST_F(PlayerBackKeyTest, ADialogOverThePlayerClosesBeforeThePlayer) {
     world().input().KeyDown(engine::KeyFromChar('s'));  // the gate in front of settings
     RunFrames(1);
     world().input().KeyUp(engine::KeyFromChar('s'));
-    auto* dialogs = ui::hub::DialogManager();
+    auto* dialogs = Dialogs();
     ASSERT_TRUE(dialogs->isAnyDialogOpened);
     Back();
     EXPECT_FALSE(dialogs->isAnyDialogOpened);
@@ -75,8 +76,8 @@ TEST_F(PlayerBackKeyTest, BackOnTheMainScreenAfterThePlayerClosedAsksToQuit) {
     Back();
     RunFor(1);
     Back();
-    EXPECT_TRUE(ui::hub::DialogManager()->isAnyDialogOpened);
-    EXPECT_NE(ui::hub::DialogManager()->parentalDialog(), nullptr);
+    EXPECT_TRUE(Dialogs()->isAnyDialogOpened);
+    EXPECT_NE(Dialogs()->parentalDialog(), nullptr);
 }
 
 }  // namespace

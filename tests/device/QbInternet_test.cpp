@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "support/FakeReachability.h"
-#include "support/PlatformFixture.h"
 
 namespace {
 
 using services::NetworkReachability;
 
-class QbInternetTest : public support::PlatformTest {
+class QbInternetTest : public ::testing::Test {
 protected:
     QbInternetTest() {
-        platform.reachability = &reachability;
-        QbInternet::lastStatus = QbInternet::currenStatus = false;
-        QbInternet::statusChanged = [this](bool status) { changes.push_back(status); };
+        internet.statusChanged = [this](bool status) { changes.push_back(status); };
     }
-    ~QbInternetTest() override { QbInternet::statusChanged = nullptr; }
 
     support::FakeReachability reachability;
+    QbInternet internet{&reachability};
     std::vector<bool> changes;
 };
 
@@ -37,14 +34,15 @@ TEST_F(QbInternetTest, StatusReadsTheReachabilityNowAndReportsOnlyRealChanges) {
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         reachability.value = steps[i].reach;
-        EXPECT_EQ(QbInternet::Status(), steps[i].status) << i;
+        EXPECT_EQ(internet.Status(), steps[i].status) << i;
         EXPECT_EQ(changes, steps[i].changesSoFar) << i;
     }
 }
 
 TEST_F(QbInternetTest, NoReachabilityServiceReadsAsOffline) {
-    platform.reachability = nullptr;
-    EXPECT_FALSE(QbInternet::Status());
+    QbInternet without(nullptr);
+    without.statusChanged = [this](bool status) { changes.push_back(status); };
+    EXPECT_FALSE(without.Status());
     EXPECT_TRUE(changes.empty());
 }
 

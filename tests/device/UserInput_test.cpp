@@ -158,6 +158,7 @@ TEST_F(BackKeyTest, AHandlerEnabledByAPressDoesNotTakeThatPressToo) {
     input().SetEnabled(false);
     auto& handOver = world().CreateObject("HandOver").AddComponent<HandOver>();
     auto& late = world().CreateObject("LateHandler").AddComponent<MainSceneUserInput>();
+    late.dialogManager = engine::Handle<ui::dialogs::Dialogs>(dialogs());
     handOver.next = engine::Handle<MainSceneUserInput>(late);
     RunFrames(1);  // started, as a handler is before it is switched off
     late.SetEnabled(false);

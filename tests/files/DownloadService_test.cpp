@@ -95,7 +95,7 @@ protected:
     ScriptedHttp http;
     engine::SceneObject& hub = world().CreateObject("Master");
     Runner& runner = hub.AddComponent<Runner>();
-    DownloadService service{runner};
+    DownloadService service{runner, platform};
     Outcome outcome;
 };
 
@@ -117,7 +117,7 @@ TEST_F(DownloadServiceTest, ReportsProgressOncePerFrameFromTheSecondFrameOn) {
 }
 
 TEST_F(DownloadServiceTest, AVideoIsSavedBelowTheDataFolderBoundedAndCheckedOffTheMainThread) {
-    DownloadService small{runner, 5000};
+    DownloadService small{runner, platform, 5000};
     Start(small, "http://cdn/a.webm", "a");
     EXPECT_EQ(http.options.saveRoot, dataFolder());
     EXPECT_EQ(http.options.saveAs, VideoPath("a"));
@@ -207,7 +207,7 @@ TEST_F(DownloadServiceTest, OnlyAWholeVideoAnsweredWith200IsCached) {
     support::FaultServer server;
     backends::CurlHttpClient client{{.stallSeconds = 5, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
     platform.http = &client;
-    DownloadService small{runner, 1'000'000};
+    DownloadService small{runner, platform, 1'000'000};
 
     struct Case {
         std::string url;

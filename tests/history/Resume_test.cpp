@@ -24,8 +24,8 @@ TEST_F(ResumeTest, APositionIsKeptFromTenSecondsToNinetyFivePercent) {
         double position, duration;
         int startAt;
     } cases[] = {
-        {9.9, 100, 0},  {10, 100, 10},         {42.7, 100, 42}, {95, 100, 95},
-        {95.1, 100, 0}, {100, 100, 0},         {30, 0, 0},      {std::nan(""), 100, 0},
+        {9.9, 100, 0},  {10, 100, 10}, {42.7, 100, 42}, {95, 100, 95},
+        {95.1, 100, 0}, {100, 100, 0}, {30, 0, 0},      {std::nan(""), 100, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position << " of " << c.duration);
@@ -67,6 +67,7 @@ protected:
         history = backends::SqlitePlayHistory::Open(dataFolder());
         platform.history = history.get();
         tracker = &world().CreateObject("Tracker").AddComponent<history::WatchTracker>();
+        tracker->platform = &platform;
         tracker->currentVideo = [this] { return video; };
         tracker->isPlaying = [this] { return playing; };
         tracker->position = [this] { return position; };

@@ -16,6 +16,7 @@
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/ScreenTimeView.h"
 #include "app/scenes/StartScene.h"
+#include "core/Master.h"
 #include "platform/engine/World.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/Animator.h"
@@ -70,7 +71,7 @@ protected:
     void Load() {
         world().RegisterScene(scenes::START_SCENE, scenes::BuildStartScene);
         world().RegisterScene("Rhyme", [this](engine::Scene& scene) {
-            screen = scenes::BuildMainScreen(scene);
+            screen = scenes::BuildMainScreen(scene, *Master::instance());
             scenes::BuildPlayerView(screen);
             if (withWatchTracking) scenes::BuildScreenTimeView(screen, scenes::BuildDialogsView(screen));
         });

@@ -12,6 +12,7 @@
 
 #include "BuildConfig.h"
 #include "app/scenes/RhymeScene.h"
+#include "core/Master.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceBundle.h"
@@ -74,16 +75,18 @@ protected:
     void LoadGrid() {
         StartApp();
         services::Log::SetEnabled(true);
-        world().RegisterScene("Grid",
-                              [this](engine::Scene& scene) { screen = scenes::BuildMainScreen(scene); });
+        world().RegisterScene("Grid", [this](engine::Scene& scene) {
+            screen = scenes::BuildMainScreen(scene, *Master::instance());
+        });
         ASSERT_TRUE(world().LoadScene("Grid"));
         ASSERT_NE(screen.playlist, nullptr);
     }
 
     // As the app does it: the hub's first frame loads the main screen as "Rhyme".
     void LoadGridThroughHub() {
-        world().RegisterScene("Rhyme",
-                              [this](engine::Scene& scene) { screen = scenes::BuildMainScreen(scene); });
+        world().RegisterScene("Rhyme", [this](engine::Scene& scene) {
+            screen = scenes::BuildMainScreen(scene, *Master::instance());
+        });
         StartApp();
         ASSERT_NE(screen.playlist, nullptr);
     }

@@ -111,7 +111,7 @@ protected:
     backends::CurlHttpClient client{{.stallSeconds = 1, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
     engine::SceneObject& hub = world().CreateObject("Master");
     Runner& runner = hub.AddComponent<Runner>();
-    DownloadService downloader{runner};
+    DownloadService downloader{runner, platform};
     std::vector<engine::Handle<IMedia>> buttons;
     std::vector<std::string> events, toasts;
     std::vector<SoundClips> sounds;

@@ -28,7 +28,7 @@ protected:
         platform.http = &http;
         platform.system = &system;
         Start();
-        dialogs().promoTemplate = scenes::MakePromoDialogTemplate();
+        dialogs().promoTemplate = scenes::MakePromoDialogTemplate(Master::instance());
         promo_test::RunUntil(*this, [] { return !Master::instance()->promoApps().empty(); });
     }
 

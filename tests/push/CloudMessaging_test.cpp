@@ -41,6 +41,9 @@ public:
         manager->genericTemplate = scenes::MakeGenericDialogTemplate();
         manager->parentalTemplate = scenes::MakeParentalDialogTemplate();
     }
+    engine::Handle<ui::dialogs::Dialogs> Manager() const {
+        return engine::Handle<ui::dialogs::Dialogs>(manager);
+    }
     ui::dialogs::GenericDialog* Shown() const {
         auto* generic = manager->genericDialog();
         return generic && generic->gameObject().activeSelf() ? generic : nullptr;
@@ -69,9 +72,9 @@ public:
 class CloudMessagingTest : public support::PlatformTest {
 protected:
     CloudMessagingTest() {
-        messaging.ask = scenes::PushQuestions();
-        messaging.offer = scenes::PushOffers();
-        messaging.afterDialogs = scenes::PushAfterDialogs();
+        messaging.ask = scenes::PushQuestions(dialogs.Manager());
+        messaging.offer = scenes::PushOffers(dialogs.Manager(), nullptr);
+        messaging.afterDialogs = scenes::PushAfterDialogs(dialogs.Manager());
         system.version = "1.4.0";
         platform.system = &system;
         platform.push = &push;
@@ -98,7 +101,7 @@ protected:
     support::FixedRandom random{{2, 5, 8}};
     support::FakePushService push;
     DialogScene dialogs{world()};
-    CloudMessaging messaging;
+    CloudMessaging messaging{platform};
 };
 
 TEST_F(CloudMessagingTest, AnAvailableCheckRegistersTheHandlersAndLaterLoadsDoNothing) {
@@ -146,7 +149,7 @@ TEST_F(CloudMessagingTest, AnUnusableServiceIsRetriedOnTheNextLoad) {
                           Case{DependencyStatus::Available, PushTaskResult::Outcome::Faulted,
                                DependencyStatus::UnavailableOther}}) {
         SCOPED_TRACE(services::DependencyStatusName(c.status));
-        CloudMessaging fresh;
+        CloudMessaging fresh{platform};
         push = support::FakePushService();
         fresh.Initialize();
         push.CompleteCheck(c.status, c.outcome);
@@ -328,7 +331,7 @@ TEST_F(CloudMessagingTest, ARetainedMessageHandledBeforeIsIgnored) {
 }
 
 TEST_F(CloudMessagingTest, AnswersAndMessagesAfterTheHandlerIsGoneDoNothing) {
-    auto gone = std::make_unique<CloudMessaging>();
+    auto gone = std::make_unique<CloudMessaging>(platform);
     gone->Initialize();
     gone->Initialize();
     push.CompleteCheck(DependencyStatus::Available);
@@ -384,9 +387,9 @@ TEST(CloudMessagingLogTest, OnlyACompletedTaskCountsAsSuccess) {
 class CloudMessagingBrokerTest : public support::PlatformTest {
 protected:
     CloudMessagingBrokerTest() {
-        messaging.ask = scenes::PushQuestions();
-        messaging.offer = scenes::PushOffers();
-        messaging.afterDialogs = scenes::PushAfterDialogs();
+        messaging.ask = scenes::PushQuestions(dialogs.Manager());
+        messaging.offer = scenes::PushOffers(dialogs.Manager(), nullptr);
+        messaging.afterDialogs = scenes::PushAfterDialogs(dialogs.Manager());
         system.version = "1.4.0";
         platform.system = &system;
     }
@@ -411,7 +414,7 @@ protected:
 
     support::RecordingSystem system;
     DialogScene dialogs{world()};
-    CloudMessaging messaging;
+    CloudMessaging messaging{platform};
 };
 
 TEST_F(CloudMessagingBrokerTest, MessagesFromTheBrokerAreActedOnInTheFrameLoop) {
@@ -464,8 +467,8 @@ TEST_F(CloudMessagingBrokerTest, ARetainedMessageIsHandledOnceAcrossStarts) {
     const std::string handled = preferences().GetString(CloudMessaging::HANDLED_PREFERENCE);
     ASSERT_FALSE(handled.empty());
 
-    CloudMessaging restarted;
-    restarted.offer = scenes::PushOffers();
+    CloudMessaging restarted{platform};
+    restarted.offer = scenes::PushOffers(dialogs.Manager(), nullptr);
     backends::MosquittoPushService service(Config(broker));
     platform.push = &service;
     restarted.Initialize();

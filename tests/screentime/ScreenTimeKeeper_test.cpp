@@ -35,6 +35,7 @@ protected:
         clockObject.SetActive(false);
         auto& text = clockObject.AddComponent<gui::Text>();
         auto& keeper = world().CreateObject("ScreenTime").AddComponent<ScreenTimeKeeper>();
+        keeper.platform = &platform;
         keeper.isPlayerOpen = [this] { return open; };
         keeper.isVideoPlaying = [this] { return playing; };
         keeper.closePlayer = [this] {

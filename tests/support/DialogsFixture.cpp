@@ -11,7 +11,6 @@
 #include "platform/ui/TextInput.h"
 #include "ui/CrossPromotionDialog.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 #include "ui/ParentalDialog.h"
 
 namespace support {
@@ -20,6 +19,7 @@ namespace {
 void BuildScene(engine::Scene& scene) {
     scenes::MainScreen screen;
     screen.scene = &scene;
+    screen.hub = Master::instance();
     auto& canvas = scene.CreateObject("Canvas");
     canvas.transform.Stretch();
     canvas.AddComponent<gui::Canvas>();
@@ -47,7 +47,8 @@ void DialogsFixture::Start() {
 }
 
 ui::dialogs::Dialogs& DialogsFixture::dialogs() {
-    auto* manager = ui::hub::DialogManager();
+    engine::SceneObject* object = world().Find("Dialogs");
+    auto* manager = object ? object->GetComponent<ui::dialogs::Dialogs>() : nullptr;
     EXPECT_NE(manager, nullptr);
     return *manager;
 }

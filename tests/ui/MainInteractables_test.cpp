@@ -116,18 +116,6 @@ TEST_F(MainInteractablesTest, CloseRequestsAskOnceBehindTheGate) {
     EXPECT_EQ(system.quitCount, 2);
 }
 
-TEST_F(MainInteractablesTest, InstanceNamesTheLatestComponentAndNothingOnceItIsGone) {
-    auto* first = ui::MainInteractables::instance;
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(&first->gameObject(), &Object("Canvas/MainInteractables"));
-    world().LoadScene("Rhyme");
-    RunFrames(1);
-    EXPECT_NE(ui::MainInteractables::instance, nullptr);
-    EXPECT_NE(ui::MainInteractables::instance, first);
-    world().Destroy(Object("Canvas/MainInteractables"));
-    EXPECT_EQ(ui::MainInteractables::instance, nullptr);
-}
-
 TEST_F(MainInteractablesTest, AfterASceneReloadTheButtonsUseTheNewManager) {
     world().LoadScene("Rhyme");
     RunFrames(1);

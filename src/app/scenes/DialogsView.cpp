@@ -175,7 +175,8 @@ void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialo
                                                          std::ref(toggle))](bool) { changed(); };
 }
 
-void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist) {
+void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist,
+                        engine::Handle<Master> hub) {
     auto& dialog = root.AddComponent<SettingsDialog>();
     dialog.label_active_color = WHITE;
     dialog.label_inactive_color = INK;
@@ -265,7 +266,7 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
     Place(grownUpsPanel, {0, 140, W, H - 140});
     grownUpsPanel.SetActive(false);
     dialog.grownups_panel = grownUpsPanel.handle();
-    FillGrownUpsTab(grownUpsPanel, playlist);
+    FillGrownUpsTab(grownUpsPanel, playlist, engine::Handle<ui::dialogs::DialogBase>(&dialog), hub);
 }
 
 void FillRateUsDialog(engine::SceneObject& root) {
@@ -317,14 +318,15 @@ void FillFeedbackDialog(engine::SceneObject& root) {
 
 engine::Template MakeParentalDialogTemplate() { return DialogTemplate("ParentalDialog", FillParentalDialog); }
 engine::Template MakeGenericDialogTemplate() { return DialogTemplate("GenericDialog", FillGenericDialog); }
-engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist) {
-    return DialogTemplate("SettingsDialog",
-                          [playlist](engine::SceneObject& root) { FillSettingsDialog(root, playlist); });
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
+    return DialogTemplate("SettingsDialog", [playlist, hub](engine::SceneObject& root) {
+        FillSettingsDialog(root, playlist, hub);
+    });
 }
 engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
 engine::Template MakeFeedbackDialogTemplate() { return DialogTemplate("FeedbackDialog", FillFeedbackDialog); }
 
-Dialogs& BuildDialogsView(const MainScreen& screen) {
+Dialogs& BuildDialogsView(MainScreen& screen) {
     auto& root = screen.scene->CreateObject("Dialogs");
     root.transform.Stretch();
     root.AddComponent<gui::Canvas>().sortingOrder = DIALOGS_SORTING_ORDER;
@@ -339,15 +341,23 @@ Dialogs& BuildDialogsView(const MainScreen& screen) {
     auto& dialogs = root.AddComponent<Dialogs>();
     dialogs.overlay = engine::Handle<gui::Image>(overlay);
     dialogs.feedbackTemplate = MakeFeedbackDialogTemplate();
-    dialogs.settingsTemplate = MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist));
+    dialogs.settingsTemplate =
+        MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist), screen.hub);
     dialogs.parentalTemplate = MakeParentalDialogTemplate();
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
-    dialogs.promoTemplate = MakePromoDialogTemplate();
+    dialogs.promoTemplate = MakePromoDialogTemplate(screen.hub);
     dialogs.genericTemplate = MakeGenericDialogTemplate();
-    if (Master* hub = Master::instance()) {
-        hub->messaging()->ask = PushQuestions();
-        hub->messaging()->offer = PushOffers();
-        hub->messaging()->afterDialogs = PushAfterDialogs();
+    screen.dialogs = &dialogs;
+    if (Master* hub = screen.hub.Get()) {
+        dialogs.services = engine::Handle<IHubServices>(screen.hub);
+        hub->RegisterDialogs(&dialogs);
+        const engine::Handle<Dialogs> manager(dialogs);
+        CloudMessaging& messaging = *hub->messaging();
+        messaging.ask = PushQuestions(manager);
+        messaging.offer = PushOffers(manager, [services = screen.hub] {
+            return services ? services->promoApps() : promo::PromoAppList();
+        });
+        messaging.afterDialogs = PushAfterDialogs(manager);
     }
     return dialogs;
 }

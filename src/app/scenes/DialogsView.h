@@ -9,6 +9,7 @@
 namespace engine {
 class SceneObject;
 }
+class Master;
 class Playlist;
 namespace ui::dialogs {
 class Dialogs;
@@ -21,12 +22,15 @@ struct MainScreen;
 // Drawn above the main screen's canvas (and the player view).
 inline constexpr int DIALOGS_SORTING_ORDER = 20;
 
-ui::dialogs::Dialogs& BuildDialogsView(const MainScreen& screen);
+// Sets the screen's dialogs; hands the manager the hub's services and the hub the manager
+// and its push hooks.
+ui::dialogs::Dialogs& BuildDialogsView(MainScreen& screen);
 
 engine::Template MakeParentalDialogTemplate();
 engine::Template MakeGenericDialogTemplate();
-// The Grown-ups tab lists and deletes the videos `playlist` has cached.
-engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist = {});
+// The Grown-ups tab lists and deletes the videos `playlist` has cached and shows what the
+// hub's platform keeps.
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist, engine::Handle<Master> hub);
 engine::Template MakeRateUsDialogTemplate();
 engine::Template MakeFeedbackDialogTemplate();
 

@@ -2,6 +2,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
 #include "files/IMedia.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
@@ -17,7 +18,6 @@
 #include "screentime/LanguageChooser.h"
 #include "screentime/ScreenTime.h"
 #include "ui/Dialogs.h"
-#include "ui/HubServices.h"
 #include "ui/LabelledAction.h"
 #include "ui/SettingsDialog.h"
 
@@ -180,10 +180,11 @@ engine::SceneObject& AddScrollingColumn(engine::SceneObject& tab, GrownUpsPanel&
 
 // The question takes the settings' place, as "Delete all videos" does; either answer comes
 // back to this tab, so that a grown-up deleting several videos passes the gate once.
-GrownUpsPanel::Confirm AskInADialog() {
-    return [](const std::string& head, const std::string& question, const std::string& action,
-              std::function<void()> onConfirmed) {
-        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+GrownUpsPanel::Confirm AskInADialog(engine::Handle<ui::dialogs::DialogBase> dialog) {
+    return [dialog](const std::string& head, const std::string& question, const std::string& action,
+                    std::function<void()> onConfirmed) {
+        ui::dialogs::DialogBase* asking = dialog.Get();
+        ui::dialogs::Dialogs* dialogs = asking ? asking->manager.Get() : nullptr;
         if (!dialogs) return;
         using ui::dialogs::Dialogs;
         auto back = [manager = engine::Handle<Dialogs>(dialogs)] {
@@ -208,6 +209,7 @@ GrownUpsPanel::Confirm AskInADialog() {
 // the list covers the whole tab until one is chosen.
 void AddLanguageRow(engine::SceneObject& tab, engine::SceneObject& column, GrownUpsPanel& panel) {
     auto& chooser = tab.AddComponent<LanguageChooser>();
+    chooser.platform = panel.platform;
     AddLeftLabel(column, "LanguageLabel", {0, LANGUAGE_TOP, 420, TARGET}, N_("Language"), HEADING);
     gui::Text* current = nullptr;
     OnClick(AddPillButton(column, "Language", {WIDTH - 400, LANGUAGE_TOP, 400, TARGET}, "", BUTTON_BLUE,
@@ -251,8 +253,10 @@ void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
 
 }  // namespace
 
-void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist) {
+void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
+                     engine::Handle<ui::dialogs::DialogBase> dialog, engine::Handle<Master> hub) {
     auto& panel = tab.AddComponent<GrownUpsPanel>();
+    if (Master* services = hub.Get()) panel.platform = &services->platform();
     panel.choice_on_color = CHOICE_ON;
     panel.choice_off_color = CHOICE_OFF;
     panel.check_color = SWITCH_ON;
@@ -265,7 +269,7 @@ void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist
     AddMostWatched(column, panel);
     AddCacheList(column, panel);
     ConnectPlaylist(panel, playlist);
-    panel.confirm = AskInADialog();
+    panel.confirm = AskInADialog(std::move(dialog));
 }
 
 }  // namespace scenes

@@ -8,12 +8,19 @@
 namespace engine {
 class SceneObject;
 }
+class Master;
 class Playlist;
+namespace ui::dialogs {
+class DialogBase;
+}
 
 namespace scenes {
 
 // Fills `tab` (940x520, by its top-left corner) with one column that scrolls; the panel's hooks reach the
-// videos through `playlist`, which may be absent (then no video is listed).
-void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist);
+// videos through `playlist`, which may be absent (then no video is listed), and ask their
+// questions through the dialog manager of `dialog`, the dialog the tab is on; it shows and
+// changes what the hub's platform keeps.
+void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
+                     engine::Handle<ui::dialogs::DialogBase> dialog, engine::Handle<Master> hub);
 
 }  // namespace scenes

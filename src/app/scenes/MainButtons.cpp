@@ -10,6 +10,7 @@
 #include "player/PlayerSceneUserInput.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
+#include "ui/Dialogs.h"
 #include "ui/MainInteractables.h"
 #include "ui/MainSceneUserInput.h"
 
@@ -20,9 +21,14 @@ constexpr float BUTTON_SIZE = 100;
 constexpr float GAP = 18;
 constexpr float MARGIN = 22;
 
-void BuildBackKeyHandlers(engine::Scene& scene) {
-    scene.CreateObject("MainSceneUserInput").AddComponent<MainSceneUserInput>();
-    scene.CreateObject("PlayerSceneUserInput").AddComponent<PlayerSceneUserInput>().SetEnabled(false);
+void BuildBackKeyHandlers(const MainScreen& screen) {
+    const engine::Handle<ui::dialogs::Dialogs> dialogs(screen.dialogs);
+    screen.scene->CreateObject("MainSceneUserInput").AddComponent<MainSceneUserInput>().dialogManager =
+        dialogs;
+    auto& playerInput =
+        screen.scene->CreateObject("PlayerSceneUserInput").AddComponent<PlayerSceneUserInput>();
+    playerInput.dialogManager = dialogs;
+    playerInput.SetEnabled(false);
 }
 }  // namespace
 
@@ -30,6 +36,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
     auto& controls = row.AddComponent<ui::MainInteractables>();
+    controls.dialogManager = engine::Handle<ui::dialogs::Dialogs>(screen.dialogs);
     auto show = engine::BindWeak(row.handle(), &engine::SceneObject::SetActive);
     if (Playlist* playlist = screen.playlist) playlist->showMainControls = show;
     if (screen.player) screen.player->showMainControls = show;
@@ -51,7 +58,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
         OnClick(icon, controls, button.click);
         x += BUTTON_SIZE + GAP;
     }
-    BuildBackKeyHandlers(*screen.scene);
+    BuildBackKeyHandlers(screen);
     return controls;
 }
 

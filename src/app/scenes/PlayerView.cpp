@@ -6,6 +6,7 @@
 
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
@@ -287,6 +288,7 @@ void BuildPlayerView(MainScreen& screen) {
 
     screenController.videoPlayerObject = view.handle();
     screenController.playerListenerObject = video.handle();
+    screenController.hub = engine::Handle<IHubServices>(screen.hub);
     screenController.playlistObject = screen.playlist->gameObject().handle();
     screenController.controlPanel = bar.handle();
     screenController.playerBorder = border.handle();
@@ -320,6 +322,7 @@ void BuildPlayerView(MainScreen& screen) {
     };
     home.onClick.Add(call(&VideoSceneUIManager::OnHomeButtonClicked));
     screen.playlist->closePlayer = call(&VideoSceneUIManager::OnHomeButtonClicked);
+    screen.playlist->downloadHooks.refreshUpNext = call(&VideoSceneUIManager::RefreshUpNext);
     playPause.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     pausedButton.onClick.Add(call(&VideoSceneUIManager::OnPlayPauseButtonClicked));
     upNextButton.onClick.Add(call(&VideoSceneUIManager::OnUpnextClicked));

@@ -58,12 +58,9 @@ gui::Slider& AddLoadingBar(engine::SceneObject& parent) {
     return slider;
 }
 
-void FillPromoDialog(engine::SceneObject& root) {
+void FillPromoDialog(engine::SceneObject& root, const engine::Handle<Master>& hub) {
     auto& dialog = root.AddComponent<PromoDialog>();
-    dialog.findCatalogue = [] {
-        Master* hub = Master::instance();
-        return hub ? hub->promo() : nullptr;
-    };
+    dialog.findCatalogue = [hub] { return hub ? hub->promo() : nullptr; };
     auto& panel = AddPanel(root, {PANEL_W, PANEL_H});
     OnClick(AddCloseButton(panel), static_cast<ui::dialogs::DialogBase&>(dialog),
             &ui::dialogs::DialogBase::Close);
@@ -101,11 +98,11 @@ void FillPromoDialog(engine::SceneObject& root) {
 
 }  // namespace
 
-engine::Template MakePromoDialogTemplate() {
-    return engine::MakeTemplate("PromoDialog", [](engine::SceneObject& root) {
+engine::Template MakePromoDialogTemplate(engine::Handle<Master> hub) {
+    return engine::MakeTemplate("PromoDialog", [hub](engine::SceneObject& root) {
         root.transform.Stretch();
         root.SetActive(false);
-        FillPromoDialog(root);
+        FillPromoDialog(root, hub);
     });
 }
 

@@ -3,10 +3,14 @@
 // progress bar and text over it. The dialog manager clones it on first request.
 #pragma once
 
+#include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
+
+class Master;
 
 namespace scenes {
 
-engine::Template MakePromoDialogTemplate();
+// The dialog loads from the hub's promo catalogue.
+engine::Template MakePromoDialogTemplate(engine::Handle<Master> hub);
 
 }  // namespace scenes

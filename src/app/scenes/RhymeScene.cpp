@@ -8,6 +8,7 @@
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
 #include "app/scenes/ScreenTimeView.h"
+#include "core/Master.h"
 #include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -115,9 +116,10 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
 
 }  // namespace
 
-MainScreen BuildMainScreen(engine::Scene& scene) {
+MainScreen BuildMainScreen(engine::Scene& scene, Master& hub) {
     MainScreen screen;
     screen.scene = &scene;
+    screen.hub = engine::Handle<Master>(hub);
     auto& canvas = scene.CreateObject("Canvas");
     canvas.transform.Stretch();
     canvas.AddComponent<gui::Canvas>();
@@ -142,13 +144,14 @@ MainScreen BuildMainScreen(engine::Scene& scene) {
     playlist.mediaButtonTemplate = MakeMediaButtonTemplate();
     playlist.bigThumbnailParent = screen.grid->handle<MyScrollRect>();
     playlist.mediaPoppingParticle = screen.mediaPoppingParticle->handle<gui::ParticleEffect>();
-    playlist.downloadHooks = SceneHooks(playlist, *screen.toast);
+    playlist.hub = engine::Handle<IHubServices>(screen.hub);
+    playlist.downloadHooks = SceneHooks(playlist, *screen.toast, hub);
     screen.playlist = &playlist;
     return screen;
 }
 
-void BuildRhymeScene(engine::Scene& scene) {
-    MainScreen screen = BuildMainScreen(scene);
+void BuildRhymeScene(engine::Scene& scene, Master& hub) {
+    MainScreen screen = BuildMainScreen(scene, hub);
     // ---- Pieces of the main screen built by their own parts: one line each. ----
     BuildPlayerView(screen);
     ui::dialogs::Dialogs& dialogs = BuildDialogsView(screen);

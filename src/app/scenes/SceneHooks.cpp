@@ -10,17 +10,14 @@
 #include "platform/engine/Task.h"
 #include "platform/services/Tr.h"
 #include "player/Toast.h"
-#include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
-#include "ui/HubServices.h"
 
 namespace scenes {
 
 namespace {
 struct AfterDialogs {
-    engine::Handle<ui::dialogs::Dialogs> manager;
     std::function<void()> then;
     bool waiting = false;
 };
@@ -37,47 +34,48 @@ engine::Task RunAfterDialogs(engine::Handle<ui::dialogs::Dialogs> manager,
 }
 
 // The icon of the promoted app the link leads to, when the promo catalogue has it.
-gui::SpritePtr PromoPicture(const std::string& link) {
-    for (const auto& app : ui::hub::PromoApps())
+gui::SpritePtr PromoPicture(const promo::PromoAppList& apps, const std::string& link) {
+    for (const auto& app : apps)
         if (app && app->googleUrl == link) return app->thumbnail();
     return nullptr;
 }
 }  // namespace
 
-VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast) {
+VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast, Master& hub) {
     auto self = playlist.handle<Playlist>();
     auto toastHandle = toast.handle<Toast>();
+    auto services = hub.handle<Master>();
     return {
         .buttons = engine::BindWeak(self, &Playlist::Buttons),
-        .downloader = [] { return Master::instance()->downloader(); },
-        .isOnline = [] { return QbInternet::Status(); },
+        .downloader = [services] { return services ? services->downloader() : nullptr; },
+        .isOnline = [services] { return services && services->internet()->Status(); },
         .showToast =
             [toastHandle](const std::string& message) {
                 if (auto* shown = toastHandle.Get()) shown->ShowToast(message, {});
             },
-        .playSound = [](SoundClips clip) { Master::instance()->sounds()->PlayAudio(clip); },
-        .refreshUpNext =
-            [self] {
-                if (auto* screen = VideoSceneUIManager::instance; self && screen) screen->RefreshUpNext();
+        .playSound =
+            [services](SoundClips clip) {
+                if (auto* master = services.Get()) master->sounds()->PlayAudio(clip);
             },
+        .refreshUpNext = nullptr,
         .downloadFailed =
             [self, toastHandle](IMedia& media, bool networkError) {
                 Playlist* playlist = self.Get();
                 if (!playlist) return;
                 playlist->OnTappedDownloadFailed(media, networkError);
                 // A banner still saying "downloading" would contradict the card.
-                if (Toast* shown = toastHandle.Get(); shown && shown->IsShowing(VideoDownloadFlow::DOWNLOADING_TOAST))
+                if (Toast* shown = toastHandle.Get();
+                    shown && shown->IsShowing(VideoDownloadFlow::DOWNLOADING_TOAST))
                     shown->ShowToast(VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, {});
             },
     };
 }
 
-CloudMessaging::AskHook PushQuestions() {
-    return [](const std::string& head, const std::string& text, std::function<void()> onYes,
-              std::function<void()> onNo) {
-        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+CloudMessaging::AskHook PushQuestions(engine::Handle<ui::dialogs::Dialogs> manager) {
+    return [manager](const std::string& head, const std::string& text, std::function<void()> onYes,
+                     std::function<void()> onNo) {
+        ui::dialogs::Dialogs* dialogs = manager.Get();
         if (!dialogs) return false;
-        engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
         auto yes = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onYes));
         auto no = [manager, onNo = std::move(onNo)] {
             if (onNo) onNo();
@@ -90,30 +88,31 @@ CloudMessaging::AskHook PushQuestions() {
     };
 }
 
-CloudMessaging::OfferHook PushOffers() {
-    return [](const std::string& head, const std::string& text, const std::string& link,
-              std::function<void()> onOpen) {
-        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
-        if (!dialogs || dialogs->isAnyDialogOpened) return false;
-        engine::Handle<ui::dialogs::Dialogs> manager(dialogs);
-        auto open = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
-        dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction(N_("Open"), open)}, true);
-        if (auto* generic = dialogs->genericDialog()) generic->SetPicture(PromoPicture(link));
-        return true;
-    };
+CloudMessaging::OfferHook PushOffers(engine::Handle<ui::dialogs::Dialogs> manager,
+                                     std::function<promo::PromoAppList()> promoApps) {
+    return
+        [manager, promoApps = std::move(promoApps)](const std::string& head, const std::string& text,
+                                                    const std::string& link, std::function<void()> onOpen) {
+            ui::dialogs::Dialogs* dialogs = manager.Get();
+            if (!dialogs || dialogs->isAnyDialogOpened) return false;
+            auto open = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
+            dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction(N_("Open"), open)}, true);
+            if (auto* generic = dialogs->genericDialog())
+                generic->SetPicture(promoApps ? PromoPicture(promoApps(), link) : nullptr);
+            return true;
+        };
 }
 
-CloudMessaging::AfterDialogsHook PushAfterDialogs() {
+CloudMessaging::AfterDialogsHook PushAfterDialogs(engine::Handle<ui::dialogs::Dialogs> manager) {
     auto state = std::make_shared<AfterDialogs>();
-    return [state](std::function<void()> then) {
-        ui::dialogs::Dialogs* dialogs = ui::hub::DialogManager();
+    return [manager, state](std::function<void()> then) {
+        ui::dialogs::Dialogs* dialogs = manager.Get();
         if (!dialogs) return false;
         state->then = std::move(then);
-        // A manager gone with its scene took its task along: the next one starts afresh.
-        if (state->waiting && state->manager.Get() == dialogs) return true;
-        state->manager = engine::Handle<ui::dialogs::Dialogs>(dialogs);
+        // A task still waiting runs on this manager and takes the new follow-up.
+        if (state->waiting) return true;
         state->waiting = true;
-        dialogs->StartCoroutine(RunAfterDialogs(state->manager, state));
+        dialogs->StartCoroutine(RunAfterDialogs(manager, state));
         return true;
     };
 }

@@ -8,12 +8,12 @@
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
 #include "app/scenes/SceneStyle.h"
+#include "core/Master.h"
 #include "files/IMedia.h"
 #include "history/WatchTracker.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
-#include "platform/services/Platform.h"
 #include "platform/services/Tr.h"
 #include "platform/services/VideoPlayback.h"
 #include "platform/ui/Canvas.h"
@@ -83,7 +83,7 @@ BreakScreen& AddBreakScreen(engine::Scene& scene, gui::Image* sky) {
 }
 
 // The two choices a grown-up gets after the gate.
-void AskGrownUp(engine::Handle<Dialogs> dialogs) {
+void AskGrownUp(engine::Handle<Dialogs> dialogs, engine::Handle<IHubServices> hub) {
     Dialogs* manager = dialogs.Get();
     if (!manager) return;
     auto closeChoices = [dialogs] {
@@ -93,8 +93,9 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs) {
     std::vector<misc::LabelledAction> actions = {
         {TrFill(TrN("%d more minute", "%d more minutes", ScreenTime::EXTRA_MINUTES),
                 {TrNumber(ScreenTime::EXTRA_MINUTES, 0)}),
-         [closeChoices] {
-             ScreenTime(*services::Platform::Current().preferences).GiveExtraTime();
+         [closeChoices, hub] {
+             if (IHubServices* services = hub.Get())
+                 if (auto* preferences = services->preferences()) ScreenTime(*preferences).GiveExtraTime();
              closeChoices();
          }},
         {N_("Change limit"),
@@ -188,7 +189,10 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
 
     engine::SceneObject* sky = screen.canvas->Find("Background");
     BreakScreen& breakScreen = AddBreakScreen(scene, sky ? sky->GetComponent<gui::Image>() : nullptr);
-    breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>()] { AskGrownUp(dialogs); };
+    breakScreen.hub = engine::Handle<IHubServices>(screen.hub);
+    breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>(), hub = breakScreen.hub] {
+        AskGrownUp(dialogs, hub);
+    };
 
     auto& watchers = scene.CreateObject("ScreenTime");
     auto& keeper = watchers.AddComponent<ScreenTimeKeeper>();
@@ -197,6 +201,8 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     keeper.isVideoPlaying = engine::BindWeak(adapter, &VideoPlayerManager::IsVideoPlaying);
     keeper.closePlayer = engine::BindWeak(screenHandle, &VideoSceneUIManager::OnHomeButtonClicked);
     keeper.breakScreen = breakScreen.handle<BreakScreen>();
+    keeper.hub = breakScreen.hub;
+    if (Master* hub = screen.hub.Get()) keeper.platform = &hub->platform();
     VideoSceneUIManager* ui = screenHandle.Get();
     if (engine::SceneObject* view = ui ? ui->videoPlayerObject.Get() : nullptr) {
         const WarningClock clock = AddWarningClock(*view);
@@ -210,6 +216,7 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     };
 
     auto& tracker = watchers.AddComponent<history::WatchTracker>();
+    if (Master* hub = screen.hub.Get()) tracker.platform = &hub->platform();
     tracker.currentVideo = [isOpen,
                             currentName = engine::BindWeak(playlistHandle, &Playlist::CurrentMediaName)] {
         return isOpen() ? currentName() : std::string();

@@ -1,5 +1,7 @@
 #include "app/scenes/StartScene.h"
 
+#include <memory>
+
 #include "analytics/AnalyticsScript.h"
 #include "app/scenes/RhymeScene.h"
 #include "core/Master.h"
@@ -11,22 +13,27 @@
 
 namespace scenes {
 
-void BuildStartScene(engine::Scene& scene) {
+Master& BuildStartScene(engine::Scene& scene) {
     // Created before the hub, so collection is on and the start event has gone out before
     // the hub's start sequence sets the session properties. Persistent, because the hub
     // loads the main scene within this first frame.
     auto& analytics = scene.CreateObject("Analytics");
     analytics.AddComponent<AnalyticsScript>();
     scene.world().DontDestroyOnLoad(analytics);
-    scene.CreateObject("Master").AddComponent<Master>();
+    auto& hub = scene.CreateObject("Master").AddComponent<Master>();
     auto& music = scene.CreateObject("BackGroundMusic");
     auto& source = music.AddComponent<AudioSource>(AudioSource::Channel::Music);
     music.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
+    return hub;
 }
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene(START_SCENE, BuildStartScene);
-    world.RegisterScene(SceneDelegates::MAIN_SCENE_NAME, BuildRhymeScene);
+    auto hub = std::make_shared<engine::Handle<Master>>();
+    world.RegisterScene(START_SCENE,
+                        [hub](engine::Scene& scene) { *hub = BuildStartScene(scene).handle<Master>(); });
+    world.RegisterScene(SceneDelegates::MAIN_SCENE_NAME, [hub](engine::Scene& scene) {
+        if (Master* master = hub->Get()) BuildRhymeScene(scene, *master);
+    });
 }
 
 }  // namespace scenes

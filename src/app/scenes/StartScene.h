@@ -7,12 +7,16 @@ class Scene;
 class World;
 }  // namespace engine
 
+class Master;
+
 namespace scenes {
 
 inline constexpr const char* START_SCENE = "Start";
 
-void BuildStartScene(engine::Scene& scene);
-// Registers the start scene and the main scene "Rhyme" with the world.
+// Returns the hub it created.
+Master& BuildStartScene(engine::Scene& scene);
+// Registers the start scene and the main scene "Rhyme" with the world; the main scene is
+// built with the hub the start scene made.
 void RegisterScenes(engine::World& world);
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 // The platform services the app runs on, chosen once by app/ (real backends) or by a
-// test fixture (doubles). App classes reach a service through Platform::Current().
+// test fixture (doubles). The hub takes the installed set when it is made and hands the
+// services on to what it builds and to the scene builder; an app class is handed what it
+// uses rather than reading Current() itself.
 // Main thread only, except where a service's own header says otherwise.
 #pragma once
 

@@ -1,0 +1,32 @@
+// The hub's shared services as the screens are handed them by the scene builder: a screen
+// holds this and never looks the hub up. Main thread only.
+#pragma once
+
+#include "promo/PromoApp.h"
+
+class AnalyticsScript;
+class Sounds;
+class UserSetting;
+
+namespace services {
+class IPreferenceStore;
+class IRandom;
+class ISystem;
+}  // namespace services
+
+class IHubServices {
+public:
+    virtual ~IHubServices() = default;
+
+    virtual AnalyticsScript* analytics() = 0;
+    // Effects gated by the sounds switch.
+    virtual Sounds* sounds() = 0;
+    virtual UserSetting* usersettings() = 0;
+    // The list the promo catalogue delivered last; empty before the first delivery.
+    virtual const promo::PromoAppList& promoApps() const = 0;
+    // The platform's application actions; null when the platform has none.
+    virtual services::ISystem* system() = 0;
+    // Null when the platform has none.
+    virtual services::IPreferenceStore* preferences() = 0;
+    virtual services::IRandom* random() = 0;
+};
