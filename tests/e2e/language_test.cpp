@@ -12,7 +12,7 @@ namespace e2e {
 namespace {
 
 const char* const DIGIT_WORDS[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
-constexpr const char* GROWN_UPS = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
+constexpr const char* GROWN_UPS_TAB = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
 
 // The texts the build compiled for `code`, read as the app reads them.
 services::Language Catalogue(const std::string& code) {
@@ -28,13 +28,13 @@ std::string WordsFor(const services::Language& language, int pin) {
     return words;
 }
 
-void Tap(AppSession& app, const std::string& path) {
+void TapAt(AppSession& app, const std::string& path) {
     ASSERT_TRUE(app.Send("tap " + path).value("ok", false)) << path;
 }
 
 void TapDigits(AppSession& app, int pin) {
     for (char digit : std::to_string(pin))
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GATE) + "/Panel/Key" + digit));
+        ASSERT_NO_FATAL_FAILURE(TapAt(app, std::string(GATE) + "/Panel/Key" + digit));
 }
 
 LaunchOptions InLanguage(const std::string& variable, const std::string& value) {
@@ -51,7 +51,7 @@ TEST_P(GateInEveryLanguage, ShowsItsWordsFailsOnWrongDigitsAndPassesOnTheRightOn
     ASSERT_EQ(language.code(), code) << "no catalogue was built for " << code;
     AppSession app(data(), InLanguage("LANGUAGE", code));
     ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
-    ASSERT_NO_FATAL_FAILURE(Tap(app, "Canvas/MainInteractables/Settings"));
+    ASSERT_NO_FATAL_FAILURE(TapAt(app, "Canvas/MainInteractables/Settings"));
     ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GATE); })) << "the parental gate did not show";
 
     Json gate = Fields(app, GATE, "ui::dialogs::ParentalDialog");
@@ -97,19 +97,19 @@ TEST_F(LanguageChoiceTest, TheGrownUpsChoiceAppliesAtOnceAndOutlivesTheEnvironme
         AppSession app(data(), InLanguage("LANGUAGE", "de"));
         ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
         ASSERT_NO_FATAL_FAILURE(OpenSettings(app));
-        ASSERT_NO_FATAL_FAILURE(Tap(app, "Dialogs/SettingsDialog/Panel/GrownUpsTab"));
-        EXPECT_EQ(Fields(app, GROWN_UPS, "LanguageChooser").value("language", ""), "de");
-        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/Scroll/Content/Language/Label"), "gui::Text")
+        ASSERT_NO_FATAL_FAILURE(TapAt(app, "Dialogs/SettingsDialog/Panel/GrownUpsTab"));
+        EXPECT_EQ(Fields(app, GROWN_UPS_TAB, "LanguageChooser").value("language", ""), "de");
+        EXPECT_EQ(Fields(app, GROWN_UPS_TAB + std::string("/Scroll/Content/Language/Label"), "gui::Text")
                       .value("text", ""),
                   "Deutsch");
 
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/Scroll/Content/Language"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(app, std::string(GROWN_UPS_TAB) + "/Scroll/Content/Language"));
         ASSERT_TRUE(
-            WaitUntil(app, 1, [&] { return IsActive(app, std::string(GROWN_UPS) + "/LanguageList"); }));
+            WaitUntil(app, 1, [&] { return IsActive(app, std::string(GROWN_UPS_TAB) + "/LanguageList"); }));
         EXPECT_EQ(
-            Fields(app, GROWN_UPS + std::string("/LanguageList/ru/Label"), "gui::Text").value("text", ""),
+            Fields(app, GROWN_UPS_TAB + std::string("/LanguageList/ru/Label"), "gui::Text").value("text", ""),
             "Русский");
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/LanguageList/fr"));
+        ASSERT_NO_FATAL_FAILURE(TapAt(app, std::string(GROWN_UPS_TAB) + "/LanguageList/fr"));
         ASSERT_TRUE(app.Send("waitfor prefs language=fr 1").value("ok", false));
 
         // At once, on the same dialog: its fixed labels and the tab's own texts.
@@ -117,15 +117,15 @@ TEST_F(LanguageChoiceTest, TheGrownUpsChoiceAppliesAtOnceAndOutlivesTheEnvironme
             return Fields(app, "Dialogs/SettingsDialog/Panel/SettingsTab/Label", "gui::Text")
                        .value("text", "") == "Réglages";
         }));
-        EXPECT_TRUE(IsActive(app, GROWN_UPS)) << "the tab was left";
-        EXPECT_FALSE(IsActive(app, std::string(GROWN_UPS) + "/LanguageList"));
-        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/Scroll/Content/LanguageLabel"), "gui::Text")
+        EXPECT_TRUE(IsActive(app, GROWN_UPS_TAB)) << "the tab was left";
+        EXPECT_FALSE(IsActive(app, std::string(GROWN_UPS_TAB) + "/LanguageList"));
+        EXPECT_EQ(Fields(app, GROWN_UPS_TAB + std::string("/Scroll/Content/LanguageLabel"), "gui::Text")
                       .value("text", ""),
                   "Langue");
         EXPECT_EQ(
-            Fields(app, GROWN_UPS + std::string("/Scroll/Content/CacheTotal"), "gui::Text").value("text", ""),
+            Fields(app, GROWN_UPS_TAB + std::string("/Scroll/Content/CacheTotal"), "gui::Text").value("text", ""),
             "Aucune vidéo sur cet appareil");
-        EXPECT_EQ(Fields(app, GROWN_UPS + std::string("/Scroll/Content/BarDay0"), "gui::Text")
+        EXPECT_EQ(Fields(app, GROWN_UPS_TAB + std::string("/Scroll/Content/BarDay0"), "gui::Text")
                       .value("text", "")
                       .empty(),
                   false);
@@ -135,7 +135,7 @@ TEST_F(LanguageChoiceTest, TheGrownUpsChoiceAppliesAtOnceAndOutlivesTheEnvironme
     // The stored choice wins over the environment on the next start.
     AppSession app(data(), InLanguage("LANGUAGE", "de"));
     ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();
-    ASSERT_NO_FATAL_FAILURE(Tap(app, "Canvas/MainInteractables/Settings"));
+    ASSERT_NO_FATAL_FAILURE(TapAt(app, "Canvas/MainInteractables/Settings"));
     ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GATE); }));
     const Json gate = Fields(app, GATE, "ui::dialogs::ParentalDialog");
     EXPECT_EQ(gate.value("words", ""), WordsFor(Catalogue("fr"), gate.value("verificationPin", 0)));

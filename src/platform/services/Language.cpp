@@ -8,7 +8,7 @@
 namespace services {
 
 namespace {
-constexpr const char* DOMAIN = "rhymes.mo";
+constexpr const char* CATALOGUE_FILE = "rhymes.mo";
 // English short weekday names, used only when no locale database is installed.
 constexpr const char* ENGLISH_WEEKDAYS[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 }  // namespace
@@ -90,7 +90,7 @@ void Language::Set(const std::string& code) {
         Log::Error("Language " + code + " is not one the app speaks; English instead");
         return;
     }
-    auto read = MessageCatalogue::FromFile(_folder / code / "LC_MESSAGES" / DOMAIN);
+    auto read = MessageCatalogue::FromFile(_folder / code / "LC_MESSAGES" / CATALOGUE_FILE);
     if (!read.catalogue) {
         Log::Error("No texts for language " + code + " (" + read.error + "); English instead");
         return;

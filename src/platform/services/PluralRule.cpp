@@ -18,7 +18,7 @@ using Node = PluralRule::Node;
 using NodePtr = std::unique_ptr<Node>;
 
 // Real rules nest a handful of levels; the bound keeps a hostile header from exhausting the stack.
-constexpr int MAX_DEPTH = 64;
+constexpr int MAX_NESTING = 64;
 
 // Binary operators by precedence, loosest first, as in C.
 const std::vector<std::vector<std::string_view>> LEVELS = {
@@ -50,7 +50,7 @@ private:
     }
 
     NodePtr Choice(int depth) {
-        if (depth > MAX_DEPTH) return nullptr;
+        if (depth > MAX_NESTING) return nullptr;
         NodePtr condition = Binary(0, depth + 1);
         if (!condition || !Take("?")) return condition;
         NodePtr yes = Choice(depth + 1);
@@ -89,7 +89,7 @@ private:
     }
 
     NodePtr Unary(int depth) {
-        if (depth > MAX_DEPTH) return nullptr;
+        if (depth > MAX_NESTING) return nullptr;
         if (Take("!")) {
             NodePtr operand = Unary(depth + 1);
             if (!operand) return nullptr;
