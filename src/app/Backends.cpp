@@ -55,12 +55,15 @@ struct Backends::Services {
     std::unique_ptr<backends::SdlSystem> system;
 };
 
-Backends::Result Backends::Create(const BackendSettings& settings, backends::SdlFrameLoop& loop) {
+services::ErrorOr<std::unique_ptr<Backends>> Backends::Create(const BackendSettings& settings,
+                                                              backends::SdlFrameLoop& loop) {
     auto s = std::make_unique<Services>();
     const AppFolders& folders = settings.folders;
     auto opened = backends::SqlitePreferenceStore::Open(folders.data);
-    if (!opened.store) return {nullptr, "cannot open the preference store: " + opened.error};
-    s->store = std::move(opened.store);
+    if (!opened)
+        return services::Fail("cannot open the preference store: " + opened.error().message,
+                              opened.error().code);
+    s->store = std::move(*opened);
     std::map<std::string, std::string> overrides;
     if (!settings.cdnUrl.empty()) overrides[CDN_PREFERENCE] = settings.cdnUrl;
     s->preferences = std::make_unique<PreferenceOverrides>(*s->store, std::move(overrides));
@@ -113,7 +116,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     p.dataFolder = folders.data;
     p.cacheFolder = folders.cache;
     made->_installation.emplace(services::Platform::Install(p));
-    return {std::move(made), {}};
+    return made;
 }
 
 Backends::Backends(std::unique_ptr<Services> services) : _services(std::move(services)) {}

@@ -143,11 +143,11 @@ TEST_P(TextFit, EveryScreenAt640x480ShowsEveryTextWhole) {
     {
         // Today's fifteen minutes used up: the break screen, and the grown-ups' choice on it.
         auto opened = backends::SqlitePreferenceStore::Open(data());
-        ASSERT_TRUE(opened.store) << opened.error;
-        opened.store->SetInt("screen_time_day", history::LocalDay(std::chrono::system_clock::now()));
-        opened.store->SetInt("screen_time_seconds", 15 * 60);
-        opened.store->SetInt("screen_time_limit", 15);
-        opened.store->Save();
+        ASSERT_TRUE(opened) << opened.error().message;
+        (*opened)->SetInt("screen_time_day", history::LocalDay(std::chrono::system_clock::now()));
+        (*opened)->SetInt("screen_time_seconds", 15 * 60);
+        (*opened)->SetInt("screen_time_limit", 15);
+        (*opened)->Save();
     }
     AppSession app(data(), Options());
     ASSERT_TRUE(app.Send("wait 2").value("ok", false)) << app.errors();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/services/CurrentLanguage.h"
 #include "platform/services/LocaleFormats.h"
 #include "platform/services/Log.h"
 
@@ -84,6 +85,12 @@ void Language::Set(const std::string& code) {
     ++_generation;
     _catalogue.reset();
     _code = ENGLISH;
+    Load(code);
+    // What draws, mirrors and speaks reads the shown language there.
+    SetCurrentLanguage(_code);
+}
+
+void Language::Load(const std::string& code) {
     if (code == ENGLISH) return;
     const auto match = Match(code);
     if (!match || *match != code) {
@@ -91,11 +98,11 @@ void Language::Set(const std::string& code) {
         return;
     }
     auto read = MessageCatalogue::FromFile(_folder / code / "LC_MESSAGES" / CATALOGUE_FILE);
-    if (!read.catalogue) {
-        Log::Error("No texts for language " + code + " (" + read.error + "); English instead");
+    if (!read) {
+        Log::Error("No texts for language " + code + " (" + read.error().message + "); English instead");
         return;
     }
-    _catalogue = std::move(read.catalogue);
+    _catalogue = std::move(*read);
     _code = code;
 }
 

@@ -61,6 +61,8 @@ public:
     std::string ShortWeekday(int day) const;
 
 private:
+    void Load(const std::string& code);
+
     std::filesystem::path _folder;
     const ILocaleFormats* _formats;
     std::string _code = ENGLISH;

@@ -73,24 +73,22 @@ std::optional<std::pair<unsigned long, PluralRule>> PluralForms(std::string_view
 
 }  // namespace
 
-MessageCatalogue::Read MessageCatalogue::FromBytes(std::string_view bytes) {
-    if (bytes.size() > MAX_BYTES)
-        return {std::nullopt, "larger than " + std::to_string(MAX_BYTES) + " bytes"};
-    if (bytes.size() < HEADER_BYTES) return {std::nullopt, "too short for a message catalogue"};
+ErrorOr<MessageCatalogue> MessageCatalogue::FromBytes(std::string_view bytes) {
+    if (bytes.size() > MAX_BYTES) return Fail("larger than " + std::to_string(MAX_BYTES) + " bytes");
+    if (bytes.size() < HEADER_BYTES) return Fail("too short for a message catalogue");
     const auto magic = Reader(bytes, false).Word(0);
-    if (magic != MAGIC && magic != MAGIC_SWAPPED) return {std::nullopt, "not a message catalogue"};
+    if (magic != MAGIC && magic != MAGIC_SWAPPED) return Fail("not a message catalogue");
     const Reader reader(bytes, magic == MAGIC_SWAPPED);
     const uint32_t revision = *reader.Word(4);
-    if (revision >> 16 > 1) return {std::nullopt, "an unknown catalogue revision"};
+    if (revision >> 16 > 1) return Fail("an unknown catalogue revision");
     const uint32_t count = *reader.Word(8), originals = *reader.Word(12), translations = *reader.Word(16);
     // Each entry takes 8 bytes in each table: a count beyond that cannot be real.
-    if (count > bytes.size() / 16) return {std::nullopt, "more entries than the file holds"};
+    if (count > bytes.size() / 16) return Fail("more entries than the file holds");
 
     MessageCatalogue catalogue;
     for (uint32_t i = 0; i < count; ++i) {
         auto original = reader.Entry(originals, i), translation = reader.Entry(translations, i);
-        if (!original || !translation)
-            return {std::nullopt, "entry " + std::to_string(i) + " lies outside the file"};
+        if (!original || !translation) return Fail("entry " + std::to_string(i) + " lies outside the file");
         if (original->empty()) {
             if (auto forms = PluralForms(*translation)) {
                 catalogue._count = forms->first;
@@ -102,20 +100,20 @@ MessageCatalogue::Read MessageCatalogue::FromBytes(std::string_view bytes) {
         const std::string_view key = original->substr(0, original->find('\0'));
         catalogue._forms[std::string(key)] = SplitAtNul(*translation);
     }
-    return {std::move(catalogue), {}};
+    return catalogue;
 }
 
-MessageCatalogue::Read MessageCatalogue::FromFile(const std::filesystem::path& file) {
+ErrorOr<MessageCatalogue> MessageCatalogue::FromFile(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
-    if (error) return {std::nullopt, "cannot read " + file.string() + ": " + error.message()};
+    if (error) return Fail("cannot read " + file.string() + ": " + error.message(), error.value());
     if (size > MAX_BYTES)
-        return {std::nullopt, file.string() + " is larger than " + std::to_string(MAX_BYTES) + " bytes"};
+        return Fail(file.string() + " is larger than " + std::to_string(MAX_BYTES) + " bytes");
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return {std::nullopt, "cannot read " + file.string()};
-    Read read = FromBytes(bytes);
-    if (!read.error.empty()) read.error = file.string() + ": " + read.error;
+    if (!in && !in.eof()) return Fail("cannot read " + file.string());
+    ErrorOr<MessageCatalogue> read = FromBytes(bytes);
+    if (!read) return Fail(file.string() + ": " + read.error().message);
     return read;
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/services/Error.h"
 #include "platform/services/PluralRule.h"
 
 namespace services {
@@ -20,10 +21,9 @@ public:
     // Larger than any catalogue of the app by far.
     static constexpr size_t MAX_BYTES = 4 * 1024 * 1024;
 
-    struct Read;
     // The catalogue in `bytes`, or an error saying what is wrong with them.
-    static Read FromBytes(std::string_view bytes);
-    static Read FromFile(const std::filesystem::path& file);
+    static ErrorOr<MessageCatalogue> FromBytes(std::string_view bytes);
+    static ErrorOr<MessageCatalogue> FromFile(const std::filesystem::path& file);
 
     // The translation, or null when the catalogue has none.
     const std::string* Find(std::string_view text) const;
@@ -39,11 +39,6 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> _forms;
     std::optional<PluralRule> _rule;
     unsigned long _count = 2;
-};
-
-struct MessageCatalogue::Read {
-    std::optional<MessageCatalogue> catalogue;
-    std::string error;
 };
 
 }  // namespace services

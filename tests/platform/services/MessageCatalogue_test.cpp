@@ -47,8 +47,8 @@ protected:
 TEST_F(MessageCatalogueTest, ReadsEitherByteOrderAndChoosesFormsByItsRule) {
     for (const char* order : {"little", "big"}) {
         auto read = MessageCatalogue::FromBytes(Compile(order));
-        ASSERT_TRUE(read.catalogue) << order << ": " << read.error;
-        const MessageCatalogue& catalogue = *read.catalogue;
+        ASSERT_TRUE(read) << order << ": " << read.error().message;
+        const MessageCatalogue& catalogue = *read;
         ASSERT_TRUE(catalogue.Find("Yes"));
         EXPECT_EQ(*catalogue.Find("Yes"), "Tak");
         EXPECT_FALSE(catalogue.Find("Untranslated"));
@@ -85,8 +85,8 @@ TEST_F(MessageCatalogueTest, DamagedFilesAreRefusedWithAReason) {
     };
     for (const auto& c : cases) {
         auto read = MessageCatalogue::FromBytes(c.bytes);
-        EXPECT_FALSE(read.catalogue) << c.what;
-        EXPECT_FALSE(read.error.empty()) << c.what;
+        ASSERT_FALSE(read) << c.what;
+        EXPECT_FALSE(read.error().message.empty()) << c.what;
     }
 }
 

@@ -10,7 +10,9 @@
 
 #include "platform/backends/sdl/ColorBlend.h"
 #include "platform/backends/sdl/SdlTexture.h"
+#include "platform/backends/sdl/ShapedText.h"
 #include "platform/services/AtomicFileWriter.h"
+#include "platform/services/CurrentLanguage.h"
 #include "platform/ui/ImageCodec.h"
 
 namespace backends {
@@ -135,12 +137,17 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
     if (!font) return std::make_unique<SdlTexture>(nullptr, _token, 0, style.size);
     int lineHeight = int(std::lround(TTF_FontHeight(font) / scale));
     if (text.empty()) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
-    TTF_SetFontWrappedAlign(font, style.centerLines ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
     // Rounded down: a wrapped surface can be as wide as the wrap width, and one rounded up
     // measures wider than the box it was wrapped for.
-    Uint32 wrapPixels =
-        wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0;  // 0: only at newlines
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ToSdl(style.color), wrapPixels);
+    TextLook look{
+        font,
+        int(std::lround(style.size * scale)),
+        style.bold,
+        ToSdl(style.color),
+        wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0,  // 0: only at newlines
+        style.centerLines,
+        services::CurrentLanguage().code};
+    SDL_Surface* surface = RenderShapedText(_fonts, text, look);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     int width = int(std::lround(surface->w / scale)), height = int(std::lround(surface->h / scale));
@@ -442,28 +449,32 @@ void SdlRenderer::PresentChanged(const std::vector<engine::Rect>& changed) {
     if (!areas.empty()) SDL_UpdateWindowSurfaceRects(_pixelsWindow, areas.data(), int(areas.size()));
 }
 
-bool SdlRenderer::SaveScreenshot(const std::string& path) {
+services::ErrorOr<> SdlRenderer::SaveScreenshot(const std::string& path) {
+    using services::Fail;
     // Only a new file or a regular one is replaced: never a link, a device, a pipe or a
     // folder. The picture goes to a temporary beside it and is renamed over it, so nothing
     // is written through the name, and a folder that takes no new file (/proc) refuses it.
     struct stat existing {};
-    if (path.empty()) return false;
+    if (path.empty()) return Fail("cannot write a screenshot: no file name", EINVAL);
     if (::lstat(path.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) return false;
+        if (!S_ISREG(existing.st_mode)) return Fail("Refused " + path + ": not a regular file", EINVAL);
     } else if (errno != ENOENT) {
-        return false;
+        return Fail(services::Error::FromErrno("Could not look at " + path, errno));
     }
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        return Fail(std::string("cannot write ") + path + ": the output has no size (" + SDL_GetError() +
+                    ")");
     gui::ImageData shot{width, height, std::make_unique<uint8_t[]>(size_t(width) * size_t(height) * 4)};
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.get(), width * 4) != 0)
-        return false;
+        return Fail("cannot write " + path + ": the output cannot be read (" + SDL_GetError() + ")");
     const std::vector<uint8_t> png = gui::EncodePng(shot);
+    if (png.empty()) return Fail("cannot write " + path + ": the picture cannot be encoded");
     // The folder named is the caller's; only the file's own name is not trusted.
     std::error_code error;
     const std::filesystem::path target = std::filesystem::absolute(path, error);
-    return !error && !png.empty() &&
-           AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png)).empty();
+    if (error) return Fail("cannot write " + path + ": " + error.message(), error.value());
+    return AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png));
 }
 
 engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const {

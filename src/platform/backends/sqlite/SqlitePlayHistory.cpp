@@ -101,11 +101,12 @@ std::unique_ptr<SqlitePlayHistory> SqlitePlayHistory::Open(const fs::path& dataF
     int code = SQLITE_OK;
     sqlite3* db = OpenDatabase(file, code);
     if (!db && IsDamagedCode(code)) {
-        fs::path movedTo;
-        if (MoveDamagedAside(file, movedTo)) {
+        if (const auto movedTo = MoveDamagedAside(file)) {
             services::Log::Error("history: " + file.string() + " was damaged (" + sqlite3_errstr(code) +
-                                 "), moved to " + movedTo.string() + "; starting empty");
+                                 "), moved to " + movedTo->string() + "; starting empty");
             db = OpenDatabase(file, code);
+        } else {
+            services::Log::Error("history: " + movedTo.error().message);
         }
     }
     if (!db) {
