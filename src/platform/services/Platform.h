@@ -22,6 +22,7 @@ class ISystem;
 class IRandom;
 class IPlayHistory;
 class ResourceBundle;
+class Language;
 
 struct Platform {
     IPreferenceStore* preferences = nullptr;
@@ -37,6 +38,8 @@ struct Platform {
     IRandom* random = nullptr;
     IPlayHistory* history = nullptr;
     const ResourceBundle* bundle = nullptr;
+    // Null where no texts are translated: every text shows in English.
+    Language* language = nullptr;
     // The persistent data folder: preferences and downloaded videos.
     std::filesystem::path dataFolder;
     // What can be fetched again: the promo list and its images.
@@ -62,6 +65,8 @@ struct Platform {
 
     // The installed set.
     static Platform& Current();
+    // The installed set, or null before any is: for what has a sound default without one.
+    static Platform* Installed();
     static Installation Install(Platform& platform) { return Installation(platform); }
 };
 
