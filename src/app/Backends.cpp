@@ -20,6 +20,7 @@
 #include "platform/backends/system/IfaddrsReachability.h"
 #include "platform/backends/system/MtRandom.h"
 #include "platform/backends/system/NoReviewService.h"
+#include "platform/backends/system/SystemDateClock.h"
 #include "platform/backends/system/UrlOpener.h"
 
 namespace app {
@@ -45,6 +46,7 @@ struct Backends::Services {
     std::unique_ptr<backends::NoReviewService> review;
     std::unique_ptr<backends::IfaddrsReachability> reachability;
     std::unique_ptr<backends::MtRandom> random;
+    backends::SystemDateClock dateClock;
     std::unique_ptr<backends::UrlOpener> urlOpener;
     std::unique_ptr<backends::SdlSystem> system;
 };
@@ -96,6 +98,7 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     p.reachability = built.reachability.get();
     p.random = built.random.get();
     p.history = built.history.get();
+    p.dateClock = &built.dateClock;
     p.bundle = settings.bundle;
     p.dataFolder = folders.data;
     p.cacheFolder = folders.cache;

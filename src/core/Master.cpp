@@ -6,6 +6,7 @@
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
@@ -62,6 +63,7 @@ Sounds* Master::sounds() {
 services::ISystem* Master::system() { return _platform.system; }
 services::IPreferenceStore* Master::preferences() { return _platform.preferences; }
 services::IRandom* Master::random() { return _platform.random; }
+const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
 
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
@@ -96,7 +98,7 @@ void Master::Init() {
     if (auto* music = BackGroundMusic::instance.Get())
         music->Initialize(*usersettings(), SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
-    LocalStorage::UpdateDaysSinceInstalled();
+    LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
     AppGlobalConst::Initialize();
 
@@ -108,8 +110,8 @@ void Master::Init() {
 }
 
 void Master::InitializeManagers() {
-    usersettings()->Initialize();
-    usersettings()->UpdateDaysSinceInstalled();
+    usersettings()->Initialize(dateClock().UtcNow());
+    usersettings()->UpdateDaysSinceInstalled(dateClock().UtcNow());
     AppGlobalConst::Initialize();
 
     SceneDelegates::Initialize();

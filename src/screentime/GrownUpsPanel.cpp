@@ -8,6 +8,7 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PlayHistory.h"
 #include "platform/ui/Button.h"
@@ -49,7 +50,7 @@ int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
 
 void GrownUpsPanel::Refresh() {
     if (!platform || !platform->preferences) return;
-    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
+    PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
     const bool resume = history::ResumePositions(*platform->preferences).IsOn();
     if (auto* toggle = resumeSwitch.Get()) toggle->SetIsOnWithoutNotify(resume);
     PaintResume(resume);
@@ -59,8 +60,8 @@ void GrownUpsPanel::Refresh() {
 
 void GrownUpsPanel::ChooseLimit(int minutes) {
     if (!platform || !platform->preferences) return;
-    ScreenTime(*platform->preferences).SetLimitMinutes(minutes);
-    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
+    ScreenTime(*platform->preferences, *platform->dateClock).SetLimitMinutes(minutes);
+    PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
 }
 
 void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
@@ -106,7 +107,7 @@ void GrownUpsPanel::ShowSummary() {
     _summary = {};
     if (plays)
         _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
-                                      DateUtils::UtcNow());
+                                      platform->dateClock->UtcNow());
     const int scale = ScaleMinutes(*std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
     if (auto* label = scaleTop.Get()) label->SetText(std::to_string(scale) + " min");
     if (auto* label = scaleMiddle.Get()) label->SetText(std::to_string(scale / 2));

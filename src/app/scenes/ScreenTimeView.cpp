@@ -14,6 +14,7 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/VideoPlayback.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -93,7 +94,8 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs, engine::Handle<IHubServices> hu
         {"15 more minutes",
          [closeChoices, hub] {
              if (IHubServices* services = hub.Get())
-                 if (auto* preferences = services->preferences()) ScreenTime(*preferences).GiveExtraTime();
+                 if (auto* preferences = services->preferences())
+                     ScreenTime(*preferences, services->dateClock()).GiveExtraTime();
              closeChoices();
          }},
         {"Change limit",

@@ -21,6 +21,7 @@ class IReviewService;
 class ISystem;
 class IRandom;
 class IPlayHistory;
+class IDateClock;
 class ResourceBundle;
 
 struct Platform {
@@ -36,6 +37,8 @@ struct Platform {
     ISystem* system = nullptr;
     IRandom* random = nullptr;
     IPlayHistory* history = nullptr;
+    // Always set: every start counts from it.
+    const IDateClock* dateClock = nullptr;
     const ResourceBundle* bundle = nullptr;
     // The persistent data folder: preferences and downloaded videos.
     std::filesystem::path dataFolder;
