@@ -33,7 +33,7 @@ add_custom_command(
 add_custom_target(rhymes_manpage ALL DEPENDS ${rhymes_packaging}/rhymes.6.gz ${rhymes_packaging}/changelog.gz)
 
 install(TARGETS rhymes RUNTIME DESTINATION ${RHYMES_INSTALL_BINDIR})
-# The font comes from the system (fonts-comic-neue) through fontconfig; the bundle's copy
+# The fonts come from the system (fonts-comic-neue, fonts-noto-*) through fontconfig; the bundle's copy
 # serves the build folder only.
 install(DIRECTORY ${RHYMES_BUNDLE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rhymes PATTERN appicon EXCLUDE
         PATTERN fonts EXCLUDE)
@@ -75,7 +75,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added to what dpkg-shlibdeps finds: libmpv is opened at run time rather than linked, so the
 # library scan cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, ${RHYMES_MPV_PACKAGE}")
+# The Noto fonts draw Arabic, Devanagari, Chinese and Japanese text, which Comic Neue lacks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-noto-core, fonts-noto-cjk, ${RHYMES_MPV_PACKAGE}")
 # Links and the feedback mail open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 include(CPack)

@@ -19,8 +19,10 @@ packages=(
   protobuf-compiler python3-protobuf
   # the install tree's validators and the Debian package's computed dependencies
   desktop-file-utils appstream groff-base dpkg-dev lintian
-  # sample content generation and the font the app ships with
-  ffmpeg sox espeak-ng imagemagick fonts-comic-neue fonts-dejavu-core
+  # sample content generation and the fonts the app draws with (Noto for Arabic,
+  # Devanagari, Chinese and Japanese); hb-view draws the shaping tests' reference pictures
+  ffmpeg sox espeak-ng imagemagick fonts-comic-neue fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  libharfbuzz-bin
 )
 
 sudo_cmd=()

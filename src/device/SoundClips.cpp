@@ -11,3 +11,18 @@ std::string_view SoundClipName(SoundClips clip) {
     auto index = static_cast<size_t>(clip);
     return index < names.size() ? names[index] : std::string_view{};
 }
+
+bool IsSpoken(SoundClips clip) {
+    switch (clip) {
+        case SoundClips::CALLGROWNUPS:
+        case SoundClips::WELCOME:
+        case SoundClips::NOINTERNET:
+        case SoundClips::MOREAPPS:
+        case SoundClips::BREAKTIME:
+        case SoundClips::DOWNLOADFAILED:
+        case SoundClips::NEARLYBREAK:
+            return true;
+        default:
+            return false;
+    }
+}

@@ -26,3 +26,5 @@ enum class SoundClips {
 
 // "PLOP" for SoundClips::PLOP; empty for a value outside the list.
 std::string_view SoundClipName(SoundClips clip);
+// Whether the clip speaks words, so that each language has its own.
+bool IsSpoken(SoundClips clip);

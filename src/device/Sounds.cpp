@@ -2,6 +2,7 @@
 
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
+#include "platform/services/CurrentLanguage.h"
 #include "settings/UserSetting.h"
 
 void Sounds::SetAudioSources() {
@@ -17,11 +18,21 @@ void Sounds::PlayAudio(SoundClips soundClip) {
     auto* source = audioSource.Get();
     if (!source) return;
     const auto name = SoundClipName(soundClip);
-    for (const AudioClip& clip : audioClips) {
+    const bool english = services::CurrentLanguage().code.starts_with("en");
+    for (const AudioClip& clip : IsSpoken(soundClip) && !english ? Voices() : audioClips) {
         if (clip.name != name) continue;
         source->Stop();
         source->PlayOneShot(clip);
     }
+}
+
+const std::vector<AudioClip>& Sounds::Voices() {
+    const std::string& code = services::CurrentLanguage().code;
+    if (code != _voicesLanguage) {
+        _voices = FileUtils::GetAllAssets<AudioClip>(std::string(VOICE_FOLDER) + "/" + code);
+        _voicesLanguage = code;
+    }
+    return _voices;
 }
 
 bool Sounds::IsPlaying() const {

@@ -1,9 +1,12 @@
 // The sound effects: every clip of the bundle folder "AudioClips", played by name on one
 // effect source, so each effect cuts off the one before. The sounds setting is read on
 // every call. Owned by the hub; SetAudioSources runs on every load of the main scene,
-// whose object "AudioSource" carries the effect source. Main thread only.
+// whose object "AudioSource" carries the effect source. A spoken clip is the one of the
+// app's language, from "voices/<code>"; English's are those of "AudioClips". A language
+// without its clip plays nothing rather than another language's words. Main thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "device/AudioSource.h"
@@ -16,6 +19,7 @@ class UserSetting;
 class Sounds {
 public:
     static constexpr const char* CLIP_FOLDER = "AudioClips";
+    static constexpr const char* VOICE_FOLDER = "voices";
     static constexpr const char* SOURCE_OBJECT = "AudioSource";
 
     // Plays only while the sound switch in `settings` is on.
@@ -31,6 +35,11 @@ public:
     bool IsPlaying() const;
 
 private:
+    // The spoken clips of the current language; loaded again when it changes.
+    const std::vector<AudioClip>& Voices();
+
     UserSetting& _settings;
+    std::string _voicesLanguage;
+    std::vector<AudioClip> _voices;
     bool _clipsLoaded = false;
 };

@@ -35,6 +35,36 @@ bool IsPlainFileName(const std::string& name) {
            name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+// Language codes are short ("pt_BR"); a longer key is not one.
+constexpr size_t MAX_LANGUAGE_CODE = 16;
+
+std::string CutName(std::string name, size_t index, const std::string& key) {
+    std::string shown = gui::CutForDisplay(name);
+    if (shown.size() != name.size())
+        services::Log::Error("thumbnaildata row " + std::to_string(index) + ": " + key + " of " +
+                             std::to_string(name.size()) + " bytes cut to " +
+                             std::to_string(gui::MAX_SHOWN_CHARACTERS) + " characters");
+    return shown;
+}
+
+void ReadNames(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
+    auto names = row.find("mediaNames");
+    if (names == row.end() || names->is_null()) return;
+    auto ignore = [index](const std::string& why) {
+        services::Log::Error("thumbnaildata row " + std::to_string(index) + ": mediaNames " + why);
+    };
+    if (!names->is_object()) return ignore("is not an object, ignored");
+    for (const auto& [code, name] : names->items()) {
+        if (code.empty() || code.size() > MAX_LANGUAGE_CODE) {
+            ignore("entry with a key that is no language code ignored");
+        } else if (!name.is_string()) {
+            ignore("entry " + code + " is not a string, ignored");
+        } else {
+            info.mediaNames[code] = CutName(name.get<std::string>(), index, "mediaNames " + code);
+        }
+    }
+}
+
 bool ReadRow(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
     auto reject = [index](const std::string& why) {
         services::Log::Error("thumbnaildata row " + std::to_string(index) + " skipped: " + why);
@@ -53,16 +83,19 @@ bool ReadRow(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
     if (!IsPlainFileName(info.fileDownloadName)) return reject("fileDownloadName is not a plain file name");
     // The name goes on to the screen, the play history and every analytics event of the
     // video, so it is cut here, once, as it is shown.
-    if (std::string shown = gui::CutForDisplay(info.mediaName); shown.size() != info.mediaName.size()) {
-        services::Log::Error("thumbnaildata row " + std::to_string(index) + ": mediaName of " +
-                             std::to_string(info.mediaName.size()) + " bytes cut to " +
-                             std::to_string(gui::MAX_SHOWN_CHARACTERS) + " characters");
-        info.mediaName = std::move(shown);
-    }
+    info.mediaName = CutName(std::move(info.mediaName), index, "mediaName");
+    ReadNames(row, index, info);
     return true;
 }
 
 }  // namespace
+
+const std::string& MediaButtonInfo::NameIn(const std::string& language) const {
+    if (auto own = mediaNames.find(language); own != mediaNames.end()) return own->second;
+    if (auto base = mediaNames.find(language.substr(0, language.find('_'))); base != mediaNames.end())
+        return base->second;
+    return mediaName;
+}
 
 VideoPlayerData ParseVideoPlayerData(const std::string& text) {
     VideoPlayerData data;

@@ -35,7 +35,7 @@ void MediaObject::Awake() {
 void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnailBGSprite,
                                engine::Handle<IPlaylist> owner, gui::SpritePtr downloadbutton,
                                gui::SpritePtr playButton, std::string fileUrl, std::string name,
-                               const std::string& colorCode,
+                               const std::string& shownName, const std::string& colorCode,
                                std::vector<gui::SpritePtr> thumbnailAnimationSprites,
                                std::string downloadedName) {
     if (_nearView) HoldPictures(false);
@@ -46,7 +46,7 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
     playlist = std::move(owner);
     downloadSprite = std::move(downloadbutton);
     playSprite = std::move(playButton);
-    if (auto* text = mediaNameText.Get()) text->SetText(mediaName);
+    if (auto* text = mediaNameText.Get()) text->SetText(shownName);
     if (auto* background = thumbnailBGImage.Get()) {
         background->sprite = thumbnailBGSprite;
         auto color = GetColor(colorCode);

@@ -57,11 +57,13 @@ public:
     std::string extension = WEBMEXTENTSION;
 
     // Fills a freshly cloned button; the steps and their order are in the definition.
+    // `shownName` is the name on the button, in the app's language; `mediaName` names the
+    // rhyme everywhere else.
     void SetMediaData(gui::SpritePtr thumbnailSprite, gui::SpritePtr thumbnailBGSprite,
                       engine::Handle<IPlaylist> playlist, gui::SpritePtr downloadbutton,
                       gui::SpritePtr playButton, std::string mediaFileUrl, std::string mediaName,
-                      const std::string& colorCode, std::vector<gui::SpritePtr> thumbnailAnimationSprites,
-                      std::string mediaDownloadedName);
+                      const std::string& shownName, const std::string& colorCode,
+                      std::vector<gui::SpritePtr> thumbnailAnimationSprites, std::string mediaDownloadedName);
     // Status and extension from the cache on disk (".webm" first), then a redraw.
     void RefreshCurrentMediaStatus();
     // The icons for the current status and cache contents.

@@ -4,6 +4,7 @@
 
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
+#include "platform/services/CurrentLanguage.h"
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
@@ -56,7 +57,8 @@ void Playlist::SetThumbnails() {
             if (!row.mediaAnimationSpritesPath.empty())
                 frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
             media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
-                                row.mediaDownloadableUrl, row.mediaName, row.colorCodeForThumbBG,
+                                row.mediaDownloadableUrl, row.mediaName,
+                                row.NameIn(services::CurrentLanguage().code), row.colorCodeForThumbBG,
                                 std::move(frames), row.fileDownloadName);
             media->hub = hub;
             clone.SetActive(true);

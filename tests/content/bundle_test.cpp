@@ -149,6 +149,12 @@ TEST_F(BundleTest, CatalogueRowsCarryEveryRequiredFieldAndUniqueNames) {
         }
         EXPECT_TRUE(names.insert(row["fileDownloadName"].get<std::string>()).second)
             << "duplicate fileDownloadName " << row["fileDownloadName"];
+        // mediaName is the English name; every other language has one of its own.
+        for (const char* language :
+             {"es", "fr", "de", "pt_BR", "it", "pl", "ru", "ar", "hi", "zh_CN", "ja"}) {
+            ASSERT_TRUE(row["mediaNames"].contains(language)) << language << " in " << row["mediaName"];
+            EXPECT_FALSE(row["mediaNames"][language].get<std::string>().empty());
+        }
 
         // The colour code is six or eight hex digits once "0x" and "#" are dropped.
         std::string colour = row["colorCodeForThumbBG"];
@@ -256,6 +262,28 @@ TEST_F(BundleTest, ClipsAreLoudnessNormalisedVoicesOverEffectsOverMusicAndTogeth
     // The loudest moment of a voice, a tap and the music playing at once.
     auto amplitude = [](double dbfs) { return std::pow(10.0, dbfs / 20); };
     EXPECT_LT(amplitude(voices.peak) + amplitude(taps.peak) + amplitude(music.peak), amplitude(-1));
+}
+
+// Each language speaks its own words: a clip of its own, normalised as the English ones
+// are, and longer than the chime in front of it.
+TEST_F(BundleTest, EveryLanguageHasEverySpokenClipAtTheVoicesLevel) {
+    for (const char* language : {"es", "fr", "de", "pt_BR", "it", "pl", "ru", "ar", "hi", "zh_CN", "ja"}) {
+        for (const char* name : {"CALLGROWNUPS", "WELCOME", "NOINTERNET", "MOREAPPS", "BREAKTIME",
+                                 "DOWNLOADFAILED", "NEARLYBREAK"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            auto file = bundle.Find(std::string("voices/") + language + "/" + name, kClip);
+            ASSERT_TRUE(file.has_value());
+            auto english = bundle.Find(std::string("AudioClips/") + name, kClip);
+            ASSERT_TRUE(english.has_value());
+            EXPECT_NE(fs::file_size(*file), fs::file_size(*english)) << "the English clip";
+            EXPECT_GT(ProbeStreams(*file).duration, 1.2);
+            // The voices' level, or a little under where the peak cap holds a sharper voice
+            // down; silence would read -70 or less.
+            const double integrated = Measure(*file).integrated;
+            EXPECT_GE(integrated, -24);
+            EXPECT_LE(integrated, -20);
+        }
+    }
 }
 
 TEST_F(BundleTest, PlayerAndDialogArtResolve) {

@@ -7,6 +7,7 @@
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
 #include "platform/engine/World.h"
+#include "platform/services/CurrentLanguage.h"
 #include "support/AppStartFixture.h"
 #include "support/RecordingAudio.h"
 
@@ -85,6 +86,34 @@ TEST_F(AudioTest, EffectsKeepWorkingThroughANewSourceAfterTheMainSceneReloads) {
     EXPECT_FALSE(hub.sounds()->audioSource.Get() == nullptr);
     hub.sounds()->PlayAudio(SoundClips::WELCOME);
     EXPECT_EQ(audio.PlayingEffectName(), "WELCOME");
+}
+
+TEST_F(AudioTest, SpokenClipsAreTheLanguagesOwnAndNeverAnotherLanguagesWords) {
+    struct Restore {
+        ~Restore() { services::SetCurrentLanguage("en"); }
+    } restore;
+    Switches(true, true);
+    Sounds& sounds = *Start().sounds();
+    services::SetCurrentLanguage("ja");
+    sounds.PlayAudio(SoundClips::WELCOME);
+    EXPECT_EQ(audio.playingEffect.parent_path().filename(), "ja");
+    sounds.PlayAudio(SoundClips::PLOP);  // no words: one clip for every language
+    EXPECT_EQ(audio.playingEffect.parent_path().filename(), "AudioClips");
+
+    // A language changed while the app runs speaks at once.
+    services::SetCurrentLanguage("ar");
+    sounds.PlayAudio(SoundClips::BREAKTIME);
+    EXPECT_EQ(audio.playingEffect.parent_path().filename(), "ar");
+
+    // A language the bundle has no voice for stays quiet rather than speak English.
+    services::SetCurrentLanguage("xx");
+    audio.effects.clear();
+    sounds.PlayAudio(SoundClips::NOINTERNET);
+    EXPECT_TRUE(audio.effects.empty());
+
+    services::SetCurrentLanguage("en");
+    sounds.PlayAudio(SoundClips::NOINTERNET);
+    EXPECT_EQ(audio.playingEffect.parent_path().filename(), "AudioClips");
 }
 
 TEST(SoundsWithoutClips, PlaysNothingBeforeTheClipsAreLoadedOrForAMissingClip) {

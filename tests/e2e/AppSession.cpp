@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "support/ReadWholeFile.h"
+#include "support/WindowedChild.h"
 
 extern char** environ;
 
@@ -47,6 +48,7 @@ AppSession::AppSession(const fs::path& dataDir, LaunchOptions options)
                                      "-"};
     if (options.headless) argv.insert(argv.begin() + 1, "--headless");
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+    if (!options.headless) options.environment["ASAN_OPTIONS"] = support::WithoutLeakCheck();
     Spawn(argv, ChildEnvironment(options.environment));
 }
 

@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "E2eTest.h"
 #include "SceneQueries.h"
 #include "WindowManager.h"
+#include "support/WindowedChild.h"
 #include "support/XvfbServer.h"
 
 extern char** environ;
@@ -82,8 +84,10 @@ TEST_F(WindowCloseTest, TermAndInterruptEndTheAppAtOnceButAClosedWindowDoesNot) 
         SCOPED_TRACE(strsignal(signal));
         const std::string binary = RhymesBinary().string(), folder = data().string();
         std::vector<std::string> env;
-        for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+        for (char** entry = environ; *entry; ++entry)
+            if (std::string_view(*entry).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*entry);
         for (const auto& [name, value] : Environment()) env.push_back(name + "=" + value);
+        env.push_back("ASAN_OPTIONS=" + support::WithoutLeakCheck());
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

@@ -75,6 +75,36 @@ TEST(VideoPlayerData, BadTextAndBadRowsAreLeftOutAndLoggedOnceEach) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(VideoPlayerData, NamesPerLanguageAreOptionalAndBadEntriesAreLeftOutNotTheRow) {
+    std::string row(kGoodRow);
+    row.replace(row.find(R"("extra":1)"), 9,
+                R"("mediaNames":{"fr":"Brille","pt":"Brilha","ja":7,"":"x","a-very-long-key-here":"y",)"
+                R"("ar":")" +
+                    std::string(400, 'x') + R"("})");
+    support::LogCapture log;
+    auto data = ParseVideoPlayerData(std::string(R"({"mediaButtonInfo":[)") + row + "]}");
+    ASSERT_EQ(data.mediaButtonInfo.size(), 1u);
+    const MediaButtonInfo& info = data.mediaButtonInfo[0];
+    EXPECT_EQ(log.lines().size(), 4u);  // ja, the two keys, the long Arabic name cut
+    const struct {
+        const char* language;
+        std::string shown;
+    } cases[] = {
+        {"fr", "Brille"}, {"pt_BR", "Brilha"},  // the base language's name
+        {"ja", "A"},                            // its entry was not a string: the default
+        {"de", "A"},      {"ar", std::string(299, 'x') + "\u2026"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(info.NameIn(c.language), c.shown) << c.language;
+    EXPECT_EQ(info.mediaName, "A");
+
+    // Not an object: ignored, the row stays.
+    std::string plain(kGoodRow);
+    plain.replace(plain.find(R"("extra":1)"), 9, R"("mediaNames":["Brille"])");
+    EXPECT_EQ(
+        ParseVideoPlayerData(std::string(R"({"mediaButtonInfo":[)") + plain + "]}").mediaButtonInfo.size(),
+        1u);
+}
+
 TEST(VideoPlayerData, ANameIsCutAsItIsShownOnACharacterBoundary) {
     std::string good(kGoodRow);
     const struct {

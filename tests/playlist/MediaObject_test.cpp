@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "GridFixture.h"
+#include "platform/services/CurrentLanguage.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -61,6 +62,22 @@ TEST_F(MediaObjectTest, StatusAndExtensionComeFromTheCacheWithWebmFirst) {
     }
     EXPECT_EQ(buttons[0]->thumbnailBGImage->color, (engine::Color{1, 0xD9 / 255.0f, 0x3D / 255.0f, 1}));
     EXPECT_EQ(buttons[0]->mediaNameText->text(), "Rhyme both");
+}
+
+TEST_F(MediaObjectTest, TheButtonShowsTheNameOfTheAppsLanguageAndKeepsTheRhymesOwnName) {
+    struct Restore {
+        ~Restore() { services::SetCurrentLanguage("en"); }
+    } restore;
+    std::string named = testing_grid::Row("star", "v/star.mp4");
+    named.insert(named.size() - 1, R"(,"mediaNames":{"fr":"Brille, brille, petite étoile"})");
+    WriteCatalogue(testing_grid::Catalogue({named, testing_grid::Row("plain", "v/plain.mp4")}));
+    services::SetCurrentLanguage("fr");
+    LoadGrid();
+    auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->mediaNameText->text(), "Brille, brille, petite étoile");
+    EXPECT_EQ(buttons[0]->GetMediaName(), "Rhyme star");  // history and analytics keep it
+    EXPECT_EQ(buttons[1]->mediaNameText->text(), "Rhyme plain");
 }
 
 TEST_F(MediaObjectTest, ProgressShowsTruncatedPercentAndTheDownloadEndsRedrawn) {

@@ -28,6 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import clips  # noqa: E402
 import draw  # noqa: E402
 import sound  # noqa: E402
+import voices  # noqa: E402
 
 CDN_PREFIX = Path("samplecdn/qb/rhymes/android")
 PROMO_FOLDER = "plumwood"
@@ -223,6 +224,21 @@ def audio(jobs, out, work):
 
     for name, steps in sound.effects(scratch, lambda name: folder / f"{name}.ogg").items():
         jobs.add(f"clip {name}", *steps)
+
+    def voice_scratch(code, name):
+        return scratch(f"{code}/{name}")
+
+    def voice_out(code, name):
+        (out / "voices" / code).mkdir(parents=True, exist_ok=True)
+        return out / "voices" / code / f"{name}.ogg"
+
+    listing = subprocess.run(["espeak-ng", "--voices"], capture_output=True, text=True, check=True).stdout
+    present = voices.installed(listing)
+    for code, (voice, _) in voices.LINES.items():
+        if voice not in present:
+            print(f"espeak-ng has no voice {voice}: the {code} clips are their tunes alone", flush=True)
+    for (code, name), steps in voices.spoken(voice_scratch, voice_out, present).items():
+        jobs.add(f"clip {code} {name}", *steps)
     jobs.add("music", *sound.background_tune(scratch("BG"), out / "audioclips" / "BG.ogg"))
 
 

@@ -134,10 +134,28 @@ def synth_effect(work, out, *synth):
     return [["sox", "-n", "-r", RATE, "-c", "1", raw, *synth], normalise(raw, out, EFFECT)]
 
 
-def speech(work, out, text, chime=None):
-    """espeak-ng in a bright child-friendly voice, optionally after a short chime."""
+def tune_only(work, out, chime):
+    """The cue of a clip whose language has no voice: its chime alone."""
+    return tones(work, out, chime or TUNE_ONLY_CHIME, 240)
+
+
+# The chime before each spoken clip; a language without a voice hears it alone.
+CHIMES = {
+    "CALLGROWNUPS": None,
+    "WELCOME": [("C5", 1), ("E5", 1), ("G5", 2)],
+    "NOINTERNET": [("E5", 1), ("C5", 2)],
+    "MOREAPPS": [("G5", 1), ("C6", 2)],
+    "DOWNLOADFAILED": [("G5", 1), ("E5", 2)],
+    "NEARLYBREAK": [("C5", 1), ("G5", 2)],
+    "BREAKTIME": [("G5", 1), ("E5", 1), ("C5", 2)],
+}
+TUNE_ONLY_CHIME = [("E5", 1), ("G5", 1), ("C6", 2)]
+
+
+def speech(work, out, text, chime=None, voice_name="en-us"):
+    """espeak-ng in a bright child-friendly variant of the voice, optionally after a short chime."""
     voice, spoken = f"{work}/voice.wav", f"{work}/voice44.wav"
-    steps = [["espeak-ng", "-v", "en-us+f3", "-s", "140", "-p", "70", "-a", "180", "-w", voice, text],
+    steps = [["espeak-ng", "-v", f"{voice_name}+f3", "-s", "140", "-p", "70", "-a", "180", "-w", voice, text],
              ["sox", voice, "-r", RATE, "-c", "1", spoken]]
     said = f"{work}/said.wav"
     if chime:
@@ -167,13 +185,11 @@ def effects(work_for, out_for):
         "SWOOSHBACK": lambda w, o: synth_effect(w, o, *noise(True)),
         "DOWNLOAD": lambda w, o: tones(w, o, [("G4", 1), ("C5", 1), ("E5", 1), ("G5", 2)], 600),
         "CALLGROWNUPS": lambda w, o: speech(w, o, "Ask a grown-up to help!"),
-        "WELCOME": lambda w, o: speech(w, o, "Welcome! Let's sing some rhymes together!",
-                                       [("C5", 1), ("E5", 1), ("G5", 2)]),
-        "NOINTERNET": lambda w, o: speech(w, o, "Oh no! There is no internet.", [("E5", 1), ("C5", 2)]),
-        "MOREAPPS": lambda w, o: speech(w, o, "More fun games!", [("G5", 1), ("C6", 2)]),
-        "DOWNLOADFAILED": lambda w, o: speech(w, o, "Oops! Let's try again.", [("G5", 1), ("E5", 2)]),
-        "NEARLYBREAK": lambda w, o: speech(w, o, "Nearly time for a break", [("C5", 1), ("G5", 2)]),
-        "BREAKTIME": lambda w, o: speech(w, o, "Time for a break! See you tomorrow.",
-                                         [("G5", 1), ("E5", 1), ("C5", 2)]),
+        "WELCOME": lambda w, o: speech(w, o, "Welcome! Let's sing some rhymes together!", CHIMES["WELCOME"]),
+        "NOINTERNET": lambda w, o: speech(w, o, "Oh no! There is no internet.", CHIMES["NOINTERNET"]),
+        "MOREAPPS": lambda w, o: speech(w, o, "More fun games!", CHIMES["MOREAPPS"]),
+        "DOWNLOADFAILED": lambda w, o: speech(w, o, "Oops! Let's try again.", CHIMES["DOWNLOADFAILED"]),
+        "NEARLYBREAK": lambda w, o: speech(w, o, "Nearly time for a break", CHIMES["NEARLYBREAK"]),
+        "BREAKTIME": lambda w, o: speech(w, o, "Time for a break! See you tomorrow.", CHIMES["BREAKTIME"]),
     }
     return {name: make(work_for(name), out_for(name)) for name, make in table.items()}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <tuple>
+#include <utility>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Placement.h"
@@ -66,16 +68,17 @@ void GridLayout::Arrange() {
             gap.x = edge.x = std::max(spacing.x, (view.x - (whole + 0.5f) * cell.x) / float(whole + 1));
         }
     }
+    const float width = 2 * edge.x + columns * cell.x + std::max(0, columns - 1) * gap.x;
     for (size_t i = 0; i < count; ++i) {
         engine::RectTransform& t = self.child(i)->transform;
         int column = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
         t.anchorMin = t.anchorMax = {0, 0};
         t.pivot = {0.5f, 0.5f};
         t.sizeDelta = cell;
-        t.anchoredPosition = {edge.x + column * (cell.x + gap.x) + cell.x / 2,
+        const float fromStart = edge.x + column * (cell.x + gap.x) + cell.x / 2;
+        t.anchoredPosition = {rightToLeft ? width - fromStart : fromStart,
                               edge.y + row * (cell.y + gap.y) + cell.y / 2};
     }
-    float width = 2 * edge.x + columns * cell.x + std::max(0, columns - 1) * gap.x;
     engine::RectTransform& own = self.transform;
     // Only the width follows the cells (the content's horizontal anchors coincide, so
     // sizeDelta.x is its width); the height stays what the parent gives.
@@ -86,13 +89,15 @@ void GridLayout::Arrange() {
     _arrangedLeft = edge.x;
     _arrangedStep = cell.x + gap.x;
     _arrangedCellWidth = cell.x;
+    _arrangedWidth = width;
 }
 
 GridLayout::ChildRange GridLayout::ChildrenNear(float left, float right) const {
     const size_t count = gameObject().childCount();
     if (count != _arrangedCount || _arrangedStep <= 0) return {0, count};
     // The columns whose cells overlap [left - cell width, right + cell width]; column c
-    // starts at _arrangedLeft + c * step.
+    // starts at _arrangedLeft + c * step from the start, the right edge when right to left.
+    if (rightToLeft) std::tie(left, right) = std::pair{_arrangedWidth - right, _arrangedWidth - left};
     const float from = left - 2 * _arrangedCellWidth - _arrangedLeft;
     const float to = right + _arrangedCellWidth - _arrangedLeft;
     const auto column = [&](float x) {

@@ -1,7 +1,8 @@
 // Lays its children out in a grid that grows sideways: `rows` cells per column, columns
 // left to right, and sizes its own object's width to fit them (for a horizontally
 // scrolling content). Re-arranges when the number of children or the space it fills
-// changes, or on Arrange().
+// changes, or on Arrange(). With rightToLeft the columns run from the right instead, as a
+// right-to-left language reads (its object then anchors at the view's right).
 //
 // With fitToView the grid takes the shape of the view it scrolls in (its parent): as many
 // rows as its height holds, the spare height shared out between them, and the columns
@@ -31,6 +32,7 @@ public:
     int rows = 2;
     bool fitToView = false;
     int fillColumns = 0;  // 0: the cells keep cellSize in every view
+    bool rightToLeft = false;
     // Skip drawing and hit-testing cells outside the clip (see TreeWalk).
     bool cullOutsideClip = true;
 
@@ -61,6 +63,7 @@ private:
     engine::Vec2 _arrangedView;
     int _arrangedRows = 0;
     float _arrangedLeft = 0, _arrangedStep = 0, _arrangedCellWidth = 0;  // the columns' places
+    float _arrangedWidth = 0;
 };
 
 }  // namespace gui

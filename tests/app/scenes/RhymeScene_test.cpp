@@ -8,6 +8,7 @@
 #include "app/scenes/StartScene.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
+#include "platform/services/CurrentLanguage.h"
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ImageCodec.h"
@@ -47,6 +48,20 @@ protected:
         }
         world().input().TouchUp(1, to);
         RunFrames(1);
+    }
+
+    // Draws the world, saves it in <build>/screenshots as `name`.png and reads it back.
+    gui::ImageData Shoot(backends::SdlRenderer& renderer, const std::string& name) {
+        renderer.Clear({0, 0, 0, 1});
+        gui::DrawWorld(world(), renderer);
+        renderer.Present();
+        auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        const auto file = folder / (name + ".png");
+        EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
+        auto shot = gui::DecodeImageFile(file);
+        EXPECT_TRUE(shot);
+        return shot ? std::move(*shot) : gui::ImageData{};
     }
 
     support::RecordingAudio audio;
@@ -155,18 +170,7 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         const backends::CanvasScaling scaling = renderer.Scaling();
         world().SetCanvasSize(scaling.CanvasSize());
         RunFor(3.0);
-        auto shoot = [&](const std::string& name) {
-            renderer.Clear({0, 0, 0, 1});
-            gui::DrawWorld(world(), renderer);
-            renderer.Present();
-            auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
-            std::filesystem::create_directories(folder);
-            const auto file = folder / (name + "_" + size + ".png");
-            EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
-            auto shot = gui::DecodeImageFile(file);
-            EXPECT_TRUE(shot);
-            return shot ? std::move(*shot) : gui::ImageData{};
-        };
+        auto shoot = [&](const std::string& name) { return Shoot(renderer, name + "_" + size); };
         auto black = [](const gui::ImageData& shot, int x, int y) {
             const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
             return p[0] < 8 && p[1] < 8 && p[2] < 8;
@@ -222,6 +226,76 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         world().Find("Dialogs/ParentalDialog")->GetComponent<ui::dialogs::DialogBase>()->Close();
         RunFor(0.5);
     }
+}
+
+// Set before the screen is built, and put back after.
+struct InArabic {
+    InArabic() { services::SetCurrentLanguage("ar"); }
+    ~InArabic() { services::SetCurrentLanguage("en"); }
+};
+
+class MirroredRhymeSceneTest : public InArabic, public RhymeSceneTest {};
+
+// Right to left the screen is the mirror image: the title at the top right, the buttons
+// at the top left with Quit in the corner, the first card at the right and the grid
+// scrolling toward the left; the gate's keypad keeps its order.
+TEST_F(MirroredRhymeSceneTest, ArabicMirrorsTheMainScreenButNotTheKeypad) {
+    auto created = backends::SdlWindow::Create({"test", true, 1280, 720, platform.bundle});
+    ASSERT_TRUE(created.window) << created.error;
+    backends::SdlRenderer& renderer = created.window->renderer();
+    world().SetCanvasSize(renderer.Scaling().CanvasSize());
+    RunFor(3.0);
+    auto rect = [&](const std::string& path) { return gui::PlacementOf(*world().Find(path)).CanvasRect(); };
+    auto shoot = [&](const std::string& name) { Shoot(renderer, name + "_ar_1280x720"); };
+    shoot("layout_grid");
+
+    const engine::Rect title = rect("Canvas/Title"), quit = rect("Canvas/MainInteractables/Quit");
+    EXPECT_NEAR(title.x + title.width, 1280 - 40, 1);
+    EXPECT_NEAR(quit.x, 22, 1);
+    EXPECT_NEAR(quit.y, 22, 1);
+    EXPECT_GT(rect("Canvas/MainInteractables/Settings").x, quit.x + 3 * 100);
+
+    // Two rows: the second column lies left of the first, and the first reaches the right.
+    auto& layout = *Content().GetComponent<gui::GridLayout>();
+    ASSERT_EQ(layout.arrangedRows(), 2);
+    const engine::Rect first = rect("Canvas/Grid/Content/MediaButton[0]");
+    const engine::Rect below = rect("Canvas/Grid/Content/MediaButton[1]");
+    const engine::Rect next = rect("Canvas/Grid/Content/MediaButton[2]");
+    EXPECT_NEAR(below.x, first.x, 1);
+    EXPECT_GT(below.y, first.y);
+    EXPECT_LT(next.x + next.width, first.x);
+    EXPECT_GT(first.x + first.width, 1280 - 100);
+    EXPECT_LE(first.x + first.width, 1280);
+    // Every card is drawn where it is: the cells near the view are the ones that show.
+    const auto near =
+        layout.ChildrenNear(Content().transform.sizeDelta.x - 1280, Content().transform.sizeDelta.x);
+    EXPECT_EQ(near.first, 0u);
+
+    // The rest of the grid is to the left: a drag to the right brings it in, and no
+    // further than its end.
+    const float wider = Content().transform.sizeDelta.x - 1280;
+    ASSERT_GT(wider, 0);
+    Drag({300, 400}, {1100, 400});
+    RunFor(2.0);
+    EXPECT_GT(Content().transform.anchoredPosition.x, 0);
+    EXPECT_LE(Content().transform.anchoredPosition.x, wider + 1);
+    Drag({1100, 400}, {100, 400});
+    RunFor(2.0);
+    EXPECT_NEAR(Content().transform.anchoredPosition.x, 0, 1);
+
+    world().Find("Dialogs")->GetComponent<ui::dialogs::Dialogs>()->ShowDialog(
+        ui::dialogs::Dialogs::DialogType::Settings);
+    RunFor(1.0);
+    shoot("layout_gate");
+    const std::string keys = "Dialogs/ParentalDialog/Panel/";
+    auto key = [&](int digit) {
+        auto* object = world().Find(keys + "Key" + std::to_string(digit));
+        return object ? gui::PlacementOf(*object).CanvasRect() : engine::Rect{};
+    };
+    EXPECT_LT(key(1).x, key(2).x);
+    EXPECT_LT(key(2).x, key(3).x);
+    const engine::Rect close = rect(keys + "Close"), panel = rect("Dialogs/ParentalDialog/Panel");
+    EXPECT_LT(close.x, panel.x);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/FolderClaim.h"
 #include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
+#include "support/WindowedChild.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -26,10 +27,10 @@ TEST(SecondStartTest, ARefusedStartOpensNoWindow) {
     std::ofstream(temp.path() / "script") << "frames 2\nquit\n";
     // Every word is the test's own: the binary, a display number and temporary paths.
     const auto start = [&] {
-        const std::string command = "DISPLAY=" + server.display() + " " +
-                                    (fs::path(RHYMES_BINARY_DIR) / "rhymes").string() + " --data-dir " +
-                                    data.string() + " --script " + (temp.path() / "script").string() +
-                                    " >/dev/null 2>" + err.string();
+        const std::string command =
+            "DISPLAY=" + server.display() + " ASAN_OPTIONS='" + support::WithoutLeakCheck() + "' " +
+            (fs::path(RHYMES_BINARY_DIR) / "rhymes").string() + " --data-dir " + data.string() +
+            " --script " + (temp.path() / "script").string() + " >/dev/null 2>" + err.string();
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     };

@@ -2,6 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "platform/backends/sdl/TextScript.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceBundle.h"
 
@@ -33,6 +38,38 @@ std::filesystem::path SystemFont(const std::string& postscriptName) {
     return file;
 }
 
+// Debian's Noto family for each script, tried before fontconfig's own order, which may
+// put a font with plainer forms (DejaVu's Arabic) first.
+const char* PreferredFamily(const char* script, const std::string& language) {
+    if (std::strcmp(script, "Arab") == 0) return "Noto Sans Arabic";
+    if (std::strcmp(script, "Deva") == 0) return "Noto Sans Devanagari";
+    if (std::strcmp(script, "Hani") == 0 || std::strcmp(script, "Kana") == 0)
+        return language == "ja" ? "Noto Sans CJK JP" : "Noto Sans CJK SC";
+    return "Noto Sans";
+}
+
+// The first font in fontconfig's order for the pattern that has the character.
+std::optional<std::pair<std::filesystem::path, int>> SortedCovering(FcPattern* pattern, char32_t character) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    std::optional<std::pair<std::filesystem::path, int>> found;
+    for (int i = 0; fonts && !found && i < fonts->nfont; ++i) {
+        FcCharSet* characters = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch ||
+            !FcCharSetHasChar(characters, character) ||
+            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        found.emplace(reinterpret_cast<const char*>(file), index);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    return found;
+}
+
 }  // namespace
 
 FontCache::FontCache(const services::ResourceBundle* bundle) : _bundle(bundle) {
@@ -48,31 +85,63 @@ FontCache::~FontCache() {
 TTF_Font* FontCache::Get(const std::string& font, int pixelSize, bool bold) {
     if (!_initialized) return nullptr;
     pixelSize = std::max(pixelSize, 1);
-    std::filesystem::path file = Resolve(font);
-    if (!file.empty()) {
-        auto key = std::make_tuple(file, pixelSize, bold);
-        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-        if (TTF_Font* opened = Open(file, pixelSize)) {
-            if (bold) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
-            return _fonts[key] = opened;
-        }
-    }
+    if (std::filesystem::path file = Resolve(font); !file.empty())
+        if (TTF_Font* opened = Cached({file, 0}, pixelSize, bold)) return opened;
     // The defaults come in bold and regular cuts, so no synthetic bold is needed.
     for (const char* name : bold ? DEFAULT_BOLD_FONTS : DEFAULT_FONTS) {
         const std::filesystem::path candidate = SystemFont(name);
         if (candidate.empty()) continue;
-        auto key = std::make_tuple(candidate, pixelSize, false);
-        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-        if (TTF_Font* opened = Open(candidate, pixelSize)) return _fonts[key] = opened;
+        if (TTF_Font* opened = Cached({candidate, 0}, pixelSize, false)) return opened;
     }
     return nullptr;
 }
 
-TTF_Font* FontCache::Open(const std::filesystem::path& file, int pixelSize) {
+TTF_Font* FontCache::Covering(char32_t character, const std::string& language, int pixelSize, bool bold) {
+    if (!_initialized) return nullptr;
+    pixelSize = std::max(pixelSize, 1);
+    const char* script = ScriptOf(character);
+    const std::string group = std::strcmp(script, "Zyyy") == 0 || std::strcmp(script, "Latn") == 0
+                                  ? std::to_string(character >> 8)
+                                  : std::string(script);
+    const auto key = std::make_tuple(group, language, bold);
+    auto found = _covering.find(key);
+    if (found == _covering.end()) {
+        FaceFile face;
+        if (FcPattern* pattern = FcPatternCreate()) {
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(PreferredFamily(script, language)));
+            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            if (!language.empty())
+                FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+            if (FcCharSet* characters = FcCharSetCreate()) {
+                FcCharSetAddChar(characters, character);
+                FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+                FcCharSetDestroy(characters);
+            }
+            if (auto file = SortedCovering(pattern, character)) face = {file->first, file->second};
+            FcPatternDestroy(pattern);
+        }
+        found = _covering.emplace(key, face).first;
+    }
+    if (found->second.file.empty()) return nullptr;
+    TTF_Font* font = Cached(found->second, pixelSize, false);
+    return font && TTF_GlyphIsProvided32(font, character) ? font : nullptr;
+}
+
+TTF_Font* FontCache::Cached(const FaceFile& face, int pixelSize, bool bold) {
+    auto key = std::make_tuple(face.file, face.index, pixelSize, bold);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    TTF_Font* opened = Open(face, pixelSize);
+    if (!opened) return nullptr;
+    if (bold) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    return _fonts[key] = opened;
+}
+
+TTF_Font* FontCache::Open(const FaceFile& face, int pixelSize) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!font) services::Log::Error("cannot open font " + file.string() + ": " + TTF_GetError());
+    if (!std::filesystem::is_regular_file(face.file, error)) return nullptr;
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (!font) services::Log::Error("cannot open font " + face.file.string() + ": " + TTF_GetError());
     return font;
 }
 

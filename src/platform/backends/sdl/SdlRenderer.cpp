@@ -10,7 +10,9 @@
 
 #include "platform/backends/sdl/ColorBlend.h"
 #include "platform/backends/sdl/SdlTexture.h"
+#include "platform/backends/sdl/ShapedText.h"
 #include "platform/services/AtomicFileWriter.h"
+#include "platform/services/CurrentLanguage.h"
 #include "platform/ui/ImageCodec.h"
 
 namespace backends {
@@ -135,12 +137,17 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
     if (!font) return std::make_unique<SdlTexture>(nullptr, _token, 0, style.size);
     int lineHeight = int(std::lround(TTF_FontHeight(font) / scale));
     if (text.empty()) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
-    TTF_SetFontWrappedAlign(font, style.centerLines ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
     // Rounded down: a wrapped surface can be as wide as the wrap width, and one rounded up
     // measures wider than the box it was wrapped for.
-    Uint32 wrapPixels =
-        wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0;  // 0: only at newlines
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ToSdl(style.color), wrapPixels);
+    TextLook look{
+        font,
+        int(std::lround(style.size * scale)),
+        style.bold,
+        ToSdl(style.color),
+        wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0,  // 0: only at newlines
+        style.centerLines,
+        services::CurrentLanguage().code};
+    SDL_Surface* surface = RenderShapedText(_fonts, text, look);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     int width = int(std::lround(surface->w / scale)), height = int(std::lround(surface->h / scale));

@@ -28,4 +28,27 @@ TEST(FontCacheTest, ABundleWithoutTheFontUsesTheInstalledOneOfThatName) {
     EXPECT_EQ(Face(fonts.Get("fonts/NoSuchFont", 20, true)), "Comic Neue Bold");
 }
 
+// Characters Comic Neue lacks come from Debian's Noto font of their script, in the weight
+// asked for, and a Han character in the forms of the language it is written in.
+TEST(FontCacheTest, ACharacterTheFontLacksComesFromTheNotoFontOfItsScript) {
+    backends::FontCache fonts(nullptr);
+    const struct {
+        char32_t character;
+        const char* language;
+        bool bold;
+        const char* face;
+    } cases[] = {
+        {U'\u0645', "", false, "Noto Sans Arabic Regular"},
+        {U'\u0645', "", true, "Noto Sans Arabic Bold"},
+        {U'\u0915', "", false, "Noto Sans Devanagari Regular"},
+        {U'\u76F4', "zh-cn", false, "Noto Sans CJK SC Regular"},
+        {U'\u76F4', "ja", false, "Noto Sans CJK JP Regular"},
+        {U'\u3042', "ja", true, "Noto Sans CJK JP Bold"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Face(fonts.Covering(c.character, c.language, 20, c.bold)), c.face) << c.face;
+    // No installed font draws a private-use character: none rather than a box.
+    EXPECT_EQ(fonts.Covering(U'\uE000', "", 20, false), nullptr);
+}
+
 }  // namespace

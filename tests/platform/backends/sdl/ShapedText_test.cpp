@@ -1,0 +1,153 @@
+// Text in scripts that need shaping, drawn through the renderer with its default font
+// (which has none of their letters), against what HarfBuzz's own hb-view draws with the
+// Noto font of the script: the letters must join and order as there, not stand apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/services/ResourceBundle.h"
+#include "platform/ui/ImageCodec.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SIZE = 48;
+
+// The ink of a picture as a mask cut to its bounding box.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<bool> lit;
+    bool At(int x, int y) const { return x < width && y < height && lit[size_t(y) * width + x]; }
+};
+
+Ink InkOf(const gui::ImageData& image, int left, int top, int right, int bottom) {
+    auto bright = [&](int x, int y) { return image.pixels[(size_t(y) * image.width + x) * 4] > 128; };
+    int x0 = right, y0 = bottom, x1 = left - 1, y1 = top - 1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (bright(x, y))
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    Ink ink;
+    if (x1 < x0) return ink;
+    ink.width = x1 - x0 + 1;
+    ink.height = y1 - y0 + 1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) ink.lit.push_back(bright(x, y));
+    return ink;
+}
+
+bool Near(const Ink& ink, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (x + dx >= 0 && y + dy >= 0 && ink.At(x + dx, y + dy)) return true;
+    return false;
+}
+
+// The share of each mask's ink that lies within a pixel of the other's, top-left aligned
+// (two rasterisers place the same outline a little differently); the smaller of the two.
+double Overlap(const Ink& a, const Ink& b) {
+    int aInk = 0, aNear = 0, bInk = 0, bNear = 0;
+    for (int y = 0; y < std::max(a.height, b.height); ++y)
+        for (int x = 0; x < std::max(a.width, b.width); ++x) {
+            if (a.At(x, y)) ++aInk, aNear += Near(b, x, y);
+            if (b.At(x, y)) ++bInk, bNear += Near(a, x, y);
+        }
+    return aInk && bInk ? std::min(double(aNear) / aInk, double(bNear) / bInk) : 0;
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+class ShapedTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(temp.path() / "bundle");
+        auto created = backends::SdlWindow::Create({"test", true, 1280, 720, &bundle});
+        ASSERT_TRUE(created.window) << created.error;
+        window = std::move(created.window);
+    }
+
+    // What the app draws, white on black.
+    Ink Drawn(const std::string& text) {
+        gui::TextStyle style;
+        style.size = SIZE;
+        style.color = {1, 1, 1, 1};
+        auto texture = window->renderer().RenderText(text, style, 0);
+        window->renderer().Clear({0, 0, 0, 1});
+        window->renderer().DrawTexture(
+            *texture, {}, {20, 20, float(texture->Width()), float(texture->Height())}, {1, 1, 1, 1});
+        window->renderer().Present();
+        const fs::path shot = temp.path() / "shot.png";
+        EXPECT_TRUE(window->renderer().SaveScreenshot(shot.string()));
+        auto image = gui::DecodeImageFile(shot);
+        return image ? InkOf(*image, 0, 0, image->width, image->height) : Ink{};
+    }
+
+    // What hb-view draws with the installed font of `family`; `options` may turn shaping off.
+    Ink Reference(const std::string& text, const std::string& family, const std::string& options = "") {
+        const std::string font = Output("fc-match -f '%{file}' '" + family + ":weight=regular'");
+        const fs::path words = temp.path() / "words.txt", picture = temp.path() / "reference.png";
+        std::ofstream(words) << text;
+        const std::string command = "hb-view --font-size=" + std::to_string(SIZE) +
+                                    " --background=000000 --foreground=FFFFFF " + options + " --text-file='" +
+                                    words.string() + "' -o '" + picture.string() + "' '" + font + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        auto image = gui::DecodeImageFile(picture);
+        return image ? InkOf(*image, 0, 0, image->width, image->height) : Ink{};
+    }
+
+    support::TempFolder temp;
+    services::ResourceBundle bundle{temp.path() / "bundle"};
+    std::unique_ptr<backends::SdlWindow> window;
+};
+
+TEST_F(ShapedTextTest, ArabicAndDevanagariJoinAndOrderAsHarfBuzzShapesThem) {
+    struct Case {
+        const char* text;
+        const char* family;
+    };
+    for (const Case& c :
+         {Case{"مرحبا بكم", "Noto Sans Arabic"}, Case{"नमस्ते दुनिया", "Noto Sans Devanagari"}}) {
+        SCOPED_TRACE(c.text);
+        const Ink drawn = Drawn(c.text), reference = Reference(c.text, c.family);
+        ASSERT_GT(reference.width, 0);
+        EXPECT_NEAR(drawn.width, reference.width, 2);
+        EXPECT_NEAR(drawn.height, reference.height, 2);
+        EXPECT_GT(Overlap(drawn, reference), 0.95);
+        // The same letters unshaped, left to right: the comparison tells them apart.
+        const Ink unshaped = Reference(
+            c.text, c.family,
+            "--direction=ltr --script=Zyyy "
+            "--features=-init,-medi,-fina,-rlig,-liga,-half,-pres,-abvs,-blws,-psts,-rphf,-blwf,-pstf,-akhn");
+        EXPECT_LT(Overlap(unshaped, reference), 0.8);
+    }
+}
+
+// A character the text's font lacks comes from another installed font: no box, and mixed
+// text keeps its Latin letters in the text's own font.
+TEST_F(ShapedTextTest, EveryScriptFindsAFontAndMixedTextDrawsEachPart) {
+    const Ink latin = Drawn("Rhymes");
+    for (const char* text : {"简体中文", "日本語のうた", "हिन्दी", "العربية", "Rhymes العربية", "Rhymes…"}) {
+        SCOPED_TRACE(text);
+        const Ink ink = Drawn(text);
+        EXPECT_GT(ink.width, SIZE);
+    }
+    // The Arabic word after a Latin one is drawn (to its left), not dropped or boxed.
+    EXPECT_GT(Drawn("Rhymes العربية").width, latin.width + SIZE);
+}
+
+}  // namespace
