@@ -36,7 +36,7 @@ Master::Master() : _platform(services::Platform::Current()) {}
 Master::~Master() = default;
 
 AnalyticsScript* Master::analytics() {
-    if (!_analytics) _analytics = std::make_unique<AnalyticsScript>();
+    if (!_analytics) _analytics = std::make_unique<AnalyticsScript>(_platform.analytics);
     return _analytics.get();
 }
 
@@ -56,7 +56,7 @@ QbInternet* Master::internet() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings());
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio);
     return _sounds.get();
 }
 

@@ -58,7 +58,7 @@ TEST_F(UserSettingTest, TheMusicSwitchPausesAndPlaysTheMusicAtOnce) {
     support::RecordingAudio audio;
     platform.audio = &audio;
     auto& object = world().CreateObject("BackGroundMusic");
-    auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music);
+    auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music, platform.audio);
     object.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
     source.SetClip(AudioClip{"BG", "/bundle/audioclips/BG.ogg"});
     source.Play();
