@@ -102,7 +102,7 @@ void Master::Init() {
     ScreenSettings(system());
     AppGlobalConst::Initialize();
 
-    _promo = std::make_unique<promo::PromoApps>(*this);
+    _promo = std::make_unique<promo::PromoApps>(*this, _platform);
     _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
         if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
     };
