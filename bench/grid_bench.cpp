@@ -77,12 +77,12 @@ struct Bench {
     explicit Bench(int rows = ROWS) : bundleRoot(MakeBundle(rows)) {
         services::Log::SetEnabled(false);
         fs::create_directories(dataFolder);
-        preferences = backends::SqlitePreferenceStore::Open(dataFolder).store;
+        preferences = backends::SqlitePreferenceStore::Open(dataFolder).value();
         platform.preferences = preferences.get();
         platform.bundle = &bundle;
         platform.dataFolder = dataFolder;
         world = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());
-        window = backends::SdlWindow::Create({"bench", true, 1280, 720, &bundle}).window;
+        window = backends::SdlWindow::Create({"bench", true, 1280, 720, &bundle}).value();
         painter = std::make_unique<gui::FramePainter>(window->renderer());
         world->renderHook = [this] { painter->Paint(*world, {0, 0, 0, 1}); };
         world->RegisterScene("Grid", [this](engine::Scene& scene) {

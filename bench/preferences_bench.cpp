@@ -23,7 +23,7 @@ struct Folder {
 
 void BM_SetInt(benchmark::State& state) {
     Folder folder;
-    auto store = backends::SqlitePreferenceStore::Open(folder.path).store;
+    auto store = backends::SqlitePreferenceStore::Open(folder.path).value();
     int i = 0;
     for (auto _ : state) store->SetInt("video_count", ++i);
 }
@@ -31,7 +31,7 @@ BENCHMARK(BM_SetInt);
 
 void BM_GetInt(benchmark::State& state) {
     Folder folder;
-    auto store = backends::SqlitePreferenceStore::Open(folder.path).store;
+    auto store = backends::SqlitePreferenceStore::Open(folder.path).value();
     store->SetInt("bgmusic", 1);
     for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("bgmusic"));
 }
@@ -39,7 +39,7 @@ BENCHMARK(BM_GetInt);
 
 void BM_SetIntThenSave(benchmark::State& state) {
     Folder folder;
-    auto store = backends::SqlitePreferenceStore::Open(folder.path).store;
+    auto store = backends::SqlitePreferenceStore::Open(folder.path).value();
     int i = 0;
     for (auto _ : state) {
         store->SetInt("SessionCounter", ++i);
@@ -51,11 +51,11 @@ BENCHMARK(BM_SetIntThenSave);
 void BM_OpenWith200Keys(benchmark::State& state) {
     Folder folder;
     {
-        auto store = backends::SqlitePreferenceStore::Open(folder.path).store;
+        auto store = backends::SqlitePreferenceStore::Open(folder.path).value();
         for (int i = 0; i < 200; ++i)
             store->SetString("key" + std::to_string(i), "value " + std::to_string(i));
     }
-    for (auto _ : state) benchmark::DoNotOptimize(backends::SqlitePreferenceStore::Open(folder.path).store);
+    for (auto _ : state) benchmark::DoNotOptimize(backends::SqlitePreferenceStore::Open(folder.path).value());
 }
 BENCHMARK(BM_OpenWith200Keys);
 

@@ -18,7 +18,7 @@ gui::ImageData Opaque(int size) {
 }
 
 std::unique_ptr<backends::SdlWindow> Offscreen() {
-    return backends::SdlWindow::Create({"bench", true, 1280, 720, nullptr}).window;
+    return backends::SdlWindow::Create({"bench", true, 1280, 720, nullptr}).value();
 }
 
 void BM_SpriteFrame(benchmark::State& state) {

@@ -95,18 +95,18 @@ Run PlayOnThePlayerScreen() {
     {
         const services::ResourceBundle bundle(build_config::BUNDLE_DIR);
         auto window = backends::SdlWindow::Create({.title = "bench", .headless = true, .bundle = &bundle});
-        if (!window.window) return {};
+        if (!window) return {};
         auto world = std::make_unique<engine::World>();
-        backends::SdlFrameLoop loop(*world, *window.window);
+        backends::SdlFrameLoop loop(*world, **window);
         app::BackendSettings settings;
         settings.folders = app::SingleFolder(data);
         settings.headless = true;
         settings.bundle = &bundle;
         auto made = app::Backends::Create(settings, loop);
-        if (!made.backends) return {};
+        if (!made) return {};
         services::Log::SetEnabled(false);
-        world->frameStarted += [&services = *made.backends] { services.Poll(); };
-        scenes::RegisterScenes(*world, made.backends->platform());
+        world->frameStarted += [&services = **made] { services.Poll(); };
+        scenes::RegisterScenes(*world, (*made)->platform());
         world->LoadScene(scenes::START_SCENE);
 
         using Clock = std::chrono::steady_clock;
@@ -162,7 +162,7 @@ Run PlayOnThePlayerScreen() {
 
 Run PlayThroughPlayerPath() {
     auto window = backends::SdlWindow::Create({.title = "bench", .headless = true});
-    if (!window.window) return {};
+    if (!window) return {};
     backends::MpvVideoPlaybackFactory factory({.audioOutput = "null", .wake = {}});
     services::Platform platform;
     platform.video = &factory;
@@ -176,7 +176,7 @@ Run PlayThroughPlayerPath() {
         auto& manager = object.AddComponent<VideoPlayerManager>();
         manager.SetMediaEndReached([&] { run.finished = true; });
         world.RunFrame();
-        gui::Renderer& renderer = window.window->renderer();
+        gui::Renderer& renderer = (*window)->renderer();
         const double cpuStart = ProcessCpuSeconds();
         manager.SetVideoPath(Clip().string());
         auto next = std::chrono::steady_clock::now();

@@ -51,14 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         FUZZ_CHECK(fuzz::ReadFile(entry.path()) == std::string(reinterpret_cast<const char*>(data), size),
                    "a file moved aside keeps every byte");
-        if (opened.store)
-            FUZZ_CHECK(opened.store->All().empty(), "a store after a damaged file starts empty");
+        if (opened) FUZZ_CHECK((*opened)->All().empty(), "a store after a damaged file starts empty");
     }
-    if (!opened.store) {
-        FUZZ_CHECK(!opened.error.empty(), "a store that cannot open says why");
+    if (!opened) {
+        FUZZ_CHECK(!opened.error().message.empty(), "a store that cannot open says why");
         return 0;
     }
-    backends::SqlitePreferenceStore& store = *opened.store;
+    backends::SqlitePreferenceStore& store = **opened;
     CheckTypedReads(store);
     store.SetInt("fuzz int", 41);
     store.SetString("fuzz text", "forty-one");

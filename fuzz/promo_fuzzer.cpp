@@ -50,7 +50,7 @@ void CheckList(const promo::PromoAppList& apps) {
     }
 
     const auto again = promo::ParseCache(promo::CacheJson(apps), nullptr);
-    const auto* read = std::get_if<promo::PromoAppList>(&again);
+    const promo::PromoAppList* read = again ? &*again : nullptr;
     FUZZ_CHECK(read && read->size() == apps.size(), "the cache file of a list reads back");
     for (size_t i = 0; i < apps.size(); ++i) {
         const promo::PromoApp& a = *apps[i];
@@ -79,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     CheckFileName(text);
     for (const auto& parsed : {promo::ParseCatalogue(text, nullptr), promo::ParseCache(text, nullptr)}) {
-        if (const auto* apps = std::get_if<promo::PromoAppList>(&parsed))
-            CheckList(*apps);
+        if (parsed)
+            CheckList(*parsed);
         else
-            FUZZ_CHECK(!std::get<std::string>(parsed).empty(), "a refusal says why");
+            FUZZ_CHECK(!parsed.error().message.empty(), "a refusal says why");
     }
     return 0;
 }

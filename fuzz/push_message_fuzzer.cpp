@@ -35,7 +35,7 @@ OpenedLinks* system_ = nullptr;
 // The screen as the hooks see it: the update question stays up until it is answered,
 // and an offer that finds it up waits for it to close.
 void Handle(const services::PushMessage& message) {
-    CloudMessaging messaging;
+    CloudMessaging messaging(services::Platform::Current());
     std::vector<std::string> events;  // "ask", or the link offered
     std::vector<std::function<void()>> yes;
     bool questionUp = false;
@@ -108,10 +108,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view payload(reinterpret_cast<const char*>(data), size);
     const auto decoded = backends::DecodePushMessage(payload);
-    const auto* message = std::get_if<services::PushMessage>(&decoded);
+    const services::PushMessage* message = decoded ? &*decoded : nullptr;
     if (size > backends::MAX_PAYLOAD_BYTES) FUZZ_CHECK(!message, "a payload over the limit is refused");
     if (!message) {
-        FUZZ_CHECK(!std::get<std::string>(decoded).empty(), "a refusal says why");
+        FUZZ_CHECK(!decoded.error().message.empty(), "a refusal says why");
         return 0;
     }
     const auto reference = nlohmann::ordered_json::parse(payload, nullptr, false);

@@ -8,11 +8,12 @@
 #include "platform/services/VideoContainer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string refusal = services::CheckVideoContainer(std::span<const uint8_t>(data, size));
-    if (refusal.empty()) {
+    const auto checked = services::CheckVideoContainer(std::span<const uint8_t>(data, size));
+    if (checked) {
         FUZZ_CHECK(size >= 4, "a container is known by at least four bytes");
         return 0;
     }
+    const std::string& refusal = checked.error().message;
     FUZZ_CHECK(refusal.starts_with("not a video: "), "a refusal says what it is");
     FUZZ_CHECK(refusal.size() <= 120, "a refusal is short");
     for (unsigned char c : refusal) FUZZ_CHECK(c >= 0x20 && c < 0x7f, "a refusal is printable");

@@ -65,8 +65,8 @@ int RunApp(const Options& options, const AppDriver& drive) {
     // Taken before any file is touched and before the window opens, so that a refused start
     // changes nothing and shows nothing; held until the app is gone, since the services
     // below keep files in the folders open.
-    const FolderClaim::Result claimed = FolderClaim::Claim(folders->data);
-    if (!claimed.claim) return Fail(claimed.error);
+    const auto claimed = FolderClaim::Claim(folders->data);
+    if (!claimed) return Fail(claimed.error().message);
 
     backends::WindowOptions windowOptions;
     windowOptions.title = build_config::PRODUCT_NAME;
@@ -74,19 +74,21 @@ int RunApp(const Options& options, const AppDriver& drive) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.bundle = &bundle;
-    backends::WindowOrError window = backends::SdlWindow::Create(windowOptions);
-    if (!window.window) return Fail(window.error);
-    if (const std::string problem = PrepareDataFolder(folders->data); !problem.empty()) return Fail(problem);
+    const auto window = backends::SdlWindow::Create(windowOptions);
+    if (!window) return Fail(window.error().message);
+    if (const auto prepared = PrepareDataFolder(folders->data); !prepared)
+        return Fail(prepared.error().message);
     // A folder of the old layout holds everything; what cannot move is used where it is.
     MoveToSeparateFolders(*folders);
     for (const fs::path* folder : {&folders->config, &folders->cache, &folders->state}) {
         if (*folder == folders->data) continue;
-        if (const std::string problem = PrepareDataFolder(*folder); !problem.empty()) return Fail(problem);
+        if (const auto prepared = PrepareDataFolder(*folder); !prepared)
+            return Fail(prepared.error().message);
         FolderClaim::MakePrivate(*folder);
     }
 
     auto world = std::make_unique<engine::World>(MakeClock(scripted));
-    backends::SdlFrameLoop loop(*world, *window.window);
+    backends::SdlFrameLoop loop(*world, **window);
 
     BackendSettings settings;
     settings.folders = *folders;
@@ -94,13 +96,13 @@ int RunApp(const Options& options, const AppDriver& drive) {
     settings.remoteConfig = options.remoteConfig;
     settings.headless = options.headless;
     settings.bundle = &bundle;
-    Backends::Result made = Backends::Create(settings, loop);
-    if (!made.backends) return Fail(made.error);
-    Backends& services = *made.backends;
+    const auto made = Backends::Create(settings, loop);
+    if (!made) return Fail(made.error().message);
+    Backends& services = **made;
 
     if (options.verbose) services::Log::KeepEnabled();
     world->frameStarted += [&services] { services.Poll(); };
-    gui::Renderer& renderer = window.window->renderer();
+    gui::Renderer& renderer = (*window)->renderer();
     loop.SetSavings(!options.drawEveryFrame);
     scenes::RegisterScenes(*world, services.platform());
     world->LoadScene(scenes::START_SCENE);

@@ -1,5 +1,6 @@
 #include "app/Backends.h"
 
+#include <cstdlib>
 #include <map>
 
 #include "BuildConfig.h"
@@ -8,6 +9,7 @@
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/analytics/LocalAnalyticsService.h"
 #include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/backends/icu/IcuLocaleFormats.h"
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 #include "platform/backends/mosquitto/MqttConfig.h"
 #include "platform/backends/mpv/MpvVideoPlaybackFactory.h"
@@ -22,6 +24,8 @@
 #include "platform/backends/system/NoReviewService.h"
 #include "platform/backends/system/SystemDateClock.h"
 #include "platform/backends/system/UrlOpener.h"
+#include "platform/services/Language.h"
+#include "platform/services/ResourceBundle.h"
 
 namespace app {
 
@@ -35,6 +39,8 @@ struct Backends::Services {
     std::unique_ptr<backends::SqlitePreferenceStore> store;
     std::unique_ptr<PreferenceOverrides> preferences;
     std::unique_ptr<backends::SqlitePlayHistory> history;
+    backends::IcuLocaleFormats localeFormats;
+    std::unique_ptr<services::Language> language;
     std::unique_ptr<backends::CurlHttpClient> http;
     std::unique_ptr<backends::JsonRemoteSettings> remote;
     std::unique_ptr<backends::SdlAudio> audio;
@@ -51,16 +57,25 @@ struct Backends::Services {
     std::unique_ptr<backends::SdlSystem> system;
 };
 
-Backends::Result Backends::Create(const BackendSettings& settings, backends::SdlFrameLoop& loop) {
+services::ErrorOr<std::unique_ptr<Backends>> Backends::Create(const BackendSettings& settings,
+                                                              backends::SdlFrameLoop& loop) {
     auto s = std::make_unique<Services>();
     const AppFolders& folders = settings.folders;
     auto opened = backends::SqlitePreferenceStore::Open(folders.data);
-    if (!opened.store) return {nullptr, "cannot open the preference store: " + opened.error};
-    s->store = std::move(opened.store);
+    if (!opened)
+        return services::Fail("cannot open the preference store: " + opened.error().message,
+                              opened.error().code);
+    s->store = std::move(*opened);
     std::map<std::string, std::string> overrides;
     if (!settings.cdnUrl.empty()) overrides[CDN_PREFERENCE] = settings.cdnUrl;
     s->preferences = std::make_unique<PreferenceOverrides>(*s->store, std::move(overrides));
     s->history = backends::SqlitePlayHistory::Open(folders.data);
+    // The catalogues lie beside the bundle: build/locale, or PREFIX/share/locale.
+    const std::filesystem::path locale =
+        settings.bundle ? settings.bundle->Root().parent_path() / "locale" : std::filesystem::path();
+    s->language = std::make_unique<services::Language>(locale, &s->localeFormats);
+    s->language->Set(services::Language::Chosen(s->preferences->GetString(services::Language::PREFERENCE_KEY),
+                                                [](const char* name) { return std::getenv(name); }));
 
     s->http = std::make_unique<backends::CurlHttpClient>();
     s->remote =
@@ -100,10 +115,11 @@ Backends::Result Backends::Create(const BackendSettings& settings, backends::Sdl
     p.history = built.history.get();
     p.dateClock = &built.dateClock;
     p.bundle = settings.bundle;
+    p.language = built.language.get();
     p.dataFolder = folders.data;
     p.cacheFolder = folders.cache;
     made->_installation.emplace(services::Platform::Install(p));
-    return {std::move(made), {}};
+    return made;
 }
 
 Backends::Backends(std::unique_ptr<Services> services) : _services(std::move(services)) {}

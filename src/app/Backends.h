@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/AppFolders.h"
+#include "platform/services/Error.h"
 #include "platform/services/Platform.h"
 
 namespace backends {
@@ -33,12 +34,9 @@ struct BackendSettings {
 
 class Backends {
 public:
-    struct Result {
-        std::unique_ptr<Backends> backends;
-        std::string error;  // why the app cannot start, when backends is null
-    };
-    // Opens the services and installs them.
-    static Result Create(const BackendSettings& settings, backends::SdlFrameLoop& loop);
+    // Opens the services and installs them; fails with why the app cannot start.
+    static services::ErrorOr<std::unique_ptr<Backends>> Create(const BackendSettings& settings,
+                                                               backends::SdlFrameLoop& loop);
     ~Backends();
     Backends(const Backends&) = delete;
     Backends& operator=(const Backends&) = delete;

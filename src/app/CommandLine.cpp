@@ -7,10 +7,11 @@ namespace app {
 namespace {
 
 // "WIDTHxHEIGHT", each side a whole number within the bounds.
-std::string SetSize(Options& options, const std::string& value) {
-    const std::string error = "--size needs WIDTHxHEIGHT, from " + std::to_string(Options::MIN_WIDTH) + "x" +
-                              std::to_string(Options::MIN_HEIGHT) + " to " +
-                              std::to_string(Options::MAX_SIDE) + "x" + std::to_string(Options::MAX_SIDE);
+services::ErrorOr<> SetSize(Options& options, const std::string& value) {
+    const auto error =
+        services::Fail("--size needs WIDTHxHEIGHT, from " + std::to_string(Options::MIN_WIDTH) + "x" +
+                       std::to_string(Options::MIN_HEIGHT) + " to " + std::to_string(Options::MAX_SIDE) +
+                       "x" + std::to_string(Options::MAX_SIDE));
     const size_t x = value.find('x');
     if (x == std::string::npos || x == 0 || x > 5 || value.size() - x - 1 > 5 || value.size() == x + 1)
         return error;
@@ -34,14 +35,14 @@ std::string SetSize(Options& options, const std::string& value) {
 CommandLineOption::Setter Store(std::string Options::*field) {
     return [field](Options& o, const std::string& v) {
         o.*field = v;
-        return std::string();
+        return services::ErrorOr<>();
     };
 }
 
 CommandLineOption::Setter StorePath(std::filesystem::path Options::*field) {
     return [field](Options& o, const std::string& v) {
         o.*field = v;
-        return std::string();
+        return services::ErrorOr<>();
     };
 }
 
@@ -119,8 +120,9 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
     return options;
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-    ParsedCommandLine parsed;
+services::ErrorOr<Options> ParseCommandLine(const std::vector<std::string>& arguments) {
+    using services::Fail;
+    Options options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string flag = arguments[i];
         std::optional<std::string> value;
@@ -129,33 +131,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             flag.resize(eq);
         }
         const CommandLineOption* option = Find(flag);
-        if (!option) {
-            parsed.error = "unknown option: " + arguments[i];
-            return parsed;
-        }
+        if (!option) return Fail("unknown option: " + arguments[i]);
         if (option->on) {
-            if (value) {
-                parsed.error = flag + " takes no value";
-                return parsed;
-            }
-            parsed.options.*(option->on) = true;
+            if (value) return Fail(flag + " takes no value");
+            options.*(option->on) = true;
             continue;
         }
         if (!value) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = flag + " needs a value";
-                return parsed;
-            }
+            if (i + 1 >= arguments.size()) return Fail(flag + " needs a value");
             value = arguments[++i];
         }
-        if (value->empty()) {
-            parsed.error = flag + " needs a value";
-            return parsed;
-        }
-        parsed.error = option->set(parsed.options, *value);
-        if (!parsed.error.empty()) return parsed;
+        if (value->empty()) return Fail(flag + " needs a value");
+        if (auto stored = option->set(options, *value); !stored) return Fail(stored.error());
     }
-    return parsed;
+    return options;
 }
 
 std::string UsageText(const std::string& program) {

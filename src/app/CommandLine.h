@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Error.h"
+
 namespace app {
 
 struct Options {
@@ -27,7 +29,7 @@ struct Options {
 };
 
 struct CommandLineOption {
-    using Setter = std::function<std::string(Options&, const std::string&)>;
+    using Setter = std::function<services::ErrorOr<>(Options&, const std::string&)>;
 
     std::string flag;   // "--data-dir"
     std::string alias;  // a short form ("-h"), or empty
@@ -37,19 +39,15 @@ struct CommandLineOption {
     std::vector<std::string> help;
     // For the man page: roff text, which may use .I, .B and the other font requests.
     std::string manual;
-    // A value option stores its value and returns the error when it cannot be used.
+    // A value option stores its value, or fails when it cannot be used.
     Setter set;
     bool Options::*on = nullptr;  // what a switch turns on
 };
 
 const std::vector<CommandLineOption>& CommandLineOptions();
 
-struct ParsedCommandLine {
-    Options options;
-    std::string error;  // set when the line cannot be used; the usage text follows it
-};
-
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// Fails when the line cannot be used; the usage text follows the error.
+services::ErrorOr<Options> ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageText(const std::string& program);
 
 }  // namespace app

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "platform/services/Error.h"
 
 namespace app {
 
 // Creates the folder if needed and proves it writable with a probe file; a folder on a
-// full disk passes, with one log line. Returns an empty string on success, else a
-// message naming the folder and the reason.
-std::string PrepareDataFolder(const std::filesystem::path& folder);
+// full disk passes, with one log line. A failure names the folder and the reason.
+services::ErrorOr<> PrepareDataFolder(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -31,12 +31,13 @@ void CreateMissingPrivately(const fs::path& folder) {
 
 }  // namespace
 
-FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
-    if (folder.empty()) return {nullptr, "no data folder: set --data-dir, XDG_DATA_HOME or HOME"};
+services::ErrorOr<std::unique_ptr<FolderClaim>> FolderClaim::Claim(const fs::path& folder) {
+    using services::Fail;
+    if (folder.empty()) return Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
     std::error_code error;
     if (folder.has_parent_path()) CreateMissingPrivately(folder.parent_path());
     if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
-        return {nullptr, "cannot create the data folder " + folder.string() + ": " + std::strerror(errno)};
+        return Fail(services::Error::FromErrno("cannot create the data folder " + folder.string(), errno));
     const fs::path lockFile = folder / ".lock";
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0 && errno == ELOOP) {
@@ -47,21 +48,22 @@ FolderClaim::Result FolderClaim::Claim(const fs::path& folder) {
                         S_IRUSR | S_IWUSR);
     }
     if (fd < 0) {
-        const std::string reason = std::strerror(errno);
+        const int reason = errno;
         if (!fs::is_directory(folder, error))
-            return {nullptr, "the data folder " + folder.string() + " is not a folder"};
-        return {nullptr, "the data folder " + folder.string() + " is not writable: " + reason};
+            return Fail("the data folder " + folder.string() + " is not a folder", ENOTDIR);
+        return Fail(
+            services::Error::FromErrno("the data folder " + folder.string() + " is not writable", reason));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         ::close(fd);
         if (reason == EWOULDBLOCK)
-            return {nullptr, "already running with the data folder " + folder.string()};
-        return {nullptr, "cannot lock the data folder " + folder.string() + ": " + std::strerror(reason)};
+            return Fail("already running with the data folder " + folder.string(), reason);
+        return Fail(services::Error::FromErrno("cannot lock the data folder " + folder.string(), reason));
     }
     ::umask(GROUP_AND_OTHERS);
     MakePrivate(folder);
-    return {std::unique_ptr<FolderClaim>(new FolderClaim(fd)), {}};
+    return std::unique_ptr<FolderClaim>(new FolderClaim(fd));
 }
 
 // Symbolic links are left alone: their targets are not the folder's to change.

@@ -11,21 +11,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/Error.h"
+
 namespace app {
 
 class FolderClaim {
 public:
-    struct Result {
-        std::unique_ptr<FolderClaim> claim;
-        // Set when `claim` is null: one line naming the folder and the reason.
-        std::string error;
-    };
-
     // Creates the folder (0700) if needed and takes its lock. Once it holds the lock it
     // makes the folder 0700, takes group and other access from what earlier runs left in
     // it, and sets the process's umask so that every file and folder made from now on is
-    // private (0600, 0700).
-    static Result Claim(const std::filesystem::path& folder);
+    // private (0600, 0700). A refusal is one line naming the folder and the reason.
+    static services::ErrorOr<std::unique_ptr<FolderClaim>> Claim(const std::filesystem::path& folder);
 
     // Makes `folder` 0700 and takes group and other access from everything in it, for the
     // app's other folders once the claim is held.

@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/backends/remote/JsonRemoteSettings.h"
+#include "platform/services/Error.h"
 #include "platform/services/Log.h"
 #include "promo/PromoApps.h"
 
@@ -36,10 +36,10 @@ bool IsLink(const fs::path& path) {
 }
 
 // The rename never replaces: a file already at the new place wins and the old one stays.
-bool Move(const fs::path& from, const fs::path& to, std::string& why) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    why = std::strerror(errno);
-    return false;
+services::ErrorOr<> Move(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    return services::Fail(
+        services::Error::FromErrno("cannot move " + from.string() + " to " + to.string(), errno));
 }
 
 void MoveKind(AppFolders& folders, const Kind& kind) {
@@ -59,28 +59,29 @@ void MoveKind(AppFolders& folders, const Kind& kind) {
 
     std::error_code error;
     fs::create_directories(target, error);
-    std::string why = error ? error.message() : "";
+    services::ErrorOr<> moving;
+    if (error)
+        moving = services::Fail("cannot create " + target.string() + ": " + error.message(), error.value());
     std::vector<std::string> moved;
     for (const std::string& name : present) {
-        if (!why.empty()) break;
+        if (!moving) break;
         if (Exists(target / name)) {
             services::Log::Info("kept " + (folders.data / name).string() + ": " + (target / name).string() +
                                 " is already there");
             continue;
         }
-        if (!Move(folders.data / name, target / name, why)) break;
+        moving = Move(folders.data / name, target / name);
+        if (!moving) break;
         moved.push_back(name);
     }
-    if (why.empty()) {
+    if (moving) {
         for (const std::string& name : moved)
             services::Log::Info("moved " + (folders.data / name).string() + " to " +
                                 (target / name).string());
         return;
     }
-    std::string ignored;
-    for (const std::string& name : moved) Move(target / name, folders.data / name, ignored);
-    services::Log::Error("cannot move files to " + target.string() + " (" + why + "); they stay in " +
-                         folders.data.string());
+    for (const std::string& name : moved) (void)Move(target / name, folders.data / name);
+    services::Log::Error(moving.error().message + "; the files stay in " + folders.data.string());
     target = folders.data;
 }
 

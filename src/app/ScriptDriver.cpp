@@ -302,8 +302,8 @@ ScriptDriver::Result ScriptDriver::Prefs() {
 ScriptDriver::Result ScriptDriver::Shot(std::string_view file) {
     if (file.empty()) return Failure("shot needs a file name");
     if (!_env.renderer) return Failure("no renderer");
-    if (!_env.renderer->SaveScreenshot(std::string(file)))
-        return Failure("cannot write " + std::string(file));
+    if (const auto saved = _env.renderer->SaveScreenshot(std::string(file)); !saved)
+        return Failure(saved.error().message);
     return {{"ok", true}, {"file", file}};
 }
 

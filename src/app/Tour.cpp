@@ -226,7 +226,7 @@ int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>
     for (const Step& step : steps) {
         Outcome outcome = (this->*step.run)();
         Report(++_number, step.shot, outcome);
-        if (!outcome.ok) {
+        if (!outcome) {
             failed = 1;
             break;
         }
@@ -241,9 +241,9 @@ int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>
 void Tour::Report(int number, std::string_view name, const Outcome& outcome) {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d-", number);
-    const std::string file = prefix + std::string(name) + _shape + (outcome.ok ? "" : "-failed") + ".png";
+    const std::string file = prefix + std::string(name) + _shape + (outcome ? "" : "-failed") + ".png";
     const nlohmann::json shot = Command("shot " + (_shots / file).string());
-    _out << number << ". " << (outcome.ok ? "" : "Failed: ") << outcome.text;
+    _out << number << ". " << (outcome ? *outcome : "Failed: " + outcome.error().message);
     if (shot.value("ok", false))
         _out << " (screenshot " << file << ")\n";
     else
@@ -277,73 +277,75 @@ bool Tour::RunUntilRealTime(const std::function<bool()>& holds, double seconds) 
 
 void Tour::RunFor(double seconds) { Command("wait " + std::to_string(seconds)); }
 
-std::optional<std::string> Tour::Tap(const std::string& path) {
+services::ErrorOr<> Tour::Tap(const std::string& path) {
     const nlohmann::json result = Command("tap " + path);
-    if (result.value("ok", false)) return std::nullopt;
-    return result.value("error", "the tap failed");
+    if (result.value("ok", false)) return {};
+    return services::Fail(result.value("error", "the tap failed"));
 }
 
 Tour::Outcome Tour::Start() {
     engine::World& world = _env->world;
     if (!RunUntil([&] { return ActiveAt(world, FIRST_RHYME); }, STEP_TIMEOUT_SECONDS))
-        return {false, "the app started, but no rhyme appeared in the grid"};
+        return services::Fail("the app started, but no rhyme appeared in the grid");
     RunFor(2 * SETTLE_SECONDS);  // the buttons pop in one after another
     size_t rhymes = 0;
     for (engine::SceneObject* child : world.Find(GRID_CONTENT)->children())
         if (child->GetComponent<MediaObject>()) ++rhymes;
     auto* first = Find<MediaObject>(world, FIRST_RHYME);
     _rhyme = first ? first->GetMediaName() : "the first rhyme";
-    return {true, "Started on the bundled content: " + std::to_string(rhymes) + " rhymes in the grid, " +
-                      _rhyme + " first"};
+    return "Started on the bundled content: " + std::to_string(rhymes) + " rhymes in the grid, " + _rhyme +
+           " first";
 }
 
 Tour::Outcome Tour::TapRhyme() {
     engine::World& world = _env->world;
     if (RhymeStatus(world) != MediaStatus::DOWNLOAD)
-        return {false, _rhyme + " was not waiting to be downloaded"};
-    if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
+        return services::Fail(_rhyme + " was not waiting to be downloaded");
+    if (const auto tapped = Tap(FIRST_RHYME); !tapped)
+        return services::Fail("could not tap " + _rhyme + ": " + tapped.error().message);
     if (!RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOAD; }, 1))
-        return {false, "tapped " + _rhyme + ", but no download started"};
+        return services::Fail("tapped " + _rhyme + ", but no download started");
     // The sample CDN is a local folder, so the download may be over before the toast is in.
     const double started = world.time().time();
     RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOADING; }, 0.3);
     if (RhymeStatus(world) == MediaStatus::DOWNLOADING) {
         auto* rhyme = Find<MediaObject>(world, FIRST_RHYME);
         const gui::Text* percent = rhyme ? rhyme->downloadProgressPercentageText.Get() : nullptr;
-        return {true, "Tapped " + _rhyme + ": downloading from the sample CDN" +
-                          (percent && !percent->text().empty() ? ", " + percent->text() + " so far" : "")};
+        return "Tapped " + _rhyme + ": downloading from the sample CDN" +
+               (percent && !percent->text().empty() ? ", " + percent->text() + " so far" : "");
     }
     const double took = world.time().time() - started;
     RunFor(0.3);  // the toast comes in
     if (took < 1.5 / ScriptDriver::FRAMES_PER_SECOND)
-        return {true, "Tapped " + _rhyme + ": the download from the sample CDN finished within a frame"};
+        return "Tapped " + _rhyme + ": the download from the sample CDN finished within a frame";
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", took);
-    return {true, "Tapped " + _rhyme + ": downloaded from the sample CDN in " + std::string(seconds) + " s"};
+    return "Tapped " + _rhyme + ": downloaded from the sample CDN in " + std::string(seconds) + " s";
 }
 
 Tour::Outcome Tour::PlayRhyme() {
     engine::World& world = _env->world;
     if (!RunUntil([&] { return RhymeStatus(world) != MediaStatus::DOWNLOADING; }, STEP_TIMEOUT_SECONDS))
-        return {false, "the download of " + _rhyme + " did not finish"};
+        return services::Fail("the download of " + _rhyme + " did not finish");
     const std::optional<MediaStatus> downloaded = RhymeStatus(world);
-    if (!downloaded) return {false, "the first rhyme is gone from the grid"};
-    if (*downloaded == MediaStatus::DOWNLOAD) return {false, "the download of " + _rhyme + " failed"};
+    if (!downloaded) return services::Fail("the first rhyme is gone from the grid");
+    if (*downloaded == MediaStatus::DOWNLOAD) return services::Fail("the download of " + _rhyme + " failed");
     if (*downloaded != MediaStatus::PLAYING) {
         // A finished download waits for a second tap, as a child would give it.
         RunFor(SETTLE_SECONDS);
-        if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + " again: " + *error};
+        if (const auto tapped = Tap(FIRST_RHYME); !tapped)
+            return services::Fail("could not tap " + _rhyme + " again: " + tapped.error().message);
     }
     const auto playing = [&] {
         return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
     if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS))
-        return {false, "the player did not start " + _rhyme};
+        return services::Fail("the player did not start " + _rhyme);
     RunFor(PLAY_SECONDS);
     if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS))
-        return {false, "the player stopped " + _rhyme + " at once"};
-    return {true, "Downloaded " + _rhyme + " and tapped it again: playing full screen, at " +
-                      Find<VideoPlayerManager>(world, VIDEO)->CurrentTime()};
+        return services::Fail("the player stopped " + _rhyme + " at once");
+    return "Downloaded " + _rhyme + " and tapped it again: playing full screen, at " +
+           Find<VideoPlayerManager>(world, VIDEO)->CurrentTime();
 }
 
 Tour::Outcome Tour::PauseRhyme() {
@@ -352,13 +354,14 @@ Tour::Outcome Tour::PauseRhyme() {
     RunFor(SETTLE_SECONDS);
     // The player pauses on its own clock.
     if (!RunUntilRealTime([&] { return !VideoPlaying(world); }, STEP_TIMEOUT_SECONDS))
-        return {false, "pressed Space, but " + _rhyme + " played on"};
-    if (!ActiveAt(world, PAUSED_SYMBOL)) return {false, "paused " + _rhyme + ", but no play sign shows"};
+        return services::Fail("pressed Space, but " + _rhyme + " played on");
+    if (!ActiveAt(world, PAUSED_SYMBOL))
+        return services::Fail("paused " + _rhyme + ", but no play sign shows");
     // Past the time the controls would hide by themselves.
     RunFor(VideoSceneUIManager::CONTROL_SHOW_SECONDS);
-    if (!ActiveAt(world, PAUSED_SYMBOL)) return {false, "the play sign went away while paused"};
-    return {true, "Pressed Space: " + _rhyme +
-                      " paused, with a large play sign on the picture and the controls still up"};
+    if (!ActiveAt(world, PAUSED_SYMBOL)) return services::Fail("the play sign went away while paused");
+    return "Pressed Space: " + _rhyme +
+           " paused, with a large play sign on the picture and the controls still up";
 }
 
 Tour::Outcome Tour::WarnOfBreak() {
@@ -368,107 +371,106 @@ Tour::Outcome Tour::WarnOfBreak() {
     Command("press Space");
     if (!RunUntilRealTime([&] { return VideoPlaying(world) && ActiveAt(world, WARNING_CLOCK); },
                           STEP_TIMEOUT_SECONDS))
-        return {false, "set a limit with four and a half minutes left, but no timer showed"};
+        return services::Fail("set a limit with four and a half minutes left, but no timer showed");
     RunFor(SETTLE_SECONDS);
-    if (!PictureAboveControls(world)) return {false, "the control bar covers the picture"};
-    return {true,
-            "Set a daily limit with four and a half minutes left and played on: a sunny pie "
-            "timer in the corner shows what is left, a voice says \"Nearly time for a break\", "
-            "and the picture sits above the controls, its sung words uncovered"};
+    if (!PictureAboveControls(world)) return services::Fail("the control bar covers the picture");
+    return "Set a daily limit with four and a half minutes left and played on: a sunny pie "
+           "timer in the corner shows what is left, a voice says \"Nearly time for a break\", "
+           "and the picture sits above the controls, its sung words uncovered";
 }
 
 Tour::Outcome Tour::ShowBreak() {
     engine::World& world = _env->world;
     if (ActiveAt(world, GATE)) {
-        if (auto error = Tap(std::string(GATE) + "/Panel/Close"))
-            return {false, "could not close the gate: " + *error};
+        if (const auto tapped = Tap(std::string(GATE) + "/Panel/Close"); !tapped)
+            return services::Fail("could not close the gate: " + tapped.error().message);
         RunFor(SETTLE_SECONDS);
     }
     Today().SetLimitMinutes(TOUR_LIMIT);
     Today().AddSeconds(TOUR_LIMIT * 60 - Today().SecondsToday());
     if (!RunUntil([&] { return ActiveAt(world, BREAK_SCREEN); }, STEP_TIMEOUT_SECONDS))
-        return {false, "used up today's limit, but no break screen came"};
+        return services::Fail("used up today's limit, but no break screen came");
     RunFor(SETTLE_SECONDS);
-    return {true,
-            "Used up today's limit: \"Time for a break!\" covers the whole window and the music fades out"};
+    return "Used up today's limit: \"Time for a break!\" covers the whole window and the music fades out";
 }
 
 Tour::Outcome Tour::ShowGrid() {
     engine::World& world = _env->world;
     if (!RunUntil([&] { return ActiveAt(world, FIRST_RHYME); }, STEP_TIMEOUT_SECONDS))
-        return {false, "the app started, but no rhyme appeared in the grid"};
+        return services::Fail("the app started, but no rhyme appeared in the grid");
     RunFor(2 * SETTLE_SECONDS);
     auto* first = Find<MediaObject>(world, FIRST_RHYME);
     _rhyme = first ? first->GetMediaName() : "the first rhyme";
     const auto* layout = Find<gui::GridLayout>(world, GRID_CONTENT);
     const int rows = layout ? layout->arrangedRows() : 0;
-    return {true, "The backdrop fills the window, the buttons keep to its corners and the grid has " +
-                      std::to_string(rows) + " rows"};
+    return "The backdrop fills the window, the buttons keep to its corners and the grid has " +
+           std::to_string(rows) + " rows";
 }
 
 Tour::Outcome Tour::PlayCachedRhyme() {
     engine::World& world = _env->world;
-    if (RhymeStatus(world) != MediaStatus::PLAY) return {false, _rhyme + " is not ready to play"};
-    if (auto error = Tap(FIRST_RHYME)) return {false, "could not tap " + _rhyme + ": " + *error};
+    if (RhymeStatus(world) != MediaStatus::PLAY) return services::Fail(_rhyme + " is not ready to play");
+    if (const auto tapped = Tap(FIRST_RHYME); !tapped)
+        return services::Fail("could not tap " + _rhyme + ": " + tapped.error().message);
     const auto playing = [&] {
         return VideoPlaying(world) && PlayerWidth(world) >= 0.99f * world.canvasSize().x;
     };
     if (!RunUntilRealTime(playing, STEP_TIMEOUT_SECONDS))
-        return {false, "the player did not start " + _rhyme};
+        return services::Fail("the player did not start " + _rhyme);
     RunFor(SETTLE_SECONDS);
     if (!RunUntilRealTime([&] { return VideoMoving(world); }, STEP_TIMEOUT_SECONDS))
-        return {false, "the player stopped " + _rhyme + " at once"};
+        return services::Fail("the player stopped " + _rhyme + " at once");
     Command("press Space");
     RunFor(SETTLE_SECONDS);
     RunUntilRealTime([&] { return !VideoPlaying(world); }, STEP_TIMEOUT_SECONDS);
     if (VideoPlaying(world) || !ActiveAt(world, PAUSED_SYMBOL))
-        return {false, "pressed Space, but " + _rhyme + " did not pause with its play sign"};
-    return {true, "Tapped " + _rhyme +
-                      ", which plays letterboxed on the player's backdrop, and pressed Space: paused, "
-                      "with a large play sign"};
+        return services::Fail("pressed Space, but " + _rhyme + " did not pause with its play sign");
+    return "Tapped " + _rhyme +
+           ", which plays letterboxed on the player's backdrop, and pressed Space: paused, "
+           "with a large play sign";
 }
 
 Tour::Outcome Tour::ClosePlayer() {
     engine::World& world = _env->world;
     // The control bar hides itself while a video plays; a tap on the video brings it back.
     if (!ActiveAt(world, CONTROL_BAR)) {
-        if (auto error = Tap(VIDEO)) return {false, "could not tap the video: " + *error};
+        if (const auto tapped = Tap(VIDEO); !tapped)
+            return services::Fail("could not tap the video: " + tapped.error().message);
         RunFor(SETTLE_SECONDS);
     }
-    if (auto error = Tap(HOME_BUTTON)) return {false, "could not tap the Home button: " + *error};
+    if (const auto tapped = Tap(HOME_BUTTON); !tapped)
+        return services::Fail("could not tap the Home button: " + tapped.error().message);
     if (!RunUntil([&] { return PlayerWidth(world) == 0; }, STEP_TIMEOUT_SECONDS))
-        return {false, "tapped Home, but the player stayed open"};
+        return services::Fail("tapped Home, but the player stayed open");
     RunFor(SETTLE_SECONDS);
     const bool ready = RhymeStatus(world) == MediaStatus::PLAY;
-    return {true, std::string("Tapped Home: the player closed, back on the grid") +
-                      (ready ? ", where " + _rhyme + " now shows its play icon" : "")};
+    return std::string("Tapped Home: the player closed, back on the grid") +
+           (ready ? ", where " + _rhyme + " now shows its play icon" : "");
 }
 
 Tour::Outcome Tour::OpenGate() {
     engine::World& world = _env->world;
-    if (auto error = Tap(SETTINGS_BUTTON)) return {false, "could not tap Settings: " + *error};
+    if (const auto tapped = Tap(SETTINGS_BUTTON); !tapped)
+        return services::Fail("could not tap Settings: " + tapped.error().message);
     if (!RunUntil([&] { return ActiveAt(world, GATE); }, STEP_TIMEOUT_SECONDS))
-        return {false, "tapped Settings, but the parental gate did not open"};
+        return services::Fail("tapped Settings, but the parental gate did not open");
     RunFor(SETTLE_SECONDS);
     auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
     const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
-    if (!words || words->text().empty()) return {false, "the parental gate shows no words"};
+    if (!words || words->text().empty()) return services::Fail("the parental gate shows no words");
     _gateWords = words->text();
-    return {true, "Tapped Settings: the parental gate asks a grown-up to tap \"" + _gateWords + "\""};
+    return "Tapped Settings: the parental gate asks a grown-up to tap \"" + _gateWords + "\"";
 }
 
 // The gate's words as digits, read as a grown-up would: each word names one key.
-std::optional<std::vector<int>> Tour::GateDigits(std::string& problem) {
+services::ErrorOr<std::vector<int>> Tour::GateDigits() {
     std::vector<int> digits;
     std::istringstream words(_gateWords);
     for (std::string word; words >> word;) {
         int digit = 0;
         for (int d = 1; d <= 9 && !digit; ++d)
             if (ui::dialogs::ParentalDialog::GetWord(d) == word) digit = d;
-        if (!digit) {
-            problem = "the gate's word \"" + word + "\" names no digit";
-            return std::nullopt;
-        }
+        if (!digit) return services::Fail("the gate's word \"" + word + "\" names no digit");
         digits.push_back(digit);
     }
     return digits;
@@ -477,74 +479,76 @@ std::optional<std::vector<int>> Tour::GateDigits(std::string& problem) {
 Tour::Outcome Tour::MissGate() {
     engine::World& world = _env->world;
     if (!ActiveAt(world, GATE)) {
-        if (Outcome opened = OpenGate(); !opened.ok) return opened;
+        if (Outcome opened = OpenGate(); !opened) return opened;
     }
-    std::string problem;
-    std::optional<std::vector<int>> digits = GateDigits(problem);
-    if (!digits) return {false, problem};
+    const auto digits = GateDigits();
+    if (!digits) return services::Fail(digits.error().message);
     // The right digits the wrong way round.
     std::vector<int> wrong(digits->rbegin(), digits->rend());
     for (int digit : wrong)
-        if (auto error = Tap(GATE_KEY + std::to_string(digit)))
-            return {false, "could not tap the key " + std::to_string(digit) + ": " + *error};
+        if (const auto tapped = Tap(GATE_KEY + std::to_string(digit)); !tapped)
+            return services::Fail("could not tap the key " + std::to_string(digit) + ": " +
+                                  tapped.error().message);
     RunFor(0.2);
     auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
     const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
     if (!words || words->text() != ui::dialogs::ParentalDialog::TRY_AGAIN)
-        return {false, "tapped " + Digits(wrong) + ", but the gate did not say to try again"};
-    return {true, "Tapped " + Digits(wrong) +
-                      ", the right digits the wrong way round: the keys turn red, the "
-                      "panel shakes and the gate says \"Try again\" before it shows new words"};
+        return services::Fail("tapped " + Digits(wrong) + ", but the gate did not say to try again");
+    return "Tapped " + Digits(wrong) +
+           ", the right digits the wrong way round: the keys turn red, the "
+           "panel shakes and the gate says \"Try again\" before it shows new words";
 }
 
 Tour::Outcome Tour::PassGate() {
     engine::World& world = _env->world;
     auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
     if (!gate || !RunUntil([&] { return gate->inputEnabled(); }, STEP_TIMEOUT_SECONDS))
-        return {false, "the parental gate did not take taps again"};
+        return services::Fail("the parental gate did not take taps again");
     _gateWords = gate->p_text ? gate->p_text->text() : "";
-    std::string problem;
-    std::optional<std::vector<int>> read = GateDigits(problem);
-    if (!read) return {false, problem};
+    const auto read = GateDigits();
+    if (!read) return services::Fail(read.error().message);
     const std::vector<int>& digits = *read;
     for (int digit : digits)
-        if (auto error = Tap(GATE_KEY + std::to_string(digit)))
-            return {false, "could not tap the key " + std::to_string(digit) + ": " + *error};
+        if (const auto tapped = Tap(GATE_KEY + std::to_string(digit)); !tapped)
+            return services::Fail("could not tap the key " + std::to_string(digit) + ": " +
+                                  tapped.error().message);
     if (!RunUntil([&] { return ActiveAt(world, SETTINGS); }, STEP_TIMEOUT_SECONDS))
-        return {false, "tapped " + Digits(digits) + ", but the settings did not open"};
+        return services::Fail("tapped " + Digits(digits) + ", but the settings did not open");
     RunFor(SETTLE_SECONDS);
-    return {true, "Tapped " + Digits(digits) +
-                      " on the gate's keypad: the gate let the grown-up through and "
-                      "the settings opened"};
+    return "Tapped " + Digits(digits) +
+           " on the gate's keypad: the gate let the grown-up through and "
+           "the settings opened";
 }
 
 Tour::Outcome Tour::TurnSwitch() {
     engine::World& world = _env->world;
     const auto* music = Find<gui::Toggle>(world, MUSIC_SWITCH);
-    if (!music) return {false, "the settings have no Music switch"};
+    if (!music) return services::Fail("the settings have no Music switch");
     const bool before = music->isOn();
-    if (auto error = Tap(MUSIC_SWITCH)) return {false, "could not tap the Music switch: " + *error};
+    if (const auto tapped = Tap(MUSIC_SWITCH); !tapped)
+        return services::Fail("could not tap the Music switch: " + tapped.error().message);
     RunFor(SETTLE_SECONDS);
     music = Find<gui::Toggle>(world, MUSIC_SWITCH);
     if (!music || music->isOn() == before)
-        return {false, std::string("tapped the Music switch, but it stayed ") + (before ? "on" : "off")};
-    return {true, music->isOn() ? "Turned the Music switch on: the background music plays again"
-                                : "Turned the Music switch off: the background music stops"};
+        return services::Fail(std::string("tapped the Music switch, but it stayed ") +
+                              (before ? "on" : "off"));
+    return music->isOn() ? "Turned the Music switch on: the background music plays again"
+                         : "Turned the Music switch off: the background music stops";
 }
 
 Tour::Outcome Tour::ShowGrownUps() {
     engine::World& world = _env->world;
-    if (auto error = Tap(GROWN_UPS_TAB)) return {false, "could not tap the Grown-ups tab: " + *error};
+    if (const auto tapped = Tap(GROWN_UPS_TAB); !tapped)
+        return services::Fail("could not tap the Grown-ups tab: " + tapped.error().message);
     if (!RunUntil([&] { return ActiveAt(world, GROWN_UPS); }, STEP_TIMEOUT_SECONDS))
-        return {false, "tapped the Grown-ups tab, but it did not show"};
+        return services::Fail("tapped the Grown-ups tab, but it did not show");
     RunFor(SETTLE_SECONDS);
     const auto* panel = Find<GrownUpsPanel>(world, GROWN_UPS);
     nlohmann::json fields;
     if (panel) panel->Describe(fields);
     const size_t videos = fields.value("cached", nlohmann::json::array()).size();
-    return {true, "Opened the Grown-ups tab: the daily limit, the week's minutes and " +
-                      std::to_string(videos) + (videos == 1 ? " video" : " videos") +
-                      " on this device, each with its size"};
+    return "Opened the Grown-ups tab: the daily limit, the week's minutes and " + std::to_string(videos) +
+           (videos == 1 ? " video" : " videos") + " on this device, each with its size";
 }
 
 }  // namespace app

@@ -22,6 +22,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
+#include "platform/services/Error.h"
 
 namespace app {
 
@@ -54,10 +55,7 @@ public:
 
 private:
     // A step's outcome: what happened, or why it failed.
-    struct Outcome {
-        bool ok = true;
-        std::string text;
-    };
+    using Outcome = services::ErrorOr<std::string>;
 
     Outcome Start();
     Outcome TapRhyme();
@@ -82,15 +80,15 @@ private:
     // which the simulated clock races ahead of.
     bool RunUntilRealTime(const std::function<bool()>& holds, double seconds);
     void RunFor(double seconds);
-    // Taps the object at `path`; the error, if the tap could not be made.
-    std::optional<std::string> Tap(const std::string& path);
+    // Taps the object at `path`; fails when the tap could not be made.
+    services::ErrorOr<> Tap(const std::string& path);
     void Report(int number, std::string_view name, const Outcome& outcome);
     struct Step {
         const char* shot;
         Outcome (Tour::*run)();
     };
-    // The gate's words as digits; nullopt, with the problem, for a word that is none.
-    std::optional<std::vector<int>> GateDigits(std::string& problem);
+    // The gate's words as digits; fails on a word that is none.
+    services::ErrorOr<std::vector<int>> GateDigits();
     // Runs `steps` on a started app, numbering on from the steps already run.
     int RunSteps(const ScriptEnvironment& environment, const std::vector<Step>& steps);
 

@@ -11,16 +11,16 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
-    if (!parsed.error.empty()) {
-        std::cerr << "rhymes: " << parsed.error << "\n\n" << app::UsageText("rhymes");
+    const auto parsed = app::ParseCommandLine(arguments);
+    if (!parsed) {
+        std::cerr << "rhymes: " << parsed.error().message << "\n\n" << app::UsageText("rhymes");
         return 2;
     }
-    if (parsed.options.help) {
+    if (parsed->help) {
         std::cout << app::UsageText("rhymes");
         return 0;
     }
-    if (parsed.options.version) {
+    if (parsed->version) {
         std::cout << build_config::PRODUCT_NAME << " " << build_config::VERSION_TEXT << "\n";
         return 0;
     }
@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
     // threshold each is mapped on its own and handed back when freed, where the default
     // rises past them after the first free and keeps their memory in the heap at rest.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    return app::RunApp(parsed.options);
+    return app::RunApp(*parsed);
 }

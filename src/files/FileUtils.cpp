@@ -1,5 +1,6 @@
 #include "files/FileUtils.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -51,40 +52,36 @@ void FileUtils::RemoveUnfinishedWrites() {
     AtomicFileWriter::RemoveStrayTemporaries(services::Platform::Current().dataFolder, GetCacheRootPath());
 }
 
-std::string FileUtils::WriteFile(const IMedia& media, const std::string& name,
-                                 const std::vector<uint8_t>& bytes) {
+services::ErrorOr<> FileUtils::WriteFile(const IMedia& media, const std::string& name,
+                                         const std::vector<uint8_t>& bytes) {
     const fs::path& root = services::Platform::Current().dataFolder;
-    std::string error;
-    if (services::FolderBelow::Open(root, GetVideoFolderPath(media), true, error).IsOpen())
-        error = AtomicFileWriter::Write(root, name, bytes);
-    if (!error.empty()) services::Log::Info(error);
-    return error;
+    const auto folder = services::FolderBelow::Open(root, GetVideoFolderPath(media), true);
+    auto written = folder ? AtomicFileWriter::Write(root, name, bytes) : services::Fail(folder.error());
+    if (!written) services::Log::Info(written.error().message);
+    return written;
 }
 
 void FileUtils::DeleteFolder(const std::string& path) {
-    const std::string error =
-        services::FolderBelow::RemoveTree(services::Platform::Current().dataFolder, path);
-    if (error == "not found")
+    const auto removed = services::FolderBelow::RemoveTree(services::Platform::Current().dataFolder, path);
+    if (removed) return;
+    if (removed.error().code == ENOENT)
         services::Log::Info("Folder Not Found: " + path);
-    else if (!error.empty())
-        services::Log::Info(error);
+    else
+        services::Log::Info(removed.error().message);
 }
 
 void FileUtils::DeleteFile(const std::string& path) {
-    const std::string error =
-        services::FolderBelow::RemoveFile(services::Platform::Current().dataFolder, path);
-    if (!error.empty()) services::Log::Info(error);
+    const auto removed = services::FolderBelow::RemoveFile(services::Platform::Current().dataFolder, path);
+    if (!removed) services::Log::Info(removed.error().message);
 }
 
 bool FileUtils::CheckIfExist(const std::string& path) {
-    std::string refused;
-    const bool held =
-        services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path, refused);
+    const auto held = services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path);
     // Every redraw asks again; a link is told once per run.
     static std::set<std::string> told;
-    if (!refused.empty() && told.insert(refused).second)
-        services::Log::Info(refused + "; the video counts as not cached");
-    return held;
+    if (!held && told.insert(held.error().message).second)
+        services::Log::Info(held.error().message + "; the video counts as not cached");
+    return held.value_or(false);
 }
 
 std::string FileUtils::GetExtension(const std::string& mediaFileUrl) {

@@ -10,6 +10,7 @@
 
 #include "files/AudioClip.h"
 #include "files/IMedia.h"
+#include "platform/services/Error.h"
 #include "platform/ui/Sprite.h"
 
 class FileUtils {
@@ -24,10 +25,9 @@ public:
     // Creates the media's folder if needed and writes `bytes` to `name`, replacing any file
     // there. The bytes go to a synced temporary file beside it first and are renamed over
     // it, so a video file is either whole or absent, even if the process dies mid-write.
-    // No symbolic link below the data folder is followed. Empty text on success, else the
-    // error (also logged).
-    static std::string WriteFile(const IMedia& media, const std::string& name,
-                                 const std::vector<uint8_t>& bytes);
+    // No symbolic link below the data folder is followed. A failure is also logged.
+    static services::ErrorOr<> WriteFile(const IMedia& media, const std::string& name,
+                                         const std::vector<uint8_t>& bytes);
     // Deletes the temporaries of writes that never finished (the app was killed mid-write).
     // Call when no write is under way, e.g. before the grid reads the cache.
     static void RemoveUnfinishedWrites();

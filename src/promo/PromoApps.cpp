@@ -36,13 +36,13 @@ std::string StreamingAssetPath(const services::ResourceBundle* bundle) {
 }
 
 // Below the cache folder no symbolic link is followed, so a planted one cannot redirect a write.
-std::string WriteFile(const std::filesystem::path& cacheFolder, const std::filesystem::path& path,
-                      std::span<const uint8_t> bytes) {
+services::ErrorOr<> WriteFile(const std::filesystem::path& cacheFolder, const std::filesystem::path& path,
+                              std::span<const uint8_t> bytes) {
     return AtomicFileWriter::Write(cacheFolder, path, bytes);
 }
 
-std::string WriteFile(const std::filesystem::path& cacheFolder, const std::filesystem::path& path,
-                      const std::string& text) {
+services::ErrorOr<> WriteFile(const std::filesystem::path& cacheFolder, const std::filesystem::path& path,
+                              const std::string& text) {
     return WriteFile(cacheFolder, path,
                      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
@@ -53,15 +53,13 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
     std::error_code error;
     if (const std::uintmax_t size = std::filesystem::file_size(file, error);
         !error && size > PromoApps::MAX_CATALOGUE_BYTES)
-        return ParsedApps("larger than " + std::to_string(PromoApps::MAX_CATALOGUE_BYTES) + " bytes");
-    std::string refused;
-    const std::optional<std::string> text =
-        services::FolderBelow::ReadFile(owner.platform().cacheFolder, file, refused);
-    if (!refused.empty()) Error("[promo] " + refused);
-    if (!text || text->empty()) return std::nullopt;
-    ParsedApps parsed = ParseCache(*text, &owner);
-    if (const auto* list = std::get_if<PromoAppList>(&parsed); list && list->size() > PromoApps::MAX_APPS)
-        parsed = "more than " + std::to_string(PromoApps::MAX_APPS) + " apps";
+        return services::Fail("larger than " + std::to_string(PromoApps::MAX_CATALOGUE_BYTES) + " bytes");
+    const auto text = services::FolderBelow::ReadFile(owner.platform().cacheFolder, file);
+    if (!text) Error("[promo] " + text.error().message);
+    if (!text || !*text || (*text)->empty()) return std::nullopt;
+    ParsedApps parsed = ParseCache(**text, &owner);
+    if (parsed && parsed->size() > PromoApps::MAX_APPS)
+        parsed = services::Fail("more than " + std::to_string(PromoApps::MAX_APPS) + " apps");
     return parsed;
 }
 
@@ -105,11 +103,10 @@ engine::Task PromoApps::LoadOld() {
     const std::filesystem::path cacheFile = CacheFilePath();
     PromoAppList apps;
     if (std::optional<ParsedApps> read = ReadCacheFile(cacheFile, *this)) {
-        ParsedApps& parsed = *read;
-        if (auto* list = std::get_if<PromoAppList>(&parsed)) {
-            apps = std::move(*list);
+        if (*read) {
+            apps = std::move(**read);
         } else {
-            Info("[promo] Failed to load promo. " + std::get<std::string>(parsed) +
+            Info("[promo] Failed to load promo. " + read->error().message +
                  ". Cached file may be corrupt. Deleting it..");
             std::error_code ignored;
             std::filesystem::remove(cacheFile, ignored);
@@ -140,13 +137,13 @@ engine::Task PromoApps::LoadDefault() {
     const std::optional<std::string> text = FileUtils::GetAsset<std::optional<std::string>>("promo");
     co_await engine::NextFrame{};
 
-    ParsedApps parsed = text ? ParseCatalogue(*text, this) : ParsedApps(std::string("no packaged catalogue"));
+    ParsedApps parsed = text ? ParseCatalogue(*text, this) : services::Fail("no packaged catalogue");
     PromoAppList apps;
-    if (auto* list = std::get_if<PromoAppList>(&parsed)) {
-        apps = std::move(*list);
+    if (parsed) {
+        apps = std::move(*parsed);
         Info(CacheJson(apps));
     } else {
-        Info("[promo] Failed to parse promo file at " + path + " Error: " + std::get<std::string>(parsed) +
+        Info("[promo] Failed to parse promo file at " + path + " Error: " + parsed.error().message +
              ". File contents:\n" + text.value_or(""));
     }
     Info("[promo] Found " + std::to_string(apps.size()) + " promo apps in default file " + path);
@@ -182,26 +179,26 @@ engine::Task PromoApps::CheckForNewPromo() {
         co_return;
     }
     ParsedApps parsed = ParseCatalogue(text, this);
-    if (const auto* list = std::get_if<PromoAppList>(&parsed); list && list->size() > MAX_APPS) {
-        Error("[promo] Promo file lists " + std::to_string(list->size()) + " apps, more than " +
+    if (parsed && parsed->size() > MAX_APPS) {
+        Error("[promo] Promo file lists " + std::to_string(parsed->size()) + " apps, more than " +
               std::to_string(MAX_APPS));
-        parsed = std::string("too many apps");
+        parsed = services::Fail("too many apps");
     }
-    if (const auto* list = std::get_if<PromoAppList>(&parsed); list && !ImageLinksAllowed(*list, url)) {
+    if (parsed && !ImageLinksAllowed(*parsed, url)) {
         Error("[promo] Promo file links images outside the web");
-        parsed = std::string("image links outside the web");
+        parsed = services::Fail("image links outside the web");
     }
-    if (!std::holds_alternative<PromoAppList>(parsed)) {
+    if (!parsed) {
         Error("[promo] Promo file poorly formatted.");
         Info("Finally..!!");
         co_return;
     }
     Info("Finally..!!");
 
-    PromoAppList apps = std::move(std::get<PromoAppList>(parsed));
-    std::string folderError;
-    if (!services::FolderBelow::Open(_platform.cacheFolder, CacheFolderPath(), true, folderError).IsOpen())
-        Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folderError);
+    PromoAppList apps = std::move(*parsed);
+    if (const auto folder = services::FolderBelow::Open(_platform.cacheFolder, CacheFolderPath(), true);
+        !folder)
+        Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folder.error().message);
 
     std::vector<std::string> urls;
     for (const auto& app : apps) urls.push_back(app->thumbnailUrl);
@@ -226,28 +223,28 @@ engine::Task PromoApps::CheckForNewPromo() {
 void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::EncodedImage>& textures) {
     const std::filesystem::path folder = CacheFolderPath();
     const size_t count = apps.size();
-    std::string failure;
+    services::ErrorOr<> written;
     for (size_t i = 0; i < 2 * count; ++i) {
         const bool thumbnail = i < count;
-        if (!thumbnail && !failure.empty()) break;
+        if (!thumbnail && !written) break;
         gui::ImageData image;
         std::vector<uint8_t> png;
         if (thumbnail) {
             image = textures[i].Decode(MAX_THUMBNAIL_SIDE);
-            if (failure.empty()) png = gui::EncodePng(image);
+            if (written) png = gui::EncodePng(image);
         } else {
             png = textures[i].EncodePng();
         }
-        if (failure.empty()) {
+        if (written) {
             const std::string name =
                 apps[i % count]->FileName() + (thumbnail ? "_thumbnail.png" : "_image.png");
-            failure =
-                png.empty() ? "cannot encode " + name : WriteFile(_platform.cacheFolder, folder / name, png);
+            written = png.empty() ? services::Fail("cannot encode " + name)
+                                  : WriteFile(_platform.cacheFolder, folder / name, png);
         }
         if (thumbnail) apps[i]->SetThumbnail(std::move(image));
     }
-    if (failure.empty()) failure = WriteFile(_platform.cacheFolder, CacheFilePath(), CacheJson(apps));
-    if (!failure.empty()) Error("[promo] Failed to write the promo cache: " + failure);
+    if (written) written = WriteFile(_platform.cacheFolder, CacheFilePath(), CacheJson(apps));
+    if (!written) Error("[promo] Failed to write the promo cache: " + written.error().message);
 }
 
 void PromoApps::LoadImages(ProgressCallback progress, CompleteCallback complete, ErrorCallback error) {

@@ -9,14 +9,14 @@
 #pragma once
 
 #include <string>
-#include <variant>
 
+#include "platform/services/Error.h"
 #include "promo/PromoApp.h"
 
 namespace promo {
 
 // The list, or the reason it could not be read.
-using ParsedApps = std::variant<PromoAppList, std::string>;
+using ParsedApps = services::ErrorOr<PromoAppList>;
 
 // Records are bound to `owner`.
 ParsedApps ParseCatalogue(const std::string& text, const PromoApps* owner);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -52,9 +53,10 @@ public:
     void PushClip(engine::Rect) override {}
     void PopClip() override {}
     void Present() override {}
-    bool SaveScreenshot(const std::string& path) override {
+    services::ErrorOr<> SaveScreenshot(const std::string& path) override {
         shots.push_back(path);
-        return succeed;
+        if (succeed) return {};
+        return services::Fail("Could not write " + path + ": No space left on device", ENOSPC);
     }
     engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }
 };
@@ -259,7 +261,7 @@ TEST_F(ScriptDriverTest, ShotsGoToTheRenderer) {
     EXPECT_EQ(ok[0], (json{{"cmd", "shot"}, {"ok", true}, {"file", "out/first.png"}}));
     renderer.succeed = false;
     const std::vector<json> failed = Run("shot /nowhere/x.png\n");
-    EXPECT_EQ(failed[0]["error"], "cannot write /nowhere/x.png");
+    EXPECT_EQ(failed[0]["error"], "Could not write /nowhere/x.png: No space left on device");
     EXPECT_EQ(renderer.shots, (std::vector<std::string>{"out/first.png", "/nowhere/x.png"}));
 }
 

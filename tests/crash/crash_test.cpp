@@ -430,11 +430,11 @@ private:
         if (const std::string integrity = IntegrityCheck(database); integrity != "ok")
             return Fail(where + ": preference store integrity check: " + integrity);
         auto opened = backends::SqlitePreferenceStore::Open(_data.path());
-        if (!opened.store) return Fail(where + ": preference store does not open: " + opened.error);
+        if (!opened) return Fail(where + ": preference store does not open: " + opened.error().message);
         for (size_t i = 0; i < std::size(TOGGLES); ++i)
-            _state.settings[i] = opened.store->GetInt(TOGGLES[i].key, 1);
+            _state.settings[i] = (*opened)->GetInt(TOGGLES[i].key, 1);
         for (size_t i = 0; i < std::size(COUNTERS); ++i) {
-            _state.counters[i] = opened.store->GetInt(COUNTERS[i], 0);
+            _state.counters[i] = (*opened)->GetInt(COUNTERS[i], 0);
             if (_state.counters[i] < before.counters[i])
                 Fail(where + ": " + COUNTERS[i] + " went down from " + std::to_string(before.counters[i]) +
                      " to " + std::to_string(_state.counters[i]));

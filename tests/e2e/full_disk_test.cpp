@@ -57,9 +57,8 @@ TEST_F(FullDiskTest, TheAppStartsPlaysWhatIsCachedAndKeepsTheSecondsWatched) {
     EXPECT_GT(watched, 10) << "the video did not count as watched";
 
     auto stored = backends::SqlitePreferenceStore::Open(folder);
-    ASSERT_TRUE(stored.store) << stored.error;
-    EXPECT_GE(stored.store->GetInt("screen_time_seconds"), watched - 10)
-        << "a restart gave watched time back";
+    ASSERT_TRUE(stored) << stored.error().message;
+    EXPECT_GE((*stored)->GetInt("screen_time_seconds"), watched - 10) << "a restart gave watched time back";
     for (const fs::path& file : FilesUnder(folder))
         EXPECT_EQ(file.filename().string().find(AtomicFileWriter::TEMP_MARK), std::string::npos)
             << "half-written: " << file;

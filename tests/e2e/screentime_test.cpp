@@ -22,11 +22,11 @@ protected:
     // app is not running.
     void SetToday(int seconds, int limit = 0) {
         auto opened = backends::SqlitePreferenceStore::Open(data());
-        ASSERT_TRUE(opened.store) << opened.error;
-        opened.store->SetInt("screen_time_day", history::LocalDay(std::chrono::system_clock::now()));
-        opened.store->SetInt("screen_time_seconds", seconds);
-        if (limit) opened.store->SetInt("screen_time_limit", limit);
-        opened.store->Save();
+        ASSERT_TRUE(opened) << opened.error().message;
+        (*opened)->SetInt("screen_time_day", history::LocalDay(std::chrono::system_clock::now()));
+        (*opened)->SetInt("screen_time_seconds", seconds);
+        if (limit) (*opened)->SetInt("screen_time_limit", limit);
+        (*opened)->Save();
     }
 
     static bool PlayerOpen(AppSession& app) {

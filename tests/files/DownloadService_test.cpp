@@ -123,7 +123,7 @@ TEST_F(DownloadServiceTest, AVideoIsSavedBelowTheDataFolderBoundedAndCheckedOffT
     EXPECT_EQ(http.options.saveAs, VideoPath("a"));
     EXPECT_EQ(http.options.maxBodyBytes, 5000u);
     ASSERT_TRUE(http.options.checkFirstBytes);
-    EXPECT_NE(http.options.checkFirstBytes(std::vector<uint8_t>{'<', 'h', 't', 'm', 'l'}), "");
+    EXPECT_FALSE(http.options.checkFirstBytes(std::vector<uint8_t>{'<', 'h', 't', 'm', 'l'}));
     Start("http://cdn/b.webm", "b");
     EXPECT_EQ(http.options.maxBodyBytes, 2ull << 30);  // the build's default
 }

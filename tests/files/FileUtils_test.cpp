@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/ErrorText.h"
 #include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
 #include "support/ReadWholeFile.h"
@@ -59,8 +60,10 @@ TEST_F(FileUtilsTest, CacheLayoutIsOneFolderPerVideoUnderTheDataFolder) {
 
 TEST_F(FileUtilsTest, WriteFileCreatesTheFoldersThenReplacesTheFileWhole) {
     std::string path = FileUtils::GetVideoFilePath(media);
-    EXPECT_EQ(FileUtils::WriteFile(media, path, {'o', 'l', 'd', ' ', 'v', 'i', 'd', 'e', 'o'}), "");
-    EXPECT_EQ(FileUtils::WriteFile(media, path, {'n', 'e', 'w'}), "");
+    EXPECT_EQ(
+        support::ErrorText(FileUtils::WriteFile(media, path, {'o', 'l', 'd', ' ', 'v', 'i', 'd', 'e', 'o'})),
+        "");
+    EXPECT_EQ(support::ErrorText(FileUtils::WriteFile(media, path, {'n', 'e', 'w'})), "");
     EXPECT_EQ(support::ReadWholeFile(path), "new");
     EXPECT_TRUE(FileUtils::CheckIfExist(path));
     // The folder holds exactly the video.
@@ -71,7 +74,8 @@ TEST_F(FileUtilsTest, AFailedWriteReturnsAndLogsTheErrorAndLeavesNoFile) {
     fs::create_directories(Root());
     std::ofstream(Root() / "twinkle") << "a file where the folder should be";
     support::LogCapture log;
-    std::string error = FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'});
+    const std::string error =
+        support::ErrorText(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'}));
     EXPECT_FALSE(error.empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], error);
@@ -79,7 +83,7 @@ TEST_F(FileUtilsTest, AFailedWriteReturnsAndLogsTheErrorAndLeavesNoFile) {
 }
 
 TEST_F(FileUtilsTest, DeleteFolderRemovesEverythingOrLogsTheMissingPath) {
-    FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'});
+    ASSERT_EQ(support::ErrorText(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'})), "");
     FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
     EXPECT_FALSE(fs::exists(Root()));
 
@@ -100,7 +104,7 @@ TEST_F(FileUtilsTest, ALinkWhereTheCacheFolderShouldBeIsRefused) {
 
     support::LogCapture log;
     FileUtils::RemoveUnfinishedWrites();
-    EXPECT_NE(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'}), "");
+    EXPECT_FALSE(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'}));
     FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
     const std::vector<std::string> lines = log.lines();
     ASSERT_EQ(lines.size(), 3u);

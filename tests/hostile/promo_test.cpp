@@ -3,9 +3,8 @@
 // the list is an error for the catalogue and no apps for the cache; a hostile value in a
 // record makes the whole list an error, never a half-read record.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <variant>
+#include <nlohmann/json.hpp>
 
 #include "hostile/Corpus.h"
 #include "promo/PromoJson.h"
@@ -32,14 +31,10 @@ const nlohmann::json CACHE_APP = {
 };
 
 std::string ErrorOf(const promo::ParsedApps& parsed) {
-    const auto* error = std::get_if<std::string>(&parsed);
-    return error ? *error : std::string();
+    return parsed ? std::string() : parsed.error().message;
 }
 
-size_t AppsIn(const promo::ParsedApps& parsed) {
-    const auto* apps = std::get_if<promo::PromoAppList>(&parsed);
-    return apps ? apps->size() : SIZE_MAX;
-}
+size_t AppsIn(const promo::ParsedApps& parsed) { return parsed ? parsed->size() : SIZE_MAX; }
 
 TEST(HostilePromo, EveryCorpusDocumentGivesItsDocumentedResult) {
     for (const auto& [file, text, reference] : hostile::JsonDocuments()) {
@@ -97,7 +92,7 @@ TEST(HostilePromo, AHostileValueInARecordMakesTheListAnError) {
             nullptr);
         ASSERT_EQ(AppsIn(catalogue), expected);
         if (expected == 2u) {
-            EXPECT_EQ(std::get<promo::PromoAppList>(catalogue)[1]->googleUrl, value.get<std::string>());
+            EXPECT_EQ(catalogue.value()[1]->googleUrl, value.get<std::string>());
         }
 
         nlohmann::json cacheApp = CACHE_APP;
@@ -107,10 +102,9 @@ TEST(HostilePromo, AHostileValueInARecordMakesTheListAnError) {
         ASSERT_EQ(AppsIn(cache), expected);
         // What the cache file keeps reads back the same, whatever the name holds.
         if (expected == 2u) {
-            const promo::ParsedApps again =
-                promo::ParseCache(promo::CacheJson(std::get<promo::PromoAppList>(cache)), nullptr);
+            const promo::ParsedApps again = promo::ParseCache(promo::CacheJson(cache.value()), nullptr);
             ASSERT_EQ(AppsIn(again), 2u);
-            EXPECT_EQ(std::get<promo::PromoAppList>(again)[1]->name, value.get<std::string>());
+            EXPECT_EQ(again.value()[1]->name, value.get<std::string>());
         }
     }
 }

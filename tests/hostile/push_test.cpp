@@ -3,21 +3,18 @@
 // message; a corpus value in a field that wants text or an object refuses the message
 // unless it has that shape.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <variant>
+#include <nlohmann/json.hpp>
 
 #include "hostile/Corpus.h"
 #include "platform/backends/mosquitto/PushMessageDecoder.h"
 
 namespace {
 
-using Decoded = std::variant<services::PushMessage, std::string>;
+using Decoded = services::ErrorOr<services::PushMessage>;
 
-const services::PushMessage* MessageOf(const Decoded& decoded) {
-    return std::get_if<services::PushMessage>(&decoded);
-}
+const services::PushMessage* MessageOf(const Decoded& decoded) { return decoded ? &*decoded : nullptr; }
 
 TEST(HostilePush, EveryCorpusPayloadIsRefusedUnlessItIsAnObject) {
     for (const auto& [file, text, reference] : hostile::JsonDocuments()) {
@@ -29,7 +26,7 @@ TEST(HostilePush, EveryCorpusPayloadIsRefusedUnlessItIsAnObject) {
         const services::PushMessage* message = MessageOf(decoded);
         if (text.size() > backends::MAX_PAYLOAD_BYTES || !reference.is_object()) {
             ASSERT_FALSE(message);
-            EXPECT_FALSE(std::get<std::string>(decoded).empty());
+            EXPECT_FALSE(decoded.error().message.empty());
         } else {
             ASSERT_TRUE(message);
             EXPECT_FALSE(message->notification);

@@ -25,8 +25,8 @@ class PlayerSceneMpvTest : public player_testing::PlayerSceneTest {
 protected:
     void SetUp() override {
         auto created = backends::SdlWindow::Create({.title = "test", .headless = true});
-        ASSERT_NE(created.window, nullptr) << created.error;
-        window = std::move(created.window);
+        ASSERT_TRUE(created) << created.error().message;
+        window = std::move(*created);
         platform.video = &mpv;
         for (const char* id : {"b", "d"}) {
             auto folder = dataFolder() / "PlayLocalFolder" / id;

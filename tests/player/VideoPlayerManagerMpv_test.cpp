@@ -30,8 +30,8 @@ protected:
 
     void SetUp() override {
         auto created = backends::SdlWindow::Create({.title = "test", .headless = true});
-        ASSERT_NE(created.window, nullptr) << created.error;
-        window = std::move(created.window);
+        ASSERT_TRUE(created) << created.error().message;
+        window = std::move(*created);
         platform.video = &factory;
         engine::SceneObject& object = world().CreateObject("VideoPlayer");
         object.transform.Stretch();

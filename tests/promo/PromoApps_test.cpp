@@ -452,11 +452,11 @@ TEST(PromoJson, EveryCorpusFileGivesAListOrAnErrorNeverACrash) {
         SCOPED_TRACE(entry.path().filename().string());
         const promo::ParsedApps catalogue = promo::ParseCatalogue(*text, nullptr);
         const promo::ParsedApps cache = promo::ParseCache(*text, nullptr);
-        if (const auto* error = std::get_if<std::string>(&catalogue)) {
-            EXPECT_FALSE(error->empty());
+        if (!catalogue) {
+            EXPECT_FALSE(catalogue.error().message.empty());
         }
-        if (const auto* error = std::get_if<std::string>(&cache)) {
-            EXPECT_FALSE(error->empty());
+        if (!cache) {
+            EXPECT_FALSE(cache.error().message.empty());
         }
         ++files;
     }

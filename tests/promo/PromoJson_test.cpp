@@ -9,7 +9,7 @@ promo::PromoAppList Apps(const std::string& thumbnail, const std::string& image)
                              R"(", "ImageLink": ")" + image +
                              R"(", "StoreLink": {"Google": "g", "Amazon": "a", "Apple": "p"}}]})";
     auto parsed = promo::ParseCatalogue(text, nullptr);
-    return std::get<promo::PromoAppList>(parsed);
+    return parsed.value();
 }
 
 TEST(PromoImageLinks, ACatalogueFromTheWebMayNotPointAtLocalFiles) {
@@ -20,7 +20,8 @@ TEST(PromoImageLinks, ACatalogueFromTheWebMayNotPointAtLocalFiles) {
         bool allowed;
     } cases[] = {
         {"https://cdn.example/moreapps.json", "https://cdn.example/t.png", "http://cdn.example/i.png", true},
-        {"https://cdn.example/moreapps.json", "file:///home/user/.ssh/id_rsa", "https://cdn.example/i.png", false},
+        {"https://cdn.example/moreapps.json", "file:///home/user/.ssh/id_rsa", "https://cdn.example/i.png",
+         false},
         {"https://cdn.example/moreapps.json", "https://cdn.example/t.png", "file:///etc/shadow", false},
         {"https://cdn.example/moreapps.json", "ftp://cdn.example/t.png", "https://cdn.example/i.png", false},
         {"https://cdn.example/moreapps.json", "", "https://cdn.example/i.png", false},

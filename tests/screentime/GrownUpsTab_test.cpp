@@ -112,8 +112,8 @@ TEST_F(GrownUpsTabTest, EveryTextAndTargetIsBigEnoughInEveryWindowAndTheTabScrol
         SCOPED_TRACE(size);
         auto created =
             backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
-        ASSERT_TRUE(created.window) << created.error;
-        backends::SdlRenderer& renderer = created.window->renderer();
+        ASSERT_TRUE(created) << created.error().message;
+        backends::SdlRenderer& renderer = (*created)->renderer();
         const backends::CanvasScaling scaling = renderer.Scaling();
         world().SetCanvasSize(scaling.CanvasSize());
         OpenTab();

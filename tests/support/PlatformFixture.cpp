@@ -24,8 +24,8 @@ void PlatformFixture::DestroyWorld() { _world.reset(); }
 void PlatformFixture::ReopenPreferences() {
     _preferences.reset();
     auto opened = backends::SqlitePreferenceStore::Open(_folder.path());
-    if (!opened.store) throw std::runtime_error(opened.error);
-    _preferences = std::move(opened.store);
+    if (!opened) throw std::runtime_error(opened.error().message);
+    _preferences = std::move(*opened);
     platform.preferences = _preferences.get();
 }
 

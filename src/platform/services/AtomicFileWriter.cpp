@@ -19,8 +19,8 @@ namespace {
 constexpr std::size_t SUFFIX_LENGTH = 6;
 constexpr int CREATE_ATTEMPTS = 100;
 
-std::string Describe(const std::string& what, const fs::path& path, int error) {
-    return what + " " + path.string() + ": " + std::strerror(error);
+services::Error Describe(const std::string& what, const fs::path& path, int error) {
+    return services::Error::FromErrno(what + " " + path.string(), error);
 }
 
 std::string RandomSuffix() {
@@ -34,45 +34,42 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-std::unique_ptr<AtomicFileWriter::Stream> AtomicFileWriter::Open(const fs::path& root, const fs::path& target,
-                                                                 std::string& error) {
+services::ErrorOr<std::unique_ptr<AtomicFileWriter::Stream>> AtomicFileWriter::Open(const fs::path& root,
+                                                                                    const fs::path& target) {
     const std::string name = target.filename().string();
-    if (name.empty() || name == "." || name == "..") {
-        error = "Refused " + target.string() + ": not a file name";
-        return nullptr;
-    }
-    services::FolderBelow folder = services::FolderBelow::Open(root, target.parent_path(), true, error);
-    if (!folder.IsOpen()) return nullptr;
+    if (name.empty() || name == "." || name == "..")
+        return services::Fail("Refused " + target.string() + ": not a file name", EINVAL);
+    const auto folder = services::FolderBelow::Open(root, target.parent_path(), true);
+    if (!folder) return services::Fail(folder.error());
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         std::string temporary = name + TEMP_MARK + RandomSuffix();
-        const int fd = ::openat(folder.fd(), temporary.c_str(),
+        const int fd = ::openat(folder->fd(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            const int folderFd = ::dup(folder.fd());
+            const int folderFd = ::dup(folder->fd());
             if (folderFd < 0) {
-                error = Describe("Could not keep the folder of", target, errno);
+                const int failure = errno;
                 ::close(fd);
-                ::unlinkat(folder.fd(), temporary.c_str(), 0);
-                return nullptr;
+                ::unlinkat(folder->fd(), temporary.c_str(), 0);
+                return services::Fail(Describe("Could not keep the folder of", target, failure));
             }
             return std::unique_ptr<Stream>(new Stream(folderFd, fd, target, std::move(temporary)));
         }
         if (errno != EEXIST) break;
     }
-    error = Describe("Could not create a temporary file for", target, errno);
-    return nullptr;
+    return services::Fail(Describe("Could not create a temporary file for", target, errno));
 }
 
-std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target,
-                                    std::span<const uint8_t> bytes) {
-    std::string error;
-    auto stream = Open(root, target, error);
-    if (!stream) return error;
-    error = stream->Append(bytes);
-    return error.empty() ? stream->Commit() : error;
+services::ErrorOr<> AtomicFileWriter::Write(const fs::path& root, const fs::path& target,
+                                            std::span<const uint8_t> bytes) {
+    auto stream = Open(root, target);
+    if (!stream) return services::Fail(stream.error());
+    if (auto appended = (*stream)->Append(bytes); !appended) return appended;
+    return (*stream)->Commit();
 }
 
-std::string AtomicFileWriter::Write(const fs::path& root, const fs::path& target, std::string_view text) {
+services::ErrorOr<> AtomicFileWriter::Write(const fs::path& root, const fs::path& target,
+                                            std::string_view text) {
     return Write(root, target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
@@ -85,34 +82,35 @@ AtomicFileWriter::Stream::~Stream() {
     ::close(_folderFd);
 }
 
-std::string AtomicFileWriter::Stream::Append(std::span<const uint8_t> bytes) {
-    if (_fd < 0) return "Could not write " + _target.string() + ": the file is closed";
+services::ErrorOr<> AtomicFileWriter::Stream::Append(std::span<const uint8_t> bytes) {
+    if (_fd < 0) return services::Fail("Could not write " + _target.string() + ": the file is closed", EBADF);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(_fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Describe("Could not write", _target.parent_path() / _temporaryName, errno);
+            return services::Fail(Describe("Could not write", _target.parent_path() / _temporaryName, errno));
         }
         done += static_cast<std::size_t>(n);
     }
-    return "";
+    return {};
 }
 
-std::string AtomicFileWriter::Stream::Commit() {
+services::ErrorOr<> AtomicFileWriter::Stream::Commit() {
     const fs::path temporary = _target.parent_path() / _temporaryName;
-    if (_fd < 0) return "Could not finish " + _target.string() + ": the file is closed";
-    if (::fsync(_fd) != 0) return Describe("Could not sync", temporary, errno);
+    if (_fd < 0)
+        return services::Fail("Could not finish " + _target.string() + ": the file is closed", EBADF);
+    if (::fsync(_fd) != 0) return services::Fail(Describe("Could not sync", temporary, errno));
     const int fd = std::exchange(_fd, -1);
-    if (::close(fd) != 0) return Describe("Could not close", temporary, errno);
+    if (::close(fd) != 0) return services::Fail(Describe("Could not close", temporary, errno));
     const std::string name = _target.filename().string();
     if (::renameat(_folderFd, _temporaryName.c_str(), _folderFd, name.c_str()) != 0)
-        return Describe("Could not rename", temporary, errno);
+        return services::Fail(Describe("Could not rename", temporary, errno));
     _committed = true;
     // The content is in place; a folder that cannot be synced only weakens durability.
     if (::fsync(_folderFd) != 0)
-        services::Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno));
-    return "";
+        services::Log::Info(Describe("Could not sync the folder", _target.parent_path(), errno).message);
+    return {};
 }
 
 bool AtomicFileWriter::IsTemporaryName(const std::string& fileName) {
@@ -122,8 +120,8 @@ bool AtomicFileWriter::IsTemporaryName(const std::string& fileName) {
 }
 
 void AtomicFileWriter::RemoveStrayTemporaries(const fs::path& root, const fs::path& folder) {
-    const std::string error = services::FolderBelow::RemoveFiles(root, folder, IsTemporaryName);
-    if (!error.empty()) services::Log::Info(error);
+    if (const auto removed = services::FolderBelow::RemoveFiles(root, folder, IsTemporaryName); !removed)
+        services::Log::Info(removed.error().message);
 }
 
 void AtomicFileWriter::RemoveStrayTemporariesOf(const fs::path& root, const fs::path& target) {
@@ -136,6 +134,7 @@ void AtomicFileWriter::RemoveStrayTemporariesOf(const fs::path& root, const fs::
             return rest.size() == mark.size() + SUFFIX_LENGTH && rest.starts_with(mark);
         });
     };
-    const std::string error = services::FolderBelow::RemoveFiles(root, target.parent_path(), isStray, false);
-    if (!error.empty()) services::Log::Info(error);
+    if (const auto removed = services::FolderBelow::RemoveFiles(root, target.parent_path(), isStray, false);
+        !removed)
+        services::Log::Info(removed.error().message);
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/Error.h"
+
 class AtomicFileWriter {
 public:
     static constexpr const char* TEMP_MARK = ".part-";
@@ -33,10 +35,10 @@ public:
         Stream(const Stream&) = delete;
         Stream& operator=(const Stream&) = delete;
 
-        // Empty text on success, else what failed; after a failure only destruction is left.
-        std::string Append(std::span<const uint8_t> bytes);
+        // After a failure only destruction is left.
+        services::ErrorOr<> Append(std::span<const uint8_t> bytes);
         // Syncs the temporary, renames it over the target and syncs the folder.
-        std::string Commit();
+        services::ErrorOr<> Commit();
 
     private:
         friend class AtomicFileWriter;
@@ -50,16 +52,16 @@ public:
     };
 
     // Creates the temporary for `target`, which must lie below `root`, creating the missing
-    // folders between them. nullptr on failure, with `error` saying why.
-    static std::unique_ptr<Stream> Open(const std::filesystem::path& root,
-                                        const std::filesystem::path& target, std::string& error);
+    // folders between them.
+    static services::ErrorOr<std::unique_ptr<Stream>> Open(const std::filesystem::path& root,
+                                                           const std::filesystem::path& target);
 
-    // Empty text on success, else a description of what failed; on failure the target is
-    // untouched and no temporary is left behind. Nothing below `root` is trusted.
-    static std::string Write(const std::filesystem::path& root, const std::filesystem::path& target,
-                             std::span<const uint8_t> bytes);
-    static std::string Write(const std::filesystem::path& root, const std::filesystem::path& target,
-                             std::string_view text);
+    // On failure the target is untouched and no temporary is left behind. Nothing below
+    // `root` is trusted.
+    static services::ErrorOr<> Write(const std::filesystem::path& root, const std::filesystem::path& target,
+                                     std::span<const uint8_t> bytes);
+    static services::ErrorOr<> Write(const std::filesystem::path& root, const std::filesystem::path& target,
+                                     std::string_view text);
 
     static bool IsTemporaryName(const std::string& fileName);
     // Deletes the temporaries under `folder` (below `root`, any depth) that a killed process

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/Error.h"
+
 namespace services {
 
 class FolderBelow {
@@ -25,44 +27,40 @@ public:
     FolderBelow& operator=(const FolderBelow&) = delete;
 
     // Opens `folder` (root itself or a folder below it), creating the missing ones when
-    // `create` is set. On failure the result is not open and `error` says why.
-    static FolderBelow Open(const std::filesystem::path& root, const std::filesystem::path& folder,
-                            bool create, std::string& error);
+    // `create` is set. A step where nothing is found fails with the code ENOENT, a link
+    // with ELOOP.
+    static ErrorOr<FolderBelow> Open(const std::filesystem::path& root, const std::filesystem::path& folder,
+                                     bool create);
 
-    bool IsOpen() const { return _fd >= 0; }
-    // Whether a failed Open found nothing at some step (as opposed to a refusal or an error).
-    bool missing() const { return _missing; }
     int fd() const { return _fd; }
     const std::filesystem::path& path() const { return _path; }
 
     // Opens the file `name` in this folder with `flags` (O_NOFOLLOW and O_CLOEXEC added;
-    // created 0600 with O_CREAT). A link there is refused with its own message. -1 on
-    // failure, with `error` saying why (empty when O_CREAT is not set and nothing is there).
-    int OpenFile(const std::string& name, int flags, std::string& error) const;
+    // created 0600 with O_CREAT) and returns its descriptor. A link there is refused with
+    // its own message (code ELOOP); nothing there fails with ENOENT.
+    ErrorOr<int> OpenFile(const std::string& name, int flags) const;
 
     // The content of the regular file `file` below `root`, read without following a link;
-    // a file larger than `maxBytes` is refused unread. Nothing when there is none, with
-    // `error` left empty when nothing is there at all.
-    static std::optional<std::string> ReadFile(const std::filesystem::path& root,
-                                               const std::filesystem::path& file, std::string& error,
-                                               std::uintmax_t maxBytes = UINTMAX_MAX);
-    // Whether a regular file lies at `file` below `root`, reached without a link; `error`
-    // says why not when something other than nothing stands in the way.
-    static bool HoldsFile(const std::filesystem::path& root, const std::filesystem::path& file,
-                          std::string& error);
+    // a file larger than `maxBytes` is refused unread. Nothing (and no error) when nothing
+    // is there at all.
+    static ErrorOr<std::optional<std::string>> ReadFile(const std::filesystem::path& root,
+                                                        const std::filesystem::path& file,
+                                                        std::uintmax_t maxBytes = UINTMAX_MAX);
+    // Whether a regular file lies at `file` below `root`, reached without a link; fails when
+    // a link stands at it or on the way, or a folder on the way cannot be opened.
+    static ErrorOr<bool> HoldsFile(const std::filesystem::path& root, const std::filesystem::path& file);
 
-    // Deletes `folder` below `root` with all it holds, links removed as links. Empty text on
-    // success; "not found" when there is no such folder.
-    static std::string RemoveTree(const std::filesystem::path& root, const std::filesystem::path& folder);
-    // Deletes the file (or link) `file` below `root`. Empty text on success or when nothing
-    // is there.
-    static std::string RemoveFile(const std::filesystem::path& root, const std::filesystem::path& file);
+    // Deletes `folder` below `root` with all it holds, links removed as links. Fails with
+    // ENOENT when there is no such folder.
+    static ErrorOr<> RemoveTree(const std::filesystem::path& root, const std::filesystem::path& folder);
+    // Deletes the file (or link) `file` below `root`; nothing there is a success.
+    static ErrorOr<> RemoveFile(const std::filesystem::path& root, const std::filesystem::path& file);
     // Deletes the regular files in `folder` (and, with `intoFolders`, in the folders under
     // it, at any depth) whose name `matches` accepts. Links are neither followed nor
-    // removed. Returns what could not be done, if anything.
-    static std::string RemoveFiles(const std::filesystem::path& root, const std::filesystem::path& folder,
-                                   const std::function<bool(const std::string&)>& matches,
-                                   bool intoFolders = true);
+    // removed. Fails with the first thing that could not be done; the rest is still tried.
+    static ErrorOr<> RemoveFiles(const std::filesystem::path& root, const std::filesystem::path& folder,
+                                 const std::function<bool(const std::string&)>& matches,
+                                 bool intoFolders = true);
 
     // `path` as a path relative to `root`, if it lies below it (or is it: "."); empty otherwise.
     static std::filesystem::path Below(const std::filesystem::path& root, const std::filesystem::path& path);
@@ -71,7 +69,6 @@ private:
     FolderBelow(int fd, std::filesystem::path path) : _fd(fd), _path(std::move(path)) {}
 
     int _fd = -1;
-    bool _missing = false;
     std::filesystem::path _path;
 };
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Error.h"
+
 namespace services {
 
 struct HttpRequestOptions {
@@ -29,9 +31,9 @@ struct HttpRequestOptions {
     std::filesystem::path saveRoot = {};
     std::filesystem::path saveAs = {};
     // For a saved body: runs on the client's thread with the body's first bytes (at most
-    // FIRST_BYTES) before the file is put in place; a non-empty answer fails the request
-    // with that text. It must touch nothing but its argument.
-    std::function<std::string(std::span<const uint8_t> firstBytes)> checkFirstBytes = {};
+    // FIRST_BYTES) before the file is put in place; an error fails the request with its
+    // message. It must touch nothing but its argument.
+    std::function<ErrorOr<>(std::span<const uint8_t> firstBytes)> checkFirstBytes = {};
     static constexpr std::size_t FIRST_BYTES = 1024;
 };
 

@@ -23,6 +23,7 @@ class IRandom;
 class IPlayHistory;
 class IDateClock;
 class ResourceBundle;
+class Language;
 
 struct Platform {
     IPreferenceStore* preferences = nullptr;
@@ -40,6 +41,8 @@ struct Platform {
     // Always set: every start counts from it.
     const IDateClock* dateClock = nullptr;
     const ResourceBundle* bundle = nullptr;
+    // Null where no texts are translated: every text shows in English.
+    Language* language = nullptr;
     // The persistent data folder: preferences and downloaded videos.
     std::filesystem::path dataFolder;
     // What can be fetched again: the promo list and its images.
@@ -65,6 +68,8 @@ struct Platform {
 
     // The installed set.
     static Platform& Current();
+    // The installed set, or null before any is: for what has a sound default without one.
+    static Platform* Installed();
     static Installation Install(Platform& platform) { return Installation(platform); }
 };
 

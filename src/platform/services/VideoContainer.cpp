@@ -43,11 +43,12 @@ std::string Describe(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::string CheckVideoContainer(std::span<const uint8_t> bytes) {
+ErrorOr<> CheckVideoContainer(std::span<const uint8_t> bytes) {
     const bool known = At(bytes, 0, "\x1a\x45\xdf\xa3") || IsIsoMedia(bytes) || At(bytes, 0, "OggS") ||
                        (At(bytes, 0, "RIFF") && At(bytes, 8, "AVI ")) ||
                        At(bytes, 0, std::string_view("\0\0\1\xba", 4)) || IsTransportStream(bytes);
-    return known ? "" : Describe(bytes);
+    if (known) return {};
+    return Fail(Describe(bytes));
 }
 
 }  // namespace services

@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 
+#include "platform/services/Error.h"
+
 namespace services {
 
-// Empty when `firstBytes` start a known container, else a refusal that says what they
+// Fails when `firstBytes` start no known container, with a refusal that says what they
 // start with.
-std::string CheckVideoContainer(std::span<const uint8_t> firstBytes);
+ErrorOr<> CheckVideoContainer(std::span<const uint8_t> firstBytes);
 
 }  // namespace services

@@ -57,7 +57,9 @@ public:
     void PushClip(engine::Rect rect) override;
     void PopClip() override;
     void Present() override {}
-    bool SaveScreenshot(const std::string& path) override { return _output.SaveScreenshot(path); }
+    services::ErrorOr<> SaveScreenshot(const std::string& path) override {
+        return _output.SaveScreenshot(path);
+    }
     engine::Vec2 ToReference(engine::Vec2 outputPoint) const override {
         return _output.ToReference(outputPoint);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/services/Error.h"
 #include "platform/services/PixelLayout.h"
 
 namespace gui {
@@ -124,8 +125,8 @@ public:
     // Presents a frame that differs from the one presented before only inside `changed`
     // (canvas rectangles), which an output that keeps its pixels may show alone.
     virtual void PresentChanged(const std::vector<engine::Rect>& /*changed*/) { Present(); }
-    // Writes what was last drawn as a PNG file; false on failure.
-    virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Writes what was last drawn as a PNG file.
+    virtual services::ErrorOr<> SaveScreenshot(const std::string& path) = 0;
     // Converts a point in output pixels (the window) to reference-canvas pixels.
     virtual engine::Vec2 ToReference(engine::Vec2 outputPoint) const = 0;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"
 #include "support/AppStartFixture.h"
+#include "support/ErrorText.h"
 #include "support/FakeReachability.h"
 #include "support/RecordingAudio.h"
 #include "support/ScriptedVideoPlayback.h"
@@ -66,8 +67,8 @@ protected:
 
     void OpenWindow(int width, int height) {
         auto created = backends::SdlWindow::Create({"test", true, width, height, platform.bundle});
-        ASSERT_TRUE(created.window) << created.error;
-        window = std::move(created.window);
+        ASSERT_TRUE(created) << created.error().message;
+        window = std::move(*created);
         scale = window->renderer().Scaling().Scale();
         world().SetCanvasSize(window->renderer().Scaling().CanvasSize());
         RunFor(2.0);
@@ -98,7 +99,7 @@ protected:
         renderer.Present();
         const auto file = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots" / (name + ".png");
         std::filesystem::create_directories(file.parent_path());
-        EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
+        EXPECT_EQ(support::ErrorText(renderer.SaveScreenshot(file.string())), "");
         std::optional<gui::ImageData> shot = gui::DecodeImageFile(file);
         EXPECT_TRUE(shot);
         return shot ? std::move(*shot) : gui::ImageData{};

@@ -19,6 +19,7 @@
 #include "playlist/MyScrollRect.h"
 #include "playlist/Playlist.h"
 #include "support/AppStartFixture.h"
+#include "support/ErrorText.h"
 #include "support/FakeReachability.h"
 #include "support/RecordingAudio.h"
 #include "ui/DialogBase.h"
@@ -58,7 +59,7 @@ protected:
         auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
         const auto file = folder / (name + ".png");
-        EXPECT_TRUE(renderer.SaveScreenshot(file.string()));
+        EXPECT_EQ(support::ErrorText(renderer.SaveScreenshot(file.string())), "");
         auto shot = gui::DecodeImageFile(file);
         EXPECT_TRUE(shot);
         return shot ? std::move(*shot) : gui::ImageData{};
@@ -103,15 +104,15 @@ TEST_F(RhymeSceneTest, TheGridPopsInThenScrollsByDragAndWheel) {
 
 TEST_F(RhymeSceneTest, DrawsTheTintedCardsOverTheBackdrop) {
     auto created = backends::SdlWindow::Create({"test", true, 1280, 720, platform.bundle});
-    ASSERT_TRUE(created.window) << created.error;
-    gui::Renderer& renderer = created.window->renderer();
+    ASSERT_TRUE(created) << created.error().message;
+    gui::Renderer& renderer = (*created)->renderer();
     RunFor(3.0);
     renderer.Clear({0, 0, 0, 1});
     gui::DrawWorld(world(), renderer);
     renderer.Present();
     auto folder = std::filesystem::path(RHYMES_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(renderer.SaveScreenshot((folder / "rhyme_main.png").string()));
+    ASSERT_EQ(support::ErrorText(renderer.SaveScreenshot((folder / "rhyme_main.png").string())), "");
     auto shot = gui::DecodeImageFile(folder / "rhyme_main.png");
     ASSERT_TRUE(shot);
 
@@ -165,8 +166,8 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
         SCOPED_TRACE(size);
         auto created =
             backends::SdlWindow::Create({"test", true, window.width, window.height, platform.bundle});
-        ASSERT_TRUE(created.window) << created.error;
-        backends::SdlRenderer& renderer = created.window->renderer();
+        ASSERT_TRUE(created) << created.error().message;
+        backends::SdlRenderer& renderer = (*created)->renderer();
         const backends::CanvasScaling scaling = renderer.Scaling();
         world().SetCanvasSize(scaling.CanvasSize());
         RunFor(3.0);
@@ -241,8 +242,8 @@ class MirroredRhymeSceneTest : public InArabic, public RhymeSceneTest {};
 // scrolling toward the left; the gate's keypad keeps its order.
 TEST_F(MirroredRhymeSceneTest, ArabicMirrorsTheMainScreenButNotTheKeypad) {
     auto created = backends::SdlWindow::Create({"test", true, 1280, 720, platform.bundle});
-    ASSERT_TRUE(created.window) << created.error;
-    backends::SdlRenderer& renderer = created.window->renderer();
+    ASSERT_TRUE(created) << created.error().message;
+    backends::SdlRenderer& renderer = (*created)->renderer();
     world().SetCanvasSize(renderer.Scaling().CanvasSize());
     RunFor(3.0);
     auto rect = [&](const std::string& path) { return gui::PlacementOf(*world().Find(path)).CanvasRect(); };

@@ -41,8 +41,8 @@ TEST(SecondStartTest, ARefusedStartOpensNoWindow) {
         EXPECT_GT(free.Count(), 0) << "a start on a free folder made no window to see";
     }
 
-    const app::FolderClaim::Result first = app::FolderClaim::Claim(data);
-    ASSERT_TRUE(first.claim) << first.error;
+    const auto first = app::FolderClaim::Claim(data);
+    ASSERT_TRUE(first) << first.error().message;
     testing_x11::WindowsMade taken(server.display());
     EXPECT_EQ(start(), 1);
     EXPECT_EQ(support::ReadWholeFile(err),

@@ -80,7 +80,9 @@ public:
         ++sinceWhole;
         _output.PresentChanged(changed);
     }
-    bool SaveScreenshot(const std::string& path) override { return _output.SaveScreenshot(path); }
+    services::ErrorOr<> SaveScreenshot(const std::string& path) override {
+        return _output.SaveScreenshot(path);
+    }
     engine::Vec2 ToReference(engine::Vec2 outputPoint) const override {
         return _output.ToReference(outputPoint);
     }
@@ -157,8 +159,8 @@ protected:
 #endif
             auto created =
                 backends::SdlWindow::Create({"test", false, size.width, size.height, platform.bundle});
-            ASSERT_TRUE(created.window) << created.error;
-            window = std::move(created.window);
+            ASSERT_TRUE(created) << created.error().message;
+            window = std::move(*created);
         }
         SDL_RendererInfo info{};
         ASSERT_EQ(SDL_GetRendererInfo(window->renderer().Get(), &info), 0) << SDL_GetError();

@@ -6,12 +6,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "platform/services/FolderBelow.h"
+#include "support/ErrorText.h"
 #include "support/TempFolder.h"
 #include "support/TestServers.h"
 
@@ -21,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using services::FolderBelow;
+using support::ErrorText;
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +72,7 @@ TEST(AtomicFileWriter, LeftoverStatesEndWithTheNewFileOrNothing) {
             EXPECT_EQ(Read(target), "old");
         }
 
-        ASSERT_EQ(AtomicFileWriter::Write(folder.path(), target, Bytes("new video")), "");
+        ASSERT_EQ(ErrorText(AtomicFileWriter::Write(folder.path(), target, Bytes("new video"))), "");
         EXPECT_EQ(Read(target), "new video");
         EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"twinkle.webm"});
         EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -99,7 +102,7 @@ TEST(AtomicFileWriter, CleanUpOfOneTargetTakesOnlyItsOwnTemporaries) {
     EXPECT_EQ(Names(folder.path()),
               (std::vector<std::string>{"other.json.part-a1B2c3", "remote.json", "remote.json.tmp-1",
                                         "remote.jsonx.tmp-a1B2c"}));
-    ASSERT_EQ(AtomicFileWriter::Write(folder.path(), target, std::string_view("{}")), "");
+    ASSERT_EQ(ErrorText(AtomicFileWriter::Write(folder.path(), target, std::string_view("{}"))), "");
     EXPECT_EQ(Read(target), "{}");
 }
 
@@ -107,32 +110,29 @@ TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     support::TempFolder folder;
     // The target is a folder: everything succeeds up to the rename.
     fs::create_directories(folder.path() / "clip.webm" / "inside");
-    const std::string renameError =
-        AtomicFileWriter::Write(folder.path(), folder.path() / "clip.webm", Bytes("x"));
-    EXPECT_NE(renameError, "");
+    EXPECT_FALSE(AtomicFileWriter::Write(folder.path(), folder.path() / "clip.webm", Bytes("x")));
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"clip.webm"});
     // The folder is a file: no temporary can even be created.
     Put(folder.path() / "file", "keep");
-    EXPECT_NE(AtomicFileWriter::Write(folder.path(), folder.path() / "file" / "clip.webm", Bytes("x")), "");
+    EXPECT_FALSE(AtomicFileWriter::Write(folder.path(), folder.path() / "file" / "clip.webm", Bytes("x")));
     EXPECT_EQ(Read(folder.path() / "file"), "keep");
 }
 
 TEST(AtomicFileWriter, AStreamShowsNothingUnderItsNameUntilCommittedAndNothingIfDropped) {
     support::TempFolder folder;
     const fs::path target = folder.path() / "videos" / "clip" / "clip.webm";
-    std::string error;
-    auto stream = AtomicFileWriter::Open(folder.path(), target, error);
-    ASSERT_TRUE(stream) << error;
-    EXPECT_EQ(stream->Append(Bytes("first ")), "");
-    EXPECT_EQ(stream->Append(Bytes("second")), "");
+    auto stream = AtomicFileWriter::Open(folder.path(), target);
+    ASSERT_TRUE(stream) << stream.error().message;
+    EXPECT_EQ(ErrorText((*stream)->Append(Bytes("first "))), "");
+    EXPECT_EQ(ErrorText((*stream)->Append(Bytes("second"))), "");
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(stream->Commit(), "");
+    EXPECT_EQ(ErrorText((*stream)->Commit()), "");
     EXPECT_EQ(Read(target), "first second");
 
-    auto dropped = AtomicFileWriter::Open(folder.path(), target, error);
-    ASSERT_TRUE(dropped) << error;
-    EXPECT_EQ(dropped->Append(Bytes("never whole")), "");
-    dropped.reset();
+    auto dropped = AtomicFileWriter::Open(folder.path(), target);
+    ASSERT_TRUE(dropped) << dropped.error().message;
+    EXPECT_EQ(ErrorText((*dropped)->Append(Bytes("never whole"))), "");
+    dropped->reset();
     EXPECT_EQ(Names(target.parent_path()), std::vector<std::string>{"clip.webm"});
     EXPECT_EQ(Read(target), "first second");
 }
@@ -148,21 +148,24 @@ TEST(AtomicFileWriter, LinksBelowTheRootAreNeverFollowed) {
     fs::create_symlink(decoy.path() / "keep.txt", data.path() / "promo" / "link.png");
     const auto decoyNames = Names(decoy.path());
 
-    std::string error;
-    EXPECT_FALSE(AtomicFileWriter::Open(data.path(), data.path() / "PlayLocalFolder" / "clip.webm", error));
-    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
-    EXPECT_NE(
-        AtomicFileWriter::Write(data.path(), data.path() / "PlayLocalFolder" / "x" / "x.webm", Bytes("x")),
-        "");
+    const auto refused = AtomicFileWriter::Open(data.path(), data.path() / "PlayLocalFolder" / "clip.webm");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("symbolic link"), std::string::npos) << refused.error().message;
+    EXPECT_EQ(refused.error().code, ELOOP);
+    EXPECT_FALSE(
+        AtomicFileWriter::Write(data.path(), data.path() / "PlayLocalFolder" / "x" / "x.webm", Bytes("x")));
     AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path() / "PlayLocalFolder");
     AtomicFileWriter::RemoveStrayTemporaries(data.path(), data.path());
-    EXPECT_NE(FolderBelow::RemoveTree(data.path(), data.path() / "PlayLocalFolder").find("symbolic link"),
+    EXPECT_NE(ErrorText(FolderBelow::RemoveTree(data.path(), data.path() / "PlayLocalFolder"))
+                  .find("symbolic link"),
               std::string::npos);
     // A link where a file goes is replaced as a name, its target untouched.
-    EXPECT_EQ(AtomicFileWriter::Write(data.path(), data.path() / "promo" / "link.png", Bytes("png")), "");
+    EXPECT_EQ(
+        ErrorText(AtomicFileWriter::Write(data.path(), data.path() / "promo" / "link.png", Bytes("png"))),
+        "");
     EXPECT_EQ(Read(data.path() / "promo" / "link.png"), "png");
     // A path that climbs out of the root is refused outright.
-    EXPECT_NE(AtomicFileWriter::Write(data.path(), data.path() / ".." / "outside.webm", Bytes("x")), "");
+    EXPECT_FALSE(AtomicFileWriter::Write(data.path(), data.path() / ".." / "outside.webm", Bytes("x")));
 
     EXPECT_EQ(Names(decoy.path()), decoyNames);
     EXPECT_EQ(Read(decoy.path() / "keep.txt"), "someone else's");
@@ -175,10 +178,12 @@ TEST(FolderBelow, RemoveTreeDeletesLinksAsLinksAndReportsAMissingFolder) {
     fs::create_directories(data.path() / "cache" / "clip" / "deeper");
     Put(data.path() / "cache" / "clip" / "clip.webm", "video");
     fs::create_directory_symlink(decoy.path(), data.path() / "cache" / "clip" / "deeper" / "decoy");
-    EXPECT_EQ(FolderBelow::RemoveTree(data.path(), data.path() / "cache"), "");
+    EXPECT_EQ(ErrorText(FolderBelow::RemoveTree(data.path(), data.path() / "cache")), "");
     EXPECT_FALSE(fs::exists(data.path() / "cache"));
     EXPECT_EQ(Read(decoy.path() / "keep.txt"), "someone else's");
-    EXPECT_EQ(FolderBelow::RemoveTree(data.path(), data.path() / "cache"), "not found");
+    const auto missing = FolderBelow::RemoveTree(data.path(), data.path() / "cache");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
 }
 
 pid_t SpawnFetch(const std::vector<std::string>& args) {

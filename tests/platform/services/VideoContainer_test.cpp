@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "support/ErrorText.h"
+
 namespace {
 
 std::string Check(const std::string& bytes) {
-    return services::CheckVideoContainer({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    return support::ErrorText(
+        services::CheckVideoContainer({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
 }
 
 std::string TransportStream(std::size_t packets) {

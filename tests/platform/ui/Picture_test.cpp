@@ -9,6 +9,7 @@
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/ProceduralShapes.h"
+#include "support/ErrorText.h"
 #include "support/PlatformFixture.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST(Picture, PanelsRadialFillMaskAndHiddenCanvasOnTheOffscreenRenderer) {
     support::PlatformFixture fixture;
     auto& world = fixture.world();
     auto created = backends::SdlWindow::Create({"test", true, 1280, 720, nullptr});
-    ASSERT_TRUE(created.window) << created.error;
-    gui::Renderer& renderer = created.window->renderer();
+    ASSERT_TRUE(created) << created.error().message;
+    gui::Renderer& renderer = (*created)->renderer();
 
     auto& panel = ImageBox(world, "Panel", {100, 100, 200, 200});
     panel.panelColor = engine::Color{1, 0, 0, 1};
@@ -61,7 +62,7 @@ TEST(Picture, PanelsRadialFillMaskAndHiddenCanvasOnTheOffscreenRenderer) {
     gui::DrawWorld(world, renderer);
     renderer.Present();
     std::string path = (fixture.dataFolder() / "shot.png").string();
-    ASSERT_TRUE(renderer.SaveScreenshot(path));
+    ASSERT_EQ(support::ErrorText(renderer.SaveScreenshot(path)), "");
     auto shot = gui::DecodeImageFile(path);
     ASSERT_TRUE(shot);
 

@@ -69,7 +69,9 @@ public:
     // Each present's changed areas; empty for a whole frame.
     void Present() override { presents.emplace_back(); }
     void PresentChanged(const std::vector<engine::Rect>& changed) override { presents.push_back(changed); }
-    bool SaveScreenshot(const std::string&) override { return false; }
+    services::ErrorOr<> SaveScreenshot(const std::string&) override {
+        return services::Fail("no screenshots");
+    }
     engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }
 
     std::vector<std::string> Kinds() const {

@@ -58,7 +58,9 @@ public:
     void PushClip(engine::Rect) override {}
     void PopClip() override {}
     void Present() override {}
-    bool SaveScreenshot(const std::string&) override { return false; }
+    services::ErrorOr<> SaveScreenshot(const std::string&) override {
+        return services::Fail("no screenshots");
+    }
     engine::Vec2 ToReference(engine::Vec2 p) const override { return p; }
 };
 

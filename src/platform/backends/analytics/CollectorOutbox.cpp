@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 CollectorOutbox::CollectorOutbox(fs::path root, fs::path path, std::size_t maxLines)
     : _root(std::move(root)), _path(std::move(path)), _maxLines(std::max<std::size_t>(1, maxLines)) {
     AtomicFileWriter::RemoveStrayTemporariesOf(_root, _path);
-    std::string refused;
-    std::istringstream in(services::FolderBelow::ReadFile(_root, _path, refused).value_or(""));
-    if (!refused.empty()) services::Log::Error("analytics outbox: " + refused);
+    const auto stored = services::FolderBelow::ReadFile(_root, _path);
+    if (!stored) services::Log::Error("analytics outbox: " + stored.error().message);
+    std::istringstream in(stored.value_or(std::nullopt).value_or(""));
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) _lines.push_back(std::move(line));
     if (_lines.size() > _maxLines) {
@@ -73,17 +73,15 @@ void CollectorOutbox::LogDropped(std::size_t count) const {
 }
 
 void CollectorOutbox::AppendLocked(const std::string& text) {
-    std::string error;
-    const services::FolderBelow folder = services::FolderBelow::Open(_root, _path.parent_path(), true, error);
-    const int fd = folder.IsOpen()
-                       ? folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error)
-                       : -1;
-    if (fd >= 0) {
-        if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            error = "Could not append to " + _path.string();
-        ::close(fd);
-    }
-    Report(error);
+    const auto folder = services::FolderBelow::Open(_root, _path.parent_path(), true);
+    if (!folder) return Report(services::Fail(folder.error()));
+    const auto fd = folder->OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT);
+    if (!fd) return Report(services::Fail(fd.error()));
+    services::ErrorOr<> appended;
+    if (::write(*fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        appended = services::Fail(services::Error::FromErrno("Could not append to " + _path.string(), errno));
+    ::close(*fd);
+    Report(appended);
 }
 
 // Replaced whole, so a crash leaves the old or the new list.
@@ -94,7 +92,8 @@ void CollectorOutbox::RewriteLocked() {
 }
 
 // The lines stay in memory either way; the same reason is told once.
-void CollectorOutbox::Report(const std::string& error) {
+void CollectorOutbox::Report(const services::ErrorOr<>& done) {
+    const std::string error = done ? "" : done.error().message;
     if (!error.empty() && error != _lastError) services::Log::Error("analytics outbox: " + error);
     _lastError = error;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Error.h"
+
 namespace backends {
 
 class CollectorOutbox {
@@ -40,7 +42,7 @@ private:
     void LogDropped(std::size_t count) const;
     void AppendLocked(const std::string& text);
     void RewriteLocked();
-    void Report(const std::string& error);
+    void Report(const services::ErrorOr<>& done);
 
     const std::filesystem::path _root;
     const std::filesystem::path _path;

@@ -40,21 +40,20 @@ std::string RandomId() {
 }
 
 std::string LoadInstallId(const fs::path& root, const fs::path& file) {
-    std::string refused;
-    const std::string stored =
-        services::FolderBelow::ReadFile(root, file, refused, MAX_STORED_BYTES).value_or("");
-    if (!refused.empty()) services::Log::Error("analytics install id: " + refused);
+    const auto read = services::FolderBelow::ReadFile(root, file, MAX_STORED_BYTES);
+    if (!read) services::Log::Error("analytics install id: " + read.error().message);
+    const std::string stored = read.value_or(std::nullopt).value_or("");
     const std::string firstLine = stored.substr(0, stored.find('\n'));
     if (IsId(firstLine)) return firstLine;
     const std::string id = RandomId();
     // Kept for this run even when it cannot be stored; the next start then makes another.
-    if (const std::string failure = AtomicFileWriter::Write(root, file, id + "\n"); !failure.empty())
-        services::Log::Error("analytics install id: " + failure);
+    if (const auto written = AtomicFileWriter::Write(root, file, id + "\n"); !written)
+        services::Log::Error("analytics install id: " + written.error().message);
     return id;
 }
 
 void ForgetInstallId(const fs::path& root, const fs::path& file) {
-    if (const std::string failure = services::FolderBelow::RemoveFile(root, file); !failure.empty())
-        services::Log::Error("analytics install id: " + failure);
+    if (const auto removed = services::FolderBelow::RemoveFile(root, file); !removed)
+        services::Log::Error("analytics install id: " + removed.error().message);
 }
 }  // namespace backends

@@ -36,16 +36,24 @@ bool JsonLinesFile::Append(const std::string& line) {
 }
 
 bool JsonLinesFile::OpenLocked() {
+    auto folder = services::FolderBelow::Open(_root, _path.parent_path(), true);
     std::string error;
-    _folder = services::FolderBelow::Open(_root, _path.parent_path(), true, error);
-    int fd = -1;
-    if (_folder.IsOpen())
-        fd = _folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT, error);
-    if (fd >= 0) {
-        struct stat info {};
-        _size = ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
-        _file = ::fdopen(fd, "ab");
-        if (!_file) ::close(fd);
+    if (folder) {
+        _folder = std::move(*folder);
+        if (const auto fd = _folder.OpenFile(_path.filename().string(), O_WRONLY | O_APPEND | O_CREAT)) {
+            struct stat info {};
+            _size = ::fstat(*fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
+            _file = ::fdopen(*fd, "ab");
+            if (!_file) {
+                error = services::Error::FromErrno("Could not open " + _path.string(), errno).message;
+                ::close(*fd);
+            }
+        } else {
+            error = fd.error().message;
+        }
+    } else {
+        _folder = {};
+        error = folder.error().message;
     }
     // Every line tries again; the same reason is told once.
     if (!_file && error != _lastError) services::Log::Error("analytics log: " + error);

@@ -115,8 +115,12 @@ bool CurlRequest::OnData(const char* data, std::size_t size, const Progress& pro
         const uint64_t announced = _announced.load(std::memory_order_relaxed);
         const bool withinLimit = _options.maxBodyBytes == 0 || announced <= _options.maxBodyBytes;
         if (!_options.saveAs.empty()) {
-            _file = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs, _stopReason);
-            if (!_file) return false;
+            auto opened = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs);
+            if (!opened) {
+                _stopReason = opened.error().message;
+                return false;
+            }
+            _file = std::move(*opened);
         } else if (announced != UNKNOWN && announced <= MAX_RESERVE_BYTES && withinLimit && !_encoded) {
             try {
                 _body.reserve(static_cast<std::size_t>(announced));
@@ -154,21 +158,20 @@ bool CurlRequest::Keep(const char* data, std::size_t size) {
     }
     const std::size_t wanted = services::HttpRequestOptions::FIRST_BYTES - _firstBytes.size();
     _firstBytes.insert(_firstBytes.end(), bytes, bytes + std::min(wanted, size));
-    _stopReason = _file->Append({bytes, size});
-    return _stopReason.empty();
+    const auto appended = _file->Append({bytes, size});
+    if (!appended) _stopReason = appended.error().message;
+    return appended.has_value();
 }
 
-std::string CurlRequest::SaveFile() {
+services::ErrorOr<> CurlRequest::SaveFile() {
     if (!_file) {
         // A 200 without a body, or a file:// read of an empty file: nothing was streamed.
-        std::string error;
-        _file = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs, error);
-        if (!_file) return error;
+        auto opened = AtomicFileWriter::Open(_options.saveRoot, _options.saveAs);
+        if (!opened) return services::Fail(opened.error());
+        _file = std::move(*opened);
     }
-    if (_options.checkFirstBytes) {
-        std::string refusal = _options.checkFirstBytes(_firstBytes);
-        if (!refusal.empty()) return refusal;
-    }
+    if (_options.checkFirstBytes)
+        if (auto checked = _options.checkFirstBytes(_firstBytes); !checked) return checked;
     return _file->Commit();
 }
 
@@ -185,7 +188,8 @@ void CurlRequest::Finish(std::string transferError, long responseCode) {
     if (transferError.empty() && statusOk && !_encoded && announced != UNKNOWN &&
         _received.load(std::memory_order_relaxed) != announced)
         transferError = "body shorter than announced (" + std::to_string(announced) + " bytes)";
-    if (transferError.empty() && statusOk && !_options.saveAs.empty()) transferError = SaveFile();
+    if (transferError.empty() && statusOk && !_options.saveAs.empty())
+        if (const auto saved = SaveFile(); !saved) transferError = saved.error().message;
     _file.reset();
     _firstBytes = {};
     if (!transferError.empty()) {

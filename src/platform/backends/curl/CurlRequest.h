@@ -57,7 +57,7 @@ private:
     static constexpr uint64_t UNKNOWN = UINT64_MAX;
 
     bool Keep(const char* data, std::size_t size);
-    std::string SaveFile();
+    services::ErrorOr<> SaveFile();
 
     std::string _url;
     services::HttpRequestOptions _options;

@@ -247,11 +247,11 @@ void MosquittoPushService::OnMessage(mosquitto*, void* self, const mosquitto_mes
     const std::string_view payload(static_cast<const char*>(message->payload),
                                    static_cast<std::size_t>(message->payloadlen));
     auto decoded = DecodePushMessage(payload);
-    if (auto* reason = std::get_if<std::string>(&decoded)) {
-        services::Log::Error("push message dropped: " + *reason);
+    if (!decoded) {
+        services::Log::Error("push message dropped: " + decoded.error().message);
         return;
     }
-    auto& pushMessage = std::get<services::PushMessage>(decoded);
+    auto& pushMessage = *decoded;
     pushMessage.identity = PayloadIdentity(payload);
     pushMessage.retained = message->retain;
     std::lock_guard lock(service->_queueMutex);
@@ -259,7 +259,7 @@ void MosquittoPushService::OnMessage(mosquitto*, void* self, const mosquitto_mes
         services::Log::Error("push message dropped: too many waiting for the main thread");
         return;
     }
-    service->_mainQueue.push_back([service, decoded = std::get<services::PushMessage>(std::move(decoded))] {
+    service->_mainQueue.push_back([service, decoded = *std::move(decoded)] {
         auto handlers = service->_messageHandlers;
         for (auto& handler : handlers) handler(service, decoded);
     });

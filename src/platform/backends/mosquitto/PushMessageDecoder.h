@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "platform/services/Error.h"
 #include "platform/services/PushMessaging.h"
 
 namespace backends {
@@ -18,6 +18,6 @@ namespace backends {
 constexpr std::size_t MAX_PAYLOAD_BYTES = 4096;
 
 // The message, or why the payload was refused.
-std::variant<services::PushMessage, std::string> DecodePushMessage(std::string_view payload);
+services::ErrorOr<services::PushMessage> DecodePushMessage(std::string_view payload);
 
 }  // namespace backends

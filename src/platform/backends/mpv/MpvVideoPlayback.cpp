@@ -94,16 +94,20 @@ enum Observed : uint64_t { TIME_POS = 1, DURATION, WIDTH, HEIGHT };
 
 }  // namespace
 
-std::unique_ptr<MpvVideoPlayback> MpvVideoPlayback::Create(const MpvSettings& settings) {
+services::ErrorOr<std::unique_ptr<MpvVideoPlayback>> MpvVideoPlayback::Create(const MpvSettings& settings) {
     // mpv parses numbers with the C library and refuses to start under another numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     const MpvLibrary* api = OpenMpvLibrary();
-    mpv_handle* mpv = api ? api->create() : nullptr;
-    if (!mpv) return nullptr;
+    if (!api) return services::Fail("cannot start mpv: libmpv is not available");
+    mpv_handle* mpv = api->create();
+    if (!mpv) return services::Fail("cannot start mpv: no core could be created");
     std::unique_ptr<MpvVideoPlayback> playback(new MpvVideoPlayback(*api, mpv, settings.wake));
     for (const auto& option : kFixedOptions) api->set_option_string(mpv, option[0], option[1]);
     api->set_option_string(mpv, "ao", settings.audioOutput.c_str());
-    if (api->initialize(mpv) < 0 || !playback->CreateRenderContext()) return nullptr;
+    if (const int error = api->initialize(mpv); error < 0)
+        return services::Fail(std::string("cannot start mpv: ") + api->error_string(error));
+    if (auto rendering = playback->CreateRenderContext(); !rendering)
+        return services::Fail(rendering.error());
     // Every opened file stops here once its tracks are known, so that the upright filter
     // is in place before the first frame is decoded.
     api->hook_add(mpv, 0, "on_preloaded", 0);
@@ -129,15 +133,16 @@ MpvVideoPlayback::~MpvVideoPlayback() {
     _api->terminate_destroy(_mpv);
 }
 
-bool MpvVideoPlayback::CreateRenderContext() {
+services::ErrorOr<> MpvVideoPlayback::CreateRenderContext() {
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (_api->render_context_create(&_render, _mpv, params) < 0) {
+    if (const int error = _api->render_context_create(&_render, _mpv, params); error < 0) {
         _render = nullptr;
-        return false;
+        return services::Fail(std::string("cannot start mpv's software renderer: ") +
+                              _api->error_string(error));
     }
     _api->render_context_set_update_callback(_render, &MpvVideoPlayback::OnRenderUpdate, this);
-    return true;
+    return {};
 }
 
 void MpvVideoPlayback::OnWakeup(void* self) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Error.h"
 #include "platform/services/VideoPlayback.h"
 
 struct mpv_handle;
@@ -36,8 +37,8 @@ struct MpvSettings {
 
 class MpvVideoPlayback final : public services::IVideoPlayback {
 public:
-    // nullptr when mpv cannot start (libmpv missing, no core, no render context).
-    static std::unique_ptr<MpvVideoPlayback> Create(const MpvSettings& settings);
+    // Fails when mpv cannot start (libmpv missing, no core, no render context).
+    static services::ErrorOr<std::unique_ptr<MpvVideoPlayback>> Create(const MpvSettings& settings);
     ~MpvVideoPlayback() override;
     MpvVideoPlayback(const MpvVideoPlayback&) = delete;
     MpvVideoPlayback& operator=(const MpvVideoPlayback&) = delete;
@@ -60,7 +61,7 @@ public:
 
 private:
     MpvVideoPlayback(const MpvLibrary& api, mpv_handle* mpv, std::function<void()> wake);
-    bool CreateRenderContext();
+    services::ErrorOr<> CreateRenderContext();
     void ObserveProperties();
     void HandleEvent(const mpv_event& event);
     // The rotation the file's video track asks for, in degrees clockwise.

@@ -51,15 +51,14 @@ JsonRemoteSettings::JsonRemoteSettings(services::IHttpClient* http, const std::s
                                        const fs::path& cacheFolder)
     : _cacheFolder(cacheFolder), _cacheFile(cacheFolder / CACHE_FILE_NAME), _url(source) {
     AtomicFileWriter::RemoveStrayTemporariesOf(_cacheFolder, _cacheFile);
-    std::string refused;
-    if (auto cached =
-            services::FolderBelow::ReadFile(_cacheFolder, _cacheFile, refused, MAX_DOCUMENT_BYTES)) {
-        if (auto document = Parse(*cached); document.is_object())
+    const auto cached = services::FolderBelow::ReadFile(_cacheFolder, _cacheFile, MAX_DOCUMENT_BYTES);
+    if (!cached) {
+        services::Log::Error("remote settings: " + cached.error().message);
+    } else if (*cached) {
+        if (auto document = Parse(**cached); document.is_object())
             _values = std::move(document);
         else
             services::Log::Error("remote settings: the kept copy " + _cacheFile.string() + " is malformed");
-    } else if (!refused.empty()) {
-        services::Log::Error("remote settings: " + refused);
     }
     if (source.empty()) return;
 
@@ -117,8 +116,8 @@ nlohmann::json JsonRemoteSettings::Parse(const std::string& text) {
 }
 
 void JsonRemoteSettings::Keep(const nlohmann::json& document) {
-    std::string error = AtomicFileWriter::Write(_cacheFolder, _cacheFile, document.dump());
-    if (!error.empty()) services::Log::Error("remote settings: " + error);
+    if (const auto written = AtomicFileWriter::Write(_cacheFolder, _cacheFile, document.dump()); !written)
+        services::Log::Error("remote settings: " + written.error().message);
 }
 
 const nlohmann::json* JsonRemoteSettings::Find(const std::string& key) const {

@@ -449,28 +449,32 @@ void SdlRenderer::PresentChanged(const std::vector<engine::Rect>& changed) {
     if (!areas.empty()) SDL_UpdateWindowSurfaceRects(_pixelsWindow, areas.data(), int(areas.size()));
 }
 
-bool SdlRenderer::SaveScreenshot(const std::string& path) {
+services::ErrorOr<> SdlRenderer::SaveScreenshot(const std::string& path) {
+    using services::Fail;
     // Only a new file or a regular one is replaced: never a link, a device, a pipe or a
     // folder. The picture goes to a temporary beside it and is renamed over it, so nothing
     // is written through the name, and a folder that takes no new file (/proc) refuses it.
     struct stat existing {};
-    if (path.empty()) return false;
+    if (path.empty()) return Fail("cannot write a screenshot: no file name", EINVAL);
     if (::lstat(path.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) return false;
+        if (!S_ISREG(existing.st_mode)) return Fail("Refused " + path + ": not a regular file", EINVAL);
     } else if (errno != ENOENT) {
-        return false;
+        return Fail(services::Error::FromErrno("Could not look at " + path, errno));
     }
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        return Fail(std::string("cannot write ") + path + ": the output has no size (" + SDL_GetError() +
+                    ")");
     gui::ImageData shot{width, height, std::make_unique<uint8_t[]>(size_t(width) * size_t(height) * 4)};
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.get(), width * 4) != 0)
-        return false;
+        return Fail("cannot write " + path + ": the output cannot be read (" + SDL_GetError() + ")");
     const std::vector<uint8_t> png = gui::EncodePng(shot);
+    if (png.empty()) return Fail("cannot write " + path + ": the picture cannot be encoded");
     // The folder named is the caller's; only the file's own name is not trusted.
     std::error_code error;
     const std::filesystem::path target = std::filesystem::absolute(path, error);
-    return !error && !png.empty() &&
-           AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png)).empty();
+    if (error) return Fail("cannot write " + path + ": " + error.message(), error.value());
+    return AtomicFileWriter::Write(target.parent_path(), target, std::span<const uint8_t>(png));
 }
 
 engine::Vec2 SdlRenderer::ToReference(engine::Vec2 outputPoint) const {

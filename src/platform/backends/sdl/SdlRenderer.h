@@ -54,7 +54,7 @@ public:
     void Present() override;
     // A software renderer on a window shows only the changed areas; any other presents all.
     void PresentChanged(const std::vector<engine::Rect>& changed) override;
-    bool SaveScreenshot(const std::string& path) override;
+    services::ErrorOr<> SaveScreenshot(const std::string& path) override;
     engine::Vec2 ToReference(engine::Vec2 outputPoint) const override;
 
     CanvasScaling Scaling() const;

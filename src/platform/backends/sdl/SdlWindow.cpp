@@ -72,11 +72,12 @@ bool SdlWindow::DisplayFound() {
     return found;
 }
 
-WindowOrError SdlWindow::Create(const WindowOptions& options) {
+services::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& options) {
+    using services::Fail;
     // SDL refuses zero-sized windows and surfaces.
     int width = std::max(options.width, 1), height = std::max(options.height, 1);
     if (options.headless) {
-        if (!InitHeadlessVideo()) return {nullptr, Failure("cannot start the offscreen video driver")};
+        if (!InitHeadlessVideo()) return Fail(Failure("cannot start the offscreen video driver"));
         // As a window's pixels are: no alpha, so that a video frame is copied in unconverted.
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
         SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -84,19 +85,19 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
             std::string error = Failure("cannot create the offscreen renderer");
             SDL_FreeSurface(surface);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return {nullptr, error};
+            return Fail(error);
         }
         auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, false, surface);
-        return {std::unique_ptr<SdlWindow>(new SdlWindow(nullptr, surface, std::move(sdlRenderer))), {}};
+        return std::unique_ptr<SdlWindow>(new SdlWindow(nullptr, surface, std::move(sdlRenderer)));
     }
 
     const std::string hint = "; on a machine without a display run `rhymes --headless`";
-    if (!InitVideoWithClass()) return {nullptr, Failure("cannot open a window") + hint};
+    if (!InitVideoWithClass()) return Fail(Failure("cannot open a window") + hint);
     // Without a display SDL falls back to a driver whose windows nobody can see; a windowed
     // run that nobody can see or close is a failure.
     if (Unseen(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return {nullptr, "cannot open a window: no display found" + hint};
+        return Fail("cannot open a window: no display found" + hint);
     }
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -119,7 +120,7 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
         std::string error = Failure("cannot open a window") + hint;
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return {nullptr, error};
+        return Fail(error);
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
     // An accelerated renderer's window forgets its pixels once presented; the software
@@ -127,7 +128,7 @@ WindowOrError SdlWindow::Create(const WindowOptions& options) {
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     auto sdlRenderer = std::make_unique<SdlRenderer>(renderer, options.bundle, !software);
-    return {std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer))), {}};
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr, std::move(sdlRenderer)));
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Surface* surface, std::unique_ptr<SdlRenderer> renderer)

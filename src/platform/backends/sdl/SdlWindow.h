@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backends/sdl/SdlRenderer.h"
+#include "platform/services/Error.h"
 
 namespace backends {
 
@@ -23,18 +24,11 @@ struct WindowOptions {
     const services::ResourceBundle* bundle = nullptr;  // fonts; may be null
 };
 
-class SdlWindow;
-
-struct WindowOrError {
-    std::unique_ptr<SdlWindow> window;
-    std::string error;  // set when window is null
-};
-
 class SdlWindow {
 public:
     // Fails, without side effects left behind, when there is no display to open a window
     // on; the error then tells how to run headless.
-    static WindowOrError Create(const WindowOptions& options);
+    static services::ErrorOr<std::unique_ptr<SdlWindow>> Create(const WindowOptions& options);
     // Whether a window could be opened for people to see, without opening one.
     static bool DisplayFound();
     ~SdlWindow();

@@ -60,17 +60,18 @@ bool IsDamagedCode(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-bool MoveDamagedAside(const fs::path& file, fs::path& movedTo) {
+services::ErrorOr<fs::path> MoveDamagedAside(const fs::path& file) {
     std::error_code error;
-    movedTo = FreeName(file.string() + ".corrupt-" + TimeSuffix());
+    const fs::path movedTo = FreeName(file.string() + ".corrupt-" + TimeSuffix());
     fs::rename(file, movedTo, error);
-    if (error) return false;
+    if (error)
+        return services::Fail("cannot move " + file.string() + " aside: " + error.message(), error.value());
     for (const char* suffix : {"-wal", "-shm"}) {
         fs::path companion = file.string() + suffix;
         std::error_code ignored;
         if (fs::exists(companion, ignored)) fs::rename(companion, movedTo.string() + suffix, ignored);
     }
-    return true;
+    return movedTo;
 }
 
 }  // namespace backends

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/services/Error.h"
+
 namespace backends {
 
 // SQLITE_NOTADB or SQLITE_CORRUPT, in their extended forms too.
@@ -17,7 +19,8 @@ bool IsDamagedCode(int code);
 // starts from files of its own.
 std::filesystem::path PrepareStoreFile(const std::filesystem::path& dataFolder, const std::string& name,
                                        const std::string& what);
-// Renames `file` to "<file>.corrupt-<UTC time>[-n]", its -wal and -shm beside it.
-bool MoveDamagedAside(const std::filesystem::path& file, std::filesystem::path& movedTo);
+// Renames `file` to "<file>.corrupt-<UTC time>[-n]", its -wal and -shm beside it, and
+// returns the new name.
+services::ErrorOr<std::filesystem::path> MoveDamagedAside(const std::filesystem::path& file);
 
 }  // namespace backends

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <limits>
 
 #include "platform/backends/sqlite/DamagedFile.h"
@@ -89,25 +90,28 @@ Attempt OpenDatabase(const fs::path& file) {
 
 }  // namespace
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& dataFolder) {
+services::ErrorOr<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore::Open(
+    const fs::path& dataFolder) {
+    using services::Fail;
     std::error_code error;
     fs::create_directories(dataFolder, error);
     if (error || !fs::is_directory(dataFolder, error))
-        return {nullptr, "cannot create the data folder " + dataFolder.string() + ": " +
-                             (error ? error.message() : std::string("not a folder"))};
+        return Fail("cannot create the data folder " + dataFolder.string() + ": " +
+                        (error ? error.message() : std::string("not a folder")),
+                    error ? error.value() : ENOTDIR);
 
     const fs::path file = PrepareStoreFile(dataFolder, FILE_NAME, "preferences");
     Attempt attempt = OpenDatabase(file);
     if (!attempt.db && (attempt.foreign || IsDamagedCode(attempt.code))) {
-        fs::path movedTo;
-        if (!MoveDamagedAside(file, movedTo))
-            return {nullptr, "cannot move the damaged preference file " + file.string() + " aside"};
+        const auto movedTo = MoveDamagedAside(file);
+        if (!movedTo)
+            return Fail("the preference file is damaged and " + movedTo.error().message,
+                        movedTo.error().code);
         services::Log::Error("preferences: " + file.string() + " was damaged (" + attempt.message +
-                             "), moved to " + movedTo.string() + "; starting empty");
+                             "), moved to " + movedTo->string() + "; starting empty");
         attempt = OpenDatabase(file);
     }
-    if (!attempt.db)
-        return {nullptr, "cannot open the preference file " + file.string() + ": " + attempt.message};
+    if (!attempt.db) return Fail("cannot open the preference file " + file.string() + ": " + attempt.message);
 
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore());
     store->_db = attempt.db;
@@ -140,9 +144,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
     }
     sqlite3_finalize(select);
     if (code != SQLITE_DONE || !store->_upsert || !store->_delete)
-        return {nullptr,
-                "cannot read the preference file " + file.string() + ": " + sqlite3_errmsg(store->_db)};
-    return {std::move(store), {}};
+        return Fail("cannot read the preference file " + file.string() + ": " + sqlite3_errmsg(store->_db));
+    return store;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "platform/services/Error.h"
 #include "platform/services/PreferenceStore.h"
 
 struct sqlite3;
@@ -23,12 +24,9 @@ class SqlitePreferenceStore final : public services::IPreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";
 
-    // Either a store, or the reason none could be opened (an unwritable data folder).
-    struct OpenResult {
-        std::unique_ptr<SqlitePreferenceStore> store;
-        std::string error;
-    };
-    static OpenResult Open(const std::filesystem::path& dataFolder);
+    // Fails when no store can be opened (an unwritable data folder).
+    static services::ErrorOr<std::unique_ptr<SqlitePreferenceStore>> Open(
+        const std::filesystem::path& dataFolder);
 
     ~SqlitePreferenceStore() override;
 

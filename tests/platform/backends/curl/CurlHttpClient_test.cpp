@@ -221,11 +221,11 @@ TEST_F(CurlHttpClientTest, SavedBodiesLandWholeOrLeaveTheOldFile) {
     support::TempFolder data;
     const auto target = data.path() / "videos" / "clip.bin";
     auto firstBytesAre = [](std::string_view start) {
-        return [start](std::span<const uint8_t> bytes) -> std::string {
-            return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
-                               .substr(0, start.size()) == start
-                       ? ""
-                       : "refused";
+        return [start](std::span<const uint8_t> bytes) -> services::ErrorOr<> {
+            if (std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+                    .substr(0, start.size()) == start)
+                return {};
+            return services::Fail("refused");
         };
     };
     auto saved =

@@ -25,8 +25,8 @@ TEST(PushMessageDecoderTest, DecodesEveryFieldAndKeepsTheDataOrder) {
     auto decoded = backends::DecodePushMessage(
         R"({"notification":{"title":"Hi","body":"New rhymes"},"from":"studio","link":"https://x.example",)"
         R"("data":{"update":"2.0","promo":"https://p.example","a":"1"}})");
-    ASSERT_TRUE(std::holds_alternative<PushMessage>(decoded)) << std::get<std::string>(decoded);
-    const auto& message = std::get<PushMessage>(decoded);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    const PushMessage& message = *decoded;
     ASSERT_TRUE(message.notification);
     EXPECT_EQ(message.notification->title, "Hi");
     EXPECT_EQ(message.notification->body, "New rhymes");
@@ -36,7 +36,7 @@ TEST(PushMessageDecoderTest, DecodesEveryFieldAndKeepsTheDataOrder) {
     EXPECT_EQ(message.data,
               (std::vector<Entry>{{"update", "2.0"}, {"promo", "https://p.example"}, {"a", "1"}}));
 
-    auto bare = std::get<PushMessage>(backends::DecodePushMessage("{}"));
+    const PushMessage bare = backends::DecodePushMessage("{}").value();
     EXPECT_FALSE(bare.notification);
     EXPECT_FALSE(bare.link);
     EXPECT_TRUE(bare.data.empty());
@@ -51,7 +51,7 @@ TEST(PushMessageDecoderTest, RefusesPayloadsThatAreNotAWellFormedMessage) {
           std::string(R"({"notification":"hi"})"), std::string(R"({"from":{}})"),
           std::string(R"({"link":1})"), std::string("{\"from\":\"\xff\"}"), big}) {
         SCOPED_TRACE(payload.substr(0, 60));
-        EXPECT_TRUE(std::holds_alternative<std::string>(backends::DecodePushMessage(payload)));
+        EXPECT_FALSE(backends::DecodePushMessage(payload));
     }
 }
 

@@ -45,8 +45,9 @@ protected:
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
     void SetUp() override {
-        playback = backends::MpvVideoPlayback::Create({.audioOutput = "null", .wake = {}});
-        ASSERT_NE(playback, nullptr);
+        auto created = backends::MpvVideoPlayback::Create({.audioOutput = "null", .wake = {}});
+        ASSERT_TRUE(created) << created.error().message;
+        playback = std::move(*created);
     }
 
     // Runs frames until `done` holds or 30 s pass; returns whether `done` held.
@@ -216,8 +217,9 @@ TEST_F(MpvVideoPlaybackTest, UnplayableFilesReportAnUnreadableFileAndNothingElse
         SCOPED_TRACE(output.name);
         std::optional<support::NoSoundDevice> noSound;
         if (!output.soundDevice) noSound.emplace();
-        playback = backends::MpvVideoPlayback::Create({.audioOutput = output.name, .wake = {}});
-        ASSERT_NE(playback, nullptr);
+        auto created = backends::MpvVideoPlayback::Create({.audioOutput = output.name, .wake = {}});
+        ASSERT_TRUE(created) << created.error().message;
+        playback = std::move(*created);
         for (const char* name : {"missing.mp4", "garbage.webm", "truncated.mp4", "playlist.webm"}) {
             SCOPED_TRACE(name);
             events.clear();
@@ -246,8 +248,9 @@ TEST_F(MpvVideoPlaybackTest, WithoutASoundDeviceVideosPlaySilentlyToAnOrdinaryEn
         SCOPED_TRACE(output.name);
         std::optional<support::NoSoundDevice> noSound;
         if (!output.soundDevice) noSound.emplace();
-        playback = backends::MpvVideoPlayback::Create({.audioOutput = output.name, .wake = {}});
-        ASSERT_NE(playback, nullptr);
+        auto created = backends::MpvVideoPlayback::Create({.audioOutput = output.name, .wake = {}});
+        ASSERT_TRUE(created) << created.error().message;
+        playback = std::move(*created);
         for (const char* name : {"clip.webm", "clip.mp4"}) {
             SCOPED_TRACE(name);
             events.clear();

@@ -54,8 +54,8 @@ protected:
     // A 640x360 output: reference pixels are twice the output pixels.
     void SetUp() override {
         auto created = backends::SdlWindow::Create({"test", true, 640, 360, nullptr});
-        ASSERT_TRUE(created.window) << created.error;
-        window = std::move(created.window);
+        ASSERT_TRUE(created) << created.error().message;
+        window = std::move(*created);
         loop = std::make_unique<backends::SdlFrameLoop>(world, *window);
         loop->SetPaced(false);
     }
@@ -213,11 +213,12 @@ TEST(SdlWindowTest, WithoutADisplayTheWindowFailsWithAHintToRunHeadless) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         auto created = backends::SdlWindow::Create({"test", false, 1280, 720, nullptr});
         unsetenv("SDL_VIDEODRIVER");
-        EXPECT_FALSE(created.window) << driver;
-        EXPECT_NE(created.error.find("rhymes --headless"), std::string::npos) << created.error;
+        ASSERT_FALSE(created) << driver;
+        EXPECT_NE(created.error().message.find("rhymes --headless"), std::string::npos)
+            << created.error().message;
     }
     // Headless still works afterwards.
-    EXPECT_TRUE(backends::SdlWindow::Create({"test", true, 64, 64, nullptr}).window);
+    EXPECT_TRUE(backends::SdlWindow::Create({"test", true, 64, 64, nullptr}));
 }
 
 }  // namespace

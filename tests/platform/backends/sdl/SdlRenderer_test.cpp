@@ -15,6 +15,7 @@
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/Text.h"
+#include "support/ErrorText.h"
 #include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
 #include "support/TestClips.h"
@@ -66,8 +67,8 @@ class SdlRendererTest : public ::testing::Test {
 protected:
     void Open(int width, int height, const services::ResourceBundle* bundle = nullptr) {
         auto created = backends::SdlWindow::Create({"test", true, width, height, bundle});
-        ASSERT_TRUE(created.window) << created.error;
-        window = std::move(created.window);
+        ASSERT_TRUE(created) << created.error().message;
+        window = std::move(*created);
     }
     void TearDown() override { window.reset(); }
     gui::Renderer& renderer() { return window->renderer(); }
@@ -76,7 +77,7 @@ protected:
     gui::ImageData Shot() {
         renderer().Present();
         auto path = folder / "shot.png";
-        EXPECT_TRUE(renderer().SaveScreenshot(path.string()));
+        EXPECT_EQ(support::ErrorText(renderer().SaveScreenshot(path.string())), "");
         auto image = gui::DecodeImageFile(path);
         EXPECT_TRUE(image);
         return image ? std::move(*image) : gui::ImageData{};
@@ -577,7 +578,7 @@ TEST(SdlRendererKeptFrame, PresentsTheFrameAndStillReadsItBack) {
             renderer.FillRect({0, 0, 640, 360}, fill);
             renderer.Present();
         }
-        ASSERT_TRUE(renderer.SaveScreenshot((folder / "shot.png").string()));
+        ASSERT_EQ(support::ErrorText(renderer.SaveScreenshot((folder / "shot.png").string())), "");
     }
     auto shot = gui::DecodeImageFile(folder / "shot.png");
     ASSERT_TRUE(shot);
@@ -672,7 +673,8 @@ TEST_F(SdlRendererTest, ScreenshotsGoOnlyToNewOrRegularFiles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(renderer().SaveScreenshot(c.path.string()), c.written);
+        const auto saved = renderer().SaveScreenshot(c.path.string());
+        EXPECT_EQ(saved.has_value(), c.written) << support::ErrorText(saved);
         if (c.written) {
             EXPECT_TRUE(gui::DecodeImageFile(c.path));
         }

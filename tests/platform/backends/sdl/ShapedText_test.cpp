@@ -77,8 +77,8 @@ protected:
     void SetUp() override {
         fs::create_directories(temp.path() / "bundle");
         auto created = backends::SdlWindow::Create({"test", true, 1280, 720, &bundle});
-        ASSERT_TRUE(created.window) << created.error;
-        window = std::move(created.window);
+        ASSERT_TRUE(created) << created.error().message;
+        window = std::move(*created);
     }
 
     // What the app draws, white on black.

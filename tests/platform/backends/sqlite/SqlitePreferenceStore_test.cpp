@@ -20,8 +20,8 @@ using backends::SqlitePreferenceStore;
 
 std::unique_ptr<SqlitePreferenceStore> OpenIn(const fs::path& folder) {
     auto result = SqlitePreferenceStore::Open(folder);
-    EXPECT_TRUE(result.store) << result.error;
-    return std::move(result.store);
+    EXPECT_TRUE(result) << result.error().message;
+    return result ? std::move(*result) : nullptr;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -86,11 +86,11 @@ TEST(SqlitePreferenceStore, WritesSurviveTheProcessBeingKilled) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         auto result = SqlitePreferenceStore::Open(folder.path());
-        if (!result.store) _exit(1);
-        result.store->SetInt("saved", 42);
-        result.store->SetString("text", "kept");
-        result.store->Save();
-        result.store->SetInt("unsaved", 5);
+        if (!result) _exit(1);
+        (*result)->SetInt("saved", 42);
+        (*result)->SetString("text", "kept");
+        (*result)->Save();
+        (*result)->SetInt("unsaved", 5);
         kill(getpid(), SIGKILL);
         _exit(2);
     }
@@ -164,8 +164,8 @@ TEST(SqlitePreferenceStore, AFolderThatCannotBeCreatedIsAnError) {
     support::TempFolder folder;
     WriteFile(folder.path() / "file", "not a folder");
     auto result = SqlitePreferenceStore::Open(folder.path() / "file" / "data");
-    EXPECT_FALSE(result.store);
-    EXPECT_NE(result.error.find("data"), std::string::npos) << result.error;
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().message.find("data"), std::string::npos) << result.error().message;
 }
 
 // On a disk with no byte left, a counter written every second still reaches the file (the
