@@ -22,6 +22,7 @@
 #include "platform/backends/system/IfaddrsReachability.h"
 #include "platform/backends/system/MtRandom.h"
 #include "platform/backends/system/NoReviewService.h"
+#include "platform/backends/system/SystemDateClock.h"
 #include "platform/backends/system/UrlOpener.h"
 #include "platform/services/Language.h"
 #include "platform/services/ResourceBundle.h"
@@ -51,6 +52,7 @@ struct Backends::Services {
     std::unique_ptr<backends::NoReviewService> review;
     std::unique_ptr<backends::IfaddrsReachability> reachability;
     std::unique_ptr<backends::MtRandom> random;
+    backends::SystemDateClock dateClock;
     std::unique_ptr<backends::UrlOpener> urlOpener;
     std::unique_ptr<backends::SdlSystem> system;
 };
@@ -111,6 +113,7 @@ services::ErrorOr<std::unique_ptr<Backends>> Backends::Create(const BackendSetti
     p.reachability = built.reachability.get();
     p.random = built.random.get();
     p.history = built.history.get();
+    p.dateClock = &built.dateClock;
     p.bundle = settings.bundle;
     p.language = built.language.get();
     p.dataFolder = folders.data;

@@ -7,6 +7,7 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PlayHistory.h"
 #include "platform/services/Tr.h"
@@ -45,7 +46,7 @@ int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
 
 void GrownUpsPanel::Refresh() {
     if (!platform || !platform->preferences) return;
-    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
+    PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
     const bool resume = history::ResumePositions(*platform->preferences).IsOn();
     if (auto* toggle = resumeSwitch.Get()) toggle->SetIsOnWithoutNotify(resume);
     PaintResume(resume);
@@ -55,8 +56,8 @@ void GrownUpsPanel::Refresh() {
 
 void GrownUpsPanel::ChooseLimit(int minutes) {
     if (!platform || !platform->preferences) return;
-    ScreenTime(*platform->preferences).SetLimitMinutes(minutes);
-    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
+    ScreenTime(*platform->preferences, *platform->dateClock).SetLimitMinutes(minutes);
+    PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
 }
 
 void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
@@ -102,7 +103,7 @@ void GrownUpsPanel::ShowSummary() {
     _summary = {};
     if (plays)
         _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
-                                      DateUtils::UtcNow());
+                                      platform->dateClock->UtcNow());
     const int scale = ScaleMinutes(*std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
     if (auto* label = scaleTop.Get()) label->SetText(TrFill(Tr("%s min"), {TrNumber(scale, 0)}));
     if (auto* label = scaleMiddle.Get()) label->SetText(TrNumber(scale / 2, 0));

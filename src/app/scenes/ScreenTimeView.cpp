@@ -14,6 +14,7 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Tr.h"
 #include "platform/services/VideoPlayback.h"
 #include "platform/ui/Canvas.h"
@@ -95,7 +96,8 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs, engine::Handle<IHubServices> hu
                 {TrNumber(ScreenTime::EXTRA_MINUTES, 0)}),
          [closeChoices, hub] {
              if (IHubServices* services = hub.Get())
-                 if (auto* preferences = services->preferences()) ScreenTime(*preferences).GiveExtraTime();
+                 if (auto* preferences = services->preferences())
+                     ScreenTime(*preferences, services->dateClock()).GiveExtraTime();
              closeChoices();
          }},
         {N_("Change limit"),

@@ -21,6 +21,7 @@ class IReviewService;
 class ISystem;
 class IRandom;
 class IPlayHistory;
+class IDateClock;
 class ResourceBundle;
 class Language;
 
@@ -37,6 +38,8 @@ struct Platform {
     ISystem* system = nullptr;
     IRandom* random = nullptr;
     IPlayHistory* history = nullptr;
+    // Always set: every start counts from it.
+    const IDateClock* dateClock = nullptr;
     const ResourceBundle* bundle = nullptr;
     // Null where no texts are translated: every text shows in English.
     Language* language = nullptr;
