@@ -138,18 +138,20 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
     for (auto _ : state) {
         int finished = 0;
         auto start = std::chrono::steady_clock::now();
-        owner.StartCoroutine(files::BatchDownload(urls).Download(
-            nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
-            [&](const std::string&) { ++finished; }));
+        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http)
+                                 .Download(
+                                     nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
+                                     [&](const std::string&) { ++finished; }));
         RunUntil(session.world, [&] { return finished == 1; });
         const double batch = Seconds(start);
 
         start = std::chrono::steady_clock::now();
         for (const std::string& url : urls) {
             finished = 0;
-            owner.StartCoroutine(files::BatchDownload({url}).Download(
-                nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
-                [&](const std::string&) { ++finished; }));
+            owner.StartCoroutine(files::BatchDownload({url}, session.platform.http)
+                                     .Download(
+                                         nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
+                                         [&](const std::string&) { ++finished; }));
             RunUntil(session.world, [&] { return finished == 1; });
         }
         const double sequential = Seconds(start);
@@ -200,13 +202,15 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
         ResetPeak();
         const double before = PeakResidentMb();
         bool finished = false;
-        owner.StartCoroutine(files::BatchDownload(urls).Download(
-            nullptr,
-            [&](std::vector<files::EncodedImage> images) {
-                for (const auto& encoded : images) benchmark::DoNotOptimize(encoded.Decode().pixels.get());
-                finished = true;
-            },
-            [&](const std::string&) { finished = true; }));
+        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http)
+                                 .Download(
+                                     nullptr,
+                                     [&](std::vector<files::EncodedImage> images) {
+                                         for (const auto& encoded : images)
+                                             benchmark::DoNotOptimize(encoded.Decode().pixels.get());
+                                         finished = true;
+                                     },
+                                     [&](const std::string&) { finished = true; }));
         RunUntil(session.world, [&] { return finished; });
         added = PeakResidentMb() - before;
     }
@@ -244,7 +248,7 @@ void BM_PromoListOfTwelveLargeAppsPeakMemory(benchmark::State& state) {
 
     double added = 0;
     for (auto _ : state) {
-        promo::PromoApps catalogue(session.owner);
+        promo::PromoApps catalogue(session.owner, session.platform);
         bool delivered = false, loaded = false;
         catalogue.promoLoaded += [&](const promo::PromoAppList&) { delivered = true; };
         ResetPeak();

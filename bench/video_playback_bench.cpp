@@ -106,7 +106,7 @@ Run PlayOnThePlayerScreen() {
         if (!made) return {};
         services::Log::SetEnabled(false);
         world->frameStarted += [&services = **made] { services.Poll(); };
-        scenes::RegisterScenes(*world);
+        scenes::RegisterScenes(*world, (*made)->platform());
         world->LoadScene(scenes::START_SCENE);
 
         using Clock = std::chrono::steady_clock;

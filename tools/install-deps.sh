@@ -23,6 +23,8 @@ packages=(
   # Devanagari, Chinese and Japanese); hb-view draws the shaping tests' reference pictures
   ffmpeg sox espeak-ng imagemagick fonts-comic-neue fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   libharfbuzz-bin
+  # the translated texts (xgettext, msgfmt) and the languages' conventions (numbers, day names)
+  gettext libicu-dev
 )
 
 sudo_cmd=()

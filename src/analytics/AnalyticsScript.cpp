@@ -2,11 +2,8 @@
 
 #include "analytics/AnalyticsWorker.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/Platform.h"
 
 namespace {
-
-services::IAnalyticsService* InstalledService() { return services::Platform::Current().analytics; }
 
 // Every failure of the service ends here: no retry, no report.
 template <typename Call>
@@ -27,7 +24,8 @@ void Deliver(services::IAnalyticsService* service, const std::string& name, cons
 
 AnalyticsScript* AnalyticsScript::Instance = nullptr;
 
-AnalyticsScript::AnalyticsScript() : _worker(std::make_unique<AnalyticsWorker>()) {}
+AnalyticsScript::AnalyticsScript(services::IAnalyticsService* service)
+    : _service(service), _worker(std::make_unique<AnalyticsWorker>()) {}
 
 AnalyticsScript::~AnalyticsScript() {
     if (Instance == this) Instance = nullptr;
@@ -41,7 +39,7 @@ void AnalyticsScript::OnDestroy() {
 
 void AnalyticsScript::Start() {
     SetAnalyticsCollectionEnabled(true);
-    auto* service = InstalledService();
+    auto* service = _service;
     if (!service) return;
     std::string name;
     Guarded([&] { name = service->Name(); });
@@ -50,14 +48,14 @@ void AnalyticsScript::Start() {
 
 void AnalyticsScript::LogEvent(const std::string& name, const std::string& parameterName,
                                const ParameterValue& parameterValue) {
-    Deliver(InstalledService(), name, parameterName, parameterValue);
+    Deliver(_service, name, parameterName, parameterValue);
 }
 
 AnalyticsScript::SendTask AnalyticsScript::SendEvent(std::string name, std::string parameterName,
                                                      ParameterValue parameterValue) {
     // The service is looked up here, on the caller's side, so the worker never reads
     // the platform registry while a test or the app swaps it.
-    auto* service = InstalledService();
+    auto* service = _service;
     auto done = std::make_shared<std::promise<void>>();
     SendTask task = done->get_future().share();
     bool queued =
@@ -71,11 +69,11 @@ AnalyticsScript::SendTask AnalyticsScript::SendEvent(std::string name, std::stri
 }
 
 void AnalyticsScript::SetUserProperty(const std::string& name, const std::string& value) {
-    auto* service = InstalledService();
+    auto* service = _service;
     if (service) Guarded([&] { service->SetUserProperty(name, value); });
 }
 
 void AnalyticsScript::SetAnalyticsCollectionEnabled(bool enabled) {
-    auto* service = InstalledService();
+    auto* service = _service;
     if (service) Guarded([&] { service->SetAnalyticsCollectionEnabled(enabled); });
 }

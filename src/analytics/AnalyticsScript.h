@@ -20,6 +20,10 @@
 
 class AnalyticsWorker;
 
+namespace services {
+class IAnalyticsService;
+}
+
 class AnalyticsScript : public engine::Component {
 public:
     // An absent value (e.g. "video_end" with nothing playing) is passed through.
@@ -30,7 +34,8 @@ public:
     // The facade registered by the scene object that carries it; null when none.
     static AnalyticsScript* Instance;
 
-    AnalyticsScript();
+    // Delivers to `service`; without one every call does nothing.
+    explicit AnalyticsScript(services::IAnalyticsService* service);
     ~AnalyticsScript() override;
 
     void LogEvent(const std::string& name, const std::string& parameterName,
@@ -46,5 +51,6 @@ protected:
     void OnDestroy() override;
 
 private:
+    services::IAnalyticsService* _service;
     std::unique_ptr<AnalyticsWorker> _worker;
 };

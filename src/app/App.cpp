@@ -104,7 +104,7 @@ int RunApp(const Options& options, const AppDriver& drive) {
     world->frameStarted += [&services] { services.Poll(); };
     gui::Renderer& renderer = (*window)->renderer();
     loop.SetSavings(!options.drawEveryFrame);
-    scenes::RegisterScenes(*world);
+    scenes::RegisterScenes(*world, services.platform());
     world->LoadScene(scenes::START_SCENE);
 
     int exitCode = 0;

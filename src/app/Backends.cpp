@@ -1,5 +1,6 @@
 #include "app/Backends.h"
 
+#include <cstdlib>
 #include <map>
 
 #include "BuildConfig.h"
@@ -8,6 +9,7 @@
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/analytics/LocalAnalyticsService.h"
 #include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/backends/icu/IcuLocaleFormats.h"
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 #include "platform/backends/mosquitto/MqttConfig.h"
 #include "platform/backends/mpv/MpvVideoPlaybackFactory.h"
@@ -20,7 +22,10 @@
 #include "platform/backends/system/IfaddrsReachability.h"
 #include "platform/backends/system/MtRandom.h"
 #include "platform/backends/system/NoReviewService.h"
+#include "platform/backends/system/SystemDateClock.h"
 #include "platform/backends/system/UrlOpener.h"
+#include "platform/services/Language.h"
+#include "platform/services/ResourceBundle.h"
 
 namespace app {
 
@@ -34,6 +39,8 @@ struct Backends::Services {
     std::unique_ptr<backends::SqlitePreferenceStore> store;
     std::unique_ptr<PreferenceOverrides> preferences;
     std::unique_ptr<backends::SqlitePlayHistory> history;
+    backends::IcuLocaleFormats localeFormats;
+    std::unique_ptr<services::Language> language;
     std::unique_ptr<backends::CurlHttpClient> http;
     std::unique_ptr<backends::JsonRemoteSettings> remote;
     std::unique_ptr<backends::SdlAudio> audio;
@@ -45,6 +52,7 @@ struct Backends::Services {
     std::unique_ptr<backends::NoReviewService> review;
     std::unique_ptr<backends::IfaddrsReachability> reachability;
     std::unique_ptr<backends::MtRandom> random;
+    backends::SystemDateClock dateClock;
     std::unique_ptr<backends::UrlOpener> urlOpener;
     std::unique_ptr<backends::SdlSystem> system;
 };
@@ -62,6 +70,12 @@ services::ErrorOr<std::unique_ptr<Backends>> Backends::Create(const BackendSetti
     if (!settings.cdnUrl.empty()) overrides[CDN_PREFERENCE] = settings.cdnUrl;
     s->preferences = std::make_unique<PreferenceOverrides>(*s->store, std::move(overrides));
     s->history = backends::SqlitePlayHistory::Open(folders.data);
+    // The catalogues lie beside the bundle: build/locale, or PREFIX/share/locale.
+    const std::filesystem::path locale =
+        settings.bundle ? settings.bundle->Root().parent_path() / "locale" : std::filesystem::path();
+    s->language = std::make_unique<services::Language>(locale, &s->localeFormats);
+    s->language->Set(services::Language::Chosen(s->preferences->GetString(services::Language::PREFERENCE_KEY),
+                                                [](const char* name) { return std::getenv(name); }));
 
     s->http = std::make_unique<backends::CurlHttpClient>();
     s->remote =
@@ -99,7 +113,9 @@ services::ErrorOr<std::unique_ptr<Backends>> Backends::Create(const BackendSetti
     p.reachability = built.reachability.get();
     p.random = built.random.get();
     p.history = built.history.get();
+    p.dateClock = &built.dateClock;
     p.bundle = settings.bundle;
+    p.language = built.language.get();
     p.dataFolder = folders.data;
     p.cacheFolder = folders.cache;
     made->_installation.emplace(services::Platform::Install(p));

@@ -2,7 +2,9 @@
 // built with the main screen, costs nothing until a video is opened: libmpv's start-up
 // (its threads, the render context) stays out of the app's start and out of every run
 // that never plays. Until then a playback reads as an empty one: nothing playing, no
-// picture, no events. When the player cannot start, Open reports an Error event.
+// picture, no events. The player's libraries load off the main thread: a file opened
+// before they are ready waits for them without holding up a frame, and opens on the first
+// PollEvents after. When the player cannot start, an Error event says so.
 // Main thread only, as the playbacks it makes.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "app/App.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/GridLayout.h"
@@ -117,7 +118,10 @@ bool PictureAboveControls(engine::World& world) {
     return picture.y + picture.height <= engine::WorldRect(*bar).y + 1;
 }
 
-ScreenTime Today() { return ScreenTime(*services::Platform::Current().preferences); }
+ScreenTime Today() {
+    const services::Platform& platform = services::Platform::Current();
+    return ScreenTime(*platform.preferences, *platform.dateClock);
+}
 
 std::string Digits(const std::vector<int>& digits) {
     std::string text;

@@ -9,6 +9,7 @@ class Sounds;
 class UserSetting;
 
 namespace services {
+class IDateClock;
 class IPreferenceStore;
 class IRandom;
 class ISystem;
@@ -29,4 +30,5 @@ public:
     // Null when the platform has none.
     virtual services::IPreferenceStore* preferences() = 0;
     virtual services::IRandom* random() = 0;
+    virtual const services::IDateClock& dateClock() = 0;
 };

@@ -6,6 +6,7 @@
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
@@ -35,7 +36,7 @@ Master::Master() : _platform(services::Platform::Current()) {}
 Master::~Master() = default;
 
 AnalyticsScript* Master::analytics() {
-    if (!_analytics) _analytics = std::make_unique<AnalyticsScript>();
+    if (!_analytics) _analytics = std::make_unique<AnalyticsScript>(_platform.analytics);
     return _analytics.get();
 }
 
@@ -55,13 +56,14 @@ QbInternet* Master::internet() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings());
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio);
     return _sounds.get();
 }
 
 services::ISystem* Master::system() { return _platform.system; }
 services::IPreferenceStore* Master::preferences() { return _platform.preferences; }
 services::IRandom* Master::random() { return _platform.random; }
+const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
 
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
@@ -96,11 +98,11 @@ void Master::Init() {
     if (auto* music = BackGroundMusic::instance.Get())
         music->Initialize(*usersettings(), SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
-    LocalStorage::UpdateDaysSinceInstalled();
+    LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
     AppGlobalConst::Initialize();
 
-    _promo = std::make_unique<promo::PromoApps>(*this);
+    _promo = std::make_unique<promo::PromoApps>(*this, _platform);
     _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
         if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
     };
@@ -108,8 +110,8 @@ void Master::Init() {
 }
 
 void Master::InitializeManagers() {
-    usersettings()->Initialize();
-    usersettings()->UpdateDaysSinceInstalled();
+    usersettings()->Initialize(dateClock().UtcNow());
+    usersettings()->UpdateDaysSinceInstalled(dateClock().UtcNow());
     AppGlobalConst::Initialize();
 
     SceneDelegates::Initialize();

@@ -50,6 +50,7 @@ public:
     services::ISystem* system() override;
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
+    const services::IDateClock& dateClock() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }

@@ -3,26 +3,21 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Audio.h"
-#include "platform/services/Platform.h"
-
-namespace {
-services::IAudio* Audio() { return services::Platform::Current().audio; }
-}  // namespace
 
 void AudioSource::SetClip(std::optional<AudioClip> clip) {
     _clip = std::move(clip);
     if (_channel != Channel::Music) return;
-    if (auto* audio = Audio()) audio->LoadMusic(_clip ? _clip->file : std::filesystem::path());
+    if (auto* audio = _audio) audio->LoadMusic(_clip ? _clip->file : std::filesystem::path());
 }
 
 void AudioSource::SetLoop(bool loop) {
     if (_channel != Channel::Music) return;
-    if (auto* audio = Audio()) audio->SetMusicLoop(loop);
+    if (auto* audio = _audio) audio->SetMusicLoop(loop);
 }
 
 void AudioSource::SetVolume(float volume) {
     _volume = volume;
-    auto* audio = Audio();
+    auto* audio = _audio;
     if (!audio) return;
     if (_channel == Channel::Music)
         audio->SetMusicVolume(volume);
@@ -31,7 +26,7 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::Play() {
-    auto* audio = Audio();
+    auto* audio = _audio;
     if (!audio) return;
     if (_channel == Channel::Music)
         audio->PlayMusic();
@@ -40,7 +35,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Pause() {
-    auto* audio = Audio();
+    auto* audio = _audio;
     if (!audio) return;
     if (_channel == Channel::Music)
         audio->PauseMusic();
@@ -49,7 +44,7 @@ void AudioSource::Pause() {
 }
 
 void AudioSource::Stop() {
-    auto* audio = Audio();
+    auto* audio = _audio;
     if (!audio) return;
     if (_channel == Channel::Music)
         audio->StopMusic();
@@ -58,13 +53,13 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::isPlaying() const {
-    auto* audio = Audio();
+    auto* audio = _audio;
     if (!audio) return false;
     return _channel == Channel::Music ? audio->IsMusicPlaying() : !audio->PlayingEffect().empty();
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip) {
-    if (auto* audio = Audio()) audio->PlayEffect(clip.file);
+    if (auto* audio = _audio) audio->PlayEffect(clip.file);
 }
 
 void AudioSource::Describe(nlohmann::json& out) const {

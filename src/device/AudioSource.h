@@ -1,7 +1,7 @@
 // A sound source on a scene object, over one of the audio service's two channels: the
 // music stream (loop, clip, play, pause, stop, volume) or the effect channel (one clip
-// at a time, each cutting off the last). Without an installed audio service it does
-// nothing. Main thread only.
+// at a time, each cutting off the last), on the audio service it is handed. Without one
+// it does nothing. Main thread only.
 #pragma once
 
 #include <optional>
@@ -9,11 +9,15 @@
 #include "files/AudioClip.h"
 #include "platform/engine/Component.h"
 
+namespace services {
+class IAudio;
+}
+
 class AudioSource : public engine::Component {
 public:
     enum class Channel { Music, Effect };
 
-    explicit AudioSource(Channel channel = Channel::Effect) : _channel(channel) {}
+    AudioSource(Channel channel, services::IAudio* audio) : _channel(channel), _audio(audio) {}
 
     Channel channel() const { return _channel; }
     // Music: the clip Play plays; nullopt leaves the source silent.
@@ -34,6 +38,7 @@ public:
 
 private:
     Channel _channel;
+    services::IAudio* _audio;
     std::optional<AudioClip> _clip;
     float _volume = 1.0f;
 };

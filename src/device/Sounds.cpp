@@ -9,7 +9,8 @@ void Sounds::SetAudioSources() {
     audioClips = FileUtils::GetAllAssets<AudioClip>(CLIP_FOLDER);
     _clipsLoaded = true;
     auto& object = engine::World::Current().CreateObject(SOURCE_OBJECT);
-    audioSource = object.AddComponent<AudioSource>(AudioSource::Channel::Effect).handle<AudioSource>();
+    audioSource =
+        object.AddComponent<AudioSource>(AudioSource::Channel::Effect, _audio).handle<AudioSource>();
 }
 
 void Sounds::PlayAudio(SoundClips soundClip) {

@@ -16,6 +16,10 @@
 
 class UserSetting;
 
+namespace services {
+class IAudio;
+}
+
 class Sounds {
 public:
     static constexpr const char* CLIP_FOLDER = "AudioClips";
@@ -23,7 +27,7 @@ public:
     static constexpr const char* SOURCE_OBJECT = "AudioSource";
 
     // Plays only while the sound switch in `settings` is on.
-    explicit Sounds(UserSetting& settings) : _settings(settings) {}
+    Sounds(UserSetting& settings, services::IAudio* audio) : _settings(settings), _audio(audio) {}
 
     std::vector<AudioClip> audioClips;
     engine::Handle<AudioSource> audioSource;
@@ -39,6 +43,7 @@ private:
     const std::vector<AudioClip>& Voices();
 
     UserSetting& _settings;
+    services::IAudio* _audio;
     std::string _voicesLanguage;
     std::vector<AudioClip> _voices;
     bool _clipsLoaded = false;

@@ -23,7 +23,8 @@ std::string FailureText(const services::IHttpRequest& request) {
 
 }  // namespace
 
-BatchDownload::BatchDownload(std::vector<std::string> urls) : _urls(std::move(urls)) {}
+BatchDownload::BatchDownload(std::vector<std::string> urls, services::IHttpClient* http)
+    : _urls(std::move(urls)), _http(http) {}
 
 // The URLs are copied into the task, so the batch object may go once the task started.
 engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback complete,
@@ -34,7 +35,7 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
     images.reserve(count);
     std::vector<std::shared_ptr<services::IHttpRequest>> requests(count);
 
-    services::IHttpClient* http = services::Platform::Current().http;
+    services::IHttpClient* http = _http;
     for (size_t i = 0; i < count; ++i)
         if (http)
             requests[i] =

@@ -15,6 +15,10 @@
 #include "files/EncodedImage.h"
 #include "platform/engine/Task.h"
 
+namespace services {
+class IHttpClient;
+}
+
 namespace files {
 
 class BatchDownload {
@@ -26,7 +30,8 @@ public:
     using CompleteCallback = std::function<void(std::vector<EncodedImage> images)>;
     using ErrorCallback = std::function<void(const std::string& message)>;
 
-    explicit BatchDownload(std::vector<std::string> urls);
+    // Fetches with `http`; without a client every request fails.
+    BatchDownload(std::vector<std::string> urls, services::IHttpClient* http);
 
     // Each callback may be empty. On the first request that fails (network error, error
     // status, a body over the size limit, or a body that is not an image) logs
@@ -39,6 +44,7 @@ public:
 
 private:
     std::vector<std::string> _urls;
+    services::IHttpClient* _http;
 };
 
 }  // namespace files

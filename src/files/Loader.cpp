@@ -12,8 +12,7 @@
 
 namespace files {
 
-gui::ImageData Loader::LoadTexture(const std::string& url) {
-    services::IHttpClient* http = services::Platform::Current().http;
+gui::ImageData Loader::LoadTexture(const std::string& url, services::IHttpClient* http) {
     if (!http) return {};
     auto request = http->Get(url, services::HttpRequestOptions{.maxBodyBytes = MAX_IMAGE_BYTES});
     if (!request) return {};

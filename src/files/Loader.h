@@ -10,6 +10,10 @@
 
 #include "platform/ui/Renderer.h"
 
+namespace services {
+class IHttpClient;
+}
+
 namespace files {
 
 class Loader {
@@ -19,9 +23,9 @@ public:
     // LoadTexture gives up (an empty image) on a request still running after this long.
     static constexpr std::chrono::seconds MAX_WAIT{10};
 
-    // The decoded image at `url`; an empty image (width 0) when the request fails or
-    // the body is not an image.
-    static gui::ImageData LoadTexture(const std::string& url);
+    // The decoded image at `url`, fetched with `http`; an empty image (width 0) without a
+    // client, when the request fails or the body is not an image.
+    static gui::ImageData LoadTexture(const std::string& url, services::IHttpClient* http);
     // The whole file as text, or absent when no file exists at `path` (or it cannot be
     // read).
     static std::optional<std::string> LoadText(const std::string& path);

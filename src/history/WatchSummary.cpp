@@ -11,6 +11,9 @@ namespace {
 // More rows than a week of play can hold; the bound keeps a damaged file from costing more.
 constexpr size_t MAX_ROWS = 100000;
 constexpr size_t MAX_VIDEOS = 1000;
+// Every time zone's offset from UTC, and every change of it, falls on a quarter hour: the
+// plays of one quarter hour all start on the same local day.
+constexpr int64_t SLOT_SECONDS = 15 * 60;
 // A single play longer than a day is a damaged row.
 constexpr int64_t MAX_PLAY_SECONDS = 24 * 60 * 60;
 
@@ -27,11 +30,11 @@ WatchSummary Summarize(services::IPlayHistory& plays, const std::set<std::string
     // Eight whole days back covers the seven calendar days whatever their lengths.
     const int64_t from =
         std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() - 8 * 24 * 60 * 60;
-    for (const services::PlayRecord& play : plays.Since(from, MAX_ROWS)) {
-        const int32_t day = LocalDay(DateUtils::DateTime(std::chrono::seconds(play.startTime)));
-        const auto slot = std::find(summary.days.begin(), summary.days.end(), day);
-        if (slot == summary.days.end()) continue;
-        seconds[slot - summary.days.begin()] += std::clamp<int64_t>(play.seconds, 0, MAX_PLAY_SECONDS);
+    for (const services::SlotSeconds& slot :
+         plays.SecondsPerSlot(from, SLOT_SECONDS, MAX_PLAY_SECONDS, MAX_ROWS)) {
+        const int32_t day = LocalDay(DateUtils::DateTime(std::chrono::seconds(slot.slotStart)));
+        const auto at = std::find(summary.days.begin(), summary.days.end(), day);
+        if (at != summary.days.end()) seconds[at - summary.days.begin()] += slot.seconds;
     }
     for (int i = 0; i < WatchSummary::DAYS; ++i)
         summary.minutes[i] = static_cast<int>((seconds[i] + 30) / 60);

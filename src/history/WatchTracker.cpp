@@ -4,6 +4,7 @@
 
 #include "history/ResumePositions.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PlayHistory.h"
 
@@ -26,7 +27,7 @@ void WatchTracker::Update() {
         Leave();
         _video = video;
         if (!_video.empty()) {
-            _started = DateUtils::UtcNow();
+            _started = platform->dateClock->UtcNow();
             _pendingSeek =
                 !autoplayed && Positions(*platform).IsOn() ? Positions(*platform).StartAt(_video) : 0;
         }

@@ -17,7 +17,7 @@ void Toast::FindParts() {
 void Toast::ShowToast(const std::string& message, Callback onCompleted) {
     // A toast asked for before its first frame finds its parts now.
     if (!toasterAnim || !toastText) FindParts();
-    if (toastText) toastText->SetText(message);
+    if (toastText) toastText->SetSourceText(message);
     if (gui::Image* picture = icon.Get()) {
         const auto found = icons.find(message);
         picture->sprite = found != icons.end() ? found->second : nullptr;

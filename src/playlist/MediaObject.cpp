@@ -8,6 +8,7 @@
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/Animator.h"
@@ -28,6 +29,9 @@ constexpr const char* VIDEO_COUNT = AnalyticsConst::VIDEO_COUNT;
 }  // namespace
 
 void MediaObject::Awake() {
+    // A card that builds its parts when near has none yet: it is near once the grid says so,
+    // so that a long catalogue holds no pictures and runs no animations for its far rows.
+    if (buildFace) _nearView = false;
     if (auto* button = gameObject().GetComponent<gui::Button>())
         button->onPointerDown += engine::BindWeak(this, &MediaObject::OnPointerDown);
 }
@@ -42,16 +46,19 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
     mediaFileUrl = std::move(fileUrl);
     mediaName = std::move(name);
     thumbnailSprite = std::move(thumbnail);
-    if (auto* image = thumbnailImage.Get()) image->sprite = thumbnailSprite;
+    _shownPicture = thumbnailSprite;
+    ShowPicture();
     playlist = std::move(owner);
     downloadSprite = std::move(downloadbutton);
     playSprite = std::move(playButton);
-    if (auto* text = mediaNameText.Get()) text->SetText(shownName);
+    _shownName = shownName;
+    if (auto* text = mediaNameText.Get()) text->SetText(_shownName);
+    const auto color = GetColor(colorCode);
+    if (!color) services::Log::Error("Bad colour code \"" + colorCode + "\" for " + mediaName);
+    _backgroundColor = color.value_or(engine::Color{1, 1, 1, 1});
     if (auto* background = thumbnailBGImage.Get()) {
         background->sprite = thumbnailBGSprite;
-        auto color = GetColor(colorCode);
-        if (!color) services::Log::Error("Bad colour code \"" + colorCode + "\" for " + mediaName);
-        background->color = color.value_or(engine::Color{1, 1, 1, 1});
+        background->color = _backgroundColor;
     }
     _heldBackground = std::move(thumbnailBGSprite);
     mediaAnimationSprites = std::move(thumbnailAnimationSprites);
@@ -73,17 +80,41 @@ void MediaObject::RefreshCurrentMediaStatus() {
         currentStatus = MediaStatus::DOWNLOAD;
         extension = FileUtils::GetExtension(mediaFileUrl) == MP4EXTENTSION ? MP4EXTENTSION : WEBMEXTENTSION;
     }
-    SetUI();
+    // The file of the extension just chosen was looked for a moment ago.
+    ShowCached(currentStatus == MediaStatus::PLAY);
 }
 
-void MediaObject::SetUI() {
-    if (auto* image = download_image.Get()) image->sprite = downloadSprite;
-    if (auto* image = playImage.Get()) image->sprite = playSprite;
-    bool cached = FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this));
-    if (auto* image = download_image.Get()) image->SetEnabled(!cached);
-    if (auto* image = playImage.Get()) image->SetEnabled(cached);
-    if (auto* progress = downloadProgressObject.Get())
-        progress->SetActive(currentStatus == MediaStatus::DOWNLOADING);
+void MediaObject::SetUI() { ShowCached(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this))); }
+
+void MediaObject::ShowCached(bool cached) {
+    _downloadIconShown = !cached;
+    _playIconShown = cached;
+    _progressShown = currentStatus == MediaStatus::DOWNLOADING;
+    ShowIcons();
+    ShowProgress();
+}
+
+void MediaObject::ShowPicture() {
+    if (auto* image = thumbnailImage.Get()) image->sprite = _shownPicture;
+}
+
+void MediaObject::ShowIcons() {
+    if (auto* image = download_image.Get()) {
+        image->sprite = downloadSprite;
+        image->SetEnabled(_downloadIconShown);
+    }
+    if (auto* image = playImage.Get()) {
+        image->sprite = playSprite;
+        image->SetEnabled(_playIconShown);
+    }
+}
+
+void MediaObject::ShowProgress() {
+    if (auto* progress = downloadProgressObject.Get()) progress->SetActive(_progressShown);
+    if (!_progressShown) return;
+    if (auto* text = downloadProgressPercentageText.Get())
+        text->SetText(std::to_string(static_cast<int>(std::trunc(_progress * 100))) + " %");
+    if (auto* ring = downloadProgressRingImage.Get()) ring->fillAmount = _progress;
 }
 
 void MediaObject::OnVideoDownloadComplete() {
@@ -97,11 +128,11 @@ void MediaObject::OnVideoDownloadFailed() {
 }
 
 void MediaObject::DownloadProgress(float progressCompleted) {
-    if (auto* progress = downloadProgressObject.Get()) progress->SetActive(true);
+    _progressShown = true;
+    _progress = progressCompleted;
+    _downloadIconShown = false;
+    ShowProgress();
     if (auto* image = download_image.Get()) image->SetEnabled(false);
-    if (auto* text = downloadProgressPercentageText.Get())
-        text->SetText(std::to_string(static_cast<int>(std::trunc(progressCompleted * 100))) + " %");
-    if (auto* ring = downloadProgressRingImage.Get()) ring->fillAmount = progressCompleted;
 }
 
 void MediaObject::ToggleMediaAnimation(bool shouldStartAnim) {
@@ -111,10 +142,32 @@ void MediaObject::ToggleMediaAnimation(bool shouldStartAnim) {
 }
 
 void MediaObject::SetNearView(bool near) {
+    if (near && buildFace && !_faceBuilt) BuildFace();
+    if (!near && _faceBuilt) DropFace();
     if (near == _nearView) return;
     _nearView = near;
     HoldPictures(near);
     ToggleMediaAnimation(_animationWanted);
+}
+
+void MediaObject::BuildFace() {
+    buildFace(*this);
+    _faceBuilt = true;
+    ShowPicture();
+    if (auto* text = mediaNameText.Get()) text->SetText(_shownName);
+    if (auto* background = thumbnailBGImage.Get()) {
+        background->sprite = _heldBackground;
+        background->color = _backgroundColor;
+    }
+    ShowIcons();
+    ShowProgress();
+    if (auto* sign = downloadFailedObject.Get()) sign->SetActive(_failedShown);
+}
+
+void MediaObject::DropFace() {
+    // The references read as absent once their objects are gone.
+    for (engine::SceneObject* part : gameObject().children()) world().Destroy(*part);
+    _faceBuilt = false;
 }
 
 void MediaObject::HoldPictures(bool hold) {
@@ -140,7 +193,8 @@ engine::Task MediaObject::StartMediaAnimation() {
     // After the first pass the cycle resumes at the second frame: the first is an intro.
     for (size_t i = 0; i < n;) {
         co_await engine::WaitForSeconds{ANIMATION_FRAME_SECONDS};
-        if (auto* image = thumbnailImage.Get()) image->sprite = mediaAnimationSprites[i];
+        _shownPicture = mediaAnimationSprites[i];
+        ShowPicture();
         i = i < n - 1 ? i + 1 : 1;
     }
 }
@@ -160,15 +214,14 @@ void MediaObject::StartUpAnimation(gui::ParticleEffect* particle, bool showFastA
 }
 
 void MediaObject::ShowDownloadFailed() {
+    _failedShown = true;
     if (auto* sign = downloadFailedObject.Get()) sign->SetActive(true);
 }
 
-bool MediaObject::downloadFailedShown() const {
-    const auto* sign = downloadFailedObject.Get();
-    return sign && sign->activeSelf();
-}
+bool MediaObject::downloadFailedShown() const { return _failedShown; }
 
 void MediaObject::OnPointerDown() {
+    _failedShown = false;
     if (auto* sign = downloadFailedObject.Get()) sign->SetActive(false);
     if (IPlaylist* list = playlist.Get()) list->OnMediaClicked(this);
     services::Log::Info("every time video clicked");

@@ -1,7 +1,8 @@
 // One media button of the grid: shows a video's thumbnail (cycling its animation
 // frames), its name, a download or play icon, while a download runs a progress ring
 // with a percentage, and after a failed download a "try again" sign until the next tap.
-// Only while it is near the grid's view does it cycle its frames and hold its pictures.
+// Only while it is near the grid's view does it cycle its frames and hold its pictures,
+// and, when its template says how to build them, have its pictures and texts at all.
 // Its status says whether the video is cached; a press hands the
 // button to the playlist. The references are set by the media-button template.
 // Main thread only.
@@ -42,6 +43,13 @@ public:
     engine::Handle<engine::SceneObject> downloadProgressObject;
     // The "try again" sign over the thumbnail after a tapped download failed.
     engine::Handle<engine::SceneObject> downloadFailedObject;
+
+    // Set by the template: builds the card's pictures and texts under this object and sets
+    // the references above. With it a card far from the grid's view has none of them, so
+    // that a long catalogue costs little more than its rows: they are built when the card
+    // comes near and let go when it leaves, and what they show is kept here meanwhile.
+    // Without it the card keeps the parts it was built with.
+    void (*buildFace)(MediaObject& media) = nullptr;
 
     engine::Handle<gui::Animator> animator;  // the button's own, on this object
     gui::SpritePtr thumbnailSprite;
@@ -108,8 +116,22 @@ private:
     engine::Task StartMediaAnimation();
     // Holds or lets go of the pictures only this button shows.
     void HoldPictures(bool hold);
+    // The icons and the progress for the current status, the video's file there or not.
+    void ShowCached(bool cached);
+    void BuildFace();
+    void DropFace();
+    // What the card shows, onto its parts.
+    void ShowPicture();
+    void ShowIcons();
+    void ShowProgress();
 
     gui::SpritePtr _heldBackground;
+    gui::SpritePtr _shownPicture;  // the thumbnail or the animation frame last shown
+    std::string _shownName;
+    engine::Color _backgroundColor{1, 1, 1, 1};
+    bool _downloadIconShown = false, _playIconShown = false, _progressShown = false, _failedShown = false;
+    float _progress = 0;
+    bool _faceBuilt = false;
     bool _nearView = true;
     bool _animationWanted = false;
 };

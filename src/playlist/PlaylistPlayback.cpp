@@ -13,6 +13,7 @@
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "playlist/ClickTime.h"
@@ -118,7 +119,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
     if (!media) return;
     services::IPreferenceStore* preferences = hub ? hub->preferences() : nullptr;
     if (preferences) {
-        preferences->SetString(START_TIME_KEY, FormatClickTime(DateUtils::UtcNow()));
+        preferences->SetString(START_TIME_KEY, FormatClickTime(hub->dateClock().UtcNow()));
         preferences->Save();
     }
     PlayEffect(hub, SoundClips::PLOP);
@@ -216,7 +217,7 @@ void Playlist::OnMediaPlayerClosed() {
         services::Log::Error("Unreadable main_activity_start_time: " + stored);
         return;
     }
-    const double seconds = std::chrono::duration<double>(DateUtils::UtcNow() - *start).count();
+    const double seconds = std::chrono::duration<double>(hub->dateClock().UtcNow() - *start).count();
     const std::string secondsText = NumberText(seconds);
     services::Log::Info("spent time is" + secondsText);
     if (AnalyticsScript* analytics = Analytics(hub))

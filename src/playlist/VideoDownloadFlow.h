@@ -21,15 +21,16 @@
 #include "files/IDownloadService.h"
 #include "files/IMedia.h"
 #include "platform/engine/Handle.h"
+#include "platform/services/Tr.h"
 
 class VideoDownloadFlow : public engine::Object {
 public:
     // The toasts of the grid, for grown-ups.
-    static constexpr const char* DOWNLOADING_TOAST = "Downloading Video !!";
-    static constexpr const char* NO_INTERNET_TOAST = "No Internet Connection !!";
-    static constexpr const char* IN_PROGRESS_TOAST = "Video Download In Progress !!";
+    static constexpr const char* DOWNLOADING_TOAST = N_("Downloading Video !!");
+    static constexpr const char* NO_INTERNET_TOAST = N_("No Internet Connection !!");
+    static constexpr const char* IN_PROGRESS_TOAST = N_("Video Download In Progress !!");
     // Replaces the downloading toast when a tapped download fails while it shows.
-    static constexpr const char* DOWNLOAD_FAILED_TOAST = "Oops! Let's try again.";
+    static constexpr const char* DOWNLOAD_FAILED_TOAST = N_("Oops! Let's try again.");
 
     struct Hooks {
         std::function<std::vector<engine::Handle<IMedia>>()> buttons;  // in catalogue order

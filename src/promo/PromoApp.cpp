@@ -32,9 +32,8 @@ PromoApp::PromoApp(std::string name, std::string thumbnailUrl, std::string image
     _promoApps = engine::Handle<const PromoApps>(promoApps);
 }
 
-std::string PromoApp::promoDir() {
-    return "file://" + services::Platform::Current().cacheFolder.string() + "/" + PromoApps::CACHE_FOLDER +
-           "/";
+std::string PromoApp::promoDir(const std::filesystem::path& cacheFolder) {
+    return "file://" + cacheFolder.string() + "/" + PromoApps::CACHE_FOLDER + "/";
 }
 
 const gui::SpritePtr& PromoApp::image() {
@@ -44,9 +43,10 @@ const gui::SpritePtr& PromoApp::image() {
     if (owner->promoType() == PromoApps::PromoType::DEFAULT) {
         _image = FileUtils::GetAsset<gui::SpritePtr>("promo/" + name + "/" + name + "_image");
     } else {
-        const std::string location = promoDir() + FileName() + "_image.png";
+        const std::string location = promoDir(owner->platform().cacheFolder) + FileName() + "_image.png";
         services::Log::Info("[promo] Loading tex " + location);
-        _image = MakeSprite(FileName() + "_image", files::Loader::LoadTexture(location));
+        _image =
+            MakeSprite(FileName() + "_image", files::Loader::LoadTexture(location, owner->platform().http));
     }
     return _image;
 }

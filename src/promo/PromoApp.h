@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ public:
     // for a cached or fresh list, from the bundle for the packaged one. May be null.
     const gui::SpritePtr& image();
     const std::string& promoUrl() const { return googleUrl; }
-    // "file://" + the data folder + "/promo/", the file-URL prefix of the promo cache folder.
-    static std::string promoDir();
+    // "file://" + `cacheFolder` + "/promo/", the file-URL prefix of the promo cache folder.
+    static std::string promoDir(const std::filesystem::path& cacheFolder);
 
     // The name as it forms file names in the promo cache folder (see PromoFileName.h):
     // PromoFileName(name) until the list it belongs to sets one that no other app of the

@@ -31,32 +31,33 @@ std::vector<std::string> CacheUrls(const std::string& prefix, const PromoAppList
     return urls;
 }
 
-std::string StreamingAssetPath() {
-    const services::ResourceBundle* bundle = services::Platform::Current().bundle;
+std::string StreamingAssetPath(const services::ResourceBundle* bundle) {
     return (bundle ? bundle->Root().string() : std::string()) + "/promo.json";
 }
 
 // Below the cache folder no symbolic link is followed, so a planted one cannot redirect a write.
-services::ErrorOr<> WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    return AtomicFileWriter::Write(services::Platform::Current().cacheFolder, path, bytes);
+services::ErrorOr<> WriteFile(const std::filesystem::path& cacheFolder, const std::filesystem::path& path,
+                              std::span<const uint8_t> bytes) {
+    return AtomicFileWriter::Write(cacheFolder, path, bytes);
 }
 
-services::ErrorOr<> WriteFile(const std::filesystem::path& path, const std::string& text) {
-    return WriteFile(path,
+services::ErrorOr<> WriteFile(const std::filesystem::path& cacheFolder, const std::filesystem::path& path,
+                              const std::string& text) {
+    return WriteFile(cacheFolder, path,
                      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 // Absent when there is no cache file or it is empty. The cache was written from a
 // download, so it is held to the download's bounds.
-std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const PromoApps* owner) {
+std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const PromoApps& owner) {
     std::error_code error;
     if (const std::uintmax_t size = std::filesystem::file_size(file, error);
         !error && size > PromoApps::MAX_CATALOGUE_BYTES)
         return services::Fail("larger than " + std::to_string(PromoApps::MAX_CATALOGUE_BYTES) + " bytes");
-    const auto text = services::FolderBelow::ReadFile(services::Platform::Current().cacheFolder, file);
+    const auto text = services::FolderBelow::ReadFile(owner.platform().cacheFolder, file);
     if (!text) Error("[promo] " + text.error().message);
     if (!text || !*text || (*text)->empty()) return std::nullopt;
-    ParsedApps parsed = ParseCache(**text, owner);
+    ParsedApps parsed = ParseCache(**text, &owner);
     if (parsed && parsed->size() > PromoApps::MAX_APPS)
         parsed = services::Fail("more than " + std::to_string(PromoApps::MAX_APPS) + " apps");
     return parsed;
@@ -64,8 +65,8 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
 
 }  // namespace
 
-PromoApps::PromoApps(engine::Component& owner)
-    : _owner(owner.handle()), _local_prefix(PromoApp::promoDir()) {}
+PromoApps::PromoApps(engine::Component& owner, const services::Platform& platform)
+    : _owner(owner.handle()), _platform(platform), _local_prefix(PromoApp::promoDir(platform.cacheFolder)) {}
 
 PromoApps::~PromoApps() {
     if (engine::Component* owner = _owner.Get())
@@ -77,13 +78,9 @@ std::string PromoApps::CatalogueUrl() {
     return services::ResolveBundleUrl(std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH);
 }
 
-std::filesystem::path PromoApps::CacheFilePath() {
-    return services::Platform::Current().cacheFolder / CACHE_FILE;
-}
+std::filesystem::path PromoApps::CacheFilePath() const { return _platform.cacheFolder / CACHE_FILE; }
 
-std::filesystem::path PromoApps::CacheFolderPath() {
-    return services::Platform::Current().cacheFolder / CACHE_FOLDER;
-}
+std::filesystem::path PromoApps::CacheFolderPath() const { return _platform.cacheFolder / CACHE_FOLDER; }
 
 void PromoApps::StartTask(engine::Task task) {
     std::erase_if(_tasks, [](const engine::TaskHandle& t) { return !t.running(); });
@@ -105,7 +102,7 @@ engine::Task PromoApps::LoadOld() {
     Info("[promo] prefix = " + _local_prefix);
     const std::filesystem::path cacheFile = CacheFilePath();
     PromoAppList apps;
-    if (std::optional<ParsedApps> read = ReadCacheFile(cacheFile, this)) {
+    if (std::optional<ParsedApps> read = ReadCacheFile(cacheFile, *this)) {
         if (*read) {
             apps = std::move(**read);
         } else {
@@ -122,7 +119,7 @@ engine::Task PromoApps::LoadOld() {
         co_await LoadDefault();
         co_return;
     }
-    co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"))
+    co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"), _platform.http)
         .Download(
             nullptr,
             [this, &apps](std::vector<files::EncodedImage> thumbnails) {
@@ -135,7 +132,7 @@ engine::Task PromoApps::LoadOld() {
 }
 
 engine::Task PromoApps::LoadDefault() {
-    const std::string path = StreamingAssetPath();
+    const std::string path = StreamingAssetPath(_platform.bundle);
     Info("[promo] Loading promo from streaming asset file " + path);
     const std::optional<std::string> text = FileUtils::GetAsset<std::optional<std::string>>("promo");
     co_await engine::NextFrame{};
@@ -168,7 +165,7 @@ engine::Task PromoApps::LoadDefault() {
 
 engine::Task PromoApps::CheckForNewPromo() {
     const std::string url = CatalogueUrl();
-    services::IHttpClient* http = services::Platform::Current().http;
+    services::IHttpClient* http = _platform.http;
     std::shared_ptr<services::IHttpRequest> request =
         http ? http->Get(url, services::HttpRequestOptions{.maxBodyBytes = MAX_CATALOGUE_BYTES}) : nullptr;
     if (request) co_await engine::WaitFor(request);
@@ -199,8 +196,7 @@ engine::Task PromoApps::CheckForNewPromo() {
     Info("Finally..!!");
 
     PromoAppList apps = std::move(*parsed);
-    if (const auto folder =
-            services::FolderBelow::Open(services::Platform::Current().cacheFolder, CacheFolderPath(), true);
+    if (const auto folder = services::FolderBelow::Open(_platform.cacheFolder, CacheFolderPath(), true);
         !folder)
         Error("[promo] Cannot create " + CacheFolderPath().string() + ": " + folder.error().message);
 
@@ -208,7 +204,7 @@ engine::Task PromoApps::CheckForNewPromo() {
     for (const auto& app : apps) urls.push_back(app->thumbnailUrl);
     for (const auto& app : apps) urls.push_back(app->imageUrl);
     StartTask(
-        files::BatchDownload(std::move(urls))
+        files::BatchDownload(std::move(urls), _platform.http)
             .Download(
                 nullptr,
                 [this, apps](std::vector<files::EncodedImage> textures) {
@@ -242,11 +238,12 @@ void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::En
         if (written) {
             const std::string name =
                 apps[i % count]->FileName() + (thumbnail ? "_thumbnail.png" : "_image.png");
-            written = png.empty() ? services::Fail("cannot encode " + name) : WriteFile(folder / name, png);
+            written = png.empty() ? services::Fail("cannot encode " + name)
+                                  : WriteFile(_platform.cacheFolder, folder / name, png);
         }
         if (thumbnail) apps[i]->SetThumbnail(std::move(image));
     }
-    if (written) written = WriteFile(CacheFilePath(), CacheJson(apps));
+    if (written) written = WriteFile(_platform.cacheFolder, CacheFilePath(), CacheJson(apps));
     if (!written) Error("[promo] Failed to write the promo cache: " + written.error().message);
 }
 
@@ -256,7 +253,7 @@ void PromoApps::LoadImages(ProgressCallback progress, CompleteCallback complete,
         return;
     }
     const PromoAppList apps = _apps;
-    StartTask(files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"))
+    StartTask(files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"), _platform.http)
                   .Download(
                       std::move(progress),
                       [this, apps, complete](std::vector<files::EncodedImage> images) {

@@ -25,6 +25,10 @@
 #include "platform/engine/Task.h"
 #include "promo/PromoApp.h"
 
+namespace services {
+struct Platform;
+}
+
 namespace promo {
 
 class PromoApps : public engine::Object {
@@ -50,16 +54,18 @@ public:
 
     engine::Event<const PromoAppList&> promoLoaded;
 
-    explicit PromoApps(engine::Component& owner);
+    // Reads and writes its cache with the platform's folders, bundle and HTTP client.
+    PromoApps(engine::Component& owner, const services::Platform& platform);
     ~PromoApps();
 
+    const services::Platform& platform() const { return _platform; }
     const PromoAppList& apps() const { return _apps; }
     PromoType promoType() const { return _promoType; }
 
     // The build's promo root + CATALOGUE_PATH; remote changes of the CDN path do not move it.
     static std::string CatalogueUrl();
-    static std::filesystem::path CacheFilePath();
-    static std::filesystem::path CacheFolderPath();
+    std::filesystem::path CacheFilePath() const;
+    std::filesystem::path CacheFolderPath() const;
 
     // Starts LoadOld() on the owner.
     void LoadExisting();
@@ -91,6 +97,7 @@ private:
 
     PromoAppList _apps;
     engine::Handle<engine::Component> _owner;
+    const services::Platform& _platform;
     std::string _local_prefix;
     PromoType _promoType = PromoType::DEFAULT;
     std::vector<engine::TaskHandle> _tasks;

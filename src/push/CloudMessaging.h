@@ -21,6 +21,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/services/PushMessaging.h"
+#include "platform/services/Tr.h"
 
 namespace services {
 class IPreferenceStore;
@@ -30,10 +31,10 @@ struct Platform;
 class CloudMessaging : public engine::Object {
 public:
     static constexpr const char* TOPIC = "qb_all";
-    static constexpr const char* UPDATE_TITLE = "Info";
-    static constexpr const char* UPDATE_TEXT = "New Update is available.\n Update Now?.";
-    static constexpr const char* PROMO_TITLE = "For grown-ups";
-    static constexpr const char* PROMO_TEXT = "We would like to show you one of our apps.";
+    static constexpr const char* UPDATE_TITLE = N_("Info");
+    static constexpr const char* UPDATE_TEXT = N_("New Update is available.\n Update Now?.");
+    static constexpr const char* PROMO_TITLE = N_("For grown-ups");
+    static constexpr const char* PROMO_TEXT = N_("We would like to show you one of our apps.");
     // Preferences: the identities of the latest messages handled, separated by spaces,
     // oldest first; and the update version the user said no to.
     static constexpr const char* HANDLED_PREFERENCE = "push_handled";

@@ -11,13 +11,14 @@
 #include "core/IHubServices.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/services/Tr.h"
 
 class AudioSource;
 
 class BreakScreen : public engine::Component {
 public:
-    static constexpr const char* TITLE = "Time for a break!";
-    static constexpr const char* MESSAGE = "See you tomorrow.";
+    static constexpr const char* TITLE = N_("Time for a break!");
+    static constexpr const char* MESSAGE = N_("See you tomorrow.");
     static constexpr float MUSIC_FADE_SECONDS = 2.0f;
 
     // Set by the scene: what the grown-ups' button does, and the hub that says the message.

@@ -1,15 +1,16 @@
 #include "screentime/GrownUpsPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "history/ResumePositions.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PlayHistory.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -21,23 +22,19 @@ namespace {
 // The knob's pivot at either end of its switch, as on the Settings tab.
 constexpr float KNOB_OFF_X = 0.06f, KNOB_ON_X = 0.94f;
 
-const char* WeekdayLetter(int32_t day) {
+std::string WeekdayLetter(int32_t day) {
     using namespace std::chrono;
     const year_month_day date{year(day / 10000), month(static_cast<unsigned>(day / 100 % 100)),
                               std::chrono::day(static_cast<unsigned>(day % 100))};
-    static const char* const NAMES[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
-    return NAMES[weekday(sys_days(date)).c_encoding()];
+    return TrWeekday(static_cast<int>(weekday(sys_days(date)).c_encoding()));
 }
 
 }  // namespace
 
 std::string GrownUpsPanel::SizeText(std::uintmax_t bytes) {
-    char text[32];
     if (bytes >= 1000 * 1000)
-        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1000.0 * 1000.0));
-    else
-        std::snprintf(text, sizeof text, "%ju KB", (bytes + 999) / 1000);
-    return text;
+        return TrFill(Tr("%s MB"), {TrNumber(static_cast<double>(bytes) / (1000.0 * 1000.0), 1)});
+    return TrFill(Tr("%s KB"), {TrNumber(static_cast<double>((bytes + 999) / 1000), 0)});
 }
 
 int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
@@ -49,7 +46,7 @@ int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
 
 void GrownUpsPanel::Refresh() {
     if (!platform || !platform->preferences) return;
-    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
+    PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
     const bool resume = history::ResumePositions(*platform->preferences).IsOn();
     if (auto* toggle = resumeSwitch.Get()) toggle->SetIsOnWithoutNotify(resume);
     PaintResume(resume);
@@ -59,8 +56,8 @@ void GrownUpsPanel::Refresh() {
 
 void GrownUpsPanel::ChooseLimit(int minutes) {
     if (!platform || !platform->preferences) return;
-    ScreenTime(*platform->preferences).SetLimitMinutes(minutes);
-    PaintLimit(ScreenTime(*platform->preferences).LimitMinutes());
+    ScreenTime(*platform->preferences, *platform->dateClock).SetLimitMinutes(minutes);
+    PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
 }
 
 void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
@@ -70,15 +67,15 @@ void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
 }
 
 void GrownUpsPanel::ClearHistory() {
-    Ask("Clear history?", "Forget what was watched: the week's minutes and the most watched?", "Clear",
-        [self = handle<GrownUpsPanel>(), shown = platform] {
+    Ask(N_("Clear history?"), N_("Forget what was watched: the week's minutes and the most watched?"),
+        N_("Clear"), [self = handle<GrownUpsPanel>(), shown = platform] {
             if (services::IPlayHistory* plays = shown ? shown->history : nullptr) plays->Clear();
             if (GrownUpsPanel* panel = self.Get()) panel->ShowSummary();
         });
 }
 
 void GrownUpsPanel::DeleteVideo(const std::string& name) {
-    Ask("Delete?", "Delete " + name + " from this device?", "Delete",
+    Ask(N_("Delete?"), TrFill(Tr("Delete %s from this device?"), {name}), N_("Delete"),
         engine::BindWeak(this, &GrownUpsPanel::DeleteCachedVideo, name));
 }
 
@@ -106,17 +103,17 @@ void GrownUpsPanel::ShowSummary() {
     _summary = {};
     if (plays)
         _summary = history::Summarize(*plays, catalogue ? catalogue() : std::set<std::string>{},
-                                      DateUtils::UtcNow());
+                                      platform->dateClock->UtcNow());
     const int scale = ScaleMinutes(*std::max_element(_summary.minutes.begin(), _summary.minutes.end()));
-    if (auto* label = scaleTop.Get()) label->SetText(std::to_string(scale) + " min");
-    if (auto* label = scaleMiddle.Get()) label->SetText(std::to_string(scale / 2));
+    if (auto* label = scaleTop.Get()) label->SetText(TrFill(Tr("%s min"), {TrNumber(scale, 0)}));
+    if (auto* label = scaleMiddle.Get()) label->SetText(TrNumber(scale / 2, 0));
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
         if (auto* bar = bars[i].Get()) {
             // A day without play still shows a sliver, so the chart reads as a chart.
             const float height = std::max(6.0f, BAR_HEIGHT * static_cast<float>(_summary.minutes[i]) / scale);
             bar->transform.sizeDelta.y = height;
         }
-        if (auto* label = barMinutes[i].Get()) label->SetText(std::to_string(_summary.minutes[i]));
+        if (auto* label = barMinutes[i].Get()) label->SetText(TrNumber(_summary.minutes[i], 0));
         if (auto* label = barDays[i].Get()) label->SetText(WeekdayLetter(_summary.days[i]));
     }
     for (size_t i = 0; i < mostWatched.size(); ++i) {
@@ -124,9 +121,9 @@ void GrownUpsPanel::ShowSummary() {
         if (!line) continue;
         if (i < _summary.mostWatched.size()) {
             const services::PlayCount& count = _summary.mostWatched[i];
-            line->SetText(count.video + "  x" + std::to_string(count.plays));
+            line->SetText(count.video + "  x" + TrNumber(count.plays, 0));
         } else {
-            line->SetText(i == 0 ? "Nothing watched yet" : "");
+            line->SetText(i == 0 ? Tr("Nothing watched yet") : "");
         }
     }
 }
@@ -142,8 +139,8 @@ void GrownUpsPanel::ShowCache() {
     std::uintmax_t total = 0;
     for (const CachedVideo& video : _cached) total += video.bytes;
     if (auto* label = cacheTotal.Get())
-        label->SetText(_cached.empty() ? "No videos on this device yet"
-                                       : "Videos on this device: " + SizeText(total));
+        label->SetText(_cached.empty() ? Tr("No videos on this device yet")
+                                       : TrFill(Tr("Videos on this device: %s"), {SizeText(total)}));
 
     engine::SceneObject* list = cacheList.Get();
     if (!list || !cacheRowTemplate) return;

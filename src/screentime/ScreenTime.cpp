@@ -5,6 +5,7 @@
 
 #include "history/LocalDay.h"
 #include "history/StoredValue.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace {
@@ -27,7 +28,7 @@ void ScreenTime::SetLimitMinutes(int minutes) {
 }
 
 void ScreenTime::RollDay() {
-    const DateUtils::DateTime now = DateUtils::UtcNow();
+    const DateUtils::DateTime now = _clock.UtcNow();
     const int32_t today = history::LocalDay(now);
     const int32_t stored = history::ReadStoredInt(_store, DAY_KEY, 0, history::IsDate);
     if (stored == today) return;
@@ -61,7 +62,7 @@ void ScreenTime::AddSeconds(int seconds) {
     const int room = std::numeric_limits<int32_t>::max() - now;
     // Each write commits on its own, so a kill right after it keeps the time counted.
     _store.SetInt(SECONDS_KEY, now + std::min(seconds, room));
-    MarkCounted(history::LocalMinute(DateUtils::UtcNow()));
+    MarkCounted(history::LocalMinute(_clock.UtcNow()));
 }
 
 void ScreenTime::GiveExtraTime() {

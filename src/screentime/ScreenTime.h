@@ -1,6 +1,6 @@
 // Today's screen time and the daily limit, kept in the preference store so that a
 // restart, a crash or a kill never gives time back. The day is the local calendar day
-// of DateUtils' clock: the count starts again when the local date differs from the stored
+// of the date clock it is handed: the count starts again when the local date differs from the stored
 // one (local midnight, whatever the length of the day), except that a local clock set
 // back by less than a day behind the latest time counted at keeps the count, so moving
 // the clock or the time zone back gains nothing. A stored day in the future is never
@@ -16,8 +16,9 @@
 #include "settings/DateUtils.h"
 
 namespace services {
+class IDateClock;
 class IPreferenceStore;
-}
+}  // namespace services
 
 class ScreenTime {
 public:
@@ -32,7 +33,8 @@ public:
     // More than a day of extra time is a damaged value, not a gift.
     static constexpr int MAX_EXTRA_MINUTES = 24 * 60;
 
-    explicit ScreenTime(services::IPreferenceStore& store) : _store(store) {}
+    ScreenTime(services::IPreferenceStore& store, const services::IDateClock& clock)
+        : _store(store), _clock(clock) {}
 
     // The daily limit in minutes; 0 when there is none.
     int LimitMinutes();
@@ -55,4 +57,5 @@ private:
     void MarkCounted(int32_t minute);
 
     services::IPreferenceStore& _store;
+    const services::IDateClock& _clock;
 };

@@ -7,6 +7,7 @@
 #include "device/Sounds.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -17,7 +18,9 @@ namespace {}  // namespace
 
 bool ScreenTimeKeeper::Counts() const { return platform && platform->preferences; }
 
-ScreenTime ScreenTimeKeeper::Today() const { return ScreenTime(*platform->preferences); }
+ScreenTime ScreenTimeKeeper::Today() const {
+    return ScreenTime(*platform->preferences, *platform->dateClock);
+}
 
 void ScreenTimeKeeper::Start() {
     if (Counts() && Today().LimitReached()) EnterBreak();

@@ -5,20 +5,10 @@
 #include <limits>
 #include <optional>
 
-#include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "settings/StoredPreferences.h"
 
-namespace {
-
 using namespace std::chrono;
-
-DateUtils::Clock& CurrentClock() {
-    static DateUtils::Clock clock;
-    return clock;
-}
-
-}  // namespace
 
 void DateUtils::SaveDateTime(const std::string& prefix, DateTime time) {
     auto seconds = floor<std::chrono::seconds>(time);
@@ -57,17 +47,16 @@ std::optional<sys_seconds> StoredSeconds(const std::string& prefix) {
 
 }  // namespace
 
-DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix) {
+DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix, DateTime now) {
     auto stored = StoredSeconds(prefix);
-    if (!stored) return UtcNow();
+    if (!stored) return now;
     // DateTime counts nanoseconds and so spans only about 1678 to 2262; farther dates read
     // as its nearest end.
     const sys_seconds earliest = ceil<seconds>(DateTime::min()), latest = floor<seconds>(DateTime::max());
     return DateTime(std::clamp(*stored, earliest, latest));
 }
 
-int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix) {
-    DateTime now = UtcNow();
+int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix, DateTime now) {
     auto stored = StoredSeconds(prefix);
     if (!stored) return 0;
     // Counted in seconds, so that centuries apart cannot overflow; truncated toward zero.
@@ -80,18 +69,11 @@ int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix) {
     return static_cast<int>(difference);
 }
 
-DateUtils::DateTime DateUtils::UtcNow() {
-    const auto& clock = CurrentClock();
-    return clock ? clock() : system_clock::now();
-}
-
-std::string DateUtils::LocalNowText() {
-    std::time_t now = system_clock::to_time_t(UtcNow());
+std::string DateUtils::LocalText(DateTime time) {
+    std::time_t seconds = system_clock::to_time_t(time);
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&seconds, &local);
     char text[64];
     std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
     return text;
 }
-
-void DateUtils::SetClock(Clock clock) { CurrentClock() = std::move(clock); }

@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "settings/DateUtils.h"
+
 namespace settings_detail {
 
-void UpdateDaysSinceInstalled(int sessionCount, const std::string& daysKey, int secondsInDay);
+void UpdateDaysSinceInstalled(int sessionCount, const std::string& daysKey, int secondsInDay,
+                              DateUtils::DateTime now);
 
 }  // namespace settings_detail

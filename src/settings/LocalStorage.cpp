@@ -13,9 +13,9 @@ void LocalStorage::UpdateSessionCount() { IncreaseCounter(AppConstants::SESSIONC
 
 int LocalStorage::GetSessionCount() { return StoredPreferences().GetInt(AppConstants::SESSIONCOUNTER, 0); }
 
-void LocalStorage::UpdateDaysSinceInstalled() {
+void LocalStorage::UpdateDaysSinceInstalled(DateUtils::DateTime now) {
     settings_detail::UpdateDaysSinceInstalled(GetSessionCount(), AppConstants::DAYSSINCEAPPINSTALLED,
-                                              AppConstants::SECONDSINADAY);
+                                              AppConstants::SECONDSINADAY, now);
 }
 
 int LocalStorage::GetDaysSinceInstalled() {

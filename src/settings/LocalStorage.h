@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "settings/DateUtils.h"
+
 class LocalStorage {
 public:
     static void UpdateSessionCount();
     static int GetSessionCount();
-    static void UpdateDaysSinceInstalled();
+    static void UpdateDaysSinceInstalled(DateUtils::DateTime now);
     static int GetDaysSinceInstalled();
     // Both ignore an empty key; otherwise they write and save the store. The sum saturates
     // rather than wrapping round; it is returned (0 for an empty key).

@@ -25,19 +25,19 @@ int UserSetting::appSessionCount() const { return StoredPreferences().GetInt(APP
 void UserSetting::SetAppSessionCount(int count) { StoredPreferences().SetInt(APP_SESSION_COUNT, count); }
 float UserSetting::promoVersion() const { return StoredPreferences().GetFloat(PROMO_USER_VERSION, 1.0f); }
 
-void UserSetting::Initialize() {
-    IncrementSession();
+void UserSetting::Initialize(DateUtils::DateTime now) {
+    IncrementSession(now);
     if (IfValuesNull()) Init();
 }
 
-void UserSetting::IncrementSession() {
+void UserSetting::IncrementSession(DateUtils::DateTime now) {
     SetAppSessionCount(appSessionCount() + 1);
     int userSessions = StoredPreferences().GetInt(AnalyticsConst::USER_SESSION_COUNT, 0) + 1;
     StoredPreferences().SetInt(AnalyticsConst::USER_SESSION_COUNT, userSessions);
     if (!_analytics) return;
     _analytics->SetUserProperty(AnalyticsConst::USER_SESSION_COUNT, std::to_string(userSessions));
     // Despite its name this property carries the start time.
-    _analytics->SetUserProperty(AnalyticsConst::USER_DAY_COUNT, DateUtils::LocalNowText());
+    _analytics->SetUserProperty(AnalyticsConst::USER_DAY_COUNT, DateUtils::LocalText(now));
 }
 
 int UserSetting::GetSessionCount() const { return appSessionCount(); }
@@ -94,9 +94,9 @@ void UserSetting::SetAutoPlayVal(bool on) {
     StoredPreferences().SetInt(AUTOPLAY, Autoplay);
 }
 
-void UserSetting::UpdateDaysSinceInstalled() {
+void UserSetting::UpdateDaysSinceInstalled(DateUtils::DateTime now) {
     settings_detail::UpdateDaysSinceInstalled(appSessionCount(), Const::daysSinceInstalled,
-                                              Const::secondsInDay);
+                                              Const::secondsInDay, now);
 }
 
 void UserSetting::SetCounter(const std::string& key, int val) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Event.h"
+#include "settings/DateUtils.h"
 
 class AnalyticsScript;
 
@@ -33,9 +34,9 @@ public:
     float promoVersion() const;
 
     // Once per start: counts the session, then seeds the switches on the first run.
-    void Initialize();
+    void Initialize(DateUtils::DateTime now);
     // Counts this start and reports the count and the start time as user properties.
-    void IncrementSession();
+    void IncrementSession(DateUtils::DateTime now);
     int GetSessionCount() const;
     float GetPromoVersion() const;
     void SetPromoVersion(float version);
@@ -51,7 +52,7 @@ public:
     void SetSoundsVal(bool on);
     void SetAutoPlayVal(bool on);
 
-    void UpdateDaysSinceInstalled();
+    void UpdateDaysSinceInstalled(DateUtils::DateTime now);
     // Ignores an empty key; otherwise writes and saves the store.
     void SetCounter(const std::string& key, int val);
 

@@ -12,7 +12,7 @@ namespace ui::dialogs {
 
 namespace {
 void SetLabel(const engine::Handle<gui::Text>& text, const std::string& value) {
-    if (gui::Text* label = text.Get()) label->SetText(value);
+    if (gui::Text* label = text.Get()) label->SetSourceText(value);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/System.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Text.h"
 #include "ui/Dialogs.h"
 #include "ui/GenericDialog.h"
@@ -50,7 +51,8 @@ void MainInteractables::OnCloseRequested() {
         const dialogs::DialogBase* last = dialogs->lastDialogOpened.Get();
         const dialogs::GenericDialog* generic = dialogs->genericDialog();
         if (last && last == dialogs->parentalDialog() && _gateAsksToQuit) return;
-        if (last && generic && last == generic && generic->head && generic->head->text() == "Quit?") return;
+        if (last && generic && last == generic && generic->head && generic->head->text() == Tr("Quit?"))
+            return;
     }
     ClickQuit();
 }
@@ -59,14 +61,14 @@ void MainInteractables::ClickQuit() {
     Dialogs* dialogs = dialogManager.Get();
     if (!dialogs) return;
     _gateAsksToQuit = true;
-    dialogs->ShowGenericDialog("Quit?", "Are you sure you want to quit?",
-                               {misc::LabelledAction("Yes",
+    dialogs->ShowGenericDialog(N_("Quit?"), N_("Are you sure you want to quit?"),
+                               {misc::LabelledAction(N_("Yes"),
                                                      [shared = dialogs->services] {
                                                          if (IHubServices* hub = shared.Get())
                                                              if (services::ISystem* system = hub->system())
                                                                  system->Quit();
                                                      }),
-                                misc::LabelledAction("Cancel", nullptr)},
+                                misc::LabelledAction(N_("Cancel"), nullptr)},
                                false);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
 #include "platform/services/System.h"
+#include "platform/services/Tr.h"
 #include "ui/DialogBase.h"
 #include "ui/Dialogs.h"
 
@@ -28,9 +29,9 @@ void MainSceneUserInput::RequestExit() {
     Dialogs* dialogs = dialogManager.Get();
     if (!dialogs) return;
     dialogs->ShowGenericDialog(
-        "Quit?", "Are you sure you want to quit?",
-        {misc::LabelledAction("Yes", engine::BindWeak(this, &MainSceneUserInput::NativeQuitApp)),
-         misc::LabelledAction("Cancel", nullptr)},
+        N_("Quit?"), N_("Are you sure you want to quit?"),
+        {misc::LabelledAction(N_("Yes"), engine::BindWeak(this, &MainSceneUserInput::NativeQuitApp)),
+         misc::LabelledAction(N_("Cancel"), nullptr)},
         false);
 }
 

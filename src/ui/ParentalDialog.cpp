@@ -5,6 +5,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/services/Random.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -23,9 +24,9 @@ void ParentalDialog::Show() {
 }
 
 std::string ParentalDialog::GetWord(int n) {
-    static constexpr const char* WORDS[] = {"One", "Two",   "Three", "Four", "Five",
-                                            "Six", "Seven", "Eight", "Nine"};
-    return n >= 1 && n <= 9 ? WORDS[n - 1] : "";
+    static constexpr const char* WORDS[] = {N_("One"), N_("Two"),   N_("Three"), N_("Four"), N_("Five"),
+                                            N_("Six"), N_("Seven"), N_("Eight"), N_("Nine")};
+    return n >= 1 && n <= 9 ? Tr(WORDS[n - 1]) : "";
 }
 
 // A uniform digit from 1 to 9.
@@ -88,7 +89,7 @@ engine::Task ParentalDialog::Verify() {
     PaintEntered(match ? k_right_color : k_wrong_color);
     if (gui::Text* text = p_text.Get(); text && !match) {
         if (!_wordsColor) _wordsColor = text->color;
-        text->SetText(TRY_AGAIN);
+        text->SetSourceText(TRY_AGAIN);
         text->color = k_wrong_color;
     }
     co_await engine::WaitForSeconds{VERIFY_DELAY_SECONDS};

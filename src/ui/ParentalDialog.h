@@ -15,6 +15,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Task.h"
+#include "platform/services/Tr.h"
 #include "ui/DialogBase.h"
 
 namespace gui {
@@ -28,7 +29,7 @@ namespace ui::dialogs {
 class ParentalDialog : public DialogBase {
 public:
     static constexpr int PIN_SIZE = 3;
-    static constexpr const char* TRY_AGAIN = "Try again";
+    static constexpr const char* TRY_AGAIN = N_("Try again");
     // How long "Try again" stays after the failure sound, before the new words.
     static constexpr double TRY_AGAIN_SECONDS = 0.9;
 

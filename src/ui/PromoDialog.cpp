@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/System.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
@@ -87,7 +88,7 @@ void PromoDialog::PromoImageLoadingProgress(float progress) {
     const float value = std::clamp(std::isfinite(progress) ? progress : 0.0f, 0.0f, 1.0f);
     if (gui::Slider* slider = promoLoadingSlider.Get()) slider->SetValue(value);
     if (gui::Text* text = promoLoadingText.Get())
-        text->SetText("Loading " + std::to_string(static_cast<int>(std::lround(value * 100))) + "%");
+        text->SetText(TrFill(Tr("Loading %s%%"), {TrNumber(std::lround(value * 100), 0)}));
 }
 
 void PromoDialog::ClickApp(const std::string& url) {

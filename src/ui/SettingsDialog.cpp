@@ -10,6 +10,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/System.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -128,9 +129,9 @@ void SettingsDialog::ClickDeleteAllVideos() {
     Dialogs* dialogs = manager.Get();
     if (!dialogs) return;
     dialogs->ShowGenericDialogDirect(
-        "Delete?", "Are you sure you want to delete all videos?",
-        {misc::LabelledAction("Delete", engine::BindWeak(this, &SettingsDialog::DeleteAllVideos), true),
-         misc::LabelledAction("Cancel", nullptr)},
+        N_("Delete?"), N_("Are you sure you want to delete all videos?"),
+        {misc::LabelledAction(N_("Delete"), engine::BindWeak(this, &SettingsDialog::DeleteAllVideos), true),
+         misc::LabelledAction(N_("Cancel"), nullptr)},
         false);
 }
 

@@ -29,7 +29,7 @@ TEST_F(AnalyticsScriptTest, SceneObjectRegistersAndSendsTheStartEventOncePerCrea
     engine::World world(std::make_unique<engine::SimulatedClock>());
     for (int creation = 1; creation <= 2; ++creation) {
         auto& object = world.CreateObject("Analytics");
-        auto& facade = object.AddComponent<AnalyticsScript>();
+        auto& facade = object.AddComponent<AnalyticsScript>(platform.analytics);
         EXPECT_EQ(AnalyticsScript::Instance, &facade);
         world.RunFrame();
         world.RunFrame();
@@ -43,7 +43,7 @@ TEST_F(AnalyticsScriptTest, SceneObjectRegistersAndSendsTheStartEventOncePerCrea
 }
 
 TEST_F(AnalyticsScriptTest, DirectAndWorkerEventsReachTheServiceAsGiven) {
-    AnalyticsScript facade;
+    AnalyticsScript facade(platform.analytics);
     facade.LogEvent("video_end", "Ended", std::nullopt);
     facade.LogEvent("Baa Baa", "", "");
     facade.SendEvent("video_start", "Playing", "Baa Baa").wait();
@@ -59,7 +59,7 @@ TEST_F(AnalyticsScriptTest, AServiceThatThrowsOnEveryCallIsInvisibleToCallers) {
     service.SetThrowing(true);
     engine::World world(std::make_unique<engine::SimulatedClock>());
     auto& object = world.CreateObject("Analytics");
-    auto& facade = object.AddComponent<AnalyticsScript>();
+    auto& facade = object.AddComponent<AnalyticsScript>(platform.analytics);
     EXPECT_NO_THROW(world.RunFrame());
     EXPECT_NO_THROW(facade.LogEvent("a", "b", "c"));
     EXPECT_NO_THROW(facade.SetUserProperty("a", "b"));
@@ -73,7 +73,7 @@ TEST_F(AnalyticsScriptTest, AServiceThatThrowsOnEveryCallIsInvisibleToCallers) {
 TEST_F(AnalyticsScriptTest, ConcurrentSendsFromManyThreadsAllArrive) {
     constexpr int kThreads = 8, kEach = 40;
     {
-        AnalyticsScript facade;
+        AnalyticsScript facade(platform.analytics);
         std::vector<std::thread> senders;
         for (int t = 0; t < kThreads; ++t)
             senders.emplace_back([&facade, t] {
@@ -93,7 +93,7 @@ TEST_F(AnalyticsScriptTest, ConcurrentSendsFromManyThreadsAllArrive) {
 
 TEST_F(AnalyticsScriptTest, NoServiceInstalledSendsNothingAndDoesNotFail) {
     platform.analytics = nullptr;
-    AnalyticsScript facade;
+    AnalyticsScript facade(platform.analytics);
     facade.LogEvent("a", "b", "c");
     EXPECT_NO_THROW(facade.SendEvent("a", "b", "c").get());
     EXPECT_TRUE(service.events().empty());

@@ -10,12 +10,15 @@ namespace {
 class CountingFactory final : public services::IVideoPlaybackFactory {
 public:
     bool broken = false;
-    int made = 0;
+    bool ready = true;  // whether the libraries have loaded
+    int made = 0, prepared = 0;
     support::ScriptedVideoPlaybackFactory players;
     std::unique_ptr<services::IVideoPlayback> Create() override {
         ++made;
         return broken ? nullptr : players.Create();
     }
+    void Prepare() override { ++prepared; }
+    bool Ready() override { return ready; }
 };
 
 TEST(LazyVideoPlayback, StartsThePlayerOnTheFirstOpenAndReadsEmptyUntilThen) {
@@ -58,6 +61,51 @@ TEST(LazyVideoPlayback, APlayerThatCannotStartIsReportedOnOpenAndNotTriedAgain) 
     EXPECT_EQ(events[0].kind, services::VideoEventKind::Error);
     EXPECT_FALSE(events[0].errorText.empty());
     EXPECT_TRUE(playback->PollEvents().empty());
+}
+
+TEST(LazyVideoPlayback, AFileOpenedWhileThePlayerLoadsOpensOnceItHasLoaded) {
+    for (const bool broken : {false, true}) {
+        CountingFactory factory;
+        factory.ready = false;
+        factory.broken = broken;
+        app::LazyVideoPlaybackFactory lazy(factory);
+        auto playback = lazy.Create();
+        EXPECT_FALSE(playback->Open("videos/relative.webm", true));
+        EXPECT_EQ(playback->PollEvents().size(), 1u) << "a relative path is refused while loading too";
+        EXPECT_TRUE(playback->Open("/videos/twinkle.webm", true));
+        EXPECT_TRUE(playback->Open("/videos/humpty.webm", true));
+        playback->Pause();
+        EXPECT_TRUE(playback->PollEvents().empty());
+        EXPECT_EQ(factory.made, 0) << "the frame waited for the player's libraries";
+        EXPECT_GE(factory.prepared, 1);
+
+        factory.ready = true;
+        const std::vector<services::VideoEvent> events = playback->PollEvents();
+        ASSERT_EQ(factory.made, 1);
+        if (broken) {
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0].kind, services::VideoEventKind::Error);
+            continue;
+        }
+        const support::ScriptedVideoPlayback& player = *factory.players.last;
+        EXPECT_EQ(player.opened, (std::vector<std::string>{"/videos/humpty.webm"}))
+            << "only the last file opens";
+        EXPECT_FALSE(player.playing) << "the pause while loading was lost";
+    }
+}
+
+TEST(LazyVideoPlayback, AStopWhileThePlayerLoadsOpensNothing) {
+    CountingFactory factory;
+    factory.ready = false;
+    app::LazyVideoPlaybackFactory lazy(factory);
+    auto playback = lazy.Create();
+    EXPECT_TRUE(playback->Open("/videos/twinkle.webm", true));
+    playback->Stop();
+    factory.ready = true;
+    playback->PollEvents();
+    EXPECT_EQ(factory.made, 0);
+    EXPECT_TRUE(playback->Open("/videos/humpty.webm", false));
+    EXPECT_EQ(factory.made, 1);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ const std::map<std::string, std::set<std::string>>& AllowedEdges() {
 // The headers of the libraries the backends wrap (cmake/Dependencies.cmake links them).
 bool IsLibraryHeader(const std::string& header) {
     static const std::regex library(
-        R"(^(SDL2?/.*|SDL\w*\.h|mpv/.*|curl/.*|sqlite3\w*\.h|mosquitto\w*\.h|X11/.*)$)");
+        R"(^(SDL2?/.*|SDL\w*\.h|mpv/.*|curl/.*|sqlite3\w*\.h|mosquitto\w*\.h|X11/.*|unicode/.*)$)");
     return std::regex_match(header, library);
 }
 

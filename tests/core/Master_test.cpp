@@ -52,7 +52,7 @@ protected:
     // The start scene's music object, as the app's start scene carries it.
     void AddMusicObject() {
         auto& object = world().CreateObject("BackGroundMusic");
-        auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music);
+        auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music, platform.audio);
         object.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
     }
     ScriptedReview review;

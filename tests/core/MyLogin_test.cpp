@@ -13,7 +13,7 @@ class MyLoginTest : public support::AppStartTest {};
 TEST_F(MyLoginTest, RepeatsTheScreenSettingsAndTheRemoteConstantsWhenCreated) {
     remote.values["promo_version"] = 4.0f;
     remote.values["cdn_path_key"] = std::string("https://login.example/");
-    world().CreateObject("Login").AddComponent<MyLogin>();
+    world().CreateObject("Login").AddComponent<MyLogin>(&system);
     EXPECT_FALSE(services::Log::IsEnabled());
     EXPECT_TRUE(system.screenNeverSleeps);
     EXPECT_EQ(system.targetFrameRate, 60);

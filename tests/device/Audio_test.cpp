@@ -19,7 +19,8 @@ protected:
 
     // The real start: the start scene's hub and music object, then "Rhyme".
     Master& Start() {
-        world().RegisterScene("Start", scenes::BuildStartScene);
+        world().RegisterScene("Start",
+                              [this](engine::Scene& scene) { scenes::BuildStartScene(scene, platform); });
         world().LoadScene("Start");
         RunFrames(1);
         return *Master::instance();
@@ -121,7 +122,7 @@ TEST(SoundsWithoutClips, PlaysNothingBeforeTheClipsAreLoadedOrForAMissingClip) {
     support::RecordingAudio audio;
     fixture.platform.audio = &audio;
     fixture.preferences().SetInt("sound", 1);
-    Sounds sounds(*fixture.StartApp().usersettings());
+    Sounds sounds(*fixture.StartApp().usersettings(), &audio);
     sounds.PlayAudio(SoundClips::PLOP);  // clips not loaded yet
     sounds.SetAudioSources();
     std::erase_if(sounds.audioClips, [](const AudioClip& clip) { return clip.name == "PLOP"; });

@@ -26,10 +26,14 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
     for (char** entry = environ; *entry; ++entry) {
         const std::string item = *entry;
         const std::string name = item.substr(0, item.find('='));
-        // The developer's own broker settings must not leak into a test run.
-        if (name.rfind("RHYMES_PUSH_", 0) == 0 || extra.count(name)) continue;
+        // The developer's own broker settings and language must not leak into a test run.
+        if (name.rfind("RHYMES_PUSH_", 0) == 0 || name.rfind("LC_", 0) == 0 || name == "LANG" ||
+            name == "LANGUAGE" || extra.count(name))
+            continue;
         env.push_back(item);
     }
+    // English unless a test asks for another language, as on a machine with only C.UTF-8.
+    if (!extra.count("LC_ALL")) env.push_back("LC_ALL=C.UTF-8");
     for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
     return env;
 }

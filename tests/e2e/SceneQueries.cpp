@@ -67,19 +67,15 @@ void Download(AppSession& app, int button) {
 }
 
 void PassGate(AppSession& app) {
-    static const std::map<std::string, int> DIGITS = {{"One", 1},   {"Two", 2},   {"Three", 3},
-                                                      {"Four", 4},  {"Five", 5},  {"Six", 6},
-                                                      {"Seven", 7}, {"Eight", 8}, {"Nine", 9}};
     ASSERT_TRUE(WaitUntil(app, 2, [&] { return IsActive(app, GATE); })) << "the parental gate did not show";
+    // The digits the words spell, in whatever language they are in.
     const Json gate = Fields(app, GATE, "ui::dialogs::ParentalDialog");
-    std::istringstream words(gate.value("words", ""));
-    int tapped = 0;
-    for (std::string word; words >> word; ++tapped) {
-        ASSERT_TRUE(DIGITS.count(word)) << "the gate asks for '" << word << "'";
-        ASSERT_TRUE(app.Send(std::string("tap ") + GATE + "/Panel/Key" + std::to_string(DIGITS.at(word)))
-                        .value("ok", false));
+    const std::string digits = std::to_string(gate.value("verificationPin", 0));
+    ASSERT_EQ(digits.size(), 3u) << gate.dump();
+    for (char digit : digits) {
+        ASSERT_TRUE(digit >= '1' && digit <= '9') << gate.dump();
+        ASSERT_TRUE(app.Send(std::string("tap ") + GATE + "/Panel/Key" + digit).value("ok", false));
     }
-    ASSERT_EQ(tapped, 3) << gate.dump();
     ASSERT_TRUE(WaitUntil(app, 2, [&] { return !IsActive(app, GATE); })) << "the right digits did not pass";
 }
 

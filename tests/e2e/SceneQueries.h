@@ -64,7 +64,7 @@ inline constexpr int PLAY = 0, DOWNLOAD = 1, PLAYING = 3;
 // Taps a not-cached button and waits until its video is cached.
 void Download(AppSession& app, int button);
 
-// Reads the gate's spelled-out digits from its dump and taps them.
+// Reads the digits the gate asks for from its dump and taps them.
 void PassGate(AppSession& app);
 
 void OpenSettings(AppSession& app);

@@ -21,12 +21,17 @@ class SummaryTest : public ::testing::Test {
 protected:
     SummaryTest() {
         if (const char* old = std::getenv("TZ")) _oldZone = old;
-        setenv("TZ", "Europe/Berlin", 1);
+        InZone("Europe/Berlin");
+    }
+    static void InZone(const char* zone) {
+        setenv("TZ", zone, 1);
         tzset();
     }
     ~SummaryTest() override {
-        if (_oldZone.empty()) unsetenv("TZ");
-        else setenv("TZ", _oldZone.c_str(), 1);
+        if (_oldZone.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", _oldZone.c_str(), 1);
         tzset();
     }
 
@@ -58,8 +63,8 @@ TEST_F(SummaryTest, MinutesPerLocalDayAndTheMostWatchedInTheCatalogue) {
 
     const auto now = system_clock::time_point(seconds(At(2026, 10, 27, 9, 0)));
     const history::WatchSummary summary = history::Summarize(*plays, {"Twinkle", "Baa Baa", "Humpty"}, now);
-    EXPECT_EQ(summary.days, (std::array<int32_t, 7>{20261021, 20261022, 20261023, 20261024, 20261025, 20261026,
-                                                   20261027}));
+    EXPECT_EQ(summary.days,
+              (std::array<int32_t, 7>{20261021, 20261022, 20261023, 20261024, 20261025, 20261026, 20261027}));
     EXPECT_EQ(summary.minutes, (std::array<int, 7>{2, 0, 0, 5, 2, 0, 10 + 3 + 24 * 60}));
     ASSERT_EQ(summary.mostWatched.size(), 3u);
     EXPECT_EQ(summary.mostWatched[0].video, "Twinkle");
@@ -72,6 +77,19 @@ TEST_F(SummaryTest, MinutesPerLocalDayAndTheMostWatchedInTheCatalogue) {
     const history::WatchSummary cleared = history::Summarize(*plays, {"Twinkle"}, now);
     EXPECT_EQ(cleared.minutes, (std::array<int, 7>{}));
     EXPECT_TRUE(cleared.mostWatched.empty());
+}
+
+TEST_F(SummaryTest, AZoneOffByAQuarterHourSplitsItsDaysAtItsOwnMidnight) {
+    ASSERT_TRUE(plays);
+    InZone("Asia/Kathmandu");                                // UTC+5:45
+    plays->Add({"Twinkle", At(2026, 10, 26, 18, 0), 60});    // Mon 26th, 23:45 local
+    plays->Add({"Twinkle", At(2026, 10, 26, 18, 14), 120});  // Mon 26th, 23:59 local
+    plays->Add({"Twinkle", At(2026, 10, 26, 18, 15), 180});  // Tue 27th, 00:00 local
+    const auto now = system_clock::time_point(seconds(At(2026, 10, 27, 6, 0)));
+    const history::WatchSummary summary = history::Summarize(*plays, {"Twinkle"}, now);
+    EXPECT_EQ(summary.days.back(), 20261027);
+    EXPECT_EQ(summary.minutes[5], 3);
+    EXPECT_EQ(summary.minutes[6], 3);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ protected:
     // Starts the app from its start scene (hub and music); the main scene is the grid
     // with the player view. Runs past the controllers' first frame.
     void Load() {
-        world().RegisterScene(scenes::START_SCENE, scenes::BuildStartScene);
+        world().RegisterScene(scenes::START_SCENE,
+                              [this](engine::Scene& scene) { scenes::BuildStartScene(scene, platform); });
         world().RegisterScene("Rhyme", [this](engine::Scene& scene) {
             screen = scenes::BuildMainScreen(scene, *Master::instance());
             scenes::BuildPlayerView(screen);

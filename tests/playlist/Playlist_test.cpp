@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/RecordingRenderer.h"
+#include "platform/ui/Text.h"
 #include "playlist/MyScrollRect.h"
 #include "support/LogCapture.h"
 
@@ -129,8 +130,9 @@ TEST_F(PlaylistTest, ToggleMediaAnimationsStopsAndRestartsEveryButton) {
     for (auto* media : Buttons()) EXPECT_EQ(media->thumbnailImage->sprite->Name(), "A");
 }
 
-// Far from the view a button neither cycles its frames nor holds their pictures; scrolled
-// near, it does, and the buttons left behind let theirs go.
+// Far from the view a button neither cycles its frames nor holds their pictures, nor has
+// pictures and texts at all; scrolled near, it has them, showing what it was told while
+// far, and the buttons left behind let theirs go.
 TEST_F(PlaylistTest, OnlyButtonsNearTheViewAnimateAndHoldTheirPictures) {
     std::vector<std::string> rows;
     for (int i = 0; i < 40; ++i) {
@@ -158,16 +160,25 @@ TEST_F(PlaylistTest, OnlyButtonsNearTheViewAnimateAndHoldTheirPictures) {
     EXPECT_FALSE(last->nearView());
     EXPECT_EQ(first->thumbnailImage->sprite->Name(), "B");
     EXPECT_GT(heldFrames(first), 0);
-    EXPECT_EQ(last->thumbnailImage->sprite->Name(), "twinkle");
+    EXPECT_FALSE(last->thumbnailImage);
+    EXPECT_EQ(last->gameObject().childCount(), 0u);
     EXPECT_EQ(heldFrames(last), 0);
+    last->DownloadProgress(0.42f);
+    last->ShowDownloadFailed();
 
     screen.grid->SetHorizontalNormalizedPosition(1);
     drawFor(1.0);
     EXPECT_FALSE(first->nearView());
     EXPECT_TRUE(last->nearView());
     EXPECT_EQ(heldFrames(first), 0);
+    EXPECT_FALSE(first->thumbnailImage);
     EXPECT_EQ(last->thumbnailImage->sprite->Name(), "B");
     EXPECT_GT(heldFrames(last), 0);
+    EXPECT_EQ(last->mediaNameText->text(), "Rhyme r39");
+    EXPECT_TRUE(last->downloadProgressObject->activeSelf());
+    EXPECT_EQ(last->downloadProgressPercentageText->text(), "42 %");
+    EXPECT_FALSE(last->download_image->enabled());
+    EXPECT_TRUE(last->downloadFailedObject->activeSelf());
 
     // Animations off and on again while far: still still.
     screen.playlist->ToggleMediaAnimations(false);

@@ -68,7 +68,7 @@ protected:
         catalogue.reset();
         deliveries.clear();
         auto& owner = world().CreateObject("Owner").AddComponent<Owner>();
-        catalogue = std::make_unique<PromoApps>(owner);
+        catalogue = std::make_unique<PromoApps>(owner, platform);
         catalogue->promoLoaded += [this](const PromoAppList& apps) { deliveries.push_back(apps); };
         return *catalogue;
     }
@@ -194,7 +194,7 @@ TEST_F(PromoAppsTest, TheCacheIsWrittenIntoTheCacheFolder) {
     ASSERT_EQ(promo.promoType(), Type::FRESH);
     for (const char* name : {"Demo_App_thumbnail.png", "Tiny_image.png"})
         EXPECT_TRUE(fs::exists(cache.path() / "promo" / name)) << name;
-    EXPECT_TRUE(fs::exists(PromoApps::CacheFilePath()));
+    EXPECT_TRUE(fs::exists(promo.CacheFilePath()));
     EXPECT_FALSE(fs::exists(dataFolder() / "promo"));
 }
 

@@ -30,11 +30,6 @@ constexpr const char* TAB = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
 constexpr const char* COLUMN = "Dialogs/SettingsDialog/Panel/GrownUpsPanel/Scroll/Content";
 constexpr const char* QUESTION = "Dialogs/GenericDialog";
 
-int64_t SecondsAgo(int64_t seconds) {
-    using namespace std::chrono;
-    return duration_cast<std::chrono::seconds>(DateUtils::UtcNow().time_since_epoch()).count() - seconds;
-}
-
 std::string PathOf(const engine::SceneObject& object) {
     return object.parent() ? PathOf(*object.parent()) + "/" + object.name : object.name;
 }
@@ -50,6 +45,8 @@ protected:
         DestroyWorld();
         platform.history = nullptr;
     }
+
+    int64_t SecondsAgo(int64_t seconds) const { return utcNow.time_since_epoch().count() - seconds; }
 
     // The settings on the Grown-ups tab, listing `videos` as cached.
     GrownUpsPanel& OpenTab() {

@@ -11,6 +11,7 @@
 #include "screentime/BreakScreen.h"
 #include "screentime/ScreenTime.h"
 #include "support/PlatformFixture.h"
+#include "support/SimulatedDateClock.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using namespace std::chrono;
 
 class KeeperTest : public support::PlatformTest {
 protected:
-    KeeperTest() {
-        DateUtils::SetClock([] { return DateUtils::DateTime(sys_days{year{2026} / 5 / 4} + hours{10}); });
-    }
-    ~KeeperTest() override { DateUtils::SetClock({}); }
+    KeeperTest() { platform.dateClock = &_date; }
 
     // The keeper with its break screen and clock, on a limit of `limit` minutes of
     // which `used` seconds are gone.
@@ -49,13 +47,17 @@ protected:
         return keeper;
     }
 
-    ScreenTime screenTime() { return ScreenTime(preferences()); }
+    ScreenTime screenTime() { return ScreenTime(preferences(), *platform.dateClock); }
     bool BreakShown() const { return breakScreen->IsShown(); }
 
     bool open = false, playing = false;
     int closes = 0;
     BreakScreen* breakScreen = nullptr;
     gui::Text* clock = nullptr;
+
+private:
+    const sys_seconds _today = sys_days{year{2026} / 5 / 4} + hours{10};
+    support::SimulatedDateClock _date{_today};
 };
 
 TEST_F(KeeperTest, TimeCountsOnlyWhileAVideoPlaysInTheOpenPlayer) {

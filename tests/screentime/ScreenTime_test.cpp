@@ -11,6 +11,7 @@
 #include "history/LocalDay.h"
 #include "support/LogCapture.h"
 #include "support/PlatformFixture.h"
+#include "support/SimulatedDateClock.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ private:
 
 class ScreenTimeTest : public support::PlatformTest {
 protected:
-    ScreenTimeTest() {
-        DateUtils::SetClock([this] { return DateUtils::DateTime(now); });
-    }
-    ~ScreenTimeTest() override { DateUtils::SetClock({}); }
+    ScreenTimeTest() { platform.dateClock = &_date; }
 
-    ScreenTime screenTime() { return ScreenTime(preferences()); }
+    ScreenTime screenTime() { return ScreenTime(preferences(), *platform.dateClock); }
 
     sys_seconds now = sys_days{year{2026} / 6 / 10} + hours{12};
+
+private:
+    support::SimulatedDateClock _date{now};
 };
 
 sys_seconds Utc(int y, unsigned m, unsigned d, int h, int mi, int s = 0) {

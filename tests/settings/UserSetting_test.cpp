@@ -58,7 +58,7 @@ TEST_F(UserSettingTest, TheMusicSwitchPausesAndPlaysTheMusicAtOnce) {
     support::RecordingAudio audio;
     platform.audio = &audio;
     auto& object = world().CreateObject("BackGroundMusic");
-    auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music);
+    auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music, platform.audio);
     object.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
     source.SetClip(AudioClip{"BG", "/bundle/audioclips/BG.ogg"});
     source.Play();
@@ -107,22 +107,22 @@ TEST_F(UserSettingTest, CountersIgnoreAnEmptyKey) {
 TEST_F(UserSettingTest, StoredDatesRoundTripAndInvalidOnesReadAsNow) {
     const sys_seconds leapDay = sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{59};
     DateUtils::SaveDateTime("T_", leapDay + milliseconds{900});
-    EXPECT_EQ(DateUtils::GetDateTime("T_"), leapDay);
+    EXPECT_EQ(DateUtils::GetDateTime("T_", utcNow), leapDay);
     EXPECT_EQ(preferences().GetInt("T_second"), 59);
 
     utcNow = leapDay + days{1};
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_"), 86400);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_", utcNow), 86400);
 
     preferences().SetInt("T_year", 2023);  // 29 February of a common year
-    EXPECT_EQ(DateUtils::GetDateTime("T_"), utcNow);
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_"), 0);
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("nothing stored_"), 0);
+    EXPECT_EQ(DateUtils::GetDateTime("T_", utcNow), utcNow);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_", utcNow), 0);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("nothing stored_", utcNow), 0);
 
     // Centuries apart do not fit an int; the result saturates instead of wrapping.
     // Year 1 is beyond what a system_clock time point holds, so it is written as stored.
     for (const char* part : {"Old_year", "Old_month", "Old_day"}) preferences().SetInt(part, 1);
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("Old_"), INT32_MAX);
-    EXPECT_LT(DateUtils::GetDateTime("Old_"), DateUtils::DateTime(sys_days{year{1700} / 1 / 1}));
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("Old_", utcNow), INT32_MAX);
+    EXPECT_LT(DateUtils::GetDateTime("Old_", utcNow), DateUtils::DateTime(sys_days{year{1700} / 1 / 1}));
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 #include "core/SceneDelegates.h"
 #include "platform/services/Log.h"
 #include "settings/AppGlobalConst.h"
-#include "settings/DateUtils.h"
 
 namespace support {
 
 AppStartFixture::AppStartFixture() {
     platform.analytics = &analytics;
     platform.system = &system;
-    DateUtils::SetClock([this] { return DateUtils::DateTime(utcNow); });
+    platform.dateClock = &_date;
     ResetAppState();
 }
 
@@ -20,7 +19,6 @@ AppStartFixture::~AppStartFixture() {
     // The hub's analytics worker may still be delivering to `analytics` until the World
     // that holds the hub is gone, and the base class would end it only after the doubles.
     RestartWorld();
-    DateUtils::SetClock({});
     SceneDelegates::onMainSceneLoaded.Clear();
     SceneDelegates::MainScene.Clear();
     services::Log::SetEnabled(true);  // the hub switched it off

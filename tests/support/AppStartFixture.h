@@ -1,5 +1,5 @@
 // A PlatformFixture ready to start the app's hub: recording analytics and system doubles,
-// a controllable UTC date for DateUtils, an empty "Rhyme" scene (a test may register its
+// a controllable UTC date for the hub's date clock, an empty "Rhyme" scene (a test may register its
 // own), and the app-wide statics reset. StartApp() creates the hub and runs its first
 // frame; RestartApp() is the next start of the app on the same data folder.
 #pragma once
@@ -9,6 +9,7 @@
 #include "support/PlatformFixture.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingSystem.h"
+#include "support/SimulatedDateClock.h"
 
 class Master;
 
@@ -26,7 +27,7 @@ public:
     // The same without starting the hub, for a test that builds the start scene first.
     void BeginRestart();
 
-    // The current UTC time that DateUtils reads.
+    // The current UTC time that the platform's date clock reads.
     std::chrono::sys_seconds utcNow{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} +
                                     std::chrono::hours{9}};
 
@@ -34,6 +35,8 @@ public:
     RecordingSystem system;
 
 private:
+    SimulatedDateClock _date{utcNow};
+
     void ResetAppState();
 };
 

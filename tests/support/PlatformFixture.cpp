@@ -13,6 +13,7 @@ PlatformFixture::PlatformFixture()
     ReopenPreferences();
     platform.remoteSettings = &remote;
     platform.bundle = _bundle.get();
+    platform.dateClock = &systemDate;
     platform.dataFolder = _folder.path();
     platform.cacheFolder = _folder.path();
     RestartWorld();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/backends/system/SystemDateClock.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
@@ -56,6 +57,8 @@ public:
 
     services::Platform platform;
     MemoryRemoteSettings remote;
+    // The system's date until a test installs its own in `platform`.
+    backends::SystemDateClock systemDate;
 
 private:
     // Outlives the World, whose objects reach the services as they go.

@@ -33,7 +33,7 @@ gui::Text& AddLabel(engine::SceneObject& parent, const std::string& name, engine
     label.fontSize = fontSize;
     label.color = color;
     label.raycastTarget = false;
-    label.SetText(text);
+    label.SetSourceText(text);
     return label;
 }
 

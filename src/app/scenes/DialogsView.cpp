@@ -11,6 +11,7 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -100,7 +101,7 @@ void FillParentalDialog(engine::SceneObject& root) {
     gate.p_anim->SetController(GateFeedbackController());
     OnClick(AddCloseButton(panel), static_cast<DialogBase&>(gate), &DialogBase::Close);
 
-    AddLabel(panel, "Title", {60, 34, 780, 50}, "Grown-ups: tap these numbers", 36, INK);
+    AddLabel(panel, "Title", {60, 34, 780, 50}, N_("Grown-ups: tap these numbers"), 36, INK);
     auto& words = AddLabel(panel, "Words", {40, 88, 820, 96}, "", 70, TAB_ACTIVE_BG);
     gate.p_text = engine::Handle<gui::Text>(words);
 
@@ -195,12 +196,12 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
         void (SettingsDialog::*select)();
         engine::Handle<gui::Image>* bg;
         engine::Handle<gui::Text>* label;
-    } tabs[] = {
-        {"SettingsTab", "Settings", 60, &SettingsDialog::ShowSettings, &dialog.settings_bg,
-         &dialog.settings_label},
-        {"OthersTab", "Others", 340, &SettingsDialog::ShowOthers, &dialog.others_bg, &dialog.others_label},
-        {"GrownUpsTab", "Grown-ups", 620, &SettingsDialog::ShowGrownUps, &dialog.grownups_bg,
-         &dialog.grownups_label}};
+    } tabs[] = {{"SettingsTab", N_("Settings"), 60, &SettingsDialog::ShowSettings, &dialog.settings_bg,
+                 &dialog.settings_label},
+                {"OthersTab", N_("Others"), 340, &SettingsDialog::ShowOthers, &dialog.others_bg,
+                 &dialog.others_label},
+                {"GrownUpsTab", N_("Grown-ups"), 620, &SettingsDialog::ShowGrownUps, &dialog.grownups_bg,
+                 &dialog.grownups_label}};
     for (const auto& tab : tabs) {
         auto& bg = AddPicture(panel, tab.name, {tab.x, 32, 260, 96}, "ui/TabBG");
         bg.preserveAspect = false;
@@ -218,17 +219,18 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
     Place(settingsPanel, {0, 140, W, H - 140});
     dialog.settings_panel = settingsPanel.handle();
     auto& music =
-        AddSwitchRow(settingsPanel, "BGMusic", "Music", 20, dialog.t_bgmusic_bg, dialog.t_bgmusic_c);
-    auto& sounds = AddSwitchRow(settingsPanel, "Sounds", "Sounds", 125, dialog.t_music_bg, dialog.t_music_c);
-    auto& autoplay =
-        AddSwitchRow(settingsPanel, "Autoplay", "Autoplay", 230, dialog.t_autoplay_bg, dialog.t_autoplay_c);
+        AddSwitchRow(settingsPanel, "BGMusic", N_("Music"), 20, dialog.t_bgmusic_bg, dialog.t_bgmusic_c);
+    auto& sounds =
+        AddSwitchRow(settingsPanel, "Sounds", N_("Sounds"), 125, dialog.t_music_bg, dialog.t_music_c);
+    auto& autoplay = AddSwitchRow(settingsPanel, "Autoplay", N_("Autoplay"), 230, dialog.t_autoplay_bg,
+                                  dialog.t_autoplay_c);
     dialog.t_bgmusic = engine::Handle<gui::Toggle>(music);
     dialog.t_music = engine::Handle<gui::Toggle>(sounds);
     dialog.t_autoplay = engine::Handle<gui::Toggle>(autoplay);
     BindSwitch(music, dialog, &SettingsDialog::ToggleBackgroundMusic);
     BindSwitch(sounds, dialog, &SettingsDialog::ToggleMusic);
     BindSwitch(autoplay, dialog, &SettingsDialog::ToggleAutoplay);
-    OnClick(AddPillButton(settingsPanel, "DeleteAllVideos", {250, 360, 440, 104}, "Delete all videos",
+    OnClick(AddPillButton(settingsPanel, "DeleteAllVideos", {250, 360, 440, 104}, N_("Delete all videos"),
                           BUTTON_RED),
             dialog, &SettingsDialog::ClickDeleteAllVideos);
 
@@ -236,23 +238,23 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
     Place(othersPanel, {0, 140, W, H - 140});
     othersPanel.SetActive(false);
     dialog.others_panel = othersPanel.handle();
-    OnClick(AddPillButton(othersPanel, "Rate", {70, 20, 400, 96}, "Rate us", BUTTON_ORANGE), dialog,
+    OnClick(AddPillButton(othersPanel, "Rate", {70, 20, 400, 96}, N_("Rate us"), BUTTON_ORANGE), dialog,
             &SettingsDialog::ClickRateUs);
-    OnClick(AddPillButton(othersPanel, "Feedback", {70, 130, 400, 96}, "Feedback", BUTTON_BLUE), dialog,
+    OnClick(AddPillButton(othersPanel, "Feedback", {70, 130, 400, 96}, N_("Feedback"), BUTTON_BLUE), dialog,
             &SettingsDialog::AskForFeedback);
     const struct {
         const char* name;
         const char* title;
         const char* url;
         float top;
-    } links[] = {{"Privacy", "Privacy policy", build_config::PRIVACY_URL, 240},
-                 {"Terms", "Terms of use", build_config::TERMS_URL, 350}};
+    } links[] = {{"Privacy", N_("Privacy policy"), build_config::PRIVACY_URL, 240},
+                 {"Terms", N_("Terms of use"), build_config::TERMS_URL, 350}};
     for (const auto& link : links) {
         gui::Button& button =
             AddPillButton(othersPanel, link.name, {70, link.top, 400, 96}, link.title, BUTTON_GREY);
         button.onClick += engine::BindWeak(&dialog, &SettingsDialog::ClickUrl, std::string(link.url));
     }
-    AddLabel(othersPanel, "MoreApps", {540, 10, 320, 50}, "More apps", 36, INK);
+    AddLabel(othersPanel, "MoreApps", {540, 10, 320, 50}, N_("More apps"), 36, INK);
     auto& promo = AddPicture(othersPanel, "Promo", {580, 70, 240, 240}, "promo/Puzzle Pals_thumbnail");
     promo.gameObject().AddComponent<gui::Animator>().SetController(PromoOpenController());
     OnClick(promo.gameObject().AddComponent<gui::Button>(), dialog, &SettingsDialog::ClickPromo);
@@ -271,11 +273,11 @@ void FillRateUsDialog(engine::SceneObject& root) {
     auto& dialog = root.AddComponent<RateUsDialog>();
     auto& panel = AddPanel(root, {820, 520});
     OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
-    AddLabel(panel, "Title", {50, 40, 720, 80}, "Do you like our rhymes?", 54, INK);
+    AddLabel(panel, "Title", {50, 40, 720, 80}, N_("Do you like our rhymes?"), 54, INK);
     AddPicture(panel, "Star", {330, 130, 160, 160}, "ui/RateStar");
-    OnClick(AddPillButton(panel, "Rate", {70, 340, 320, 104}, "Rate us", BUTTON_ORANGE), dialog,
+    OnClick(AddPillButton(panel, "Rate", {70, 340, 320, 104}, N_("Rate us"), BUTTON_ORANGE), dialog,
             &RateUsDialog::RateUs);
-    OnClick(AddPillButton(panel, "Feedback", {430, 340, 320, 104}, "Feedback", BUTTON_BLUE), dialog,
+    OnClick(AddPillButton(panel, "Feedback", {430, 340, 320, 104}, N_("Feedback"), BUTTON_BLUE), dialog,
             &RateUsDialog::Feedback);
 }
 
@@ -283,7 +285,7 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     auto& dialog = root.AddComponent<FeedbackDialog>();
     auto& panel = AddPanel(root, {860, 520});
     OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
-    AddLabel(panel, "Title", {50, 40, 760, 80}, "Tell us what you think", 54, INK);
+    AddLabel(panel, "Title", {50, 40, 760, 80}, N_("Tell us what you think"), 54, INK);
 
     auto& field = panel.world().CreateObject("Message", &panel);
     Place(field, {70, 146, 720, 190});
@@ -295,7 +297,7 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     text.horizontalAlign = gui::HorizontalAlign::Left;
     text.verticalAlign = gui::VerticalAlign::Top;
     text.wrap = true;
-    auto& placeholder = AddLabel(field, "Placeholder", {24, 10, 672, 130}, "Type your message here", 36,
+    auto& placeholder = AddLabel(field, "Placeholder", {24, 10, 672, 130}, N_("Type your message here"), 36,
                                  engine::Color{0.55f, 0.52f, 0.66f, 1}, false);
     placeholder.horizontalAlign = gui::HorizontalAlign::Left;
     input.textComponent = engine::Handle<gui::Text>(text);
@@ -304,11 +306,11 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     input.lineCount = 3;
     dialog.content = engine::Handle<gui::TextInput>(input);
 
-    auto& hint = AddLabel(panel, "Hint", {70, 338, 720, 44}, "Please type a message first", 32, HINT_RED);
+    auto& hint = AddLabel(panel, "Hint", {70, 338, 720, 44}, N_("Please type a message first"), 32, HINT_RED);
     hint.gameObject().SetActive(false);
     dialog.hint = hint.gameObject().handle();
 
-    OnClick(AddPillButton(panel, "Submit", {270, 386, 320, 104}, "Send", BUTTON_GREEN), dialog,
+    OnClick(AddPillButton(panel, "Submit", {270, 386, 320, 104}, N_("Send"), BUTTON_GREEN), dialog,
             &FeedbackDialog::Submit);
 }
 

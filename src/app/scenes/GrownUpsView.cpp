@@ -6,6 +6,8 @@
 #include "files/IMedia.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
+#include "platform/services/Language.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Toggle.h"
 #include "playlist/Playlist.h"
 #include "screentime/GrownUpsPanel.h"
+#include "screentime/LanguageChooser.h"
 #include "screentime/ScreenTime.h"
 #include "ui/Dialogs.h"
 #include "ui/LabelledAction.h"
@@ -32,7 +35,8 @@ constexpr engine::Color LIST_BG{0.95f, 0.94f, 0.99f, 1};
 // and a target of 96 still make 14 and 48 pixels in the smallest window, at half scale.
 constexpr float WIDTH = 860, MARGIN = 40;
 constexpr float TEXT = 28, HEADING = 34, TARGET = 96;
-constexpr float LIMIT_TOP = 8, RESUME_TOP = 176, CHART_TOP = 296, MOST_TOP = 616, CACHE_TOP = 800;
+constexpr float LANGUAGE_TOP = 8, LIMIT_TOP = 128, RESUME_TOP = 296, CHART_TOP = 416, MOST_TOP = 736,
+                CACHE_TOP = 920;
 // The chart: the scale's labels on the left, then a column per day.
 constexpr float SCALE_WIDTH = 110, CHART_LINE = CHART_TOP + 92;
 constexpr float DAY_STEP = (WIDTH - SCALE_WIDTH) / history::WatchSummary::DAYS, BAR_WIDTH = 60;
@@ -56,14 +60,14 @@ gui::Image& AddPanelRect(engine::SceneObject& parent, const std::string& name, e
 }
 
 void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "LimitLabel", {0, LIMIT_TOP, WIDTH, 44}, "Daily limit (minutes)", HEADING);
+    AddLeftLabel(tab, "LimitLabel", {0, LIMIT_TOP, WIDTH, 44}, N_("Daily limit (minutes)"), HEADING);
     constexpr float STEP = (WIDTH - TARGET) / (ScreenTime::LIMIT_CHOICES.size() - 1);
     int i = 0;
     for (int minutes : ScreenTime::LIMIT_CHOICES) {
         gui::Text* label = nullptr;
         auto& button = AddPillButton(tab, "Limit" + std::to_string(minutes),
                                      {STEP * static_cast<float>(i), LIMIT_TOP + 52, TARGET + 8, TARGET},
-                                     minutes == 0 ? "Off" : std::to_string(minutes), CHOICE_OFF, &label);
+                                     minutes == 0 ? N_("Off") : TrNumber(minutes, 0), CHOICE_OFF, &label);
         label->fontSize = 32;
         panel.limitChoices.emplace_back(minutes,
                                         engine::Handle<gui::Image>(button.GetComponent<gui::Image>()));
@@ -73,7 +77,7 @@ void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
 }
 
 void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 300, TARGET}, "Resume videos", HEADING);
+    AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 300, TARGET}, N_("Resume videos"), HEADING);
     gui::Image* bg = nullptr;
     gui::Image* knob = nullptr;
     auto& toggle = AddSwitch(tab, "Resume", {300, RESUME_TOP, 180, TARGET}, &bg, &knob);
@@ -84,13 +88,13 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
     toggle.onValueChanged +=
         [resume = engine::BindWeak(panel.handle<GrownUpsPanel>(), &GrownUpsPanel::ToggleResume,
                                    std::ref(toggle))](bool) { resume(); };
-    OnClick(AddPillButton(tab, "ClearHistory", {WIDTH - 340, RESUME_TOP, 340, TARGET}, "Clear history",
+    OnClick(AddPillButton(tab, "ClearHistory", {WIDTH - 340, RESUME_TOP, 340, TARGET}, N_("Clear history"),
                           BUTTON_RED),
             panel, &GrownUpsPanel::ClearHistory);
 }
 
 void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "WeekLabel", {0, CHART_TOP, WIDTH, 44}, "Minutes this week", HEADING);
+    AddLeftLabel(tab, "WeekLabel", {0, CHART_TOP, WIDTH, 44}, N_("Minutes this week"), HEADING);
     constexpr float BASE = CHART_LINE + GrownUpsPanel::BAR_HEIGHT;
     const float middle = CHART_LINE + GrownUpsPanel::BAR_HEIGHT / 2;
     for (const auto& [name, y] :
@@ -98,7 +102,7 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
         AddPanelRect(tab, name, {SCALE_WIDTH, y - 1, WIDTH - SCALE_WIDTH, 3}, SCALE_LINE, 1);
     AddPanelRect(tab, "BaseLine", {SCALE_WIDTH, BASE, WIDTH - SCALE_WIDTH, 4}, INK, 2);
     panel.scaleTop = engine::Handle<gui::Text>(
-        AddLeftLabel(tab, "ScaleTop", {0, CHART_LINE - 20, SCALE_WIDTH, 40}, "", TEXT, false));
+        AddLeftLabel(tab, "ScaleTop", {0, CHART_LINE - 40, SCALE_WIDTH, 80}, "", TEXT, false));
     panel.scaleMiddle = engine::Handle<gui::Text>(
         AddLeftLabel(tab, "ScaleMiddle", {0, middle - 20, SCALE_WIDTH, 40}, "", TEXT, false));
     for (int i = 0; i < history::WatchSummary::DAYS; ++i) {
@@ -128,7 +132,7 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
 }
 
 void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "MostWatchedLabel", {0, MOST_TOP, WIDTH, 44}, "Most watched", HEADING);
+    AddLeftLabel(tab, "MostWatchedLabel", {0, MOST_TOP, WIDTH, 44}, N_("Most watched"), HEADING);
     for (size_t i = 0; i < panel.mostWatched.size(); ++i)
         panel.mostWatched[i] = engine::Handle<gui::Text>(
             AddLeftLabel(tab, "MostWatched" + std::to_string(i),
@@ -197,8 +201,43 @@ GrownUpsPanel::Confirm AskInADialog(engine::Handle<ui::dialogs::DialogBase> dial
         };
         dialogs->ShowGenericDialogDirect(
             head, question,
-            {misc::LabelledAction(action, confirmed, true), misc::LabelledAction("Cancel", back)}, false);
+            {misc::LabelledAction(action, confirmed, true), misc::LabelledAction(N_("Cancel"), back)}, false);
     };
+}
+
+// The language in use, named in itself, on a button that opens the list of every language;
+// the list covers the whole tab until one is chosen.
+void AddLanguageRow(engine::SceneObject& tab, engine::SceneObject& column, GrownUpsPanel& panel) {
+    auto& chooser = tab.AddComponent<LanguageChooser>();
+    chooser.platform = panel.platform;
+    AddLeftLabel(column, "LanguageLabel", {0, LANGUAGE_TOP, 420, TARGET}, N_("Language"), HEADING);
+    gui::Text* current = nullptr;
+    OnClick(AddPillButton(column, "Language", {WIDTH - 400, LANGUAGE_TOP, 400, TARGET}, "", BUTTON_BLUE,
+                          &current),
+            chooser, &LanguageChooser::Open);
+    current->fontSize = 34;
+    chooser.current = engine::Handle<gui::Text>(current);
+
+    auto& list = tab.world().CreateObject("LanguageList", &tab);
+    Stretch(list, 0, 0, 0, 28);
+    auto& bg = list.AddComponent<gui::Image>();
+    bg.panelColor = LIST_BG;
+    bg.cornerRadius = 24;
+    constexpr float W = 280, H = TARGET, GAP_X = 10, GAP_Y = 20;
+    int i = 0;
+    for (const services::Language::Choice& choice : services::Language::Choices()) {
+        const float x = MARGIN + static_cast<float>(i % 3) * (W + GAP_X);
+        const float y = 12 + static_cast<float>(i / 3) * (H + GAP_Y);
+        gui::Text* label = nullptr;
+        auto& button = AddPillButton(list, choice.code, {x, y, W, H}, "", CHOICE_OFF, &label);
+        // A language's own name is never translated.
+        label->SetText(choice.ownName);
+        label->fontSize = 34;
+        button.onClick += engine::BindWeak(&chooser, &LanguageChooser::Choose, std::string(choice.code));
+        ++i;
+    }
+    chooser.list = list.handle();
+    chooser.changed = engine::BindWeak(&panel, &GrownUpsPanel::Refresh);
 }
 
 void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
@@ -223,6 +262,7 @@ void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist
     panel.check_color = SWITCH_ON;
     panel.uncheck_color = SWITCH_OFF;
     engine::SceneObject& column = AddScrollingColumn(tab, panel);
+    AddLanguageRow(tab, column, panel);
     AddLimitChoices(column, panel);
     AddResumeAndClear(column, panel);
     AddWeekChart(column, panel);

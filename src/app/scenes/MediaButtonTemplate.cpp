@@ -43,15 +43,9 @@ gui::Text& AddText(engine::SceneObject& parent, const char* name, engine::Rect r
     return text;
 }
 
-void BuildMediaButton(engine::SceneObject& root) {
-    root.transform.sizeDelta = {MEDIA_BUTTON_WIDTH, MEDIA_BUTTON_HEIGHT};
-    root.AddComponent<gui::Image>();  // invisible, catches the press over the whole card
-    root.AddComponent<gui::Button>();
-    static const gui::AnimatorControllerPtr popIn =
-        gui::MakePopInController("ShowAnim");  // shared, immutable
-    root.AddComponent<gui::Animator>().SetController(popIn);
-    auto& media = root.AddComponent<MediaObject>();
-
+// The card's pictures and texts, built while it is near the grid's view.
+void BuildFace(MediaObject& media) {
+    engine::SceneObject& root = media.gameObject();
     const float w = MEDIA_BUTTON_WIDTH, h = MEDIA_BUTTON_HEIGHT;
     // The parts are placed for this size and grow with the cell the grid gives the card.
     auto& body = root.world().CreateObject("Body", &root);
@@ -110,6 +104,16 @@ void BuildMediaButton(engine::SceneObject& root) {
     media.downloadProgressPercentageText = percentage.handle<gui::Text>();
     media.downloadProgressObject = progress.handle();
     media.downloadFailedObject = failed.handle();
+}
+
+void BuildMediaButton(engine::SceneObject& root) {
+    root.transform.sizeDelta = {MEDIA_BUTTON_WIDTH, MEDIA_BUTTON_HEIGHT};
+    root.AddComponent<gui::Image>();  // invisible, catches the press over the whole card
+    root.AddComponent<gui::Button>();
+    static const gui::AnimatorControllerPtr popIn =
+        gui::MakePopInController("ShowAnim");  // shared, immutable
+    root.AddComponent<gui::Animator>().SetController(popIn);
+    root.AddComponent<MediaObject>().buildFace = &BuildFace;
 }
 
 }  // namespace

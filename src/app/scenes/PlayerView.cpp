@@ -10,6 +10,7 @@
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -267,7 +268,7 @@ void BuildPlayerView(MainScreen& screen) {
     labelText.bold = true;
     labelText.color = WHITE;
     labelText.raycastTarget = false;
-    labelText.SetText("Up next");
+    labelText.SetSourceText(N_("Up next"));
 
     // The touch effect of the main screen, above the grid and below the player.
     auto& touchEffect = scene.CreateObject("TouchParticle", &canvas);

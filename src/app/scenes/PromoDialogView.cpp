@@ -5,6 +5,7 @@
 #include "core/Master.h"
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
@@ -63,7 +64,7 @@ void FillPromoDialog(engine::SceneObject& root, const engine::Handle<Master>& hu
     auto& panel = AddPanel(root, {PANEL_W, PANEL_H});
     OnClick(AddCloseButton(panel), static_cast<ui::dialogs::DialogBase&>(dialog),
             &ui::dialogs::DialogBase::Close);
-    AddLabel(panel, "Title", {60, 36, PANEL_W - 120, 70}, "More apps", 56, INK);
+    AddLabel(panel, "Title", {60, 36, PANEL_W - 120, 70}, N_("More apps"), 56, INK);
 
     auto& viewport = panel.world().CreateObject("Apps", &panel);
     Place(viewport, {40, VIEW_TOP, PANEL_W - 80, VIEW_H});
@@ -87,7 +88,8 @@ void FillPromoDialog(engine::SceneObject& root, const engine::Handle<Master>& hu
     auto& cover = loading.AddComponent<gui::Image>();  // keeps taps off the images below
     cover.panelColor = WHITE;
     cover.cornerRadius = 24;
-    auto& text = AddLabel(loading, "Text", {220, 150, 600, 70}, "Loading 0%", 44, INK);
+    auto& text =
+        AddLabel(loading, "Text", {220, 150, 600, 70}, TrFill(Tr("Loading %s%%"), {TrNumber(0, 0)}), 44, INK);
     dialog.promoLoadingText = engine::Handle<gui::Text>(text);
     dialog.promoLoadingSlider = engine::Handle<gui::Slider>(AddLoadingBar(loading));
     loading.SetActive(false);

@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/services/CurrentLanguage.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -53,7 +54,7 @@ void AddTitle(engine::Scene& scene, engine::SceneObject& canvas) {
         text.horizontalAlign = mirrored ? gui::HorizontalAlign::Right : gui::HorizontalAlign::Left;
         text.color = layer.color;
         text.raycastTarget = false;
-        text.SetText("Nursery Rhymes");
+        text.SetSourceText(N_("Nursery Rhymes"));
     }
 }
 

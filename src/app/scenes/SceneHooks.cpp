@@ -8,6 +8,7 @@
 #include "device/Sounds.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Task.h"
+#include "platform/services/Tr.h"
 #include "player/Toast.h"
 #include "playlist/Playlist.h"
 #include "ui/Dialogs.h"
@@ -82,7 +83,7 @@ CloudMessaging::AskHook PushQuestions(engine::Handle<ui::dialogs::Dialogs> manag
                 if (auto* generic = current->genericDialog()) generic->Close();
         };
         dialogs->ShowGenericDialogDirect(
-            head, text, {misc::LabelledAction("Yes", yes), misc::LabelledAction("No", no)}, false);
+            head, text, {misc::LabelledAction(N_("Yes"), yes), misc::LabelledAction(N_("No"), no)}, false);
         return true;
     };
 }
@@ -95,7 +96,7 @@ CloudMessaging::OfferHook PushOffers(engine::Handle<ui::dialogs::Dialogs> manage
             ui::dialogs::Dialogs* dialogs = manager.Get();
             if (!dialogs || dialogs->isAnyDialogOpened) return false;
             auto open = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
-            dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction("Open", open)}, true);
+            dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction(N_("Open"), open)}, true);
             if (auto* generic = dialogs->genericDialog())
                 generic->SetPicture(promoApps ? PromoPicture(promoApps(), link) : nullptr);
             return true;

@@ -14,6 +14,8 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/services/DateClock.h"
+#include "platform/services/Tr.h"
 #include "platform/services/VideoPlayback.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -72,7 +74,7 @@ BreakScreen& AddBreakScreen(engine::Scene& scene, gui::Image* sky) {
     AddLabel(card, "Message", {30, 430, 840, 80}, BreakScreen::MESSAGE, 56, INK).raycastTarget = false;
 
     // In the window's bottom-right corner, whatever its shape.
-    auto& grownUps = AddPillButton(root, "GrownUps", {0, 0, 280, 80}, "Grown-ups", BUTTON_GREY);
+    auto& grownUps = AddPillButton(root, "GrownUps", {0, 0, 280, 80}, N_("Grown-ups"), BUTTON_GREY);
     auto& corner = grownUps.gameObject().transform;
     corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
     corner.anchoredPosition = {-40, -20};
@@ -90,13 +92,15 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs, engine::Handle<IHubServices> hu
             if (auto* generic = d->genericDialog()) generic->Close();
     };
     std::vector<misc::LabelledAction> actions = {
-        {"15 more minutes",
+        {TrFill(TrN("%d more minute", "%d more minutes", ScreenTime::EXTRA_MINUTES),
+                {TrNumber(ScreenTime::EXTRA_MINUTES, 0)}),
          [closeChoices, hub] {
              if (IHubServices* services = hub.Get())
-                 if (auto* preferences = services->preferences()) ScreenTime(*preferences).GiveExtraTime();
+                 if (auto* preferences = services->preferences())
+                     ScreenTime(*preferences, services->dateClock()).GiveExtraTime();
              closeChoices();
          }},
-        {"Change limit",
+        {N_("Change limit"),
          [dialogs] {
              Dialogs* d = dialogs.Get();
              if (!d) return;
@@ -106,8 +110,12 @@ void AskGrownUp(engine::Handle<Dialogs> dialogs, engine::Handle<IHubServices> hu
                  settings->ShowGrownUps();
          }},
     };
-    manager->ShowGenericDialog("Time is up", "Give 15 more minutes today, or change the daily limit?",
-                               actions, true);
+    manager->ShowGenericDialog(
+        N_("Time is up"),
+        TrFill(TrN("Give %d more minute today, or change the daily limit?",
+                   "Give %d more minutes today, or change the daily limit?", ScreenTime::EXTRA_MINUTES),
+               {TrNumber(ScreenTime::EXTRA_MINUTES, 0)}),
+        actions, true);
 }
 
 // A white disc, smooth at its edge, to tint.

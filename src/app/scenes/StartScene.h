@@ -9,14 +9,19 @@ class World;
 
 class Master;
 
+namespace services {
+struct Platform;
+}
+
 namespace scenes {
 
 inline constexpr const char* START_SCENE = "Start";
 
-// Returns the hub it created.
-Master& BuildStartScene(engine::Scene& scene);
+// Returns the hub it created. The analytics facade and the music source are handed the
+// platform's services.
+Master& BuildStartScene(engine::Scene& scene, const services::Platform& platform);
 // Registers the start scene and the main scene "Rhyme" with the world; the main scene is
 // built with the hub the start scene made.
-void RegisterScenes(engine::World& world);
+void RegisterScenes(engine::World& world, const services::Platform& platform);
 
 }  // namespace scenes

@@ -13,6 +13,8 @@ Platform& Platform::Current() {
     return *installed;
 }
 
+Platform* Platform::Installed() { return installed; }
+
 Platform::Installation::Installation(Platform& platform)
     : _installed(&platform), _previous(std::exchange(installed, &platform)) {}
 

@@ -21,7 +21,9 @@ class IReviewService;
 class ISystem;
 class IRandom;
 class IPlayHistory;
+class IDateClock;
 class ResourceBundle;
+class Language;
 
 struct Platform {
     IPreferenceStore* preferences = nullptr;
@@ -36,7 +38,11 @@ struct Platform {
     ISystem* system = nullptr;
     IRandom* random = nullptr;
     IPlayHistory* history = nullptr;
+    // Always set: every start counts from it.
+    const IDateClock* dateClock = nullptr;
     const ResourceBundle* bundle = nullptr;
+    // Null where no texts are translated: every text shows in English.
+    Language* language = nullptr;
     // The persistent data folder: preferences and downloaded videos.
     std::filesystem::path dataFolder;
     // What can be fetched again: the promo list and its images.
@@ -62,6 +68,8 @@ struct Platform {
 
     // The installed set.
     static Platform& Current();
+    // The installed set, or null before any is: for what has a sound default without one.
+    static Platform* Installed();
     static Installation Install(Platform& platform) { return Installation(platform); }
 };
 

@@ -16,6 +16,12 @@ struct PlayRecord {
     int64_t seconds = 0;
 };
 
+// The seconds played in one slot of time, by the plays that started in it.
+struct SlotSeconds {
+    int64_t slotStart = 0;  // Unix seconds, a whole number of slots since the epoch
+    int64_t seconds = 0;
+};
+
 struct PlayCount {
     std::string video;
     int64_t plays = 0;
@@ -27,6 +33,12 @@ public:
     virtual void Add(const PlayRecord& play) = 0;
     // The plays that started at or after `from`, oldest first, at most `limit` of them.
     virtual std::vector<PlayRecord> Since(int64_t from, size_t limit) = 0;
+    // The seconds played per slot of `slotSeconds` (> 0) by the first `limit` plays that
+    // started at or after `from`, each play counted for at most `maxPlaySeconds` and a
+    // negative one for nothing; oldest slot first, slots without plays left out. The sums
+    // are made where the rows are, so a crowded week costs one row per slot.
+    virtual std::vector<SlotSeconds> SecondsPerSlot(int64_t from, int64_t slotSeconds, int64_t maxPlaySeconds,
+                                                    size_t limit) = 0;
     // Plays per video, most played first, at most `limit` videos.
     virtual std::vector<PlayCount> Counts(size_t limit) = 0;
     virtual void Clear() = 0;

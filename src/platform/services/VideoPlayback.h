@@ -84,6 +84,10 @@ public:
     virtual ~IVideoPlaybackFactory() = default;
     // nullptr when the backend cannot start a player.
     virtual std::unique_ptr<IVideoPlayback> Create() = 0;
+    // Begins, off the main thread, what the first Create would otherwise wait for (loading
+    // the player's libraries); returns at once. Until Ready, Create may take many frames.
+    virtual void Prepare() {}
+    virtual bool Ready() { return true; }
 };
 
 }  // namespace services

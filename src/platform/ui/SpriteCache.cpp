@@ -37,7 +37,9 @@ private:
 }  // namespace
 
 SpritePtr SpriteCache::Load(const std::string& path) {
-    auto file = _bundle->Find(path, kImageExtensions);
+    auto found = _found.find(path);
+    if (found == _found.end()) found = _found.emplace(path, _bundle->Find(path, kImageExtensions)).first;
+    const std::optional<std::filesystem::path>& file = found->second;
     if (!file) {
         if (!_reported[path]) services::Log::Error("Sprite not found: " + path);
         _reported[path] = true;
@@ -48,7 +50,10 @@ SpritePtr SpriteCache::Load(const std::string& path) {
 
 std::vector<SpritePtr> SpriteCache::LoadAll(const std::string& path) {
     std::vector<SpritePtr> sprites;
-    for (const auto& file : _bundle->FindAll(path, kImageExtensions))
+    auto found = _foundAll.find(path);
+    if (found == _foundAll.end())
+        found = _foundAll.emplace(path, _bundle->FindAll(path, kImageExtensions)).first;
+    for (const auto& file : found->second)
         if (auto sprite = LoadFile(file.string(), file)) sprites.push_back(std::move(sprite));
     return sprites;
 }

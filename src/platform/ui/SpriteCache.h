@@ -51,6 +51,10 @@ private:
     std::shared_ptr<DecodeQueue> _decodes;                       // held weakly by the sprites it decodes for
     std::map<std::string, std::weak_ptr<const Sprite>> _loaded;  // by file path
     std::map<std::string, bool> _reported;                       // paths already logged as bad
+    // Where each path asked for was found: the bundle's files stay as they are while it is
+    // open, and a long catalogue asks for the same few paths once per row.
+    std::map<std::string, std::optional<std::filesystem::path>> _found;
+    std::map<std::string, std::vector<std::filesystem::path>> _foundAll;
 };
 
 }  // namespace gui

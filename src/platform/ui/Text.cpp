@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/services/Language.h"
+#include "platform/services/Platform.h"
+
 namespace gui {
 
 namespace {
@@ -83,7 +86,25 @@ void Text::Fit(Renderer& renderer, engine::Vec2 box) {
     _cache.shown = std::move(bestText);
 }
 
+void Text::SetSourceText(std::string source) {
+    _source = std::move(source);
+    _generation = 0;
+    _text.clear();
+    Translate();
+}
+
+void Text::Translate() {
+    if (!_source) return;
+    const services::Platform* platform = services::Platform::Installed();
+    const services::Language* language = platform ? platform->language : nullptr;
+    const unsigned generation = language ? language->generation() + 1 : 0;
+    if (!_text.empty() && generation == _generation) return;
+    _generation = generation;
+    _text = CutForDisplay(language ? language->Text(*_source) : *_source);
+}
+
 void Text::Draw(const DrawContext& context) {
+    Translate();
     if (_text.empty()) return;
     const engine::Vec2 box{context.placement.local.width, context.placement.local.height};
     if (box.x < 1 || box.y < 1) return;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -34,7 +35,13 @@ public:
     VerticalAlign verticalAlign = VerticalAlign::Middle;
 
     const std::string& text() const { return _text; }
-    void SetText(std::string text) { _text = CutForDisplay(std::move(text)); }
+    void SetText(std::string text) {
+        _source.reset();
+        _text = CutForDisplay(std::move(text));
+    }
+    // Shows the translation of `source` in the platform's language, and again after each
+    // change of language.
+    void SetSourceText(std::string source);
     // The size the text was last drawn at, in the object's own pixels; 0 before.
     float drawnFontSize() const { return _cache.texture ? _cache.drawnSize : 0; }
     // What was last drawn: the text, or its beginning and an ellipsis.
@@ -58,7 +65,12 @@ private:
     // Renders the text into `box` (object pixels) by the rules above.
     void Fit(Renderer& renderer, engine::Vec2 box);
 
+    // Re-translates a source text when the language changed since it was translated.
+    void Translate();
+
     std::string _text;
+    std::optional<std::string> _source;
+    unsigned _generation = 0;
     Rendered _cache;
 };
 

@@ -60,7 +60,7 @@ protected:
         platform.audio = &audio;
         platform.reachability = &reachability;
         platform.video = &videos;
-        scenes::RegisterScenes(world());
+        scenes::RegisterScenes(world(), platform);
         world().LoadScene(scenes::START_SCENE);
         RunFrames(1);  // the hub starts and loads "Rhyme"
     }

@@ -32,7 +32,7 @@ double ShareOff(const gui::ImageData& one, const gui::ImageData& two) {
 class AtTheLimitTest : public AppSceneTest {
 protected:
     void SetUpStore() override {
-        ScreenTime today(preferences());
+        ScreenTime today(preferences(), *platform.dateClock);
         today.SetLimitMinutes(15);
         today.AddSeconds(15 * 60);
     }
@@ -90,7 +90,7 @@ TEST_F(AtTheLimitTest, TheMusicFadesOutOverTwoSecondsAndStaysOffUntilTheBreakEnd
     EXPECT_FALSE(audio.musicPlaying);
 
     // More time from a grown-up: the tune comes back at its own level.
-    ScreenTime(preferences()).GiveExtraTime();
+    ScreenTime(preferences(), *platform.dateClock).GiveExtraTime();
     RunFrames(2);
     EXPECT_FALSE(world().Find(BREAK)->activeSelf());
     EXPECT_TRUE(audio.musicPlaying);
@@ -100,7 +100,7 @@ TEST_F(AtTheLimitTest, TheMusicFadesOutOverTwoSecondsAndStaysOffUntilTheBreakEnd
 class NearTheLimitTest : public AtTheLimitTest {
 protected:
     void SetUpStore() override {
-        ScreenTime today(preferences());
+        ScreenTime today(preferences(), *platform.dateClock);
         today.SetLimitMinutes(15);
         today.AddSeconds(15 * 60 - WARNING_AT - 2);
     }
@@ -123,12 +123,12 @@ TEST_F(NearTheLimitTest, TheLastFiveMinutesShowAPieAndAreSaidAsTheyBeginAndAtThe
     Shoot("warning");
 
     // Three and a half minutes later: a smaller pie, nothing said.
-    ScreenTime(preferences()).AddSeconds(210);
+    ScreenTime(preferences(), *platform.dateClock).AddSeconds(210);
     RunFor(1.0);
     EXPECT_NEAR(pie->fillAmount, 88.0 / WARNING_AT, 0.02);
     EXPECT_EQ(Said("NEARLYBREAK"), 1);
     // The last minute: said once more, and only once.
-    ScreenTime(preferences()).AddSeconds(30);
+    ScreenTime(preferences(), *platform.dateClock).AddSeconds(30);
     RunFor(2.0);
     EXPECT_EQ(Said("NEARLYBREAK"), 2);
     RunFor(5.0);

@@ -32,7 +32,7 @@ protected:
     RhymeSceneTest() {
         platform.audio = &audio;
         platform.reachability = &reachability;
-        scenes::RegisterScenes(world());
+        scenes::RegisterScenes(world(), platform);
         world().LoadScene(scenes::START_SCENE);
         RunFrames(1);  // the hub starts and loads "Rhyme"
     }

@@ -175,7 +175,7 @@ protected:
         const auto clip = dataFolder() / "PlayLocalFolder" / "twinkle";
         std::filesystem::create_directories(clip);
         std::ofstream(clip / "twinkle.webm") << "video";
-        scenes::RegisterScenes(world());
+        scenes::RegisterScenes(world(), platform);
         world().SetCanvasSize(window->renderer().Scaling().CanvasSize());
         world().LoadScene(scenes::START_SCENE);
         parts = std::make_unique<PartCounter>(window->renderer());

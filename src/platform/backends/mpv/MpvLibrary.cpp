@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -54,11 +55,16 @@ std::optional<MpvLibrary> Open() {
     return mpv;
 }
 
+std::atomic<bool> opened{false};
+
 }  // namespace
 
 const MpvLibrary* OpenMpvLibrary() {
     static const std::optional<MpvLibrary> library = Open();
+    opened.store(true, std::memory_order_release);
     return library ? &*library : nullptr;
 }
+
+bool MpvLibraryOpened() { return opened.load(std::memory_order_acquire); }
 
 }  // namespace backends

@@ -1,7 +1,9 @@
 // libmpv opened when the first player starts instead of linked: it brings well over a
 // hundred libraries of its own (codecs, filters, outputs), and a run that never plays a
 // video should not map them or pay for their relocations at start. The functions keep
-// libmpv's own types; the library stays loaded to the end of the process. Main thread.
+// libmpv's own types; the library stays loaded to the end of the process. Opening it takes
+// longer than a frame, so the main thread has it opened on a worker (the player factory's)
+// and asks whether it is done instead of waiting.
 #pragma once
 
 #include <mpv/client.h>
@@ -36,8 +38,10 @@ struct MpvLibrary {
     decltype(&mpv_render_context_update) render_context_update;
 };
 
-// The library, opened and resolved on the first call; nullptr, logged once, when it cannot
-// be opened or lacks a function.
+// The library, opened and resolved on the first call (which waits for an opening already
+// under way); nullptr, logged once, when it cannot be opened or lacks a function. Any thread.
 const MpvLibrary* OpenMpvLibrary();
+// Whether the opening is over, either way: OpenMpvLibrary then returns without waiting.
+bool MpvLibraryOpened();
 
 }  // namespace backends

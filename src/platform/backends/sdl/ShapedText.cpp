@@ -17,7 +17,17 @@ struct Run {
 };
 
 bool IsShared(char32_t c) { return std::strcmp(ScriptOf(c), "Zyyy") == 0; }
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+// Western, Arabic-Indic and Persian digits: a number reads left to right in any text.
+bool IsDigit(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
+// The Arabic decimal and thousands separators and their Western forms, between two digits.
+bool InNumber(const std::u32string& text, size_t i) {
+    const char32_t c = text[i];
+    const bool separator = c == '.' || c == ',' || c == ':' || c == 0x066B || c == 0x066C;
+    return IsDigit(c) ||
+           (separator && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]));
+}
 bool Provides(TTF_Font* font, char32_t c) { return c == '\n' || TTF_GlyphIsProvided32(font, c); }
 
 void Prepare(TTF_Font* font, const char* script) {
@@ -26,8 +36,8 @@ void Prepare(TTF_Font* font, const char* script) {
 }
 
 // Splits the text into stretches of one font and one script. Shared characters join the
-// stretch before them where its font has them; in right-to-left text, digits make
-// stretches of their own, as they read left to right.
+// stretch before them where its font has them; in right-to-left text, numbers (digits and
+// the separators between them) make stretches of their own, as they read left to right.
 std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLook& look, bool rightToLeft,
                       const std::string& hanLanguage) {
     std::vector<Run> runs;
@@ -36,7 +46,7 @@ std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLo
         const char32_t c = text[i];
         const Run* last = runs.empty() ? nullptr : &runs.back();
         const char* script = ScriptOf(c);
-        if (rightToLeft && IsDigit(c)) {
+        if (rightToLeft && InNumber(text, i)) {
             script = "Latn";
         } else if (std::strcmp(script, "Zyyy") == 0) {
             const bool afterDigit = last && i > 0 && IsDigit(text[i - 1]) && rightToLeft;

@@ -18,6 +18,9 @@ namespace {
 constexpr const char* INSERT_SQL = "INSERT INTO plays(video, start, seconds) VALUES(?1, ?2, ?3)";
 constexpr const char* SINCE_SQL =
     "SELECT video, start, seconds FROM plays WHERE start >= ?1 ORDER BY start, rowid LIMIT ?2";
+// Reads the index on (start, seconds) alone, in order of start.
+constexpr const char* SLOTS_SQL =
+    "SELECT start, MIN(MAX(seconds, 0), ?2) FROM plays WHERE start >= ?1 ORDER BY start LIMIT ?3";
 constexpr const char* COUNTS_SQL =
     "SELECT video, COUNT(*) AS n FROM plays GROUP BY video ORDER BY n DESC, video LIMIT ?1";
 constexpr const char* CLEAR_SQL = "DELETE FROM plays";
@@ -76,15 +79,17 @@ sqlite3* OpenDatabase(const fs::path& file, int& code) {
                             "CREATE TABLE IF NOT EXISTS plays(video TEXT NOT NULL, start INTEGER NOT NULL,"
                             " seconds INTEGER NOT NULL);",
                             nullptr, nullptr, nullptr);
-    for (const char* sql : {INSERT_SQL, SINCE_SQL, COUNTS_SQL, CLEAR_SQL}) {
+    for (const char* sql : {INSERT_SQL, SINCE_SQL, SLOTS_SQL, COUNTS_SQL, CLEAR_SQL}) {
         if (code != SQLITE_OK) break;
         // A table of another shape reads as damaged: it cannot be ours.
         if (Statement(db, sql).handle == nullptr) code = SQLITE_CORRUPT;
     }
     if (code == SQLITE_OK)
-        // The counts per video read this index alone instead of sorting the whole table.
+        // The counts per video, and the seconds per slot, read an index alone instead of
+        // the whole table.
         code = sqlite3_exec(db,
                             "CREATE INDEX IF NOT EXISTS plays_start ON plays(start);"
+                            "CREATE INDEX IF NOT EXISTS plays_start_seconds ON plays(start, seconds);"
                             "CREATE INDEX IF NOT EXISTS plays_video ON plays(video);",
                             nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
@@ -137,6 +142,25 @@ std::vector<services::PlayRecord> SqlitePlayHistory::Since(int64_t from, size_t 
         plays.push_back({Column(select.handle, 0), sqlite3_column_int64(select.handle, 1),
                          sqlite3_column_int64(select.handle, 2)});
     return plays;
+}
+
+std::vector<services::SlotSeconds> SqlitePlayHistory::SecondsPerSlot(int64_t from, int64_t slotSeconds,
+                                                                     int64_t maxPlaySeconds, size_t limit) {
+    std::vector<services::SlotSeconds> slots;
+    if (slotSeconds <= 0) return slots;
+    Statement select(_db, SLOTS_SQL);
+    sqlite3_bind_int64(select.handle, 1, from);
+    sqlite3_bind_int64(select.handle, 2, maxPlaySeconds);
+    sqlite3_bind_int64(select.handle, 3, Bound(limit));
+    // Summed here rather than by a GROUP BY, which would sort every row of a crowded week
+    // again: the rows come in order of start, so each slot is a run of them.
+    while (sqlite3_step(select.handle) == SQLITE_ROW) {
+        const int64_t start = sqlite3_column_int64(select.handle, 0);
+        const int64_t slot = start - ((start % slotSeconds) + slotSeconds) % slotSeconds;
+        if (slots.empty() || slots.back().slotStart != slot) slots.push_back({slot, 0});
+        slots.back().seconds += sqlite3_column_int64(select.handle, 1);
+    }
+    return slots;
 }
 
 std::vector<services::PlayCount> SqlitePlayHistory::Counts(size_t limit) {

@@ -23,6 +23,8 @@ public:
 
     void Add(const services::PlayRecord& play) override;
     std::vector<services::PlayRecord> Since(int64_t from, size_t limit) override;
+    std::vector<services::SlotSeconds> SecondsPerSlot(int64_t from, int64_t slotSeconds,
+                                                      int64_t maxPlaySeconds, size_t limit) override;
     std::vector<services::PlayCount> Counts(size_t limit) override;
     void Clear() override;
 

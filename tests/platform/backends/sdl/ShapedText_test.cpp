@@ -137,6 +137,30 @@ TEST_F(ShapedTextTest, ArabicAndDevanagariJoinAndOrderAsHarfBuzzShapesThem) {
     }
 }
 
+// Arabic text runs right to left, but a number in it reads left to right, as HarfBuzz draws
+// the digits alone; the same digits the other way round are told apart.
+TEST_F(ShapedTextTest, NumbersInArabicReadLeftToRight) {
+    struct Case {
+        const char* number;
+        const char* reversed;
+    };
+    for (const Case& c :
+         {Case{"\u0661\u0662\u0660", "\u0660\u0662\u0661"}, Case{"\u0661\u066B\u0668", "\u0668\u066B\u0661"},
+          Case{"\u0661\u0665 \u062F\u0642\u064A\u0642\u0629", nullptr}}) {
+        SCOPED_TRACE(c.number);
+        const std::string text = c.number;
+        if (!c.reversed) {
+            // In a phrase the number keeps its order at the phrase's right end.
+            EXPECT_GT(Drawn(text).width, SIZE);
+            continue;
+        }
+        const Ink drawn = Drawn(text), reference = Reference(text, "Noto Sans Arabic", "--direction=ltr");
+        ASSERT_GT(reference.width, 0);
+        EXPECT_GT(Overlap(drawn, reference), 0.95);
+        EXPECT_LT(Overlap(drawn, Reference(c.reversed, "Noto Sans Arabic", "--direction=ltr")), 0.8);
+    }
+}
+
 // A character the text's font lacks comes from another installed font: no box, and mixed
 // text keeps its Latin letters in the text's own font.
 TEST_F(ShapedTextTest, EveryScriptFindsAFontAndMixedTextDrawsEachPart) {
