@@ -68,8 +68,12 @@ constexpr int LANES = 2;
 // The videos a run downloads: the first two buttons of the grid, which pop in by the time
 // the settings are done (the next ones follow at half-second steps).
 constexpr size_t VIDEOS_IN_PLAY = 2;
-// How long a run may wait for a button to appear or a download to end, in frames.
-constexpr int PATIENCE_FRAMES = 600;
+// Every so many runs of a lane, one more is left to finish, to measure the actions again.
+constexpr int REMEASURE_EVERY = 10;
+// How long a run may wait for a button to appear or a download to end. Downloads run on
+// the real clock while frames race through simulated time, so this is real time, and
+// generous: a loaded machine may take seconds for what takes a few frames on an idle one.
+constexpr auto PATIENCE = std::chrono::seconds(60);
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -135,6 +139,7 @@ public:
 
     bool started() const { return _pid > 0 && _out; }
     const std::string& lastFailure() const { return _lastFailure; }
+    void NoteFailure(std::string what) { _lastFailure = std::move(what); }
 
     // The command's report, or null once the app is gone or the command failed.
     nlohmann::json Run(const std::string& command) {
@@ -237,12 +242,14 @@ bool Drive(ScriptedApp& app, const Toggle& toggle, std::vector<size_t> buttons,
         return false;
     };
     auto waitFor = [&](size_t button, auto ready) {
-        for (int frame = 0; frame < PATIENCE_FRAMES; ++frame) {
+        for (const Clock::time_point giveUp = Clock::now() + PATIENCE; Clock::now() < giveUp;) {
             const nlohmann::json report = state(button);
             if (report.is_null()) return false;
             if (ready(report)) return true;
             if (app.Run("frames 1").is_null()) return false;
         }
+        app.NoteFailure("button " + std::to_string(button) + " did not get there in " +
+                        std::to_string(PATIENCE.count()) + " s");
         return false;
     };
     auto tap = [&](size_t button) {
@@ -317,11 +324,13 @@ public:
     Lane(int index, uint32_t seed, const std::vector<Row>& rows, const std::string& httpCdn)
         : _index(index), _random(seed), _rows(rows), _httpCdn(httpCdn) {}
 
-    // How long the actions took, from the app's first answer.
+    // How long the actions took, from the app's first answer, and what they left.
     struct Outcome {
         bool drove = false;          // the actions all ran before the kill
         double settingsSeconds = 0;  // until the settings dialog showed
         double actionSeconds = 0;
+        bool newVideos = false;
+        bool changedSettings = false;
     };
     // When the kill comes: `delay` after the app's first answer or, with `afterSettings`,
     // after the settings dialog showed; none waits for the actions to end.
@@ -331,8 +340,9 @@ public:
     };
 
     // One run, killed as `kill` says or as soon as its actions are done. Then the checks.
-    Outcome RunOnce(int run, Kill kill, bool overHttp) {
-        const std::string where = "lane " + std::to_string(_index) + " run " + std::to_string(run);
+    // Only runs with a kill count towards the figures.
+    Outcome RunOnce(const std::string& run, Kill kill, bool overHttp) {
+        const std::string where = "lane " + std::to_string(_index) + " " + run;
         // Half the cached videos go, so that most runs have downloads to make.
         for (size_t row : _state.cached)
             if (_random() % 2) fs::remove(CachedPath(_data.path(), _rows[row]));
@@ -372,26 +382,37 @@ public:
                 Fail(where + ": the actions stopped at " + app.lastFailure());
         }
         Check(where);
-        _killedMidway += !outcome.drove;
-        _newVideos +=
+        outcome.newVideos =
             !std::includes(present.begin(), present.end(), _state.cached.begin(), _state.cached.end());
-        _changedSettings += _state.settings != before.settings;
+        outcome.changedSettings = _state.settings != before.settings;
+        if (kill.delay) {
+            _killedMidway += !outcome.drove;
+            _newVideos += outcome.newVideos;
+            _changedSettings += outcome.changedSettings;
+        }
         return outcome;
     }
 
     // Half the kills land anywhere in the actions, half in the short stretch after the
-    // settings dialog showed, where the setting and the downloads are written.
-    void Runs(int count, const Outcome& overFile, const Outcome& overHttp) {
+    // settings dialog showed, where the setting and the downloads are written. The spans
+    // are those of a run left to finish, measured again every few runs: the load of the
+    // machine drifts, and delays drawn from a span measured at a lighter moment land before
+    // the writes they are meant to cut.
+    void Runs(int count, Outcome overFile, Outcome overHttp) {
         for (int run = 1; run <= count; ++run) {
             const bool http = _random() % 3 == 0;
-            const Outcome& measured = http ? overHttp : overFile;
+            Outcome& measured = http ? overHttp : overFile;
+            if (run % REMEASURE_EVERY == 0)
+                if (const Outcome again = RunOnce("measure before run " + std::to_string(run), {}, http);
+                    again.drove)
+                    measured = again;
             Kill kill;
             kill.afterSettings = _random() % 2;
             const double span = kill.afterSettings ? measured.actionSeconds - measured.settingsSeconds
                                                    : measured.actionSeconds;
             kill.delay = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(span * std::uniform_real_distribution<double>(0, 1)(_random)));
-            RunOnce(run, kill, http);
+            RunOnce("run " + std::to_string(run), kill, http);
         }
     }
 
@@ -475,15 +496,16 @@ TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
     // they take on this machine. It also shows that the actions do what they should.
     std::array<Lane::Outcome, 2> warmUps;
     {
-        std::thread overHttp([&] { warmUps[1] = lanes[1]->RunOnce(0, {}, true); });
-        warmUps[0] = lanes[0]->RunOnce(0, {}, false);
+        std::thread overHttp([&] { warmUps[1] = lanes[1]->RunOnce("warm-up", {}, true); });
+        warmUps[0] = lanes[0]->RunOnce("warm-up", {}, false);
         overHttp.join();
     }
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i ? "warm-up over http" : "warm-up over file://");
         ASSERT_TRUE(warmUps[i].drove) << "the actions did not run through";
         ASSERT_EQ(lanes[i]->state().cached.size(), std::min(rows.size(), VIDEOS_IN_PLAY));
-        ASSERT_EQ(lanes[i]->runsWithChangedSettings(), 1);
+        ASSERT_TRUE(warmUps[i].newVideos);
+        ASSERT_TRUE(warmUps[i].changedSettings);
     }
     std::printf("actions take %.2f s over file:// (settings shown at %.2f s), %.2f s over http (%.2f s)\n",
                 warmUps[0].actionSeconds, warmUps[0].settingsSeconds, warmUps[1].actionSeconds,
@@ -497,10 +519,9 @@ TEST(CrashSafety, KilledRunsLeaveWholeVideosAndASoundPreferenceStore) {
     int killedMidway = 0, newVideos = 0, changedSettings = 0, cutWrites = 0;
     for (const auto& lane : lanes) {
         for (const std::string& failure : lane->failures()) ADD_FAILURE() << failure;
-        // The warm-ups count as neither.
         killedMidway += lane->killedMidway();
-        newVideos += lane->runsWithNewVideos() - 1;
-        changedSettings += lane->runsWithChangedSettings() - 1;
+        newVideos += lane->runsWithNewVideos();
+        changedSettings += lane->runsWithChangedSettings();
         cutWrites += lane->runsWithCutWrites();
         EXPECT_GT(lane->state().counters[0], RUNS / LANES / 2) << "sessions were not counted";
     }

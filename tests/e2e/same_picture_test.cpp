@@ -14,7 +14,6 @@ namespace e2e {
 namespace {
 
 constexpr const char* VIDEO = "Canvas/VideoPlayer/VideoPanel/Video";
-constexpr const char* PLAY_PAUSE = "Canvas/VideoPlayer/ControlBar/PlayPause";
 
 struct Difference {
     double share = 1;  // of the pixels, those off by more than a filtering error
@@ -39,15 +38,16 @@ Difference Compare(const fs::path& a, const fs::path& b) {
 class SamePictureTest : public E2eTest {
 protected:
     // A content CDN whose first rhyme is a still picture, so that the player shows the
-    // same frame whenever it is looked at, and long, so that the seek bar hardly moves in
-    // the real time the player plays before it is paused.
+    // same frame whenever it is looked at, and an hour long, so that the seek bar hardly
+    // moves in the real time the player plays before it is paused: on a loaded machine that
+    // is many seconds, which moved the knob of a five-minute clip by a score of pixels.
     fs::path StillClipCdn() {
         const fs::path cdn = temp.path() / "cdn";
         const fs::path clip = cdn / CatalogueRows()[0].value("mediaDownloadableUrl", "");
         fs::create_directories(clip.parent_path());
         const bool webm = clip.extension() == ".webm";
         const std::string command =
-            "ffmpeg -v error -nostdin -y -f lavfi -i color=c=0x3366cc:size=320x180:rate=1:duration=300 " +
+            "ffmpeg -v error -nostdin -y -f lavfi -i color=c=0x3366cc:size=320x180:rate=1:duration=3600 " +
             std::string(webm ? "-c:v libvpx -deadline realtime -cpu-used 8 -threads 1 -b:v 50k"
                              : "-c:v libx264 -preset ultrafast -pix_fmt yuv420p") +
             " '" + clip.string() + "'";
@@ -82,12 +82,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(app, 0));
         send("tap " + Button(0));
         send("wait 1");
-        // A tap before the file has loaded would find it not playing and play it: both runs
+        // A pause before the file has loaded would find it not playing and play it: both runs
         // pause a playing video.
         ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
             return Fields(app, VIDEO, "gui::VideoImage").value("playing", false);
         })) << "the video did not start";
-        send("tap " + std::string(PLAY_PAUSE));
+        // The wait ran simulated time, as much as the start took in real time: the control
+        // bar may have hidden by now, out of a tap's reach. The keyboard's pause reaches the
+        // player either way, and brings the bar back.
+        send("press space");
+        // The player pauses on its own clock.
+        ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
+            return !Fields(app, VIDEO, "gui::VideoImage").value("playing", true);
+        })) << "the video did not pause";
         ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
             return Fields(app, VIDEO, "gui::VideoImage").value("framesShown", 0) > 0;
         })) << "the player showed no picture";

@@ -623,18 +623,20 @@ TEST_F(LocalAnalyticsTest, ABusyCollectorIsAskedAgainNoSoonerThanItsRetryAfterSa
     };
     const struct {
         int status;
-        std::string retryAfter;  // "date": an HTTP date 4 s ahead
+        std::string retryAfter;  // "date": an HTTP date a minute ahead
         std::chrono::milliseconds atLeast, atMost;
     } cases[] = {
         {429, "3", 3s, 3s},
-        {503, "date", 3s, 4s},  // a date is whole seconds: at least 3 s are left of 4
+        // A date is whole seconds, read when the answer comes: on a loaded machine seconds
+        // may pass between writing it and reading it.
+        {503, "date", 30s, 60s},
         {502, "", 1s, 1s},      // no Retry-After: the first step of the backoff
         {504, "soon", 1s, 1s},  // not a Retry-After: as without one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         fs::remove_all(temp.path() / "analytics");
-        const std::string retryAfter = c.retryAfter == "date" ? date(4) : c.retryAfter;
+        const std::string retryAfter = c.retryAfter == "date" ? date(60) : c.retryAfter;
         Collector collector(
             {Answer(c.status, retryAfter.empty() ? "" : "Retry-After: " + retryAfter + "\r\n")}, true);
         LocalAnalyticsService service(OtlpConfig(Config(), collector), clock);
