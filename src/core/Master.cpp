@@ -6,6 +6,7 @@
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -103,9 +104,8 @@ void Master::Init() {
     AppGlobalConst::Initialize();
 
     _promo = std::make_unique<promo::PromoApps>(*this, _platform);
-    _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
-        if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
-    };
+    _promo->promoLoaded += engine::BindWeak(
+        this, [](Master* hub, const promo::PromoAppList& apps) { hub->OnPromoLoaded(&apps); });
     _promo->LoadExisting();
 }
 
@@ -115,13 +115,10 @@ void Master::InitializeManagers() {
     AppGlobalConst::Initialize();
 
     SceneDelegates::Initialize();
-    auto self = handle<Master>();
-    SceneDelegates::onMainSceneLoaded += [self] {
-        if (auto* hub = self.Get()) hub->sounds()->SetAudioSources();
-    };
-    SceneDelegates::onMainSceneLoaded += [self] {
-        if (auto* hub = self.Get()) hub->messaging()->Initialize();
-    };
+    SceneDelegates::onMainSceneLoaded +=
+        engine::BindWeak(this, [](Master* hub) { hub->sounds()->SetAudioSources(); });
+    SceneDelegates::onMainSceneLoaded +=
+        engine::BindWeak(this, [](Master* hub) { hub->messaging()->Initialize(); });
 }
 
 engine::Task Master::LateInit() {
