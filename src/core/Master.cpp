@@ -66,13 +66,20 @@ services::IPreferenceStore* Master::preferences() { return _platform.preferences
 services::IRandom* Master::random() { return _platform.random; }
 const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
 
+AudioSource* Master::musicSource() {
+    BackGroundMusic* tune = music.Get();
+    return tune ? tune->bgMusicSource.Get() : nullptr;
+}
+
+void Master::OnMusicSwitched(bool on) {
+    if (BackGroundMusic* tune = music.Get())
+        on ? tune->ResumeBackGroundMusic() : tune->PauseBackGroundMusic();
+}
+
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
         _usersettings = std::make_unique<UserSetting>(*analytics());
-        _usersettings->musicSwitched += [](bool on) {
-            if (auto* music = BackGroundMusic::instance.Get())
-                on ? music->ResumeBackGroundMusic() : music->PauseBackGroundMusic();
-        };
+        _usersettings->musicSwitched += engine::BindWeak(this, &Master::OnMusicSwitched);
     }
     return _usersettings.get();
 }
@@ -95,9 +102,8 @@ void Master::Start() {
 
 void Master::Init() {
     InitializeManagers();
-    // The music object registered itself when it was created, before this first frame.
-    if (auto* music = BackGroundMusic::instance.Get())
-        music->Initialize(*usersettings(), SceneDelegates::MainScene);
+    // The start scene made the music object with the hub, before this first frame.
+    if (BackGroundMusic* tune = music.Get()) tune->Initialize(*usersettings(), SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
