@@ -11,6 +11,7 @@ class UserSetting;
 namespace services {
 class IDateClock;
 class IPreferenceStore;
+class Language;
 class IRandom;
 class ISystem;
 }  // namespace services
@@ -31,4 +32,6 @@ public:
     virtual services::IPreferenceStore* preferences() = 0;
     virtual services::IRandom* random() = 0;
     virtual const services::IDateClock& dateClock() = 0;
+    // The language the app shows; null where texts are not translated (English).
+    virtual const services::Language* language() = 0;
 };

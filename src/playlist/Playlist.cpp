@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/IHubServices.h"
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
@@ -41,6 +42,9 @@ void Playlist::SetThumbnails() {
     if (!content || !mediaButtonTemplate) {
         services::Log::Error("The playlist has no grid or no media-button template");
     } else {
+        IHubServices* shared = hub.Get();
+        const services::Language* language = shared ? shared->language() : nullptr;
+        const std::string shownLanguage = language ? language->code() : services::Language::ENGLISH;
         for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
             engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
             auto* media = clone.GetComponent<MediaObject>();
@@ -58,7 +62,7 @@ void Playlist::SetThumbnails() {
                 frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
             media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
                                 row.mediaDownloadableUrl, row.mediaName,
-                                row.NameIn(services::CurrentLanguage().code), row.colorCodeForThumbBG,
+                                row.NameIn(shownLanguage), row.colorCodeForThumbBG,
                                 std::move(frames), row.fileDownloadName);
             media->hub = hub;
             clone.SetActive(true);

@@ -2,7 +2,8 @@
 // left to right, and sizes its own object's width to fit them (for a horizontally
 // scrolling content). Re-arranges when the number of children or the space it fills
 // changes, or on Arrange(). With rightToLeft the columns run from the right instead, as a
-// right-to-left language reads (its object then anchors at the view's right).
+// right-to-left language reads (its object then anchors at the view's right); the grid's
+// view keepsDirection, so that the world's mirroring leaves the grid to do this itself.
 //
 // With fitToView the grid takes the shape of the view it scrolls in (its parent): as many
 // rows as its height holds, the spare height shared out between them, and the columns

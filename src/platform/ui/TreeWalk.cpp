@@ -81,7 +81,7 @@ std::vector<engine::SceneObject*> RootsInDrawOrder(const engine::World& world) {
 
 void WalkTree(const engine::World& world, TreeVisitor& visitor) {
     WalkState root;
-    root.placement = RootPlacement(world.canvasSize());
+    root.placement = RootPlacement(world.canvasSize(), world.rightToLeft());
     root.clip = root.placement.local;
     for (engine::SceneObject* object : RootsInDrawOrder(world)) WalkObject(*object, root, false, visitor);
 }

@@ -8,7 +8,7 @@
 #include "app/scenes/StartScene.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ImageCodec.h"
@@ -29,7 +29,10 @@ namespace {
 
 class RhymeSceneTest : public ::testing::Test, public support::AppStartFixture {
 protected:
-    RhymeSceneTest() {
+    // The screen is built in the language of `code`.
+    explicit RhymeSceneTest(const char* code = services::Language::ENGLISH) {
+        language.Set(code);
+        platform.language = &language;
         platform.audio = &audio;
         platform.reachability = &reachability;
         scenes::RegisterScenes(world(), platform);
@@ -65,6 +68,7 @@ protected:
         return shot ? std::move(*shot) : gui::ImageData{};
     }
 
+    services::Language language{std::filesystem::path(RHYMES_BINARY_DIR) / "locale", nullptr};
     support::RecordingAudio audio;
     support::FakeReachability reachability;
 };
@@ -229,13 +233,10 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
     }
 }
 
-// Set before the screen is built, and put back after.
-struct InArabic {
-    InArabic() { services::SetCurrentLanguage("ar"); }
-    ~InArabic() { services::SetCurrentLanguage("en"); }
+class MirroredRhymeSceneTest : public RhymeSceneTest {
+protected:
+    MirroredRhymeSceneTest() : RhymeSceneTest("ar") {}
 };
-
-class MirroredRhymeSceneTest : public InArabic, public RhymeSceneTest {};
 
 // Right to left the screen is the mirror image: the title at the top right, the buttons
 // at the top left with Quit in the corner, the first card at the right and the grid
