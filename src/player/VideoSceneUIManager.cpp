@@ -83,9 +83,7 @@ void VideoSceneUIManager::Start() {
         if (settings && settings->appSessionCount() <= 1 && services->sounds())
             services->sounds()->PlayAudio(SoundClips::WELCOME);
     }
-    // Back to the grid's start: its right end in a right-to-left language.
-    if (auto* scroll = mainPanelScrollRect.Get())
-        scroll->SetHorizontalNormalizedPosition(world().rightToLeft() ? 1.0f : 0.0f);
+    if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
     ResetSlider();
 }
 

@@ -60,8 +60,6 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     Stretch(view, 0, GRID_TOP, 0, 0);
     view.AddComponent<gui::Image>();  // no picture: catches drags between the cards
     view.AddComponent<gui::RectMask>();
-    // The grid scrolls in its own space; LayoutDirection runs it from the right.
-    view.transform.keepsDirection = true;
     auto& content = scene.CreateObject("Content", &view);
     auto& t = content.transform;
     t.anchorMin = {0, 0};
@@ -156,7 +154,6 @@ MainScreen BuildMainScreen(engine::Scene& scene, Master& hub) {
 
     auto& direction = scene.CreateObject("LayoutDirection").AddComponent<LayoutDirection>();
     direction.language = hub.language();
-    direction.grid = screen.grid->handle<MyScrollRect>();
     direction.Follow();
     return screen;
 }

@@ -268,22 +268,23 @@ TEST_F(MirroredRhymeSceneTest, ArabicMirrorsTheMainScreenButNotTheKeypad) {
     EXPECT_LT(next.x + next.width, first.x);
     EXPECT_GT(first.x + first.width, 1280 - 100);
     EXPECT_LE(first.x + first.width, 1280);
-    // Every card is drawn where it is: the cells near the view are the ones that show.
-    const auto near =
-        layout.ChildrenNear(Content().transform.sizeDelta.x - 1280, Content().transform.sizeDelta.x);
-    EXPECT_EQ(near.first, 0u);
-
     // The rest of the grid is to the left: a drag to the right brings it in, and no
-    // further than its end.
+    // further than its end, whose last card then shows at the left edge.
     const float wider = Content().transform.sizeDelta.x - 1280;
     ASSERT_GT(wider, 0);
     Drag({300, 400}, {1100, 400});
     RunFor(2.0);
-    EXPECT_GT(Content().transform.anchoredPosition.x, 0);
-    EXPECT_LE(Content().transform.anchoredPosition.x, wider + 1);
+    EXPECT_NEAR(rect("Canvas/Grid/Content/MediaButton[0]").x, first.x + wider, 1);
+    const engine::Rect last = rect("Canvas/Grid/Content/MediaButton[7]");
+    EXPECT_GE(last.x, 0);
+    EXPECT_LT(last.x, 100);
+    // The cards in view are the ones drawn.
+    const auto near = layout.ChildrenNear(wider, wider + 1280);
+    EXPECT_EQ(near.last, 8u);
+    EXPECT_LE(near.first, 6u);
     Drag({1100, 400}, {100, 400});
     RunFor(2.0);
-    EXPECT_NEAR(Content().transform.anchoredPosition.x, 0, 1);
+    EXPECT_NEAR(rect("Canvas/Grid/Content/MediaButton[0]").x, first.x, 1);
 
     world().Find("Dialogs")->GetComponent<ui::dialogs::Dialogs>()->ShowDialog(
         ui::dialogs::Dialogs::DialogType::Settings);
