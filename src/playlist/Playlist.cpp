@@ -59,9 +59,8 @@ void Playlist::SetThumbnails() {
             if (!row.mediaAnimationSpritesPath.empty())
                 frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
             media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
-                                row.mediaDownloadableUrl, row.mediaName,
-                                row.NameIn(_namesIn), row.colorCodeForThumbBG,
-                                std::move(frames), row.fileDownloadName);
+                                row.mediaDownloadableUrl, row.mediaName, row.NameIn(_namesIn),
+                                row.colorCodeForThumbBG, std::move(frames), row.fileDownloadName);
             media->hub = hub;
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
@@ -102,7 +101,8 @@ void Playlist::Update() {
         _namesIn = language;
         const auto& rows = mediaButtonData.mediaButtonInfo;
         for (size_t i = 0; i < rows.size() && i < videoThumbnails.size(); ++i)
-            if (MediaObject* button = videoThumbnails[i].Get()) button->SetShownName(rows[i].NameIn(language));
+            if (MediaObject* button = videoThumbnails[i].Get())
+                button->SetShownName(rows[i].NameIn(language));
     }
     auto* scroll = bigThumbnailParent.Get();
     const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;

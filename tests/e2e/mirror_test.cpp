@@ -47,7 +47,9 @@ Boxes Layout(AppSession& app) {
     return boxes;
 }
 
-bool IsGateKey(const std::string& path) { return path.find("ParentalDialog[0]/Panel[0]/Key") != std::string::npos; }
+bool IsGateKey(const std::string& path) {
+    return path.find("ParentalDialog[0]/Panel[0]/Key") != std::string::npos;
+}
 
 // Each object of `arabic` is the mirror image of its English self; a key of the gate's
 // keypad is where it is in English, its digits in the same order.
@@ -82,7 +84,8 @@ protected:
     void Note(AppSession& app, const std::string& code, const std::string& screen, std::vector<Boxes>& out) {
         ASSERT_TRUE(app.Send("wait 0.8").value("ok", false));
         out.push_back(Layout(app));
-        const fs::path shot = fs::path(RHYMES_BINARY_DIR) / "screenshots" / ("mirror_" + code + "_" + screen + ".png");
+        const fs::path shot =
+            fs::path(RHYMES_BINARY_DIR) / "screenshots" / ("mirror_" + code + "_" + screen + ".png");
         fs::create_directories(shot.parent_path());
         EXPECT_TRUE(app.Send("shot " + shot.string()).value("ok", false)) << screen;
     }
@@ -179,9 +182,9 @@ protected:
 };
 
 TEST_F(MirrorTest, EveryScreenInArabicIsTheMirrorImageOfEnglishButTheKeypad) {
-    const std::vector<std::string> screens = {
-        "grid",     "toast",    "player",     "gate",    "settings", "others",   "grownups",  "languages",
-        "delete",   "feedback", "rateus",     "moreapps", "quit",    "break",    "timeisup"};
+    const std::vector<std::string> screens = {"grid",   "toast",    "player",    "gate",   "settings",
+                                              "others", "grownups", "languages", "delete", "feedback",
+                                              "rateus", "moreapps", "quit",      "break",  "timeisup"};
     const std::vector<Boxes> english = Walk("en", screens);
     ASSERT_FALSE(HasFailure()) << "the walk in English went wrong";
     const std::vector<Boxes> arabic = Walk("ar", screens);
@@ -217,7 +220,8 @@ TEST_F(MirrorTest, ArabicChosenOnTheGrownUpsTabMirrorsTheOpenDialogAndTheGridAtO
     ASSERT_LT(english.at(firstCard).x, unscrolled - 50) << "the grid did not scroll";
     auto choose = [&](const std::string& code) {
         ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/Scroll/Content/Language"));
-        ASSERT_TRUE(WaitUntil(app, 1, [&] { return IsActive(app, std::string(GROWN_UPS) + "/LanguageList"); }));
+        ASSERT_TRUE(
+            WaitUntil(app, 1, [&] { return IsActive(app, std::string(GROWN_UPS) + "/LanguageList"); }));
         ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/LanguageList/" + code));
         ASSERT_TRUE(app.Send("waitfor prefs language=" + code + " 1").value("ok", false));
         ASSERT_TRUE(app.Send("frames 1").value("ok", false));

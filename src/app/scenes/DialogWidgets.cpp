@@ -67,8 +67,8 @@ gui::Button& AddIconButton(engine::SceneObject& parent, const std::string& name,
 gui::Button& AddCloseButton(engine::SceneObject& panel) {
     const engine::Vec2 size = panel.transform.sizeDelta;
     // Over the panel's top-right corner (the top-left one, mirrored right to left).
-    return AddIconButton(panel, "Close", {size.x - CLOSE_SIZE * 0.8f, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE},
-                         "ui/Close");
+    return AddIconButton(
+        panel, "Close", {size.x - CLOSE_SIZE * 0.8f, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE}, "ui/Close");
 }
 
 gui::Toggle& AddSwitch(engine::SceneObject& parent, const std::string& name, engine::Rect rect,

@@ -17,9 +17,9 @@ struct Frame {
 };
 
 Frame FrameOf(const SceneObject& object) {
-    const Frame parent = object.parent()
-                             ? FrameOf(*object.parent())
-                             : Frame{{0, 0}, {1, 1}, object.world().canvasSize(), object.world().rightToLeft()};
+    const Frame parent =
+        object.parent() ? FrameOf(*object.parent())
+                        : Frame{{0, 0}, {1, 1}, object.world().canvasSize(), object.world().rightToLeft()};
     const bool mirrored = parent.mirrored && !object.transform.keepsDirection;
     const RectTransform t = mirrored ? object.transform.MirroredX() : object.transform;
     const Rect local = t.LocalRect(parent.size);
@@ -71,7 +71,5 @@ Rect WorldRect(const SceneObject& object) {
 }
 
 Vec2 WorldScale(const SceneObject& object) { return FrameOf(object).scale; }
-
-bool LaidOutRightToLeft(const SceneObject& object) { return FrameOf(object).mirrored; }
 
 }  // namespace engine

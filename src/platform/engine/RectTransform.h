@@ -8,7 +8,7 @@
 // parent: the anchors, the pivot and the anchored position are read from the right edge,
 // so a layout written for left-to-right reads as its mirror image without being built
 // again. An object that keepsDirection, and all it holds, is placed as written, left to
-// right: a keypad's keys keep their order, a grid that runs itself keeps its own space.
+// right: a keypad's keys keep their order.
 #pragma once
 
 #include "platform/engine/Math.h"
@@ -50,8 +50,5 @@ struct RectTransform {
 Rect WorldRect(const SceneObject& object);
 // The product of the scales of the object and all its parents.
 Vec2 WorldScale(const SceneObject& object);
-// Whether what the object holds is laid out right to left: the world is, and neither the
-// object nor a parent keepsDirection.
-bool LaidOutRightToLeft(const SceneObject& object);
 
 }  // namespace engine
