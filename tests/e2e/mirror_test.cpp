@@ -51,13 +51,19 @@ bool IsGateKey(const std::string& path) {
     return path.find("ParentalDialog[0]/Panel[0]/Key") != std::string::npos;
 }
 
+// The seek bar's knob and fill follow the video, which plays on the real clock: how far it
+// got differs between the two walks (the player's own test checks them mirrored).
+bool FollowsPlayback(const std::string& path) {
+    return path.find("SeekBar[0]/Handle") != std::string::npos || path.find("/Fill[0]") != std::string::npos;
+}
+
 // Each object of `arabic` is the mirror image of its English self; a key of the gate's
 // keypad is where it is in English, its digits in the same order.
 void ExpectMirrored(const Boxes& english, const Boxes& arabic, const std::string& screen) {
     int compared = 0;
     for (const auto& [path, box] : arabic) {
         const auto found = english.find(path);
-        if (found == english.end() || box.width <= 0) continue;
+        if (found == english.end() || box.width <= 0 || FollowsPlayback(path)) continue;
         const Box& left = found->second;
         const float expected = IsGateKey(path) ? left.x : WIDTH - left.x - left.width;
         EXPECT_NEAR(box.x, expected, 1.5f) << screen << ": " << path << " (English x " << left.x << ")";
