@@ -12,6 +12,7 @@ class UserSetting;
 namespace services {
 class IDateClock;
 class IPreferenceStore;
+class Language;
 class IRandom;
 class ISystem;
 }  // namespace services
@@ -35,4 +36,6 @@ public:
     // The background music's source, which the player and the break pause and play; null
     // without the start scene's music object.
     virtual AudioSource* musicSource() = 0;
+    // The language the app shows; null where texts are not translated (English).
+    virtual const services::Language* language() = 0;
 };

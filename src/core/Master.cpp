@@ -57,7 +57,7 @@ QbInternet* Master::internet() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio);
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio, _platform.language);
     return _sounds.get();
 }
 
@@ -65,6 +65,7 @@ services::ISystem* Master::system() { return _platform.system; }
 services::IPreferenceStore* Master::preferences() { return _platform.preferences; }
 services::IRandom* Master::random() { return _platform.random; }
 const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
+const services::Language* Master::language() { return _platform.language; }
 
 AudioSource* Master::musicSource() {
     BackGroundMusic* tune = music.Get();

@@ -53,6 +53,7 @@ public:
     services::IRandom* random() override;
     const services::IDateClock& dateClock() override;
     AudioSource* musicSource() override;
+    const services::Language* language() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }

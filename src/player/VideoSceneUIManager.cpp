@@ -12,7 +12,6 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -83,9 +82,7 @@ void VideoSceneUIManager::Start() {
         if (settings && settings->appSessionCount() <= 1 && services->sounds())
             services->sounds()->PlayAudio(SoundClips::WELCOME);
     }
-    // Back to the grid's start: its right end in a right-to-left language.
-    if (auto* scroll = mainPanelScrollRect.Get())
-        scroll->SetHorizontalNormalizedPosition(services::CurrentLanguage().rightToLeft ? 1.0f : 0.0f);
+    if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
     ResetSlider();
 }
 

@@ -150,6 +150,11 @@ void MediaObject::SetNearView(bool near) {
     ToggleMediaAnimation(_animationWanted);
 }
 
+void MediaObject::SetShownName(const std::string& shownName) {
+    _shownName = shownName;
+    if (auto* text = mediaNameText.Get(); text && _faceBuilt) text->SetText(_shownName);
+}
+
 void MediaObject::BuildFace() {
     buildFace(*this);
     _faceBuilt = true;

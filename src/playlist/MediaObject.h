@@ -76,6 +76,8 @@ public:
     void RefreshCurrentMediaStatus();
     // The icons for the current status and cache contents.
     void SetUI();
+    // The name on the button, when the app's language changes.
+    void SetShownName(const std::string& shownName);
     // The tap: bound to the pointer-down of the button on this object.
     void OnPointerDown();
     void ToggleMediaAnimation(bool shouldStartAnim);

@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/IHubServices.h"
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
@@ -41,6 +42,7 @@ void Playlist::SetThumbnails() {
     if (!content || !mediaButtonTemplate) {
         services::Log::Error("The playlist has no grid or no media-button template");
     } else {
+        _namesIn = ShownLanguage();
         for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
             engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
             auto* media = clone.GetComponent<MediaObject>();
@@ -57,9 +59,8 @@ void Playlist::SetThumbnails() {
             if (!row.mediaAnimationSpritesPath.empty())
                 frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
             media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
-                                row.mediaDownloadableUrl, row.mediaName,
-                                row.NameIn(services::CurrentLanguage().code), row.colorCodeForThumbBG,
-                                std::move(frames), row.fileDownloadName);
+                                row.mediaDownloadableUrl, row.mediaName, row.NameIn(_namesIn),
+                                row.colorCodeForThumbBG, std::move(frames), row.fileDownloadName);
             media->hub = hub;
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
@@ -89,7 +90,20 @@ engine::Task Playlist::AnimateOnStart() {
     if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(true);
 }
 
+std::string Playlist::ShownLanguage() const {
+    IHubServices* shared = hub.Get();
+    const services::Language* language = shared ? shared->language() : nullptr;
+    return language ? language->code() : services::Language::ENGLISH;
+}
+
 void Playlist::Update() {
+    if (const std::string language = ShownLanguage(); language != _namesIn) {
+        _namesIn = language;
+        const auto& rows = mediaButtonData.mediaButtonInfo;
+        for (size_t i = 0; i < rows.size() && i < videoThumbnails.size(); ++i)
+            if (MediaObject* button = videoThumbnails[i].Get())
+                button->SetShownName(rows[i].NameIn(language));
+    }
     auto* scroll = bigThumbnailParent.Get();
     const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
     if (!content) return;

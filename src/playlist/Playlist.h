@@ -122,10 +122,12 @@ protected:
     // The set-up, once, when the playlist is created: player, catalogue, grid.
     void Awake() override;
     // Tells the buttons whether they are near the view when the grid has moved or the
-    // canvas changed shape.
+    // canvas changed shape, and names the rhymes again in a language just chosen.
     void Update() override;
 
 private:
+    // The code of the language the app shows ("en" without one).
+    std::string ShownLanguage() const;
     // The handle of this playlist's button that is `media`; empty for any other media.
     engine::Handle<MediaObject> ButtonOf(const IMedia* media) const;
     // Near: within one view's width and height of the grid's view.
@@ -138,4 +140,5 @@ private:
     std::unique_ptr<VideoDownloadFlow> _downloadFlow;
     // The content's position and the canvas size the buttons were last marked for.
     std::optional<std::pair<engine::Vec2, engine::Vec2>> _markedFor;
+    std::string _namesIn;  // the language the buttons' names are in
 };

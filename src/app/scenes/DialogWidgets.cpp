@@ -3,7 +3,6 @@
 #include "app/scenes/SceneStyle.h"
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -67,9 +66,9 @@ gui::Button& AddIconButton(engine::SceneObject& parent, const std::string& name,
 
 gui::Button& AddCloseButton(engine::SceneObject& panel) {
     const engine::Vec2 size = panel.transform.sizeDelta;
-    // Over the panel's top-right corner, the top-left one in a right-to-left language.
-    const float x = services::CurrentLanguage().rightToLeft ? -CLOSE_SIZE * 0.2f : size.x - CLOSE_SIZE * 0.8f;
-    return AddIconButton(panel, "Close", {x, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE}, "ui/Close");
+    // Over the panel's top-right corner (the top-left one, mirrored right to left).
+    return AddIconButton(
+        panel, "Close", {size.x - CLOSE_SIZE * 0.8f, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE}, "ui/Close");
 }
 
 gui::Toggle& AddSwitch(engine::SceneObject& parent, const std::string& name, engine::Rect rect,

@@ -114,6 +114,8 @@ void FillParentalDialog(engine::SceneObject& root) {
                        {left + column * (KEY_W + GAP), TOP + row * (KEY_H + GAP), KEY_W, KEY_H}, "ui/KeyBG");
         key.preserveAspect = false;
         key.color = KEY_DEFAULT;
+        // The digits keep their order in every language, as on a phone's keypad.
+        key.gameObject().transform.keepsDirection = true;
         AddLabel(key.gameObject(), "Digit", {0, 0, KEY_W, KEY_H - 10}, std::to_string(digit), 64, INK);
         gate.keys.emplace_back(key);
         key.gameObject().AddComponent<gui::Button>().onClick +=

@@ -243,9 +243,16 @@ void BuildPlayerView(MainScreen& screen) {
     gui::Image* homeImage = nullptr;
     gui::Image* playPauseImage = nullptr;
     auto& home = AddIconButton(scene, bar, "Home", 24, 124, nullptr, &homeImage);
-    auto& previous = AddIconButton(scene, bar, "Previous", 170, 108, PaintSkipIcon("Previous", false));
+    gui::Image* previousImage = nullptr;
+    gui::Image* nextImage = nullptr;
+    auto& previous =
+        AddIconButton(scene, bar, "Previous", 170, 108, PaintSkipIcon("Previous", false), &previousImage);
     auto& playPause = AddIconButton(scene, bar, "PlayPause", 296, 136, nullptr, &playPauseImage);
-    auto& next = AddIconButton(scene, bar, "Next", 450, 108, PaintSkipIcon("Next", true));
+    auto& next = AddIconButton(scene, bar, "Next", 450, 108, PaintSkipIcon("Next", true), &nextImage);
+    // Right to left the rhymes run from the right, and the skip arrows point their way; the
+    // play sign points as every player's does.
+    previousImage->mirroredSprite = PaintSkipIcon("PreviousMirrored", true);
+    nextImage->mirroredSprite = PaintSkipIcon("NextMirrored", false);
     gui::Slider& seekBar = AddSeekBar(scene, bar, 590, 400);
 
     auto& upNext = scene.CreateObject("UpNext", &bar);
