@@ -5,6 +5,7 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class FileUtils;
 class Sounds;
 class UserSetting;
 
@@ -31,4 +32,6 @@ public:
     virtual services::IPreferenceStore* preferences() = 0;
     virtual services::IRandom* random() = 0;
     virtual const services::IDateClock& dateClock() = 0;
+    // The video cache and the bundle's assets.
+    virtual FileUtils& files() = 0;
 };

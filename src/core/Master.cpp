@@ -6,6 +6,7 @@
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "files/FileUtils.h"
 #include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -32,7 +33,9 @@ void ScreenSettings(services::ISystem* system) {
 
 }  // namespace
 
-Master::Master() : _platform(services::Platform::Current()) {}
+Master::Master()
+    : _platform(services::Platform::Current()),
+      _files(std::make_unique<FileUtils>(_platform.dataFolder, _platform.bundle)) {}
 Master::~Master() = default;
 
 AnalyticsScript* Master::analytics() {
@@ -56,7 +59,7 @@ QbInternet* Master::internet() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio);
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio, *_files);
     return _sounds.get();
 }
 
@@ -96,13 +99,13 @@ void Master::Init() {
     InitializeManagers();
     // The music object registered itself when it was created, before this first frame.
     if (auto* music = BackGroundMusic::instance.Get())
-        music->Initialize(*usersettings(), SceneDelegates::MainScene);
+        music->Initialize(*usersettings(), *_files, SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
     AppGlobalConst::Initialize();
 
-    _promo = std::make_unique<promo::PromoApps>(*this, _platform);
+    _promo = std::make_unique<promo::PromoApps>(*this, _platform, *_files);
     _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
         if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
     };

@@ -20,6 +20,7 @@
 
 class AnalyticsScript;
 class CloudMessaging;
+class FileUtils;
 class IDownloadService;
 class QbInternet;
 class Sounds;
@@ -51,6 +52,7 @@ public:
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
     const services::IDateClock& dateClock() override;
+    FileUtils& files() override { return *_files; }
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
@@ -100,6 +102,8 @@ private:
     // The platform installed when the hub was made; every service the hub hands out
     // comes from it.
     services::Platform& _platform;
+    // Made with the hub and gone last, after every service that reads the cache.
+    std::unique_ptr<FileUtils> _files;
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;

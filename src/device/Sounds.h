@@ -14,6 +14,7 @@
 #include "files/AudioClip.h"
 #include "platform/engine/Handle.h"
 
+class FileUtils;
 class UserSetting;
 
 namespace services {
@@ -26,8 +27,9 @@ public:
     static constexpr const char* VOICE_FOLDER = "voices";
     static constexpr const char* SOURCE_OBJECT = "AudioSource";
 
-    // Plays only while the sound switch in `settings` is on.
-    Sounds(UserSetting& settings, services::IAudio* audio) : _settings(settings), _audio(audio) {}
+    // Plays only while the sound switch in `settings` is on; the clips come from `files`.
+    Sounds(UserSetting& settings, services::IAudio* audio, FileUtils& files)
+        : _settings(settings), _audio(audio), _files(files) {}
 
     std::vector<AudioClip> audioClips;
     engine::Handle<AudioSource> audioSource;
@@ -44,6 +46,7 @@ private:
 
     UserSetting& _settings;
     services::IAudio* _audio;
+    FileUtils& _files;
     std::string _voicesLanguage;
     std::vector<AudioClip> _voices;
     bool _clipsLoaded = false;

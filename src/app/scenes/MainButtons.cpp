@@ -4,6 +4,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
+#include "core/Master.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -36,6 +37,7 @@ void BuildBackKeyHandlers(const MainScreen& screen) {
 ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
+    FileUtils& files = screen.hub->files();
     auto& controls = row.AddComponent<ui::MainInteractables>();
     controls.dialogManager = engine::Handle<ui::dialogs::Dialogs>(screen.dialogs);
     auto show = engine::BindWeak(row.handle(), &engine::SceneObject::SetActive);
@@ -57,7 +59,8 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     float x = -(MARGIN + count * BUTTON_SIZE + (count - 1) * GAP);
     for (const auto& button : buttons) {
         const float at = mirrored ? -x - BUTTON_SIZE : x;  // from the left edge: the mirror image
-        auto& icon = AddIconButton(row, button.name, {at, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
+        auto& icon =
+            AddIconButton(files, row, button.name, {at, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
         icon.gameObject().transform.anchorMin =
             icon.gameObject().transform.anchorMax = {mirrored ? 0.0f : 1.0f, 0};
         OnClick(icon, controls, button.click);
