@@ -5,6 +5,7 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class AudioSource;
 class FileUtils;
 class Sounds;
 class UserSetting;
@@ -34,4 +35,7 @@ public:
     virtual const services::IDateClock& dateClock() = 0;
     // The video cache and the bundle's assets.
     virtual FileUtils& files() = 0;
+    // The background music's source, which the player and the break pause and play; null
+    // without the start scene's music object.
+    virtual AudioSource* musicSource() = 0;
 };

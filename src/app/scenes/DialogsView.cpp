@@ -178,8 +178,8 @@ void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialo
                                                          std::ref(toggle))](bool) { changed(); };
 }
 
-void FillSettingsDialog(FileUtils& files, engine::SceneObject& root, engine::Handle<Playlist> playlist,
-                        engine::Handle<Master> hub) {
+void FillSettingsDialog(FileUtils& files, engine::SceneObject& root, engine::Handle<Dialogs> manager,
+                        engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
     auto& dialog = root.AddComponent<SettingsDialog>();
     dialog.label_active_color = WHITE;
     dialog.label_inactive_color = INK;
@@ -269,7 +269,7 @@ void FillSettingsDialog(FileUtils& files, engine::SceneObject& root, engine::Han
     Place(grownUpsPanel, {0, 140, W, H - 140});
     grownUpsPanel.SetActive(false);
     dialog.grownups_panel = grownUpsPanel.handle();
-    FillGrownUpsTab(files, grownUpsPanel, playlist, engine::Handle<ui::dialogs::DialogBase>(&dialog), hub);
+    FillGrownUpsTab(files, grownUpsPanel, playlist, manager, hub);
 }
 
 void FillRateUsDialog(FileUtils& files, engine::SceneObject& root) {
@@ -325,11 +325,11 @@ engine::Template MakeParentalDialogTemplate(FileUtils& files) {
 engine::Template MakeGenericDialogTemplate(FileUtils& files) {
     return DialogTemplate("GenericDialog", files, FillGenericDialog);
 }
-engine::Template MakeSettingsDialogTemplate(FileUtils& files, engine::Handle<Playlist> playlist,
-                                            engine::Handle<Master> hub) {
+engine::Template MakeSettingsDialogTemplate(FileUtils& files, engine::Handle<Dialogs> manager,
+                                            engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
     return DialogTemplate("SettingsDialog", files,
-                          [playlist, hub](FileUtils& art, engine::SceneObject& root) {
-                              FillSettingsDialog(art, root, playlist, hub);
+                          [manager, playlist, hub](FileUtils& art, engine::SceneObject& root) {
+                              FillSettingsDialog(art, root, manager, playlist, hub);
                           });
 }
 engine::Template MakeRateUsDialogTemplate(FileUtils& files) {
@@ -356,8 +356,8 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
     auto& dialogs = root.AddComponent<Dialogs>();
     dialogs.overlay = engine::Handle<gui::Image>(overlay);
     dialogs.feedbackTemplate = MakeFeedbackDialogTemplate(files);
-    dialogs.settingsTemplate =
-        MakeSettingsDialogTemplate(files, engine::Handle<Playlist>(screen.playlist), screen.hub);
+    dialogs.settingsTemplate = MakeSettingsDialogTemplate(
+        files, engine::Handle<Dialogs>(dialogs), engine::Handle<Playlist>(screen.playlist), screen.hub);
     dialogs.parentalTemplate = MakeParentalDialogTemplate(files);
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate(files);
     dialogs.promoTemplate = MakePromoDialogTemplate(files, screen.hub);
@@ -369,9 +369,7 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
         const engine::Handle<Dialogs> manager(dialogs);
         CloudMessaging& messaging = *hub->messaging();
         messaging.ask = PushQuestions(manager);
-        messaging.offer = PushOffers(manager, [services = screen.hub] {
-            return services ? services->promoApps() : promo::PromoAppList();
-        });
+        messaging.offer = PushOffers(manager, engine::BindWeak(screen.hub, &Master::promoApps));
         messaging.afterDialogs = PushAfterDialogs(manager);
     }
     return dialogs;
