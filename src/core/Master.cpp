@@ -6,6 +6,7 @@
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
@@ -33,7 +34,9 @@ void ScreenSettings(services::ISystem* system) {
 
 }  // namespace
 
-Master::Master() : _platform(services::Platform::Current()) {}
+Master::Master()
+    : _platform(services::Platform::Current()),
+      _files(std::make_unique<FileUtils>(_platform.dataFolder, _platform.bundle)) {}
 Master::~Master() = default;
 
 AnalyticsScript* Master::analytics() {
@@ -57,7 +60,7 @@ QbInternet* Master::internet() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio, _platform.language);
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio, *_files, _platform.language);
     return _sounds.get();
 }
 
@@ -104,13 +107,14 @@ void Master::Start() {
 void Master::Init() {
     InitializeManagers();
     // The start scene made the music object with the hub, before this first frame.
-    if (BackGroundMusic* tune = music.Get()) tune->Initialize(*usersettings(), SceneDelegates::MainScene);
+    if (BackGroundMusic* tune = music.Get())
+        tune->Initialize(*usersettings(), *_files, SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
     AppGlobalConst::Initialize();
 
-    _promo = std::make_unique<promo::PromoApps>(*this, _platform);
+    _promo = std::make_unique<promo::PromoApps>(*this, _platform, *_files);
     _promo->promoLoaded += engine::BindWeak(
         this, [](Master* hub, const promo::PromoAppList& apps) { hub->OnPromoLoaded(&apps); });
     _promo->LoadExisting();

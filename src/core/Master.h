@@ -21,6 +21,7 @@
 class AnalyticsScript;
 class BackGroundMusic;
 class CloudMessaging;
+class FileUtils;
 class IDownloadService;
 class QbInternet;
 class Sounds;
@@ -52,6 +53,7 @@ public:
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
     const services::IDateClock& dateClock() override;
+    FileUtils& files() override { return *_files; }
     AudioSource* musicSource() override;
     const services::Language* language() override;
     // The dialog manager of the main scene; absent until it registers, and again once
@@ -107,6 +109,8 @@ private:
     // The platform installed when the hub was made; every service the hub hands out
     // comes from it.
     services::Platform& _platform;
+    // Made with the hub and gone last, after every service that reads the cache.
+    std::unique_ptr<FileUtils> _files;
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;

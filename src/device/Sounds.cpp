@@ -6,7 +6,7 @@
 #include "settings/UserSetting.h"
 
 void Sounds::SetAudioSources() {
-    audioClips = FileUtils::GetAllAssets<AudioClip>(CLIP_FOLDER);
+    audioClips = _files.GetAllAssets<AudioClip>(CLIP_FOLDER);
     _clipsLoaded = true;
     auto& object = engine::World::Current().CreateObject(SOURCE_OBJECT);
     audioSource =
@@ -30,7 +30,7 @@ void Sounds::PlayAudio(SoundClips soundClip) {
 
 const std::vector<AudioClip>& Sounds::Voices(const std::string& code) {
     if (code != _voicesLanguage) {
-        _voices = FileUtils::GetAllAssets<AudioClip>(std::string(VOICE_FOLDER) + "/" + code);
+        _voices = _files.GetAllAssets<AudioClip>(std::string(VOICE_FOLDER) + "/" + code);
         _voicesLanguage = code;
     }
     return _voices;

@@ -14,6 +14,7 @@
 #include "files/AudioClip.h"
 #include "platform/engine/Handle.h"
 
+class FileUtils;
 class UserSetting;
 
 namespace services {
@@ -27,10 +28,10 @@ public:
     static constexpr const char* VOICE_FOLDER = "voices";
     static constexpr const char* SOURCE_OBJECT = "AudioSource";
 
-    // Plays only while the sound switch in `settings` is on; speaks `language`, English
-    // when it is null.
-    Sounds(UserSetting& settings, services::IAudio* audio, const services::Language* language)
-        : _settings(settings), _audio(audio), _language(language) {}
+    // Plays only while the sound switch in `settings` is on; the clips come from `files`;
+    // speaks `language`, English when it is null.
+    Sounds(UserSetting& settings, services::IAudio* audio, FileUtils& files, const services::Language* language)
+        : _settings(settings), _audio(audio), _files(files), _language(language) {}
 
     std::vector<AudioClip> audioClips;
     engine::Handle<AudioSource> audioSource;
@@ -47,6 +48,7 @@ private:
 
     UserSetting& _settings;
     services::IAudio* _audio;
+    FileUtils& _files;
     const services::Language* _language;
     std::string _voicesLanguage;
     std::vector<AudioClip> _voices;

@@ -52,10 +52,13 @@ void VideoSceneUIManager::OnDestroy() {
 }
 
 void VideoSceneUIManager::Start() {
-    pauseSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Pause");
-    playSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Play");
-    homeButtonSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Home");
-    videoSceneBGSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/VideoPlayerSceneBG");
+    if (IHubServices* services = hub.Get()) {
+        FileUtils& files = services->files();
+        pauseSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Pause");
+        playSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Play");
+        homeButtonSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Home");
+        videoSceneBGSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/VideoPlayerSceneBG");
+    }
 
     SetSprite(pause_playImage, pauseSprite);
     SetSprite(homeButtonImage, homeButtonSprite);

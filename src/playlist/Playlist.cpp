@@ -22,12 +22,13 @@ void Playlist::Awake() {
     SerializeMediaButtonData();
     // Writes are synchronous, so none is under way here: any temporary left in the cache
     // belongs to a run that was killed mid-write.
-    FileUtils::RemoveUnfinishedWrites();
+    if (FileUtils* files = Files()) files->RemoveUnfinishedWrites();
     SetThumbnails();
 }
 
 void Playlist::SerializeMediaButtonData() {
-    auto text = FileUtils::GetAsset<std::optional<std::string>>(CATALOGUE);
+    FileUtils* files = Files();
+    auto text = files ? files->GetAsset<std::optional<std::string>>(CATALOGUE) : std::nullopt;
     if (!text) {
         services::Log::Error("The playlist catalogue \"thumbnaildata\" is missing");
         mediaButtonData = {};
@@ -39,9 +40,10 @@ void Playlist::SerializeMediaButtonData() {
 void Playlist::SetThumbnails() {
     auto* scroll = bigThumbnailParent.Get();
     engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    FileUtils* files = Files();
     if (!content || !mediaButtonTemplate) {
         services::Log::Error("The playlist has no grid or no media-button template");
-    } else {
+    } else if (files) {
         _namesIn = ShownLanguage();
         for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
             engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
@@ -51,17 +53,18 @@ void Playlist::SetThumbnails() {
                 world().Destroy(clone);
                 break;
             }
-            auto thumbnail = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailPath);
-            auto download = FileUtils::GetAsset<gui::SpritePtr>(row.downloadButtonSpritPath);
-            auto play = FileUtils::GetAsset<gui::SpritePtr>(row.playButtonSprite);
-            auto background = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailBGPath);
+            auto thumbnail = files->GetAsset<gui::SpritePtr>(row.thumbnailPath);
+            auto download = files->GetAsset<gui::SpritePtr>(row.downloadButtonSpritPath);
+            auto play = files->GetAsset<gui::SpritePtr>(row.playButtonSprite);
+            auto background = files->GetAsset<gui::SpritePtr>(row.thumbnailBGPath);
             std::vector<gui::SpritePtr> frames;
             if (!row.mediaAnimationSpritesPath.empty())
-                frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
+                frames = files->GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
+            // Before the data: the button reads the cache through the hub as it is filled.
+            media->hub = hub;
             media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
                                 row.mediaDownloadableUrl, row.mediaName, row.NameIn(_namesIn),
                                 row.colorCodeForThumbBG, std::move(frames), row.fileDownloadName);
-            media->hub = hub;
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
         }
@@ -151,9 +154,13 @@ std::string Playlist::CurrentMediaName() const {
     return currentPlayingMedia ? currentPlayingMedia->GetMediaName() : std::string();
 }
 
-VideoDownloadFlow& Playlist::Downloads() {
-    if (!_downloadFlow) _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks);
-    return *_downloadFlow;
+FileUtils* Playlist::Files() const { return hub ? &hub->files() : nullptr; }
+
+VideoDownloadFlow* Playlist::Downloads() {
+    if (!_downloadFlow)
+        if (FileUtils* files = Files())
+            _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks, *files);
+    return _downloadFlow.get();
 }
 
 engine::Handle<MediaObject> Playlist::ButtonOf(const IMedia* media) const {

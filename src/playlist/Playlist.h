@@ -29,6 +29,7 @@
 #include "playlist/MediaObject.h"
 #include "playlist/VideoDownloadFlow.h"
 
+class FileUtils;
 class MyScrollRect;
 
 namespace gui {
@@ -45,7 +46,8 @@ public:
     engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
     engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
-    // Set by the scene: the hub's sounds, settings and analytics, handed on to each button.
+    // Set by the scene: the hub's sounds, settings, analytics and files (the catalogue, the
+    // sprites, the video cache), handed on to each button. Without it the grid is empty.
     engine::Handle<IHubServices> hub;
     // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
     // read when the first download starts.
@@ -132,8 +134,10 @@ private:
     engine::Handle<MediaObject> ButtonOf(const IMedia* media) const;
     // Near: within one view's width and height of the grid's view.
     void MarkButtonsNearTheView();
-    // The download flow, made from downloadHooks on first use.
-    VideoDownloadFlow& Downloads();
+    // The hub's files; null without the hub.
+    FileUtils* Files() const;
+    // The download flow, made from downloadHooks on first use; null without the hub.
+    VideoDownloadFlow* Downloads();
     engine::Task SayDownloadFailed(bool networkError);
 
     // The download flow of the buttons: the taps that concern downloads go to it.

@@ -115,7 +115,8 @@ TEST(SoundsWithoutClips, PlaysNothingBeforeTheClipsAreLoadedOrForAMissingClip) {
     support::RecordingAudio audio;
     fixture.platform.audio = &audio;
     fixture.preferences().SetInt("sound", 1);
-    Sounds sounds(*fixture.StartApp().usersettings(), &audio, nullptr);
+    Master& hub = fixture.StartApp();
+    Sounds sounds(*hub.usersettings(), &audio, hub.files(), nullptr);
     sounds.PlayAudio(SoundClips::PLOP);  // clips not loaded yet
     sounds.SetAudioSources();
     std::erase_if(sounds.audioClips, [](const AudioClip& clip) { return clip.name == "PLOP"; });

@@ -4,6 +4,7 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
+#include "core/Master.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -35,6 +36,7 @@ void BuildBackKeyHandlers(const MainScreen& screen) {
 ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
+    FileUtils& files = screen.hub->files();
     auto& controls = row.AddComponent<ui::MainInteractables>();
     controls.dialogManager = engine::Handle<ui::dialogs::Dialogs>(screen.dialogs);
     auto show = engine::BindWeak(row.handle(), &engine::SceneObject::SetActive);
@@ -54,7 +56,7 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     const float count = static_cast<float>(std::size(buttons));
     float x = -(MARGIN + count * BUTTON_SIZE + (count - 1) * GAP);
     for (const auto& button : buttons) {
-        auto& icon = AddIconButton(row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
+        auto& icon = AddIconButton(files, row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
         icon.gameObject().transform.anchorMin = icon.gameObject().transform.anchorMax = {1, 0};
         OnClick(icon, controls, button.click);
         x += BUTTON_SIZE + GAP;

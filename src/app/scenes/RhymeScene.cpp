@@ -82,7 +82,7 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     return scroll;
 }
 
-Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
+Toast& AddToast(FileUtils& files, engine::Scene& scene, engine::SceneObject& canvas) {
     auto& object = scene.CreateObject("Toast", &canvas);
     auto& t = object.transform;
     t.anchorMin = t.anchorMax = {0.5f, 1};
@@ -109,12 +109,11 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     object.AddComponent<gui::Animator>().SetController(gui::MakeShowHideController(Toast::SHOW_PARAMETER));
     auto& toast = object.AddComponent<Toast>();
     toast.icon = icon.handle<gui::Image>();
-    const auto download = FileUtils::GetAsset<gui::SpritePtr>("icons/Download");
-    toast.icons = {
-        {VideoDownloadFlow::DOWNLOADING_TOAST, download},
-        {VideoDownloadFlow::IN_PROGRESS_TOAST, download},
-        {VideoDownloadFlow::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")},
-        {VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/TryAgain")}};
+    const auto download = files.GetAsset<gui::SpritePtr>("icons/Download");
+    toast.icons = {{VideoDownloadFlow::DOWNLOADING_TOAST, download},
+                   {VideoDownloadFlow::IN_PROGRESS_TOAST, download},
+                   {VideoDownloadFlow::NO_INTERNET_TOAST, files.GetAsset<gui::SpritePtr>("ui/NoInternet")},
+                   {VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, files.GetAsset<gui::SpritePtr>("ui/TryAgain")}};
     return toast;
 }
 
@@ -137,7 +136,7 @@ MainScreen BuildMainScreen(engine::Scene& scene, Master& hub) {
     AddTitle(scene, canvas);
 
     screen.grid = &AddGrid(scene, canvas);
-    screen.toast = &AddToast(scene, canvas);
+    screen.toast = &AddToast(hub.files(), scene, canvas);
     auto& particles = scene.CreateObject("MediaPoppingParticle", &canvas);
     particles.transform.Stretch();
     screen.mediaPoppingParticle = &particles.AddComponent<gui::ParticleEffect>();
