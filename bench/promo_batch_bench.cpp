@@ -23,14 +23,17 @@
 #include <thread>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "files/BatchDownload.h"
 #include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/ImageCodec.h"
 #include "promo/PromoApps.h"
 #include "promo/PromoJson.h"
+#include "settings/AppGlobalConst.h"
 
 extern char** environ;
 
@@ -246,9 +249,13 @@ void BM_PromoListOfTwelveLargeAppsPeakMemory(benchmark::State& state) {
         std::ofstream(cache / promo::PromoApps::CACHE_FILE) << promo::CacheJson(apps);
     }
 
+    // Loading reads no preference; the constants are what a catalogue is made with.
+    auto preferences = backends::SqlitePreferenceStore::Open(cache);
+    if (!preferences) return state.SkipWithError(preferences.error().message.c_str());
+    const AppGlobalConst constants(**preferences, nullptr, build_config::CDN_BASE_URL);
     double added = 0;
     for (auto _ : state) {
-        promo::PromoApps catalogue(session.owner, session.platform);
+        promo::PromoApps catalogue(session.owner, session.platform, constants);
         bool delivered = false, loaded = false;
         catalogue.promoLoaded += [&](const promo::PromoAppList&) { delivered = true; };
         ResetPeak();

@@ -1,5 +1,6 @@
 #include "core/Master.h"
 
+#include "BuildConfig.h"
 #include "analytics/AnalyticsScript.h"
 #include "core/SceneDelegates.h"
 #include "device/BackGroundMusic.h"
@@ -65,9 +66,16 @@ services::IPreferenceStore* Master::preferences() { return _platform.preferences
 services::IRandom* Master::random() { return _platform.random; }
 const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
 
+AppGlobalConst& Master::appGlobalConst() {
+    if (!_appGlobalConst)
+        _appGlobalConst = std::make_unique<AppGlobalConst>(*_platform.preferences, _platform.remoteSettings,
+                                                           build_config::CDN_BASE_URL);
+    return *_appGlobalConst;
+}
+
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
-        _usersettings = std::make_unique<UserSetting>(*analytics());
+        _usersettings = std::make_unique<UserSetting>(*_platform.preferences, *analytics());
         _usersettings->musicSwitched += [](bool on) {
             if (auto* music = BackGroundMusic::instance.Get())
                 on ? music->ResumeBackGroundMusic() : music->PauseBackGroundMusic();
@@ -85,7 +93,8 @@ void Master::Start() {
 
     // At most once per installation, whatever the prompt's outcome.
     auto& preferences = *_platform.preferences;
-    if (LocalStorage::GetDaysSinceInstalled() >= nuv::remote::RemoteService::NATIVE_REVIEW_PERIOD() &&
+    if (LocalStorage(preferences).GetDaysSinceInstalled() >=
+            nuv::remote::RemoteService(_platform.remoteSettings).NATIVE_REVIEW_PERIOD() &&
         preferences.GetInt(SHOW_RATING, 0) == 0) {
         Component::StartCoroutine(ShowInAppRatus(), "ShowInAppRatus");
         preferences.SetInt(SHOW_RATING, 1);
@@ -97,12 +106,13 @@ void Master::Init() {
     // The music object registered itself when it was created, before this first frame.
     if (auto* music = BackGroundMusic::instance.Get())
         music->Initialize(*usersettings(), SceneDelegates::MainScene);
-    LocalStorage::UpdateSessionCount();
-    LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
+    LocalStorage storage(*_platform.preferences);
+    storage.UpdateSessionCount();
+    storage.UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
-    AppGlobalConst::Initialize();
+    appGlobalConst().Initialize();
 
-    _promo = std::make_unique<promo::PromoApps>(*this, _platform);
+    _promo = std::make_unique<promo::PromoApps>(*this, _platform, appGlobalConst());
     _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
         if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
     };
@@ -112,7 +122,7 @@ void Master::Init() {
 void Master::InitializeManagers() {
     usersettings()->Initialize(dateClock().UtcNow());
     usersettings()->UpdateDaysSinceInstalled(dateClock().UtcNow());
-    AppGlobalConst::Initialize();
+    appGlobalConst().Initialize();
 
     SceneDelegates::Initialize();
     auto self = handle<Master>();
@@ -126,7 +136,7 @@ void Master::InitializeManagers() {
 
 engine::Task Master::LateInit() {
     co_await engine::WaitForSeconds{1.0};
-    if (AppGlobalConst::PROMO_VERSION > usersettings()->promoVersion() && _promo) _promo->CheckForUpdate();
+    if (appGlobalConst().PROMO_VERSION > usersettings()->promoVersion() && _promo) _promo->CheckForUpdate();
 }
 
 void Master::OnPromoLoaded(const promo::PromoAppList* apps) {

@@ -19,6 +19,7 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class AppGlobalConst;
 class CloudMessaging;
 class IDownloadService;
 class QbInternet;
@@ -47,6 +48,7 @@ public:
     QbInternet* internet();
     Sounds* sounds() override;
     UserSetting* usersettings() override;
+    AppGlobalConst& appGlobalConst() override;
     services::ISystem* system() override;
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
@@ -101,6 +103,7 @@ private:
     // comes from it.
     services::Platform& _platform;
     std::unique_ptr<AnalyticsScript> _analytics;
+    std::unique_ptr<AppGlobalConst> _appGlobalConst;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
     std::unique_ptr<QbInternet> _internet;

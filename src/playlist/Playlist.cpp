@@ -137,9 +137,12 @@ std::string Playlist::CurrentMediaName() const {
     return currentPlayingMedia ? currentPlayingMedia->GetMediaName() : std::string();
 }
 
-VideoDownloadFlow& Playlist::Downloads() {
-    if (!_downloadFlow) _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks);
-    return *_downloadFlow;
+VideoDownloadFlow* Playlist::Downloads() {
+    IHubServices* services = hub.Get();
+    if (!services) return nullptr;
+    if (!_downloadFlow)
+        _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks, services->appGlobalConst());
+    return _downloadFlow.get();
 }
 
 engine::Handle<MediaObject> Playlist::ButtonOf(const IMedia* media) const {

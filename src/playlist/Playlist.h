@@ -130,8 +130,9 @@ private:
     engine::Handle<MediaObject> ButtonOf(const IMedia* media) const;
     // Near: within one view's width and height of the grid's view.
     void MarkButtonsNearTheView();
-    // The download flow, made from downloadHooks on first use.
-    VideoDownloadFlow& Downloads();
+    // The download flow, made from downloadHooks and the hub's constants on first use;
+    // none without a hub.
+    VideoDownloadFlow* Downloads();
     engine::Task SayDownloadFailed(bool networkError);
 
     // The download flow of the buttons: the taps that concern downloads go to it.

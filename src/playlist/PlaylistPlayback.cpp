@@ -135,10 +135,10 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
             PlayVideoIfNoAds(media);
             break;
         case MediaStatus::DOWNLOAD:
-            Downloads().DownloadVideo(media);
+            if (VideoDownloadFlow* downloads = Downloads()) downloads->DownloadVideo(media);
             break;
         case MediaStatus::DOWNLOADING:
-            Downloads().TellDownloadInProgress();
+            if (VideoDownloadFlow* downloads = Downloads()) downloads->TellDownloadInProgress();
             break;
     }
 
@@ -148,7 +148,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
     AnalyticsScript* analytics = Analytics(hub);
     if (analytics) analytics->LogEvent(name, "", std::string());
     if (preferences) {
-        const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT_KEY, 1);
+        const int count = LocalStorage(*preferences).IncreaseCounter(VIDEO_COUNT_KEY, 1);
         if (analytics) analytics->SetUserProperty(name, std::to_string(count));
     }
     services::Log::Info(logName);

@@ -65,8 +65,12 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
 
 }  // namespace
 
-PromoApps::PromoApps(engine::Component& owner, const services::Platform& platform)
-    : _owner(owner.handle()), _platform(platform), _local_prefix(PromoApp::promoDir(platform.cacheFolder)) {}
+PromoApps::PromoApps(engine::Component& owner, const services::Platform& platform,
+                     const AppGlobalConst& constants)
+    : _owner(owner.handle()),
+      _platform(platform),
+      _constants(constants),
+      _local_prefix(PromoApp::promoDir(platform.cacheFolder)) {}
 
 PromoApps::~PromoApps() {
     if (engine::Component* owner = _owner.Get())
@@ -213,7 +217,7 @@ engine::Task PromoApps::CheckForNewPromo() {
                     Info("[promo] New promo loaded");
                 },
                 [](const std::string& message) { Info("[promo] Failed to download promo. " + message); }));
-    UserSetting().SetPromoVersion(AppGlobalConst::PROMO_VERSION);
+    UserSetting(*_platform.preferences).SetPromoVersion(_constants.PROMO_VERSION);
 }
 
 // One image is decoded at a time and dropped before the next: a thumbnail is shrunk to

@@ -25,6 +25,8 @@
 #include "platform/engine/Task.h"
 #include "promo/PromoApp.h"
 
+class AppGlobalConst;
+
 namespace services {
 struct Platform;
 }
@@ -54,8 +56,9 @@ public:
 
     engine::Event<const PromoAppList&> promoLoaded;
 
-    // Reads and writes its cache with the platform's folders, bundle and HTTP client.
-    PromoApps(engine::Component& owner, const services::Platform& platform);
+    // Reads and writes its cache with the platform's folders, bundle and HTTP client; a
+    // download stores the constants' promo version as the user's.
+    PromoApps(engine::Component& owner, const services::Platform& platform, const AppGlobalConst& constants);
     ~PromoApps();
 
     const services::Platform& platform() const { return _platform; }
@@ -98,6 +101,7 @@ private:
     PromoAppList _apps;
     engine::Handle<engine::Component> _owner;
     const services::Platform& _platform;
+    const AppGlobalConst& _constants;
     std::string _local_prefix;
     PromoType _promoType = PromoType::DEFAULT;
     std::vector<engine::TaskHandle> _tasks;
