@@ -26,11 +26,11 @@
 #include "BuildConfig.h"
 #include "files/BatchDownload.h"
 #include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
-#include "platform/ui/ImageCodec.h"
 #include "promo/PromoApps.h"
 #include "promo/PromoJson.h"
 #include "settings/AppGlobalConst.h"
@@ -86,16 +86,19 @@ private:
     int _port = -1;
 };
 
-services::Platform HttpOnly(services::IHttpClient& http) {
+services::Platform HttpOnly(services::IHttpClient& http, const services::IImageCodec& images) {
     services::Platform platform;
     platform.http = &http;
+    platform.images = &images;
     return platform;
 }
 
-// Real HTTP installed, and a world in real time with an object to run the batches on.
+// Real HTTP and images installed, and a world in real time with an object to run the
+// batches on.
 struct Session {
     backends::CurlHttpClient http;
-    services::Platform platform = HttpOnly(http);
+    backends::SdlImageCodec images;
+    services::Platform platform = HttpOnly(http, images);
     const services::Platform::Installation installed = services::Platform::Install(platform);
     engine::World world{std::make_unique<engine::RealClock>()};
     Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
@@ -141,7 +144,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
     for (auto _ : state) {
         int finished = 0;
         auto start = std::chrono::steady_clock::now();
-        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http)
+        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http, session.platform.images)
                                  .Download(
                                      nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
                                      [&](const std::string&) { ++finished; }));
@@ -151,7 +154,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         for (const std::string& url : urls) {
             finished = 0;
-            owner.StartCoroutine(files::BatchDownload({url}, session.platform.http)
+            owner.StartCoroutine(files::BatchDownload({url}, session.platform.http, session.platform.images)
                                      .Download(
                                          nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
                                          [&](const std::string&) { ++finished; }));
@@ -205,7 +208,7 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
         ResetPeak();
         const double before = PeakResidentMb();
         bool finished = false;
-        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http)
+        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http, session.platform.images)
                                  .Download(
                                      nullptr,
                                      [&](std::vector<files::EncodedImage> images) {

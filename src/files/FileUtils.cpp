@@ -7,10 +7,10 @@
 
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
+#include "platform/services/ImageCodec.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/SpriteCache.h"
 
 namespace fs = std::filesystem;
@@ -19,14 +19,23 @@ namespace {
 
 const std::vector<std::string> kAudioExtensions = {".ogg", ".wav", ".mp3", ".flac"};
 
-// Sprites are shared by every caller of the same bundle; a new bundle starts a new cache.
+// Sprites are shared by every caller of the same bundle and codec; a new bundle or codec
+// starts a new cache.
 gui::SpriteCache* Sprites() {
     static std::unique_ptr<gui::SpriteCache> cache;
-    const services::ResourceBundle* bundle = services::Platform::Current().bundle;
-    if (!bundle) return nullptr;
+    static const services::IImageCodec* cacheCodec = nullptr;
+    const services::Platform& platform = services::Platform::Current();
+    const services::ResourceBundle* bundle = platform.bundle;
+    const services::IImageCodec* codec = platform.images;
+    if (!bundle || !codec) return nullptr;
     // Equal addresses mean the cached bundle is the live one, so reading its root is safe.
-    if (!cache || &cache->Bundle() != bundle || cache->Bundle().Root() != bundle->Root())
-        cache = std::make_unique<gui::SpriteCache>(*bundle, gui::DecodeImageFile, gui::ReadImageFileSize);
+    if (!cache || cacheCodec != codec || &cache->Bundle() != bundle ||
+        cache->Bundle().Root() != bundle->Root()) {
+        cache = std::make_unique<gui::SpriteCache>(
+            *bundle, [codec](const fs::path& path) { return codec->DecodeImageFile(path); },
+            [codec](const fs::path& path) { return codec->ReadImageFileSize(path); });
+        cacheCodec = codec;
+    }
     return cache.get();
 }
 

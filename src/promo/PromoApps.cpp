@@ -10,10 +10,10 @@
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/ImageCodec.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/ImageCodec.h"
 #include "promo/PromoJson.h"
 #include "settings/AppGlobalConst.h"
 #include "settings/UserSetting.h"
@@ -123,7 +123,8 @@ engine::Task PromoApps::LoadOld() {
         co_await LoadDefault();
         co_return;
     }
-    co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"), _platform.http)
+    co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"), _platform.http,
+                                  _platform.images)
         .Download(
             nullptr,
             [this, &apps](std::vector<files::EncodedImage> thumbnails) {
@@ -208,7 +209,7 @@ engine::Task PromoApps::CheckForNewPromo() {
     for (const auto& app : apps) urls.push_back(app->thumbnailUrl);
     for (const auto& app : apps) urls.push_back(app->imageUrl);
     StartTask(
-        files::BatchDownload(std::move(urls), _platform.http)
+        files::BatchDownload(std::move(urls), _platform.http, _platform.images)
             .Download(
                 nullptr,
                 [this, apps](std::vector<files::EncodedImage> textures) {
@@ -235,7 +236,8 @@ void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::En
         std::vector<uint8_t> png;
         if (thumbnail) {
             image = textures[i].Decode(MAX_THUMBNAIL_SIDE);
-            if (written) png = gui::EncodePng(image);
+            // The batch that brought the textures checked them with this codec.
+            if (written) png = _platform.images->EncodePng(image);
         } else {
             png = textures[i].EncodePng();
         }
@@ -257,20 +259,21 @@ void PromoApps::LoadImages(ProgressCallback progress, CompleteCallback complete,
         return;
     }
     const PromoAppList apps = _apps;
-    StartTask(files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"), _platform.http)
-                  .Download(
-                      std::move(progress),
-                      [this, apps, complete](std::vector<files::EncodedImage> images) {
-                          for (size_t i = 0; i < apps.size(); ++i)
-                              apps[i]->SetImage(images[i].Decode(MAX_IMAGE_SIDE));
-                          _promoType = PromoType::CACHED;
-                          Info("[promo] Cached images loaded");
-                          if (complete) complete();
-                      },
-                      [error](const std::string& message) {
-                          Info("[promo] Failed to download. " + message);
-                          if (error) error(message);
-                      }));
+    StartTask(
+        files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"), _platform.http, _platform.images)
+            .Download(
+                std::move(progress),
+                [this, apps, complete](std::vector<files::EncodedImage> images) {
+                    for (size_t i = 0; i < apps.size(); ++i)
+                        apps[i]->SetImage(images[i].Decode(MAX_IMAGE_SIDE));
+                    _promoType = PromoType::CACHED;
+                    Info("[promo] Cached images loaded");
+                    if (complete) complete();
+                },
+                [error](const std::string& message) {
+                    Info("[promo] Failed to download. " + message);
+                    if (error) error(message);
+                }));
 }
 
 engine::Task PromoApps::LoadImageResources(CompleteCallback complete, ErrorCallback error) {

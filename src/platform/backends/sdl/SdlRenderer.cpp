@@ -9,11 +9,11 @@
 #include <span>
 
 #include "platform/backends/sdl/ColorBlend.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlTexture.h"
 #include "platform/backends/sdl/ShapedText.h"
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/CurrentLanguage.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace backends {
 namespace {
