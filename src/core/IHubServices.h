@@ -6,6 +6,7 @@
 
 class AnalyticsScript;
 class AppGlobalConst;
+class AudioSource;
 class Sounds;
 class UserSetting;
 
@@ -34,4 +35,7 @@ public:
     virtual services::IPreferenceStore* preferences() = 0;
     virtual services::IRandom* random() = 0;
     virtual const services::IDateClock& dateClock() = 0;
+    // The background music's source, which the player and the break pause and play; null
+    // without the start scene's music object.
+    virtual AudioSource* musicSource() = 0;
 };

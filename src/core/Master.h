@@ -20,6 +20,7 @@
 
 class AnalyticsScript;
 class AppGlobalConst;
+class BackGroundMusic;
 class CloudMessaging;
 class IDownloadService;
 class QbInternet;
@@ -53,6 +54,7 @@ public:
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
     const services::IDateClock& dateClock() override;
+    AudioSource* musicSource() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
@@ -93,12 +95,16 @@ public:
     void StopCoroutine(engine::TaskHandle routine) override;
 
     services::IReviewService* reviewManager = nullptr;
+    // Set by the start scene: the music the hub starts and switches with the setting.
+    engine::Handle<BackGroundMusic> music;
 
 protected:
     // The start sequence, once, on the first active frame.
     void Start() override;
 
 private:
+    void OnMusicSwitched(bool on);
+
     // The platform installed when the hub was made; every service the hub hands out
     // comes from it.
     services::Platform& _platform;
