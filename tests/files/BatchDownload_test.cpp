@@ -125,6 +125,16 @@ TEST_F(BatchDownloadTest, ProgressRisesWhileTheImageWaitedForArrives) {
     EXPECT_EQ(errors, std::vector<std::string>{"not an image"});
 }
 
+TEST_F(BatchDownloadTest, WithoutACodecNothingCountsAsAnImage) {
+    owner.StartCoroutine(files::BatchDownload({FileUrl(root / "one.png")}, &http, nullptr)
+                             .Download(
+                                 nullptr, [this](std::vector<files::EncodedImage>) { ++completes; },
+                                 [this](const std::string& e) { errors.push_back(e); }));
+    RunFrames(2);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(errors, std::vector<std::string>{"no image codec"});
+}
+
 TEST_F(BatchDownloadTest, StoppingTheOwnerDropsTheCallbacks) {
     support::FaultServer server(root);
     owner.StartCoroutine(files::BatchDownload({server.Url("/delay/one.png?ms=100")}, &http, &images)
@@ -159,6 +169,7 @@ TEST_F(LoaderTest, LoadTextureYieldsTheImageOrAnEmptyOne) {
     promo_test::WriteBytes(dataFolder() / "bad.png", "\x89PNG but not really");
     const gui::ImageData ok =
         files::Loader::LoadTexture(FileUrl(dataFolder() / "ok.png"), platform.http, platform.images);
+    EXPECT_EQ(files::Loader::LoadTexture(FileUrl(dataFolder() / "ok.png"), platform.http, nullptr).width, 0);
     EXPECT_EQ(ok.width, 4);
     EXPECT_EQ(ok.height, 3);
     EXPECT_EQ(
