@@ -9,10 +9,10 @@
 #include <span>
 
 #include "platform/backends/sdl/ColorBlend.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlTexture.h"
 #include "platform/backends/sdl/ShapedText.h"
 #include "platform/services/AtomicFileWriter.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace backends {
 namespace {
