@@ -146,7 +146,8 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
         ToSdl(style.color),
         wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0,  // 0: only at newlines
         style.centerLines,
-        services::CurrentLanguage().code};
+        services::CurrentLanguage().code,
+        services::CurrentLanguage().rightToLeft};
     SDL_Surface* surface = RenderShapedText(_fonts, text, look);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
