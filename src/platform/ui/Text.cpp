@@ -138,6 +138,10 @@ void Text::Draw(const DrawContext& context) {
     float y = verticalAlign == VerticalAlign::Top      ? rect.y
               : verticalAlign == VerticalAlign::Middle ? rect.y + (rect.height - h) / 2
                                                        : rect.y + rect.height - h;
+    const engine::Rect ink = _cache.texture->Ink();
+    const float across = w / std::max(1, _cache.texture->Width()),
+                down = h / std::max(1, _cache.texture->Height());
+    _cache.ink = {x + ink.x * across, y + ink.y * down, ink.width * across, ink.height * down};
     context.renderer.DrawTexture(*_cache.texture, {}, {x, y, w, h}, Faded(color, context.alpha));
 }
 
@@ -147,6 +151,8 @@ void Text::Describe(nlohmann::json& out) const {
     if (_cache.texture) {
         out["drawnFontSize"] = _cache.drawnSize;
         if (_cache.shown != _text) out["drawnText"] = _cache.shown;
+        const engine::Rect& r = _cache.ink;
+        out["inkRect"] = {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
     }
 }
 

@@ -59,7 +59,8 @@ private:
         const Renderer* renderer = nullptr;
         std::unique_ptr<Texture> texture;
         float drawnSize = 0;
-        float scale = 1;  // from the texture's size to the drawn size
+        float scale = 1;   // from the texture's size to the drawn size
+        engine::Rect ink;  // where the letters were on the canvas at the last draw
     };
 
     // Renders the text into `box` (object pixels) by the rules above.

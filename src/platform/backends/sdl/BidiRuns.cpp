@@ -15,8 +15,8 @@ using Bidi = std::unique_ptr<UBiDi, BidiDeleter>;
 
 }  // namespace
 
-std::vector<DirectionalRun> VisualRuns(const std::u32string& text, bool rightToLeftParagraph, size_t lineBegin,
-                                       size_t lineEnd) {
+std::vector<DirectionalRun> VisualRuns(const std::u32string& text, bool rightToLeftParagraph,
+                                       size_t lineBegin, size_t lineEnd) {
     std::vector<DirectionalRun> runs;
     if (lineBegin >= lineEnd || lineEnd > text.size()) return runs;
     // ICU counts in UTF-16 units: keep where each code point starts to map back.
@@ -37,8 +37,10 @@ std::vector<DirectionalRun> VisualRuns(const std::u32string& text, bool rightToL
         size_t low = 0, high = text.size();
         while (low < high) {
             const size_t middle = (low + high) / 2;
-            if (unitOf[middle] < unit) low = middle + 1;
-            else high = middle;
+            if (unitOf[middle] < unit)
+                low = middle + 1;
+            else
+                high = middle;
         }
         return low;
     };

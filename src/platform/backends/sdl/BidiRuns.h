@@ -19,7 +19,7 @@ struct DirectionalRun {
 // The runs of [lineBegin, lineEnd) of `text`, leftmost first. The line lies within one
 // paragraph of `text` (no newline inside it); each line is reordered on its own, as a
 // wrapped paragraph must be. Empty for an empty line.
-std::vector<DirectionalRun> VisualRuns(const std::u32string& text, bool rightToLeftParagraph, size_t lineBegin,
-                                       size_t lineEnd);
+std::vector<DirectionalRun> VisualRuns(const std::u32string& text, bool rightToLeftParagraph,
+                                       size_t lineBegin, size_t lineEnd);
 
 }  // namespace backends

@@ -224,10 +224,29 @@ SDL_Surface* RenderShapedText(FontCache& fonts, const std::string& text, const T
         return RenderMixed(characters, runs, look);
     const Run& run = runs.front();
     Prepare(run.font, run.script, IsRightToLeft(run.script));
-    TTF_SetFontWrappedAlign(run.font, look.centerLines  ? TTF_WRAPPED_ALIGN_CENTER
+    TTF_SetFontWrappedAlign(run.font, look.centerLines   ? TTF_WRAPPED_ALIGN_CENTER
                                       : look.rightToLeft ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_LEFT);
     return TTF_RenderUTF8_Blended_Wrapped(run.font, text.c_str(), look.color, look.wrapPixels);
+}
+
+std::optional<SDL_Rect> InkOf(SDL_Surface* surface) {
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0 ||
+        SDL_MUSTLOCK(surface))
+        return std::nullopt;
+    const Uint32 mask = surface->format->Amask;
+    int left = surface->w, top = surface->h, right = -1, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          size_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if (!(row[x] & mask)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return std::nullopt;
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace backends

@@ -8,6 +8,7 @@
 
 #include <SDL_ttf.h>
 
+#include <optional>
 #include <string>
 
 namespace backends {
@@ -21,11 +22,15 @@ struct TextLook {
     SDL_Color color{};
     Uint32 wrapPixels = 0;  // 0: lines break only at newlines
     bool centerLines = false;
-    std::string appLanguage;  // picks the forms of Han characters
+    std::string appLanguage;   // picks the forms of Han characters
     bool rightToLeft = false;  // the app's language: lines start at the right
 };
 
 // Null when nothing could be drawn.
 SDL_Surface* RenderShapedText(FontCache& fonts, const std::string& text, const TextLook& look);
+
+// The bounds of the pixels of a drawn text that are not fully transparent; none when it
+// has no ink at all or is not a 32-bit surface with alpha.
+std::optional<SDL_Rect> InkOf(SDL_Surface* surface);
 
 }  // namespace backends

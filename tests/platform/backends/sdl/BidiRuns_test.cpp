@@ -14,8 +14,8 @@ std::vector<std::string> Drawn(const std::string& utf8, bool rightToLeft, size_t
     std::vector<std::string> pieces;
     for (const backends::DirectionalRun& run :
          backends::VisualRuns(text, rightToLeft, begin, end ? end : text.size()))
-        pieces.push_back((run.rightToLeft ? "<" : "") +
-                         backends::EncodeUtf8(std::u32string_view(text).substr(run.begin, run.end - run.begin)));
+        pieces.push_back((run.rightToLeft ? "<" : "") + backends::EncodeUtf8(std::u32string_view(text).substr(
+                                                            run.begin, run.end - run.begin)));
     return pieces;
 }
 
@@ -30,7 +30,8 @@ TEST(BidiRunsTest, MixedLinesDrawInTheOrderTheyRead) {
     for (const Case& c : {
              // A Latin name inside an Arabic sentence keeps its letters in order; the
              // Arabic on either side reads from the right, so the sentence starts at the right.
-             Case{"هل تريد حذف Twinkle Star من هذا الجهاز؟", true,
+             Case{"هل تريد حذف Twinkle Star من هذا الجهاز؟",
+                  true,
                   {"< من هذا الجهاز؟", "Twinkle Star", "<هل تريد حذف "}},
              // A size: the number reads left to right and, coming first, sits at the right.
              Case{"12.5 ميغابايت", true, {"< ميغابايت", "12.5"}},

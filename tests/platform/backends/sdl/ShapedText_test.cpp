@@ -1,6 +1,8 @@
 // Text in scripts that need shaping, drawn through the renderer with its default font
 // (which has none of their letters), against what HarfBuzz's own hb-view draws with the
 // Noto font of the script: the letters must join and order as there, not stand apart.
+#include "platform/backends/sdl/ShapedText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "platform/backends/sdl/FontCache.h"
 #include "platform/backends/sdl/SdlWindow.h"
-#include "platform/backends/sdl/ShapedText.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/ImageCodec.h"
 #include "support/TempFolder.h"
@@ -127,7 +128,8 @@ protected:
         gui::ImageData image{argb->w, argb->h, std::make_unique<uint8_t[]>(size_t(argb->w) * argb->h * 4)};
         for (int y = 0; y < argb->h; ++y)
             for (int x = 0; x < argb->w; ++x) {
-                const Uint32 pixel = static_cast<const Uint32*>(argb->pixels)[size_t(y) * argb->pitch / 4 + x];
+                const Uint32 pixel =
+                    static_cast<const Uint32*>(argb->pixels)[size_t(y) * argb->pitch / 4 + x];
                 image.pixels[(size_t(y) * argb->w + x) * 4] = Uint8(pixel >> 24);
             }
         SDL_FreeSurface(argb);
