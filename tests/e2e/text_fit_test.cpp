@@ -70,7 +70,7 @@ bool IsOverlay(const std::string& name) { return name == "Toast" || name == "Lan
 // buttons that can be tapped and the overlays, each cut to the masks (scroll views)
 // around it; what a mask hides is left out.
 struct Shown {
-    enum Kind { TEXT, BUTTON, OVERLAY } kind = TEXT;
+    enum Kind { TEXT, BUTTON, OVERLAY } kind = TEXT;  // a switch counts as a button
     std::string path;
     Box box;                  // for a text, where it was drawn
     size_t order = 0;         // in drawing order
@@ -111,7 +111,8 @@ void Collect(const Json& node, const std::string& at, Box clip, Box panel, std::
             added.rhymeName = HoldsARhymeName(at);
         }
     }
-    if (!Component(node, "gui::Button").is_null()) add(Shown::BUTTON, visible);
+    if (!Component(node, "gui::Button").is_null() || !Component(node, "gui::Toggle").is_null())
+        add(Shown::BUTTON, visible);
     for (const Json& child : node.value("children", Json::array()))
         Collect(child, at + "/" + child.value("name", ""), clip, panel, shown);
     for (size_t i = first; i < shown.size(); ++i)

@@ -78,7 +78,8 @@ void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
 }
 
 void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 300, TARGET}, N_("Resume videos"), HEADING);
+    // A gap before the switch, so that a long name does not run into it.
+    AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 284, TARGET}, N_("Resume videos"), HEADING);
     gui::Image* bg = nullptr;
     gui::Image* knob = nullptr;
     auto& toggle = AddSwitch(tab, "Resume", {300, RESUME_TOP, 180, TARGET}, &bg, &knob);
