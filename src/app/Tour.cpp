@@ -178,7 +178,8 @@ int RunTour(const Options& options) {
         // The app reads its language from the environment when it starts; the caller's
         // own setting comes back afterwards.
         const char* callers = std::getenv("LANGUAGE");
-        const std::optional<std::string> before = callers ? std::optional<std::string>(callers) : std::nullopt;
+        const std::optional<std::string> before =
+            callers ? std::optional<std::string>(callers) : std::nullopt;
         setenv("LANGUAGE", language.code, 1);
         exitCode = RunApp(run, [&](const ScriptEnvironment& env) {
             return tour.RunLanguage(env, language.code, language.name);
@@ -233,7 +234,8 @@ int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shap
     return RunSteps(environment, steps);
 }
 
-int Tour::RunLanguage(const ScriptEnvironment& environment, const std::string& code, const std::string& name) {
+int Tour::RunLanguage(const ScriptEnvironment& environment, const std::string& code,
+                      const std::string& name) {
     _shape = "-" + code;
     _out << "In " << name << ":\n";
     return RunSteps(environment, {

@@ -5,9 +5,10 @@
 // to try again, the settings open through the gate (whose words are read off the screen
 // and tapped on its keypad) and a switch is turned. Then the app starts again in a 4:3
 // and in a portrait window, where the grid, the paused player and the gate are shown
-// once more, and in two other languages (LANGUAGE set for the app's start). Every step prints one plain line and leaves a screenshot in a fresh folder
-// whose path is printed first. Unless --data-dir is given, the run uses a temporary data
-// folder of its own and removes it afterwards, so the user's data stays untouched.
+// once more, and then in two other languages (LANGUAGE set for the app's start). Every
+// step prints one plain line and leaves a screenshot in a fresh folder whose path is
+// printed first. Unless --data-dir is given, the run uses a temporary data folder of its
+// own and removes it afterwards, so the user's data stays untouched.
 // Main thread only.
 #pragma once
 

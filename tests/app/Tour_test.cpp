@@ -113,7 +113,8 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
         EXPECT_NE(steps[first + 4].find("Try again"), std::string::npos) << steps[first + 4];
         EXPECT_NE(steps[first + 6].find("Grown-ups tab"), std::string::npos) << steps[first + 6];
     }
-    EXPECT_TRUE(shots[23].ends_with("-ar.png") && shots[36].ends_with("-hi.png")) << shots[23] << " " << shots[36];
+    EXPECT_TRUE(shots[23].ends_with("-ar.png") && shots[36].ends_with("-hi.png"))
+        << shots[23] << " " << shots[36];
 
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
