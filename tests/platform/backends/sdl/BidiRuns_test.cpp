@@ -65,6 +65,8 @@ TEST(BidiRunsTest, EachWrappedLineIsReorderedOnItsOwn) {
     EXPECT_EQ(Drawn(twoParagraphs, true, 4, 9), (Pieces{"<مرحبا"}));
     EXPECT_EQ(Drawn(twoParagraphs, true, 0, 3), (Pieces{"abc"}));
     EXPECT_TRUE(Drawn("abc", true, 2, 2).empty());
+    // Another paragraph separator inside a line still leaves Arabic reading from the right.
+    EXPECT_EQ(Drawn("مرحبا\rabc", false), (Pieces{"<مرحبا", "\rabc"}));
 }
 
 }  // namespace
