@@ -78,7 +78,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
     // A software renderer draws straight into the window's own pixels, which the display
     // takes as they are (not through OpenGL again), a changed part at a time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // No vsync: the frame loop paces itself.
+    // No renderer below is asked for vsync: the frame loop paces itself.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked && *asked) return SDL_CreateRenderer(window, -1, 0);
     SDL_Renderer* renderer = nullptr;
