@@ -2,6 +2,8 @@
 // rasterise in software: the window draws with SDL's software renderer and never loads a
 // GL driver, whose rasteriser and compiler cost more memory than the whole app. A renderer
 // named by SDL_RENDER_DRIVER is the one used.
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +12,10 @@
 
 #include "E2eTest.h"
 #include "support/XvfbServer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace e2e {
 namespace {
@@ -32,6 +38,17 @@ std::string GlLibrariesMapped(pid_t pid) {
 bool GraphicsDevicePresent() {
     std::error_code error;
     return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+// Whether SDL could load an OpenGL library at all.
+bool OpenGlInstalled() {
+#if defined(__SANITIZE_ADDRESS__)
+    // What the library keeps from its own start is not ours to free.
+    __lsan::ScopedDisabler libraryStart;
+#endif
+    void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (library) dlclose(library);
+    return library != nullptr;
 }
 
 class WindowRendererTest : public E2eTest {
@@ -67,6 +84,7 @@ TEST_F(WindowRendererTest, WithoutAGraphicsDeviceTheWindowLoadsNoGlDriver) {
 }
 
 TEST_F(WindowRendererTest, OpenGlAskedForByNameIsUsed) {
+    if (!OpenGlInstalled()) GTEST_SKIP() << "no OpenGL library (Debian package libgl1) to ask for";
     EXPECT_NE(MappedAtRest("opengl").find("libGL"), std::string::npos);
 }
 
