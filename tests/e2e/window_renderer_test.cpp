@@ -7,11 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "E2eTest.h"
-#include "support/XvfbServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -51,20 +49,11 @@ bool OpenGlInstalled() {
     return library != nullptr;
 }
 
-class WindowRendererTest : public E2eTest {
+class WindowRendererTest : public WindowE2eTest {
 protected:
-    void SetUp() override {
-        E2eTest::SetUp();
-        if (!support::XvfbServer::Installed())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X server to show a window on";
-        server = std::make_unique<support::XvfbServer>(1280, 720);
-        ASSERT_FALSE(server->display().empty()) << server->error();
-    }
-
     // The GL libraries mapped by the app once its window has drawn the grid.
     std::string MappedAtRest(const std::string& driver) {
-        std::map<std::string, std::string> environment{{"DISPLAY", server->display()},
-                                                       {"SDL_VIDEODRIVER", "x11"}};
+        std::map<std::string, std::string> environment = Environment();
         // An empty value reads as not set, whatever the test's own environment says.
         environment["SDL_RENDER_DRIVER"] = driver;
         AppSession app(data(), {.arguments = {}, .environment = environment, .headless = false});
@@ -74,8 +63,6 @@ protected:
         EXPECT_EQ(app.Finish("quit\n"), 0) << app.errors();
         return mapped;
     }
-
-    std::unique_ptr<support::XvfbServer> server;
 };
 
 TEST_F(WindowRendererTest, WithoutAGraphicsDeviceTheWindowLoadsNoGlDriver) {
