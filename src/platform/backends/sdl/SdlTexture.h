@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Renderer.h"
@@ -33,6 +34,8 @@ public:
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     bool Opaque() const override { return _opaque && !Empty(); }
+    engine::Rect Ink() const override { return _ink ? *_ink : Texture::Ink(); }
+    void SetInk(engine::Rect ink) { _ink = ink; }
     // Whether there is nothing to draw: no pixels, or the renderer is gone.
     bool Empty() const { return _pixelsWide == 0 || _owner.expired(); }
     // Null when empty, when the renderer is gone, or while the pixels are let go.
@@ -67,6 +70,7 @@ private:
     int _width;
     int _height;
     bool _opaque;
+    std::optional<engine::Rect> _ink;
     int _pixelsWide = 0, _pixelsHigh = 0;
     SDL_Renderer* _renderer;
     gui::PixelsAgain _again;
