@@ -30,14 +30,33 @@ gui::SpriteCache* Sprites() {
     return cache.get();
 }
 
+// The listing CheckIfExist answers from; the innermost one alive.
+const FileUtils::CacheListing* g_listing = nullptr;
+
 }  // namespace
+
+FileUtils::CacheListing::CacheListing() : _prefix(GetCacheRootPath() + '/'), _outer(g_listing) {
+    auto root =
+        services::FolderBelow::Open(services::Platform::Current().dataFolder, GetCacheRootPath(), false);
+    if (root) {
+        const std::vector<std::string> names = root->Names();
+        _folders.emplace(names.begin(), names.end());
+    } else if (root.error().code == ENOENT) {
+        _folders.emplace();  // no cache yet: nothing in it
+    }
+    g_listing = this;
+}
+
+FileUtils::CacheListing::~CacheListing() { g_listing = _outer; }
 
 std::string FileUtils::GetCacheRootPath() {
     return (services::Platform::Current().dataFolder / CACHE_FOLDER).string();
 }
 
+// Joined as text: a name is a plain file name, and a path object per call costs more than
+// the look for the file it names when the grid asks for every row.
 std::string FileUtils::GetVideoFolderPath(const IMedia& media) {
-    return (fs::path(GetCacheRootPath()) / media.GetMediaDownlaodedName()).string();
+    return GetCacheRootPath() + '/' + media.GetMediaDownlaodedName();
 }
 
 std::string FileUtils::GetVideoFilePath(const IMedia& media) {
@@ -45,7 +64,8 @@ std::string FileUtils::GetVideoFilePath(const IMedia& media) {
 }
 
 std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& ext) {
-    return (fs::path(GetVideoFolderPath(media)) / (media.GetMediaDownlaodedName() + ext)).string();
+    const std::string name = media.GetMediaDownlaodedName();
+    return GetCacheRootPath() + '/' + name + '/' + name + ext;
 }
 
 void FileUtils::RemoveUnfinishedWrites() {
@@ -76,6 +96,11 @@ void FileUtils::DeleteFile(const std::string& path) {
 }
 
 bool FileUtils::CheckIfExist(const std::string& path) {
+    if (g_listing && g_listing->_folders && path.starts_with(g_listing->_prefix)) {
+        const size_t end = path.find('/', g_listing->_prefix.size());
+        const std::string folder = path.substr(g_listing->_prefix.size(), end - g_listing->_prefix.size());
+        if (end != std::string::npos && !g_listing->_folders->contains(folder)) return false;
+    }
     const auto held = services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path);
     // Every redraw asks again; a link is told once per run.
     static std::set<std::string> told;

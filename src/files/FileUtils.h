@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "files/AudioClip.h"
@@ -39,6 +40,24 @@ public:
     // Whether a regular file is at `path` (below the data folder), reached without a
     // symbolic link: a linked cache folder, video folder or file holds no video.
     static bool CheckIfExist(const std::string& path);
+    // While one lives, CheckIfExist answers no for a file in a video folder that the cache
+    // did not hold when it was made, without asking the disk: one listing of the cache
+    // instead of a look per file, for a pass over every video during which nothing is
+    // written. A file in a listed folder is still looked for.
+    class CacheListing {
+    public:
+        CacheListing();
+        ~CacheListing();
+        CacheListing(const CacheListing&) = delete;
+        CacheListing& operator=(const CacheListing&) = delete;
+
+    private:
+        friend class FileUtils;
+        // Nothing when the cache could not be listed: every file is then looked for.
+        std::optional<std::unordered_set<std::string>> _folders;
+        std::string _prefix;  // the cache root and a separator
+        const CacheListing* _outer;
+    };
     // The last path segment's text from its last "." on; empty without a dot or when the
     // dot ends the segment.
     static std::string GetExtension(const std::string& mediaFileUrl);

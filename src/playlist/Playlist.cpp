@@ -1,6 +1,7 @@
 #include "playlist/Playlist.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
@@ -32,7 +33,7 @@ void Playlist::SerializeMediaButtonData() {
         mediaButtonData = {};
         return;
     }
-    mediaButtonData = ParseVideoPlayerData(*text);
+    mediaButtonData = ParseVideoPlayerData(*text, services::CurrentLanguage().code);
 }
 
 void Playlist::SetThumbnails() {
@@ -41,7 +42,20 @@ void Playlist::SetThumbnails() {
     if (!content || !mediaButtonTemplate) {
         services::Log::Error("The playlist has no grid or no media-button template");
     } else {
-        for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
+        // Nothing is written to the cache while the grid is built.
+        const FileUtils::CacheListing listing;
+        // Rows share their icons and often their pictures: each path is looked up once.
+        std::unordered_map<std::string, gui::SpritePtr> sprites;
+        std::unordered_map<std::string, std::vector<gui::SpritePtr>> animations;
+        const auto sprite = [&sprites](const std::string& path) -> const gui::SpritePtr& {
+            auto found = sprites.find(path);
+            if (found == sprites.end())
+                found = sprites.emplace(path, FileUtils::GetAsset<gui::SpritePtr>(path)).first;
+            return found->second;
+        };
+        const std::string& language = services::CurrentLanguage().code;
+        videoThumbnails.reserve(mediaButtonData.mediaButtonInfo.size());
+        for (MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
             engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
             auto* media = clone.GetComponent<MediaObject>();
             if (!media) {
@@ -49,21 +63,30 @@ void Playlist::SetThumbnails() {
                 world().Destroy(clone);
                 break;
             }
-            auto thumbnail = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailPath);
-            auto download = FileUtils::GetAsset<gui::SpritePtr>(row.downloadButtonSpritPath);
-            auto play = FileUtils::GetAsset<gui::SpritePtr>(row.playButtonSprite);
-            auto background = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailBGPath);
             std::vector<gui::SpritePtr> frames;
-            if (!row.mediaAnimationSpritesPath.empty())
-                frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
-            media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
-                                row.mediaDownloadableUrl, row.mediaName,
-                                row.NameIn(services::CurrentLanguage().code), row.colorCodeForThumbBG,
-                                std::move(frames), row.fileDownloadName);
+            if (!row.mediaAnimationSpritesPath.empty()) {
+                auto found = animations.find(row.mediaAnimationSpritesPath);
+                if (found == animations.end())
+                    found =
+                        animations
+                            .emplace(row.mediaAnimationSpritesPath,
+                                     FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath))
+                            .first;
+                frames = found->second;
+            }
+            const std::string shownName = row.NameIn(language);
+            // The row is not read again: its texts move to the button.
+            media->SetMediaData(sprite(row.thumbnailPath), sprite(row.thumbnailBGPath),
+                                engine::Handle<Playlist>(this), sprite(row.downloadButtonSpritPath),
+                                sprite(row.playButtonSprite), std::move(row.mediaDownloadableUrl),
+                                std::move(row.mediaName), shownName, row.colorCodeForThumbBG,
+                                std::move(frames), std::move(row.fileDownloadName));
             media->hub = hub;
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
         }
+        // The buttons hold what the rows said; only the catalogue-wide flag stays.
+        mediaButtonData.mediaButtonInfo = {};
         // Put the buttons in their cells now: the pop-in's particles start from a
         // button's position at the end of this very frame.
         if (auto* layout = content->GetComponent<gui::GridLayout>()) layout->Arrange();

@@ -60,6 +60,7 @@ public:
     // daily screen-time limit); absent means always.
     std::function<bool()> mayPlayOn;
 
+    // The catalogue; its rows are let go once the buttons are built from them.
     VideoPlayerData mediaButtonData;
     // The buttons in catalogue order.
     std::vector<engine::Handle<MediaObject>> videoThumbnails;

@@ -114,6 +114,44 @@ TEST_F(FileUtilsTest, ALinkWhereTheCacheFolderShouldBeIsRefused) {
     EXPECT_FALSE(fs::exists(decoy.path() / "twinkle" / "twinkle.mp4"));
 }
 
+TEST_F(FileUtilsTest, ACacheListingAnswersForFoldersItDidNotSeeAndLooksInTheOthers) {
+    StubMedia cached, later, gone;
+    cached.name = "cached";
+    later.name = "later";
+    gone.name = "gone";
+    const auto write = [](const StubMedia& media) {
+        fs::create_directories(FileUtils::GetVideoFolderPath(media));
+        std::ofstream(FileUtils::GetVideoFilePath(media)) << "video";
+    };
+    {
+        const FileUtils::CacheListing noCacheYet;
+        write(cached);
+        EXPECT_FALSE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(cached)));
+    }
+    EXPECT_TRUE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(cached)));
+    write(gone);
+    {
+        const FileUtils::CacheListing listing;
+        write(later);
+        fs::remove(FileUtils::GetVideoFilePath(gone));
+        EXPECT_TRUE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(cached)));
+        EXPECT_FALSE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(cached, ".webm")));
+        EXPECT_FALSE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(later)));  // not listed
+        EXPECT_FALSE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(gone)));   // listed, looked for
+    }
+    EXPECT_TRUE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(later)));
+
+    // A linked cache folder is not listed, and its videos are refused as before.
+    support::TempFolder decoy;
+    fs::rename(Root(), decoy.path() / "cache");
+    fs::create_symlink(decoy.path() / "cache", Root());
+    support::LogCapture log;
+    const FileUtils::CacheListing linked;
+    EXPECT_FALSE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(cached)));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("symbolic link"), std::string::npos);
+}
+
 TEST_F(FileUtilsTest, AssetsResolveThroughTheBundleAndShareSprites) {
     auto first = FileUtils::GetAsset<gui::SpritePtr>("icons/Play");
     ASSERT_TRUE(first);
