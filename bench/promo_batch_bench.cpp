@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "files/BatchDownload.h"
+#include "files/FileUtils.h"
 #include "platform/backends/curl/CurlHttpClient.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/World.h"
@@ -226,6 +227,7 @@ void BM_PromoListOfTwelveLargeAppsPeakMemory(benchmark::State& state) {
     fs::create_directories(cache / promo::PromoApps::CACHE_FOLDER);
     Session session;
     session.platform.cacheFolder = cache;
+    FileUtils files{session.platform.dataFolder, session.platform.bundle};
     {
         // A gradient: the pixels cost what any picture of this size costs once decoded.
         gui::ImageData image;
@@ -248,7 +250,7 @@ void BM_PromoListOfTwelveLargeAppsPeakMemory(benchmark::State& state) {
 
     double added = 0;
     for (auto _ : state) {
-        promo::PromoApps catalogue(session.owner, session.platform);
+        promo::PromoApps catalogue(session.owner, session.platform, files);
         bool delivered = false, loaded = false;
         catalogue.promoLoaded += [&](const promo::PromoAppList&) { delivered = true; };
         ResetPeak();

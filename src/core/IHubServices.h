@@ -5,12 +5,15 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class AudioSource;
+class FileUtils;
 class Sounds;
 class UserSetting;
 
 namespace services {
 class IDateClock;
 class IPreferenceStore;
+class Language;
 class IRandom;
 class ISystem;
 }  // namespace services
@@ -31,4 +34,11 @@ public:
     virtual services::IPreferenceStore* preferences() = 0;
     virtual services::IRandom* random() = 0;
     virtual const services::IDateClock& dateClock() = 0;
+    // The video cache and the bundle's assets.
+    virtual FileUtils& files() = 0;
+    // The background music's source, which the player and the break pause and play; null
+    // without the start scene's music object.
+    virtual AudioSource* musicSource() = 0;
+    // The language the app shows; null where texts are not translated (English).
+    virtual const services::Language* language() = 0;
 };

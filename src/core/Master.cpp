@@ -6,6 +6,8 @@
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "files/FileUtils.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -32,7 +34,9 @@ void ScreenSettings(services::ISystem* system) {
 
 }  // namespace
 
-Master::Master() : _platform(services::Platform::Current()) {}
+Master::Master()
+    : _platform(services::Platform::Current()),
+      _files(std::make_unique<FileUtils>(_platform.dataFolder, _platform.bundle)) {}
 Master::~Master() = default;
 
 AnalyticsScript* Master::analytics() {
@@ -56,7 +60,7 @@ QbInternet* Master::internet() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio);
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio, *_files, _platform.language);
     return _sounds.get();
 }
 
@@ -64,14 +68,22 @@ services::ISystem* Master::system() { return _platform.system; }
 services::IPreferenceStore* Master::preferences() { return _platform.preferences; }
 services::IRandom* Master::random() { return _platform.random; }
 const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
+const services::Language* Master::language() { return _platform.language; }
+
+AudioSource* Master::musicSource() {
+    BackGroundMusic* tune = music.Get();
+    return tune ? tune->bgMusicSource.Get() : nullptr;
+}
+
+void Master::OnMusicSwitched(bool on) {
+    if (BackGroundMusic* tune = music.Get())
+        on ? tune->ResumeBackGroundMusic() : tune->PauseBackGroundMusic();
+}
 
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
         _usersettings = std::make_unique<UserSetting>(*analytics());
-        _usersettings->musicSwitched += [](bool on) {
-            if (auto* music = BackGroundMusic::instance.Get())
-                on ? music->ResumeBackGroundMusic() : music->PauseBackGroundMusic();
-        };
+        _usersettings->musicSwitched += engine::BindWeak(this, &Master::OnMusicSwitched);
     }
     return _usersettings.get();
 }
@@ -94,18 +106,17 @@ void Master::Start() {
 
 void Master::Init() {
     InitializeManagers();
-    // The music object registered itself when it was created, before this first frame.
-    if (auto* music = BackGroundMusic::instance.Get())
-        music->Initialize(*usersettings(), SceneDelegates::MainScene);
+    // The start scene made the music object with the hub, before this first frame.
+    if (BackGroundMusic* tune = music.Get())
+        tune->Initialize(*usersettings(), *_files, SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
     AppGlobalConst::Initialize();
 
-    _promo = std::make_unique<promo::PromoApps>(*this, _platform);
-    _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
-        if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
-    };
+    _promo = std::make_unique<promo::PromoApps>(*this, _platform, *_files);
+    _promo->promoLoaded += engine::BindWeak(
+        this, [](Master* hub, const promo::PromoAppList& apps) { hub->OnPromoLoaded(&apps); });
     _promo->LoadExisting();
 }
 
@@ -115,13 +126,10 @@ void Master::InitializeManagers() {
     AppGlobalConst::Initialize();
 
     SceneDelegates::Initialize();
-    auto self = handle<Master>();
-    SceneDelegates::onMainSceneLoaded += [self] {
-        if (auto* hub = self.Get()) hub->sounds()->SetAudioSources();
-    };
-    SceneDelegates::onMainSceneLoaded += [self] {
-        if (auto* hub = self.Get()) hub->messaging()->Initialize();
-    };
+    SceneDelegates::onMainSceneLoaded +=
+        engine::BindWeak(this, [](Master* hub) { hub->sounds()->SetAudioSources(); });
+    SceneDelegates::onMainSceneLoaded +=
+        engine::BindWeak(this, [](Master* hub) { hub->messaging()->Initialize(); });
 }
 
 engine::Task Master::LateInit() {

@@ -19,7 +19,9 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class BackGroundMusic;
 class CloudMessaging;
+class FileUtils;
 class IDownloadService;
 class QbInternet;
 class Sounds;
@@ -51,6 +53,9 @@ public:
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
     const services::IDateClock& dateClock() override;
+    FileUtils& files() override { return *_files; }
+    AudioSource* musicSource() override;
+    const services::Language* language() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
@@ -91,15 +96,21 @@ public:
     void StopCoroutine(engine::TaskHandle routine) override;
 
     services::IReviewService* reviewManager = nullptr;
+    // Set by the start scene: the music the hub starts and switches with the setting.
+    engine::Handle<BackGroundMusic> music;
 
 protected:
     // The start sequence, once, on the first active frame.
     void Start() override;
 
 private:
+    void OnMusicSwitched(bool on);
+
     // The platform installed when the hub was made; every service the hub hands out
     // comes from it.
     services::Platform& _platform;
+    // Made with the hub and gone last, after every service that reads the cache.
+    std::unique_ptr<FileUtils> _files;
     std::unique_ptr<AnalyticsScript> _analytics;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;

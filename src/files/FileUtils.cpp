@@ -3,12 +3,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <utility>
 
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
 #include "platform/services/Log.h"
-#include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/ImageCodec.h"
 #include "platform/ui/SpriteCache.h"
@@ -19,70 +18,52 @@ namespace {
 
 const std::vector<std::string> kAudioExtensions = {".ogg", ".wav", ".mp3", ".flac"};
 
-// Sprites are shared by every caller of the same bundle; a new bundle starts a new cache.
-gui::SpriteCache* Sprites() {
-    static std::unique_ptr<gui::SpriteCache> cache;
-    const services::ResourceBundle* bundle = services::Platform::Current().bundle;
-    if (!bundle) return nullptr;
-    // Equal addresses mean the cached bundle is the live one, so reading its root is safe.
-    if (!cache || &cache->Bundle() != bundle || cache->Bundle().Root() != bundle->Root())
-        cache = std::make_unique<gui::SpriteCache>(*bundle, gui::DecodeImageFile, gui::ReadImageFileSize);
-    return cache.get();
-}
-
-// The listing CheckIfExist answers from; the innermost one alive.
-const FileUtils::CacheListing* g_listing = nullptr;
-
 }  // namespace
 
-FileUtils::CacheListing::CacheListing() : _prefix(GetCacheRootPath() + '/'), _outer(g_listing) {
-    auto root =
-        services::FolderBelow::Open(services::Platform::Current().dataFolder, GetCacheRootPath(), false);
-    if (root) {
-        const std::vector<std::string> names = root->Names();
-        _folders.emplace(names.begin(), names.end());
-    } else if (root.error().code == ENOENT) {
-        _folders.emplace();  // no cache yet: nothing in it
-    }
-    g_listing = this;
+FileUtils::FileUtils(fs::path dataFolder, const services::ResourceBundle* bundle)
+    : _dataFolder(std::move(dataFolder)), _bundle(bundle) {}
+
+FileUtils::~FileUtils() = default;
+
+gui::SpriteCache* FileUtils::Sprites() {
+    if (!_bundle) return nullptr;
+    if (!_sprites)
+        _sprites = std::make_unique<gui::SpriteCache>(*_bundle, gui::DecodeImageFile, gui::ReadImageFileSize);
+    return _sprites.get();
 }
 
-FileUtils::CacheListing::~CacheListing() { g_listing = _outer; }
-
-std::string FileUtils::GetCacheRootPath() {
-    return (services::Platform::Current().dataFolder / CACHE_FOLDER).string();
-}
+std::string FileUtils::GetCacheRootPath() const { return (_dataFolder / CACHE_FOLDER).string(); }
 
 // Joined as text: a name is a plain file name, and a path object per call costs more than
 // the look for the file it names when the grid asks for every row.
-std::string FileUtils::GetVideoFolderPath(const IMedia& media) {
+std::string FileUtils::GetVideoFolderPath(const IMedia& media) const {
     return GetCacheRootPath() + '/' + media.GetMediaDownlaodedName();
 }
 
-std::string FileUtils::GetVideoFilePath(const IMedia& media) {
+std::string FileUtils::GetVideoFilePath(const IMedia& media) const {
     return GetVideoFilePath(media, media.GetMediaExtension());
 }
 
-std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& ext) {
+std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& ext) const {
     const std::string name = media.GetMediaDownlaodedName();
     return GetCacheRootPath() + '/' + name + '/' + name + ext;
 }
 
-void FileUtils::RemoveUnfinishedWrites() {
-    AtomicFileWriter::RemoveStrayTemporaries(services::Platform::Current().dataFolder, GetCacheRootPath());
+void FileUtils::RemoveUnfinishedWrites() const {
+    AtomicFileWriter::RemoveStrayTemporaries(_dataFolder, GetCacheRootPath());
 }
 
 services::ErrorOr<> FileUtils::WriteFile(const IMedia& media, const std::string& name,
-                                         const std::vector<uint8_t>& bytes) {
-    const fs::path& root = services::Platform::Current().dataFolder;
-    const auto folder = services::FolderBelow::Open(root, GetVideoFolderPath(media), true);
-    auto written = folder ? AtomicFileWriter::Write(root, name, bytes) : services::Fail(folder.error());
+                                         const std::vector<uint8_t>& bytes) const {
+    const auto folder = services::FolderBelow::Open(_dataFolder, GetVideoFolderPath(media), true);
+    auto written =
+        folder ? AtomicFileWriter::Write(_dataFolder, name, bytes) : services::Fail(folder.error());
     if (!written) services::Log::Info(written.error().message);
     return written;
 }
 
-void FileUtils::DeleteFolder(const std::string& path) {
-    const auto removed = services::FolderBelow::RemoveTree(services::Platform::Current().dataFolder, path);
+void FileUtils::DeleteFolder(const std::string& path) const {
+    const auto removed = services::FolderBelow::RemoveTree(_dataFolder, path);
     if (removed) return;
     if (removed.error().code == ENOENT)
         services::Log::Info("Folder Not Found: " + path);
@@ -90,21 +71,33 @@ void FileUtils::DeleteFolder(const std::string& path) {
         services::Log::Info(removed.error().message);
 }
 
-void FileUtils::DeleteFile(const std::string& path) {
-    const auto removed = services::FolderBelow::RemoveFile(services::Platform::Current().dataFolder, path);
+void FileUtils::DeleteFile(const std::string& path) const {
+    const auto removed = services::FolderBelow::RemoveFile(_dataFolder, path);
     if (!removed) services::Log::Info(removed.error().message);
 }
 
-bool FileUtils::CheckIfExist(const std::string& path) {
-    if (g_listing && g_listing->_folders && path.starts_with(g_listing->_prefix)) {
-        const size_t end = path.find('/', g_listing->_prefix.size());
-        const std::string folder = path.substr(g_listing->_prefix.size(), end - g_listing->_prefix.size());
-        if (end != std::string::npos && !g_listing->_folders->contains(folder)) return false;
+FileUtils::CacheListing::CacheListing(FileUtils& files)
+    : _files(files), _prefix(files.GetCacheRootPath() + '/'), _outer(files._listing) {
+    auto root = services::FolderBelow::Open(files._dataFolder, files.GetCacheRootPath(), false);
+    if (root) {
+        const std::vector<std::string> names = root->Names();
+        _folders.emplace(names.begin(), names.end());
+    } else if (root.error().code == ENOENT) {
+        _folders.emplace();  // no cache yet: nothing in it
     }
-    const auto held = services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path);
-    // Every redraw asks again; a link is told once per run.
-    static std::set<std::string> told;
-    if (!held && told.insert(held.error().message).second)
+    files._listing = this;
+}
+
+FileUtils::CacheListing::~CacheListing() { _files._listing = _outer; }
+
+bool FileUtils::CheckIfExist(const std::string& path) {
+    if (_listing && _listing->_folders && path.starts_with(_listing->_prefix)) {
+        const size_t end = path.find('/', _listing->_prefix.size());
+        const std::string folder = path.substr(_listing->_prefix.size(), end - _listing->_prefix.size());
+        if (end != std::string::npos && !_listing->_folders->contains(folder)) return false;
+    }
+    const auto held = services::FolderBelow::HoldsFile(_dataFolder, path);
+    if (!held && _told.insert(held.error().message).second)
         services::Log::Info(held.error().message + "; the video counts as not cached");
     return held.value_or(false);
 }
@@ -125,9 +118,8 @@ gui::SpritePtr FileUtils::GetAsset<gui::SpritePtr>(const std::string& filePath) 
 
 template <>
 std::optional<std::string> FileUtils::GetAsset<std::optional<std::string>>(const std::string& filePath) {
-    const auto* bundle = services::Platform::Current().bundle;
-    if (!bundle) return std::nullopt;
-    return bundle->LoadText(filePath);
+    if (!_bundle) return std::nullopt;
+    return _bundle->LoadText(filePath);
 }
 
 template <>
@@ -138,9 +130,8 @@ std::vector<gui::SpritePtr> FileUtils::GetAllAssets<gui::SpritePtr>(const std::s
 
 template <>
 std::optional<AudioClip> FileUtils::GetAsset<std::optional<AudioClip>>(const std::string& filePath) {
-    const auto* bundle = services::Platform::Current().bundle;
-    if (!bundle) return std::nullopt;
-    auto file = bundle->Find(filePath, kAudioExtensions);
+    if (!_bundle) return std::nullopt;
+    auto file = _bundle->Find(filePath, kAudioExtensions);
     if (!file) return std::nullopt;
     return AudioClip{file->stem().string(), *file};
 }
@@ -148,9 +139,8 @@ std::optional<AudioClip> FileUtils::GetAsset<std::optional<AudioClip>>(const std
 template <>
 std::vector<AudioClip> FileUtils::GetAllAssets<AudioClip>(const std::string& filePath) {
     std::vector<AudioClip> clips;
-    const auto* bundle = services::Platform::Current().bundle;
-    if (!bundle) return clips;
-    for (const auto& file : bundle->FindAll(filePath, kAudioExtensions))
+    if (!_bundle) return clips;
+    for (const auto& file : _bundle->FindAll(filePath, kAudioExtensions))
         clips.push_back({file.stem().string(), file});
     return clips;
 }

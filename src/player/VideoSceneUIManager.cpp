@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "device/BackGroundMusic.h"
+#include "device/AudioSource.h"
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
@@ -12,7 +12,6 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -40,9 +39,8 @@ void SetSprite(const engine::Handle<T>& image, const gui::SpritePtr& sprite) {
     if (auto* target = image.Get()) target->sprite = sprite;
 }
 
-void PauseMusic() {
-    if (auto* music = BackGroundMusic::instance.Get())
-        if (auto* source = music->bgMusicSource.Get()) source->Pause();
+void PauseMusic(const engine::Handle<IHubServices>& hub) {
+    if (AudioSource* music = hub ? hub->musicSource() : nullptr) music->Pause();
 }
 
 }  // namespace
@@ -70,10 +68,13 @@ void VideoSceneUIManager::ShowBackdropOnceDecoded() {
 }
 
 void VideoSceneUIManager::Start() {
-    pauseSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Pause");
-    playSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Play");
-    homeButtonSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Home");
-    videoSceneBGSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/VideoPlayerSceneBG");
+    if (IHubServices* services = hub.Get()) {
+        FileUtils& files = services->files();
+        pauseSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Pause");
+        playSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Play");
+        homeButtonSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Home");
+        videoSceneBGSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/VideoPlayerSceneBG");
+    }
 
     SetSprite(pause_playImage, pauseSprite);
     SetSprite(homeButtonImage, homeButtonSprite);
@@ -100,9 +101,7 @@ void VideoSceneUIManager::Start() {
         if (settings && settings->appSessionCount() <= 1 && services->sounds())
             services->sounds()->PlayAudio(SoundClips::WELCOME);
     }
-    // Back to the grid's start: its right end in a right-to-left language.
-    if (auto* scroll = mainPanelScrollRect.Get())
-        scroll->SetHorizontalNormalizedPosition(services::CurrentLanguage().rightToLeft ? 1.0f : 0.0f);
+    if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
     ResetSlider();
 }
 
@@ -188,7 +187,7 @@ void VideoSceneUIManager::ShowVideoPlayer() {
             // the video and the window: a portrait video fills a portrait window.
             fitter->gameObject().transform.Stretch();
         }
-        PauseMusic();
+        PauseMusic(hub);
         if (auto* border = playerBorder.Get()) border->SetActive(false);
         if (auto* panel = controlPanel.Get()) panel->SetActive(true);
         if (auto* anim = videoPanelAnim.Get()) anim->SetBool("Zoom", true);
@@ -243,8 +242,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
     IHubServices* services = hub.Get();
     UserSetting* settings = services ? services->usersettings() : nullptr;
     if (settings && settings->GetBGMusicVal()) {
-        if (auto* music = BackGroundMusic::instance.Get())
-            if (auto* source = music->bgMusicSource.Get()) source->Play();
+        if (AudioSource* music = services->musicSource()) music->Play();
     }
     if (auto* input = userInput.Get()) input->SetEnabled(false);
     if (auto* input = mainSceneUserInput.Get()) input->SetEnabled(true);

@@ -53,10 +53,6 @@ enum class Held { Absent, Null, String, Other };
 // wait for the end, so that text that turns out not to be JSON logs only that.
 class CatalogueReader final : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit CatalogueReader(const std::optional<std::string>& language) {
-        if (language) _kept = {*language, language->substr(0, language->find('_'))};
-    }
-
     // Whether the text was a JSON object; `data` and `Flush` tell the rest.
     bool Finish(bool parsed) { return parsed && _rootIsObject; }
     VideoPlayerData data;
@@ -83,8 +79,7 @@ public:
             return true;
         }
         if (_skip == 0 && _depth == 4) {
-            // A name that is not kept is not held either, only that it was a string.
-            _names[_code] = Kept(_code) ? std::move(value) : std::string();
+            _names[_code] = std::move(value);
             return true;
         }
         return Scalar(Held::Other);
@@ -186,10 +181,6 @@ private:
         return true;
     }
 
-    bool Kept(const std::string& code) const {
-        return !_kept || code == _kept->first || code == _kept->second;
-    }
-
     void StartRows(Rows rows) {
         // The list given last is the one that counts.
         _rows = rows;
@@ -249,7 +240,7 @@ private:
                 ignore("entry with a key that is no language code ignored");
             } else if (!name) {
                 ignore("entry " + code + " is not a string, ignored");
-            } else if (Kept(code)) {
+            } else {
                 _row.mediaNames[code] = CutName(std::move(*name), index, "mediaNames " + code);
             }
         }
@@ -270,8 +261,6 @@ private:
     Held _namesHeld = Held::Absent;
     std::map<std::string, std::optional<std::string>> _names;
     std::string _code;
-    // The language whose names are kept and its base language; every name when none.
-    std::optional<std::pair<std::string, std::string>> _kept;
     std::set<std::string> _fileNames;
     std::vector<std::string> _lines;
 };
@@ -285,8 +274,8 @@ const std::string& MediaButtonInfo::NameIn(const std::string& language) const {
     return mediaName;
 }
 
-VideoPlayerData ParseVideoPlayerData(const std::string& text, const std::optional<std::string>& language) {
-    CatalogueReader reader(language);
+VideoPlayerData ParseVideoPlayerData(const std::string& text) {
+    CatalogueReader reader;
     const bool parsed = nlohmann::json::sax_parse(text, &reader);
     if (!reader.Finish(parsed)) {
         services::Log::Error("thumbnaildata is not a JSON object");

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +43,5 @@ constexpr size_t MAX_FILE_DOWNLOAD_NAME_BYTES = 250;
 // becomes a folder under the video cache and the video's file in it) or repeats an earlier
 // row's is left out. A mediaName longer than a screen shows is cut as it is shown, and so
 // is each of mediaNames; an entry of mediaNames that is not a string, or whose code is not
-// a short language code, is left out. Each problem is logged once. Given a language, only
-// the names NameIn could show in it are kept of mediaNames: a grid shows one language,
-// and a long catalogue's names in every other one would be most of its memory.
-VideoPlayerData ParseVideoPlayerData(const std::string& text,
-                                     const std::optional<std::string>& language = {});
+// a short language code, is left out. Each problem is logged once.
+VideoPlayerData ParseVideoPlayerData(const std::string& text);

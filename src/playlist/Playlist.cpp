@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "core/IHubServices.h"
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
@@ -22,40 +23,42 @@ void Playlist::Awake() {
     SerializeMediaButtonData();
     // Writes are synchronous, so none is under way here: any temporary left in the cache
     // belongs to a run that was killed mid-write.
-    FileUtils::RemoveUnfinishedWrites();
+    if (FileUtils* files = Files()) files->RemoveUnfinishedWrites();
     SetThumbnails();
 }
 
 void Playlist::SerializeMediaButtonData() {
-    auto text = FileUtils::GetAsset<std::optional<std::string>>(CATALOGUE);
+    FileUtils* files = Files();
+    auto text = files ? files->GetAsset<std::optional<std::string>>(CATALOGUE) : std::nullopt;
     if (!text) {
         services::Log::Error("The playlist catalogue \"thumbnaildata\" is missing");
         mediaButtonData = {};
         return;
     }
-    mediaButtonData = ParseVideoPlayerData(*text, services::CurrentLanguage().code);
+    mediaButtonData = ParseVideoPlayerData(*text);
 }
 
 void Playlist::SetThumbnails() {
     auto* scroll = bigThumbnailParent.Get();
     engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    FileUtils* files = Files();
     if (!content || !mediaButtonTemplate) {
         services::Log::Error("The playlist has no grid or no media-button template");
-    } else {
+    } else if (files) {
+        _namesIn = ShownLanguage();
         // Nothing is written to the cache while the grid is built.
-        const FileUtils::CacheListing listing;
+        const FileUtils::CacheListing listing(*files);
         // Rows share their icons and often their pictures: each path is looked up once.
         std::unordered_map<std::string, gui::SpritePtr> sprites;
         std::unordered_map<std::string, std::vector<gui::SpritePtr>> animations;
-        const auto sprite = [&sprites](const std::string& path) -> const gui::SpritePtr& {
+        const auto sprite = [&](const std::string& path) -> const gui::SpritePtr& {
             auto found = sprites.find(path);
             if (found == sprites.end())
-                found = sprites.emplace(path, FileUtils::GetAsset<gui::SpritePtr>(path)).first;
+                found = sprites.emplace(path, files->GetAsset<gui::SpritePtr>(path)).first;
             return found->second;
         };
-        const std::string& language = services::CurrentLanguage().code;
         videoThumbnails.reserve(mediaButtonData.mediaButtonInfo.size());
-        for (MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
+        for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
             engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
             auto* media = clone.GetComponent<MediaObject>();
             if (!media) {
@@ -67,26 +70,22 @@ void Playlist::SetThumbnails() {
             if (!row.mediaAnimationSpritesPath.empty()) {
                 auto found = animations.find(row.mediaAnimationSpritesPath);
                 if (found == animations.end())
-                    found =
-                        animations
-                            .emplace(row.mediaAnimationSpritesPath,
-                                     FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath))
-                            .first;
+                    found = animations
+                                .emplace(row.mediaAnimationSpritesPath,
+                                         files->GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath))
+                                .first;
                 frames = found->second;
             }
-            const std::string shownName = row.NameIn(language);
-            // The row is not read again: its texts move to the button.
+            // Before the data: the button reads the cache through the hub as it is filled.
+            media->hub = hub;
             media->SetMediaData(sprite(row.thumbnailPath), sprite(row.thumbnailBGPath),
                                 engine::Handle<Playlist>(this), sprite(row.downloadButtonSpritPath),
-                                sprite(row.playButtonSprite), std::move(row.mediaDownloadableUrl),
-                                std::move(row.mediaName), shownName, row.colorCodeForThumbBG,
-                                std::move(frames), std::move(row.fileDownloadName));
-            media->hub = hub;
+                                sprite(row.playButtonSprite), row.mediaDownloadableUrl, row.mediaName,
+                                row.NameIn(_namesIn), row.colorCodeForThumbBG, std::move(frames),
+                                row.fileDownloadName);
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
         }
-        // The buttons hold what the rows said; only the catalogue-wide flag stays.
-        mediaButtonData.mediaButtonInfo = {};
         // Put the buttons in their cells now: the pop-in's particles start from a
         // button's position at the end of this very frame.
         if (auto* layout = content->GetComponent<gui::GridLayout>()) layout->Arrange();
@@ -112,7 +111,20 @@ engine::Task Playlist::AnimateOnStart() {
     if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(true);
 }
 
+std::string Playlist::ShownLanguage() const {
+    IHubServices* shared = hub.Get();
+    const services::Language* language = shared ? shared->language() : nullptr;
+    return language ? language->code() : services::Language::ENGLISH;
+}
+
 void Playlist::Update() {
+    if (const std::string language = ShownLanguage(); language != _namesIn) {
+        _namesIn = language;
+        const auto& rows = mediaButtonData.mediaButtonInfo;
+        for (size_t i = 0; i < rows.size() && i < videoThumbnails.size(); ++i)
+            if (MediaObject* button = videoThumbnails[i].Get())
+                button->SetShownName(rows[i].NameIn(language));
+    }
     auto* scroll = bigThumbnailParent.Get();
     const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
     if (!content) return;
@@ -160,9 +172,13 @@ std::string Playlist::CurrentMediaName() const {
     return currentPlayingMedia ? currentPlayingMedia->GetMediaName() : std::string();
 }
 
-VideoDownloadFlow& Playlist::Downloads() {
-    if (!_downloadFlow) _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks);
-    return *_downloadFlow;
+FileUtils* Playlist::Files() const { return hub ? &hub->files() : nullptr; }
+
+VideoDownloadFlow* Playlist::Downloads() {
+    if (!_downloadFlow)
+        if (FileUtils* files = Files())
+            _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks, *files);
+    return _downloadFlow.get();
 }
 
 engine::Handle<MediaObject> Playlist::ButtonOf(const IMedia* media) const {

@@ -8,7 +8,7 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "device/BackGroundMusic.h"
+#include "device/AudioSource.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
@@ -53,9 +53,8 @@ void PlayEffect(const engine::Handle<IHubServices>& hub, SoundClips clip) {
     if (Sounds* sounds = hub ? hub->sounds() : nullptr) sounds->PlayAudio(clip);
 }
 
-void PauseMusic() {
-    if (auto* music = BackGroundMusic::instance.Get())
-        if (auto* source = music->bgMusicSource.Get()) source->Pause();
+void PauseMusic(const engine::Handle<IHubServices>& hub) {
+    if (AudioSource* music = hub ? hub->musicSource() : nullptr) music->Pause();
 }
 
 int IndexOf(const std::vector<engine::Handle<MediaObject>>& list, const IMedia* media) {
@@ -131,14 +130,14 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
             if (AnalyticsScript* analytics = Analytics(hub))
                 analytics->SendEvent(AnalyticsConst::VIDEO_START, AnalyticsConst::VIDEO_START_PARAMETER,
                                      name);
-            PauseMusic();
+            PauseMusic(hub);
             PlayVideoIfNoAds(media);
             break;
         case MediaStatus::DOWNLOAD:
-            Downloads().DownloadVideo(media);
+            if (VideoDownloadFlow* downloads = Downloads()) downloads->DownloadVideo(media);
             break;
         case MediaStatus::DOWNLOADING:
-            Downloads().TellDownloadInProgress();
+            if (VideoDownloadFlow* downloads = Downloads()) downloads->TellDownloadInProgress();
             break;
     }
 
@@ -157,7 +156,8 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
 void Playlist::PlayVideoIfNoAds(const engine::Handle<IMedia>& media) {
     // Asked again at the moment of playing: a video deleted, or reached through a link, since
     // its card was drawn is not cached, and the file behind a link is never opened.
-    if (!FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*media))) {
+    FileUtils* files = Files();
+    if (!files || !files->CheckIfExist(files->GetVideoFilePath(*media))) {
         if (closePlayer) closePlayer();
         media->OnVideoDownloadFailed();
         return;
@@ -165,7 +165,7 @@ void Playlist::PlayVideoIfNoAds(const engine::Handle<IMedia>& media) {
     if (showMainControls) showMainControls(false);
     media->SetMediaStatus(MediaStatus::PLAYING);
     if (player) {
-        player->SetVideoPath(FileUtils::GetVideoFilePath(*media));
+        player->SetVideoPath(files->GetVideoFilePath(*media));
         player->SetPrepared(engine::BindWeak(this, &Playlist::SetPrepared));
     }
     SetLastPlayedMediaStatus();
@@ -203,7 +203,7 @@ void Playlist::OnVideoFailed(bool fileUnreadable) {
     if (closePlayer) closePlayer();
     // A player that could not play stays a player's fault: the video is kept for the next try.
     if (!fileUnreadable) return;
-    FileUtils::DeleteFile(FileUtils::GetVideoFilePath(*broken));
+    if (FileUtils* files = Files()) files->DeleteFile(files->GetVideoFilePath(*broken));
     broken->OnVideoDownloadFailed();
 }
 

@@ -23,6 +23,8 @@
 #include "platform/engine/Handle.h"
 #include "platform/services/Tr.h"
 
+class FileUtils;
+
 class VideoDownloadFlow : public engine::Object {
 public:
     // The toasts of the grid, for grown-ups.
@@ -43,7 +45,9 @@ public:
         std::function<void(IMedia&, bool networkError)> downloadFailed;
     };
 
-    explicit VideoDownloadFlow(Hooks hooks);
+    // Downloads are written to the cache of `files`, which must outlive every download the
+    // flow starts (the hub owns both it and the downloader).
+    VideoDownloadFlow(Hooks hooks, FileUtils& files);
 
     void DownloadVideo(const engine::Handle<IMedia>& media);
     // A tap on a button whose download runs: the user is told it is under way.
@@ -63,4 +67,5 @@ private:
     void Progress(const engine::Handle<IMedia>& media, float progress);
 
     Hooks _hooks;
+    FileUtils& _files;
 };

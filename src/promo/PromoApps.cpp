@@ -65,8 +65,11 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
 
 }  // namespace
 
-PromoApps::PromoApps(engine::Component& owner, const services::Platform& platform)
-    : _owner(owner.handle()), _platform(platform), _local_prefix(PromoApp::promoDir(platform.cacheFolder)) {}
+PromoApps::PromoApps(engine::Component& owner, const services::Platform& platform, FileUtils& files)
+    : _owner(owner.handle()),
+      _platform(platform),
+      _files(files),
+      _local_prefix(PromoApp::promoDir(platform.cacheFolder)) {}
 
 PromoApps::~PromoApps() {
     if (engine::Component* owner = _owner.Get())
@@ -134,7 +137,7 @@ engine::Task PromoApps::LoadOld() {
 engine::Task PromoApps::LoadDefault() {
     const std::string path = StreamingAssetPath(_platform.bundle);
     Info("[promo] Loading promo from streaming asset file " + path);
-    const std::optional<std::string> text = FileUtils::GetAsset<std::optional<std::string>>("promo");
+    const std::optional<std::string> text = _files.GetAsset<std::optional<std::string>>("promo");
     co_await engine::NextFrame{};
 
     ParsedApps parsed = text ? ParseCatalogue(*text, this) : services::Fail("no packaged catalogue");
@@ -151,7 +154,7 @@ engine::Task PromoApps::LoadDefault() {
 
     std::vector<gui::SpritePtr> thumbnails;
     for (const auto& app : apps)
-        thumbnails.push_back(FileUtils::GetAsset<gui::SpritePtr>("promo/" + app->name + "_thumbnail"));
+        thumbnails.push_back(_files.GetAsset<gui::SpritePtr>("promo/" + app->name + "_thumbnail"));
     for (size_t i = 0; i < apps.size(); ++i) {
         co_await engine::NextFrame{};
         if (!thumbnails[i]) {
@@ -273,7 +276,7 @@ engine::Task PromoApps::LoadImageResources(CompleteCallback complete, ErrorCallb
     const PromoAppList apps = _apps;
     std::vector<gui::SpritePtr> images;
     for (const auto& app : apps)
-        images.push_back(FileUtils::GetAsset<gui::SpritePtr>("promo/" + app->name + "_image"));
+        images.push_back(_files.GetAsset<gui::SpritePtr>("promo/" + app->name + "_image"));
     for (size_t i = 0; i < apps.size(); ++i) {
         co_await engine::NextFrame{};
         if (!images[i]) {

@@ -25,6 +25,8 @@
 #include "platform/engine/Task.h"
 #include "promo/PromoApp.h"
 
+class FileUtils;
+
 namespace services {
 struct Platform;
 }
@@ -54,11 +56,13 @@ public:
 
     engine::Event<const PromoAppList&> promoLoaded;
 
-    // Reads and writes its cache with the platform's folders, bundle and HTTP client.
-    PromoApps(engine::Component& owner, const services::Platform& platform);
+    // Reads and writes its cache with the platform's folders, bundle and HTTP client; the
+    // packaged list and its pictures come through `files`.
+    PromoApps(engine::Component& owner, const services::Platform& platform, FileUtils& files);
     ~PromoApps();
 
     const services::Platform& platform() const { return _platform; }
+    FileUtils& files() const { return _files; }
     const PromoAppList& apps() const { return _apps; }
     PromoType promoType() const { return _promoType; }
 
@@ -98,6 +102,7 @@ private:
     PromoAppList _apps;
     engine::Handle<engine::Component> _owner;
     const services::Platform& _platform;
+    FileUtils& _files;
     std::string _local_prefix;
     PromoType _promoType = PromoType::DEFAULT;
     std::vector<engine::TaskHandle> _tasks;

@@ -47,6 +47,13 @@ int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
 void GrownUpsPanel::Refresh() {
     if (!platform || !platform->preferences) return;
     PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
+    // The choices' numbers in the language's digits, which change with it; "Off" is a text
+    // that translates itself.
+    for (auto& [minutes, pill] : limitChoices) {
+        gui::Image* image = minutes > 0 ? pill.Get() : nullptr;
+        gui::Text* label = image ? image->gameObject().GetComponentInChildren<gui::Text>() : nullptr;
+        if (label) label->SetText(TrNumber(minutes, 0));
+    }
     const bool resume = history::ResumePositions(*platform->preferences).IsOn();
     if (auto* toggle = resumeSwitch.Get()) toggle->SetIsOnWithoutNotify(resume);
     PaintResume(resume);
@@ -68,10 +75,11 @@ void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
 
 void GrownUpsPanel::ClearHistory() {
     Ask(N_("Clear history?"), N_("Forget what was watched: the week's minutes and the most watched?"),
-        N_("Clear"), [self = handle<GrownUpsPanel>(), shown = platform] {
-            if (services::IPlayHistory* plays = shown ? shown->history : nullptr) plays->Clear();
-            if (GrownUpsPanel* panel = self.Get()) panel->ShowSummary();
-        });
+        N_("Clear"), engine::BindWeak(this, [](GrownUpsPanel* panel) {
+            if (services::IPlayHistory* plays = panel->platform ? panel->platform->history : nullptr)
+                plays->Clear();
+            panel->ShowSummary();
+        }));
 }
 
 void GrownUpsPanel::DeleteVideo(const std::string& name) {

@@ -97,17 +97,6 @@ TEST(VideoPlayerData, NamesPerLanguageAreOptionalAndBadEntriesAreLeftOutNotTheRo
     for (const auto& c : cases) EXPECT_EQ(info.NameIn(c.language), c.shown) << c.language;
     EXPECT_EQ(info.mediaName, "A");
 
-    // For one language only the names it can show are kept; the same entries are logged.
-    for (const auto& c : cases) {
-        support::LogCapture one;
-        const auto only =
-            ParseVideoPlayerData(std::string(R"({"mediaButtonInfo":[)") + row + "]}", c.language);
-        ASSERT_EQ(only.mediaButtonInfo.size(), 1u);
-        EXPECT_EQ(only.mediaButtonInfo[0].NameIn(c.language), c.shown) << c.language;
-        EXPECT_LE(only.mediaButtonInfo[0].mediaNames.size(), 1u) << c.language;
-        EXPECT_EQ(one.lines().size(), std::string(c.language) == "ar" ? 4u : 3u) << c.language;
-    }
-
     // Not an object: ignored, the row stays.
     std::string plain(kGoodRow);
     plain.replace(plain.find(R"("extra":1)"), 9, R"("mediaNames":["Brille"])");

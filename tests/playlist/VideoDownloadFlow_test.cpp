@@ -78,15 +78,18 @@ protected:
     static engine::Handle<IMedia> Of(FakeMedia& media) { return engine::Handle<FakeMedia>(&media); }
 
     std::unique_ptr<VideoDownloadFlow> MakeFlow() {
-        return std::make_unique<VideoDownloadFlow>(VideoDownloadFlow::Hooks{
-            .buttons = [this] { return buttons; },
-            .downloader = [this] { return &downloader; },
-            .isOnline = [this] { return online; },
-            .showToast = [this](const std::string& text) { toasts.push_back(text); },
-            .playSound = [this](SoundClips clip) { sounds.push_back(clip); },
-            .refreshUpNext = [this] { ++upNextRefreshes; },
-            .downloadFailed = [this](IMedia& media, bool network) { told[media.GetMediaName()] = network; },
-        });
+        return std::make_unique<VideoDownloadFlow>(
+            VideoDownloadFlow::Hooks{
+                .buttons = [this] { return buttons; },
+                .downloader = [this] { return &downloader; },
+                .isOnline = [this] { return online; },
+                .showToast = [this](const std::string& text) { toasts.push_back(text); },
+                .playSound = [this](SoundClips clip) { sounds.push_back(clip); },
+                .refreshUpNext = [this] { ++upNextRefreshes; },
+                .downloadFailed = [this](IMedia& media,
+                                         bool network) { told[media.GetMediaName()] = network; },
+            },
+            files);
     }
 
     // Runs frames while real transfers go on, until `done` holds (bounded).
@@ -100,18 +103,19 @@ protected:
     }
 
     std::vector<fs::path> CacheFiles() const {
-        std::vector<fs::path> files;
+        std::vector<fs::path> found;
         std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(FileUtils::GetCacheRootPath(), error);
+        for (auto it = fs::recursive_directory_iterator(files.GetCacheRootPath(), error);
              !error && it != fs::recursive_directory_iterator(); ++it)
-            if (it->is_regular_file()) files.push_back(it->path());
-        return files;
+            if (it->is_regular_file()) found.push_back(it->path());
+        return found;
     }
 
     backends::CurlHttpClient client{{.stallSeconds = 1, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
     engine::SceneObject& hub = world().CreateObject("Master");
     Runner& runner = hub.AddComponent<Runner>();
     DownloadService downloader{runner, platform};
+    FileUtils files{dataFolder(), platform.bundle};
     std::vector<engine::Handle<IMedia>> buttons;
     std::vector<std::string> events, toasts;
     std::vector<SoundClips> sounds;
@@ -156,7 +160,7 @@ TEST_F(VideoDownloadFlowTest, ATapDownloadsAndCachesTheVideo) {
     EXPECT_EQ(events, std::vector<std::string>{"complete twinkle"});
     EXPECT_EQ(media.status, MediaStatus::PLAY);
     EXPECT_EQ(upNextRefreshes, 1);
-    std::ifstream cached(FileUtils::GetVideoFilePath(media));
+    std::ifstream cached(files.GetVideoFilePath(media));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cached), {}), VIDEO);
 }
 
@@ -227,7 +231,7 @@ TEST_F(VideoDownloadFlowTest, AutomaticDownloadsFollowInCatalogueOrderOnlyWhenAl
     AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
     for (bool allowed : {false, true}) {
         SCOPED_TRACE(allowed ? "allowed" : "not allowed");
-        FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+        files.DeleteFolder(files.GetCacheRootPath());
         buttons.clear();
         events.clear();
         AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = allowed;
@@ -255,8 +259,8 @@ TEST_F(VideoDownloadFlowTest, AFailedWriteIsAFailedDownload) {
     FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
     AddMedia("other", "twinkle.webm");
     // A file where the video's folder should be: the folder cannot be made.
-    fs::create_directories(FileUtils::GetCacheRootPath());
-    std::ofstream(fs::path(FileUtils::GetCacheRootPath()) / "twinkle") << "in the way";
+    fs::create_directories(files.GetCacheRootPath());
+    std::ofstream(fs::path(files.GetCacheRootPath()) / "twinkle") << "in the way";
     auto flow = MakeFlow();
     flow->DownloadVideo(Of(media));
     RunUntil([&] { return !events.empty(); });

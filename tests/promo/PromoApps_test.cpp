@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "files/FileUtils.h"
 #include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/PreferenceStore.h"
@@ -68,7 +69,7 @@ protected:
         catalogue.reset();
         deliveries.clear();
         auto& owner = world().CreateObject("Owner").AddComponent<Owner>();
-        catalogue = std::make_unique<PromoApps>(owner, platform);
+        catalogue = std::make_unique<PromoApps>(owner, platform, files);
         catalogue->promoLoaded += [this](const PromoAppList& apps) { deliveries.push_back(apps); };
         return *catalogue;
     }
@@ -109,6 +110,7 @@ protected:
 
     promo_test::RoutedHttp http;
     fs::path served;
+    FileUtils files{dataFolder(), platform.bundle};
     std::unique_ptr<PromoApps> catalogue;
     std::vector<PromoAppList> deliveries;
 };

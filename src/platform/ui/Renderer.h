@@ -94,6 +94,9 @@ struct TextStyle {
     engine::Color color;
     bool bold = false;
     bool centerLines = false;  // wrapped lines centred on each other, else left-aligned
+    // The app's language code: it picks between the Japanese and Chinese forms of the
+    // characters they share. Empty is English.
+    std::string language;
 };
 
 class Renderer {
