@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckExtension(text);
 
     const VideoPlayerData catalogue = ParseVideoPlayerData(text);
-    const FileUtils files{"/fuzz/data", nullptr};
+    const FileUtils files{"/fuzz/data", nullptr, nullptr};
     const std::filesystem::path root = files.GetCacheRootPath();
     std::set<std::string> names;
     for (const MediaButtonInfo& row : catalogue.mediaButtonInfo) {

@@ -14,8 +14,8 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "platform/services/DateClock.h"
-#include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -118,9 +118,8 @@ bool PictureAboveControls(engine::World& world) {
     return picture.y + picture.height <= engine::WorldRect(*bar).y + 1;
 }
 
-ScreenTime Today() {
-    const services::Platform& platform = services::Platform::Current();
-    return ScreenTime(*platform.preferences, *platform.dateClock);
+ScreenTime Today(const ScriptEnvironment& environment) {
+    return ScreenTime(*environment.preferences, *environment.dateClock);
 }
 
 std::string Digits(const std::vector<int>& digits) {
@@ -172,6 +171,22 @@ int RunTour(const Options& options) {
             return tour.RunShape(env, name, shape.height > shape.width, shape.grownUps);
         });
     }
+    for (const auto& language : Tour::OTHER_LANGUAGES) {
+        if (exitCode != 0) break;
+        // The app reads its language from the environment when it starts; the caller's
+        // own setting comes back afterwards.
+        const char* callers = std::getenv("LANGUAGE");
+        const std::optional<std::string> before =
+            callers ? std::optional<std::string>(callers) : std::nullopt;
+        setenv("LANGUAGE", language.code, 1);
+        exitCode = RunApp(run, [&](const ScriptEnvironment& env) {
+            return tour.RunLanguage(env, language.code, language.name);
+        });
+        if (before)
+            setenv("LANGUAGE", before->c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
+    }
     if (exitCode == 0) std::cout << "The tour is over: screenshots in " << shots->string() << "\n";
     if (ownData) {
         std::error_code ignored;
@@ -217,11 +232,26 @@ int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shap
     return RunSteps(environment, steps);
 }
 
+int Tour::RunLanguage(const ScriptEnvironment& environment, const std::string& code,
+                      const std::string& name) {
+    _shape = "-" + code;
+    _out << "In " << name << ":\n";
+    return RunSteps(environment, {
+                                     {"start", &Tour::ShowGrid},
+                                     {"paused", &Tour::PlayCachedRhyme},
+                                     {"player-closed", &Tour::ClosePlayer},
+                                     {"parental-gate", &Tour::OpenGate},
+                                     {"gate-try-again", &Tour::MissGate},
+                                     {"settings", &Tour::PassGate},
+                                     {"grown-ups", &Tour::ShowGrownUps},
+                                 });
+}
+
 int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>& steps) {
     _env.emplace(environment);
     _driver.emplace(environment, _driverOutput);
     // The limit and the count as they were: a data folder given to the tour keeps its own.
-    const int limit = Today().LimitMinutes(), seconds = Today().SecondsToday();
+    const int limit = Today(environment).LimitMinutes(), seconds = Today(environment).SecondsToday();
     int failed = 0;
     for (const Step& step : steps) {
         Outcome outcome = (this->*step.run)();
@@ -231,8 +261,8 @@ int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>
             break;
         }
     }
-    Today().SetLimitMinutes(limit);
-    services::IPreferenceStore& store = *services::Platform::Current().preferences;
+    Today(environment).SetLimitMinutes(limit);
+    services::IPreferenceStore& store = *environment.preferences;
     store.SetInt(ScreenTime::SECONDS_KEY, seconds);
     store.Save();
     return failed;
@@ -366,8 +396,8 @@ Tour::Outcome Tour::PauseRhyme() {
 
 Tour::Outcome Tour::WarnOfBreak() {
     engine::World& world = _env->world;
-    Today().SetLimitMinutes(TOUR_LIMIT);
-    Today().AddSeconds(TOUR_LIMIT * 60 - 4 * 60 - 30 - Today().SecondsToday());
+    Today(*_env).SetLimitMinutes(TOUR_LIMIT);
+    Today(*_env).AddSeconds(TOUR_LIMIT * 60 - 4 * 60 - 30 - Today(*_env).SecondsToday());
     Command("press Space");
     if (!RunUntilRealTime([&] { return VideoPlaying(world) && ActiveAt(world, WARNING_CLOCK); },
                           STEP_TIMEOUT_SECONDS))
@@ -386,8 +416,8 @@ Tour::Outcome Tour::ShowBreak() {
             return services::Fail("could not close the gate: " + tapped.error().message);
         RunFor(SETTLE_SECONDS);
     }
-    Today().SetLimitMinutes(TOUR_LIMIT);
-    Today().AddSeconds(TOUR_LIMIT * 60 - Today().SecondsToday());
+    Today(*_env).SetLimitMinutes(TOUR_LIMIT);
+    Today(*_env).AddSeconds(TOUR_LIMIT * 60 - Today(*_env).SecondsToday());
     if (!RunUntil([&] { return ActiveAt(world, BREAK_SCREEN); }, STEP_TIMEOUT_SECONDS))
         return services::Fail("used up today's limit, but no break screen came");
     RunFor(SETTLE_SECONDS);
@@ -492,7 +522,7 @@ Tour::Outcome Tour::MissGate() {
     RunFor(0.2);
     auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
     const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
-    if (!words || words->text() != ui::dialogs::ParentalDialog::TRY_AGAIN)
+    if (!words || words->text() != Tr(ui::dialogs::ParentalDialog::TRY_AGAIN))
         return services::Fail("tapped " + Digits(wrong) + ", but the gate did not say to try again");
     return "Tapped " + Digits(wrong) +
            ", the right digits the wrong way round: the keys turn red, the "

@@ -5,6 +5,7 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class AppGlobalConst;
 class AudioSource;
 class FileUtils;
 class Sounds;
@@ -26,6 +27,8 @@ public:
     // Effects gated by the sounds switch.
     virtual Sounds* sounds() = 0;
     virtual UserSetting* usersettings() = 0;
+    // The content constants, with the remote values the start sequence took.
+    virtual AppGlobalConst& appGlobalConst() = 0;
     // The list the promo catalogue delivered last; empty before the first delivery.
     virtual const promo::PromoAppList& promoApps() const = 0;
     // The platform's application actions; null when the platform has none.

@@ -19,6 +19,7 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class AppGlobalConst;
 class BackGroundMusic;
 class CloudMessaging;
 class FileUtils;
@@ -49,6 +50,7 @@ public:
     QbInternet* internet();
     Sounds* sounds() override;
     UserSetting* usersettings() override;
+    AppGlobalConst& appGlobalConst() override;
     services::ISystem* system() override;
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
@@ -112,6 +114,7 @@ private:
     // Made with the hub and gone last, after every service that reads the cache.
     std::unique_ptr<FileUtils> _files;
     std::unique_ptr<AnalyticsScript> _analytics;
+    std::unique_ptr<AppGlobalConst> _appGlobalConst;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
     std::unique_ptr<QbInternet> _internet;

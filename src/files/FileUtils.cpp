@@ -7,9 +7,9 @@
 
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
+#include "platform/services/ImageCodec.h"
 #include "platform/services/Log.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/SpriteCache.h"
 
 namespace fs = std::filesystem;
@@ -20,15 +20,20 @@ const std::vector<std::string> kAudioExtensions = {".ogg", ".wav", ".mp3", ".fla
 
 }  // namespace
 
-FileUtils::FileUtils(fs::path dataFolder, const services::ResourceBundle* bundle)
-    : _dataFolder(std::move(dataFolder)), _bundle(bundle) {}
+FileUtils::FileUtils(fs::path dataFolder, const services::ResourceBundle* bundle,
+                     const services::IImageCodec* images)
+    : _dataFolder(std::move(dataFolder)), _bundle(bundle), _images(images) {}
 
 FileUtils::~FileUtils() = default;
 
 gui::SpriteCache* FileUtils::Sprites() {
-    if (!_bundle) return nullptr;
-    if (!_sprites)
-        _sprites = std::make_unique<gui::SpriteCache>(*_bundle, gui::DecodeImageFile, gui::ReadImageFileSize);
+    if (!_bundle || !_images) return nullptr;
+    if (!_sprites) {
+        const services::IImageCodec* codec = _images;
+        _sprites = std::make_unique<gui::SpriteCache>(
+            *_bundle, [codec](const fs::path& path) { return codec->DecodeImageFile(path); },
+            [codec](const fs::path& path) { return codec->ReadImageFileSize(path); });
+    }
     return _sprites.get();
 }
 

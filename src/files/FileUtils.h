@@ -23,6 +23,7 @@ namespace gui {
 class SpriteCache;
 }
 namespace services {
+class IImageCodec;
 class ResourceBundle;
 }
 
@@ -30,9 +31,10 @@ class FileUtils {
 public:
     static constexpr const char* CACHE_FOLDER = "PlayLocalFolder";
 
-    // The cache lies below `dataFolder`; without a bundle every asset is absent. The
-    // bundle must outlive this.
-    FileUtils(std::filesystem::path dataFolder, const services::ResourceBundle* bundle);
+    // The cache lies below `dataFolder`; without a bundle every asset is absent, without a
+    // codec every picture. Both must outlive this.
+    FileUtils(std::filesystem::path dataFolder, const services::ResourceBundle* bundle,
+              const services::IImageCodec* images);
     ~FileUtils();
     FileUtils(const FileUtils&) = delete;
     FileUtils& operator=(const FileUtils&) = delete;
@@ -99,6 +101,7 @@ private:
 
     const std::filesystem::path _dataFolder;
     const services::ResourceBundle* const _bundle;
+    const services::IImageCodec* const _images;
     std::unique_ptr<gui::SpriteCache> _sprites;
     // What CheckIfExist has logged: every redraw asks again.
     std::set<std::string> _told;

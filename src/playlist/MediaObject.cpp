@@ -238,7 +238,7 @@ void MediaObject::OnPointerDown() {
     services::Log::Info("every time video clicked");
     IHubServices* services = hub.Get();
     if (!services || !services->preferences()) return;
-    const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT, 1);
+    const int count = LocalStorage(*services->preferences()).IncreaseCounter(VIDEO_COUNT, 1);
     if (AnalyticsScript* analytics = services->analytics())
         analytics->SetUserProperty(VIDEO_COUNT, std::to_string(count));
 }

@@ -175,9 +175,11 @@ std::string Playlist::CurrentMediaName() const {
 FileUtils* Playlist::Files() const { return hub ? &hub->files() : nullptr; }
 
 VideoDownloadFlow* Playlist::Downloads() {
+    IHubServices* services = hub.Get();
+    if (!services) return nullptr;
     if (!_downloadFlow)
-        if (FileUtils* files = Files())
-            _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks, *files);
+        _downloadFlow =
+            std::make_unique<VideoDownloadFlow>(downloadHooks, services->files(), services->appGlobalConst());
     return _downloadFlow.get();
 }
 

@@ -136,7 +136,8 @@ private:
     void MarkButtonsNearTheView();
     // The hub's files; null without the hub.
     FileUtils* Files() const;
-    // The download flow, made from downloadHooks on first use; null without the hub.
+    // The download flow, made from downloadHooks and the hub's files and constants on first
+    // use; none without a hub.
     VideoDownloadFlow* Downloads();
     engine::Task SayDownloadFailed(bool networkError);
 

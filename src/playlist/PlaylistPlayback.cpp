@@ -147,7 +147,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
     AnalyticsScript* analytics = Analytics(hub);
     if (analytics) analytics->LogEvent(name, "", std::string());
     if (preferences) {
-        const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT_KEY, 1);
+        const int count = LocalStorage(*preferences).IncreaseCounter(VIDEO_COUNT_KEY, 1);
         if (analytics) analytics->SetUserProperty(name, std::to_string(count));
     }
     services::Log::Info(logName);

@@ -7,11 +7,11 @@
 #include "platform/services/ResourceBundle.h"
 #include "settings/AppGlobalConst.h"
 
-VideoDownloadFlow::VideoDownloadFlow(Hooks hooks, FileUtils& files)
-    : _hooks(std::move(hooks)), _files(files) {}
+VideoDownloadFlow::VideoDownloadFlow(Hooks hooks, FileUtils& files, const AppGlobalConst& constants)
+    : _hooks(std::move(hooks)), _files(files), _constants(constants) {}
 
-std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
-    return services::ResolveBundleUrl(AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl());
+std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) const {
+    return services::ResolveBundleUrl(_constants.CDN_PATH() + media.GetVideoDownloadableUrl());
 }
 
 void VideoDownloadFlow::DownloadVideo(const engine::Handle<IMedia>& media) {
@@ -75,7 +75,7 @@ void VideoDownloadFlow::OnDownloadCompleted() {
 }
 
 void VideoDownloadFlow::StartAutoDownload() {
-    if (!AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED || !_hooks.buttons) return;
+    if (!_constants.IS_AUTO_DOWNLOAD_ALLOWED || !_hooks.buttons) return;
     for (const engine::Handle<IMedia>& media : _hooks.buttons()) {
         if (media && media->GetMediaStatus() == MediaStatus::DOWNLOAD) {
             StartVideoDownload(media);

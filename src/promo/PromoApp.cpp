@@ -45,8 +45,9 @@ const gui::SpritePtr& PromoApp::image() {
     } else {
         const std::string location = promoDir(owner->platform().cacheFolder) + FileName() + "_image.png";
         services::Log::Info("[promo] Loading tex " + location);
-        _image =
-            MakeSprite(FileName() + "_image", files::Loader::LoadTexture(location, owner->platform().http));
+        _image = MakeSprite(
+            FileName() + "_image",
+            files::Loader::LoadTexture(location, owner->platform().http, owner->platform().images));
     }
     return _image;
 }

@@ -49,7 +49,7 @@ TEST(FileUtils, GetExtensionOfTheLastSegment) {
 class FileUtilsTest : public support::PlatformTest {
 protected:
     StubMedia media;
-    FileUtils files{dataFolder(), platform.bundle};
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
     fs::path Root() const { return dataFolder() / "PlayLocalFolder"; }
 };
 

@@ -101,7 +101,7 @@ protected:
     support::RecordingSystem system;
     support::FixedRandom random{{2, 5, 8}};
     support::FakePushService push;
-    FileUtils files{dataFolder(), platform.bundle};
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
     DialogScene dialogs{world(), files};
     CloudMessaging messaging{platform};
 };
@@ -415,7 +415,7 @@ protected:
     }
 
     support::RecordingSystem system;
-    FileUtils files{dataFolder(), platform.bundle};
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
     DialogScene dialogs{world(), files};
     CloudMessaging messaging{platform};
 };

@@ -137,7 +137,7 @@ TEST_F(SettingsDialogTest, FeedbackOpensDirectlyWithoutASecondGate) {
 }
 
 TEST_F(SettingsDialogTest, DeleteAsksFirstAndCancelClosesOnlyTheQuestion) {
-    const FileUtils files{dataFolder(), nullptr};
+    const FileUtils files{dataFolder(), nullptr, nullptr};
     const std::filesystem::path video =
         std::filesystem::path(files.GetCacheRootPath()) / "humpty" / "humpty.webm";
     std::filesystem::create_directories(video.parent_path());

@@ -15,16 +15,12 @@
 
 #include "platform/engine/Math.h"
 #include "platform/services/Error.h"
+#include "platform/services/ImageData.h"
 #include "platform/services/PixelLayout.h"
 
 namespace gui {
 
-// Decoded pixels in memory: 8-bit RGBA, rows top to bottom, no padding.
-struct ImageData {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<uint8_t[]> pixels;
-};
+using services::ImageData;
 
 // A texture the backend owns. Sprites hold one lazily; text keeps one per string.
 class Texture {
@@ -37,6 +33,9 @@ public:
     virtual int Height() const = 0;
     // Whether every pixel is fully opaque, so that what it covers need not be drawn.
     virtual bool Opaque() const { return false; }
+    // The part that holds ink, in the units of Width and Height: for text, where its
+    // letters are within the lines' height. The whole texture unless the backend knows.
+    virtual engine::Rect Ink() const { return {0, 0, float(Width()), float(Height())}; }
     // Unique among all textures ever made, and renewed whenever the pixels change: a frame
     // that draws the same revisions in the same places looks the same. A new texture can
     // reuse a freed one's address, never its revision.
@@ -97,6 +96,7 @@ struct TextStyle {
     // The app's language code: it picks between the Japanese and Chinese forms of the
     // characters they share. Empty is English.
     std::string language;
+    bool rightToLeft = false;  // the language's lines start at the right
 };
 
 class Renderer {

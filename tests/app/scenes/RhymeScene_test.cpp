@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "app/scenes/StartScene.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
 #include "platform/services/Language.h"
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/GridLayout.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TreeWalk.h"

@@ -9,10 +9,10 @@
 #include <span>
 
 #include "platform/backends/sdl/ColorBlend.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlTexture.h"
 #include "platform/backends/sdl/ShapedText.h"
 #include "platform/services/AtomicFileWriter.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace backends {
 namespace {
@@ -145,16 +145,20 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
         ToSdl(style.color),
         wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0,  // 0: only at newlines
         style.centerLines,
-        style.language};
+        style.language,
+        style.rightToLeft};
     SDL_Surface* surface = RenderShapedText(_fonts, text, look);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     int width = int(std::lround(surface->w / scale)), height = int(std::lround(surface->h / scale));
+    const std::optional<SDL_Rect> ink = InkOf(surface);
     SDL_FreeSurface(surface);
     if (!texture) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, _token, width, height);
+    auto made = std::make_unique<SdlTexture>(texture, _token, width, height);
+    if (ink) made->SetInk({ink->x / scale, ink->y / scale, ink->w / scale, ink->h / scale});
+    return made;
 }
 
 void SdlRenderer::TargetFrame() {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Renderer.h"
@@ -26,6 +27,8 @@ public:
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     bool Opaque() const override { return _opaque && _texture; }
+    engine::Rect Ink() const override { return _ink ? *_ink : Texture::Ink(); }
+    void SetInk(engine::Rect ink) { _ink = ink; }
     // Null when empty or when the renderer is gone.
     SDL_Texture* Get() const { return _owner.expired() ? nullptr : _texture; }
     // Pixels per layout unit, horizontally and vertically.
@@ -48,6 +51,7 @@ protected:
     int _width;
     int _height;
     bool _opaque;
+    std::optional<engine::Rect> _ink;
 
 private:
     static constexpr size_t MAX_RESIZED = 2;

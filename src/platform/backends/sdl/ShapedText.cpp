@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backends/sdl/BidiRuns.h"
 #include "platform/backends/sdl/FontCache.h"
 #include "platform/backends/sdl/TextScript.h"
 
@@ -17,28 +18,16 @@ struct Run {
 };
 
 bool IsShared(char32_t c) { return std::strcmp(ScriptOf(c), "Zyyy") == 0; }
-// Western, Arabic-Indic and Persian digits: a number reads left to right in any text.
-bool IsDigit(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
-}
-// The Arabic decimal and thousands separators and their Western forms, between two digits.
-bool InNumber(const std::u32string& text, size_t i) {
-    const char32_t c = text[i];
-    const bool separator = c == '.' || c == ',' || c == ':' || c == 0x066B || c == 0x066C;
-    return IsDigit(c) ||
-           (separator && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]));
-}
 bool Provides(TTF_Font* font, char32_t c) { return c == '\n' || TTF_GlyphIsProvided32(font, c); }
 
-void Prepare(TTF_Font* font, const char* script) {
+void Prepare(TTF_Font* font, const char* script, bool rightToLeft) {
     TTF_SetFontScriptName(font, script);
-    TTF_SetFontDirection(font, IsRightToLeft(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
 }
 
-// Splits the text into stretches of one font and one script. Shared characters join the
-// stretch before them where its font has them; in right-to-left text, numbers (digits and
-// the separators between them) make stretches of their own, as they read left to right.
-std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLook& look, bool rightToLeft,
+// Splits the text into stretches of one font and one script. Shared characters (spaces,
+// digits, punctuation) join the stretch before them where its font has them.
+std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLook& look,
                       const std::string& hanLanguage) {
     std::vector<Run> runs;
     const char* mainScript = MainScript(text);
@@ -46,12 +35,7 @@ std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLo
         const char32_t c = text[i];
         const Run* last = runs.empty() ? nullptr : &runs.back();
         const char* script = ScriptOf(c);
-        if (rightToLeft && InNumber(text, i)) {
-            script = "Latn";
-        } else if (std::strcmp(script, "Zyyy") == 0) {
-            const bool afterDigit = last && i > 0 && IsDigit(text[i - 1]) && rightToLeft;
-            script = last && !afterDigit ? last->script : mainScript;
-        }
+        if (std::strcmp(script, "Zyyy") == 0) script = last ? last->script : mainScript;
         TTF_Font* font = nullptr;
         if (IsShared(c) && last && Provides(last->font, c))
             font = last->font;
@@ -73,17 +57,36 @@ struct Piece {
     std::string utf8;
     TTF_Font* font;
     const char* script;
+    bool rightToLeft;
 };
 
-// The pieces of the runs that fall within [begin, end), in reading order.
+// The pieces of the runs that fall within [begin, end), in reading order, each shaped in
+// its script's own direction.
 std::vector<Piece> PiecesOf(const std::u32string& text, const std::vector<Run>& runs, size_t begin,
                             size_t end) {
     std::vector<Piece> pieces;
     for (const Run& run : runs) {
         const size_t from = std::max(run.begin, begin), to = std::min(run.end, end);
         if (from >= to) continue;
-        pieces.push_back(
-            {EncodeUtf8(std::u32string_view(text).substr(from, to - from)), run.font, run.script});
+        pieces.push_back({EncodeUtf8(std::u32string_view(text).substr(from, to - from)), run.font, run.script,
+                          IsRightToLeft(run.script)});
+    }
+    return pieces;
+}
+
+// The pieces of the line [begin, end) in the order they are drawn, leftmost first: the
+// line's directional runs in visual order, each cut where the font or script changes,
+// the cuts of a right-to-left run placed from its right.
+std::vector<Piece> DrawnPieces(const std::u32string& text, const std::vector<Run>& runs,
+                               bool rightToLeftParagraph, size_t begin, size_t end) {
+    std::vector<Piece> pieces;
+    for (const DirectionalRun& directional : VisualRuns(text, rightToLeftParagraph, begin, end)) {
+        std::vector<Piece> part = PiecesOf(text, runs, directional.begin, directional.end);
+        if (directional.rightToLeft) std::reverse(part.begin(), part.end());
+        for (Piece& piece : part) {
+            piece.rightToLeft = directional.rightToLeft;
+            pieces.push_back(std::move(piece));
+        }
     }
     return pieces;
 }
@@ -92,7 +95,7 @@ int WidthOf(const std::vector<Piece>& pieces) {
     int total = 0;
     for (const Piece& piece : pieces) {
         int width = 0;
-        Prepare(piece.font, piece.script);
+        Prepare(piece.font, piece.script, piece.rightToLeft);
         if (TTF_SizeUTF8(piece.font, piece.utf8.c_str(), &width, nullptr) == 0) total += width;
     }
     return total;
@@ -145,8 +148,7 @@ std::vector<std::pair<size_t, size_t>> Lines(const std::u32string& text, const s
     return lines;
 }
 
-SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& runs, const TextLook& look,
-                         bool rightToLeft) {
+SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& runs, const TextLook& look) {
     int ascent = 0, descent = 0, skip = 0;
     for (const Run& run : runs) {
         ascent = std::max(ascent, TTF_FontAscent(run.font));
@@ -163,17 +165,13 @@ SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& run
     int widest = 0;
     for (auto [begin, end] : Lines(text, runs, look.wrapPixels)) {
         DrawnLine line;
-        for (const Piece& piece : PiecesOf(text, runs, begin, end)) {
-            Prepare(piece.font, piece.script);
+        for (const Piece& piece : DrawnPieces(text, runs, look.rightToLeft, begin, end)) {
+            Prepare(piece.font, piece.script, piece.rightToLeft);
             SDL_Surface* surface = TTF_RenderUTF8_Blended(piece.font, piece.utf8.c_str(), look.color);
             if (!surface) continue;
             line.pieces.push_back(surface);
             line.offsets.push_back(ascent - TTF_FontAscent(piece.font));
             line.width += surface->w;
-        }
-        if (rightToLeft) {
-            std::reverse(line.pieces.begin(), line.pieces.end());
-            std::reverse(line.offsets.begin(), line.offsets.end());
         }
         widest = std::max(widest, line.width);
         drawn.push_back(std::move(line));
@@ -186,7 +184,7 @@ SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& run
         SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, look.color.r, look.color.g, look.color.b, 0));
     for (size_t n = 0; n < drawn.size(); ++n) {
         const DrawnLine& line = drawn[n];
-        int x = look.centerLines ? (widest - line.width) / 2 : rightToLeft ? widest - line.width : 0;
+        int x = look.centerLines ? (widest - line.width) / 2 : look.rightToLeft ? widest - line.width : 0;
         for (size_t k = 0; k < line.pieces.size(); ++k) {
             SDL_Surface* piece = line.pieces[k];
             if (out) {
@@ -202,21 +200,53 @@ SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& run
     return out;
 }
 
+// Whether every paragraph of the text runs in the one direction of its one script, so that
+// SDL_ttf can shape and wrap it whole.
+bool OneDirection(const std::u32string& text, const Run& run, bool rightToLeftParagraph) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
+        const std::vector<DirectionalRun> order = VisualRuns(text, rightToLeftParagraph, start, end);
+        if (order.size() > 1 || (order.size() == 1 && order.front().rightToLeft != IsRightToLeft(run.script)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 SDL_Surface* RenderShapedText(FontCache& fonts, const std::string& text, const TextLook& look) {
     const std::u32string characters = DecodeUtf8(text);
-    const bool rightToLeft = IsRightToLeft(MainScript(characters));
-    const std::vector<Run> runs =
-        Runs(fonts, characters, look, rightToLeft, HanLanguage(characters, look.appLanguage));
+    const std::vector<Run> runs = Runs(fonts, characters, look, HanLanguage(characters, look.appLanguage));
     if (runs.empty()) return nullptr;
-    if (runs.size() > 1) return RenderMixed(characters, runs, look, rightToLeft);
-    TTF_Font* font = runs.front().font;
-    Prepare(font, runs.front().script);
-    TTF_SetFontWrappedAlign(font, look.centerLines ? TTF_WRAPPED_ALIGN_CENTER
-                                  : rightToLeft    ? TTF_WRAPPED_ALIGN_RIGHT
-                                                   : TTF_WRAPPED_ALIGN_LEFT);
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), look.color, look.wrapPixels);
+    if (runs.size() > 1 || !OneDirection(characters, runs.front(), look.rightToLeft))
+        return RenderMixed(characters, runs, look);
+    const Run& run = runs.front();
+    Prepare(run.font, run.script, IsRightToLeft(run.script));
+    TTF_SetFontWrappedAlign(run.font, look.centerLines   ? TTF_WRAPPED_ALIGN_CENTER
+                                      : look.rightToLeft ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_LEFT);
+    return TTF_RenderUTF8_Blended_Wrapped(run.font, text.c_str(), look.color, look.wrapPixels);
+}
+
+std::optional<SDL_Rect> InkOf(SDL_Surface* surface) {
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0 ||
+        SDL_MUSTLOCK(surface))
+        return std::nullopt;
+    const Uint32 mask = surface->format->Amask;
+    int left = surface->w, top = surface->h, right = -1, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          size_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if (!(row[x] & mask)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return std::nullopt;
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace backends

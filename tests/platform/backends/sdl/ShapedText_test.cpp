@@ -1,6 +1,8 @@
 // Text in scripts that need shaping, drawn through the renderer with its default font
 // (which has none of their letters), against what HarfBuzz's own hb-view draws with the
 // Noto font of the script: the letters must join and order as there, not stand apart.
+#include "platform/backends/sdl/ShapedText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include "platform/backends/sdl/FontCache.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/ImageCodec.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -110,6 +113,29 @@ protected:
         return image ? InkOf(*image, 0, 0, image->width, image->height) : Ink{};
     }
 
+    // What the text backend draws in a line of the given direction, as a mask of its alpha.
+    Ink Shaped(const std::string& text, bool rightToLeft) {
+        backends::FontCache fonts(&bundle);
+        backends::TextLook look;
+        look.font = fonts.Get("", SIZE, false);
+        look.pixelSize = SIZE;
+        look.color = {255, 255, 255, 255};
+        look.rightToLeft = rightToLeft;
+        SDL_Surface* surface = backends::RenderShapedText(fonts, text, look);
+        if (!surface) return {};
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        gui::ImageData image{argb->w, argb->h, std::make_unique<uint8_t[]>(size_t(argb->w) * argb->h * 4)};
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                const Uint32 pixel =
+                    static_cast<const Uint32*>(argb->pixels)[size_t(y) * argb->pitch / 4 + x];
+                image.pixels[(size_t(y) * argb->w + x) * 4] = Uint8(pixel >> 24);
+            }
+        SDL_FreeSurface(argb);
+        return InkOf(image, 0, 0, image.width, image.height);
+    }
+
     support::TempFolder temp;
     services::ResourceBundle bundle{temp.path() / "bundle"};
     std::unique_ptr<backends::SdlWindow> window;
@@ -159,6 +185,15 @@ TEST_F(ShapedTextTest, NumbersInArabicReadLeftToRight) {
         EXPECT_GT(Overlap(drawn, reference), 0.95);
         EXPECT_LT(Overlap(drawn, Reference(c.reversed, "Noto Sans Arabic", "--direction=ltr")), 0.8);
     }
+}
+
+// The drawn line follows the order of its pieces in the language's direction: in an
+// Arabic line the "!" closing a Latin word stands at its left, as if written "!Rhymes".
+TEST_F(ShapedTextTest, PiecesArePlacedInTheLanguagesDirection) {
+    const Ink rightToLeft = Shaped("Rhymes!", true), leftToRight = Shaped("Rhymes!", false);
+    ASSERT_GT(rightToLeft.width, SIZE);
+    EXPECT_GT(Overlap(rightToLeft, Shaped("!Rhymes", false)), 0.95);
+    EXPECT_LT(Overlap(rightToLeft, leftToRight), 0.8);
 }
 
 // A character the text's font lacks comes from another installed font: no box, and mixed
