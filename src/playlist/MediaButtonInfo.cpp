@@ -49,7 +49,7 @@ enum class Held { Absent, Null, String, Other };
 
 // Reads the catalogue as the parser meets it, straight into the rows: no tree of the whole
 // text is built (for a long catalogue many times its size, and freed only to leave the
-// heap in holes), and each string is moved out of the parser rather than copied. Log lines
+// heap in holes), and each string is copied once, at its own size. Log lines
 // wait for the end, so that text that turns out not to be JSON logs only that.
 class CatalogueReader final : public nlohmann::json_sax<nlohmann::json> {
 public:
@@ -74,12 +74,14 @@ public:
     bool binary(binary_t&) override { return Scalar(Held::Other); }
     bool string(string_t& value) override {
         if (_skip == 0 && _depth == 3 && _field < FIELD_COUNT) {
-            _row.*kFields[_field].field = std::move(value);
+            // Copied at its own size: the parser's buffer grew by doubling, and keeps
+            // serving the strings after this one.
+            _row.*kFields[_field].field = std::string(value);
             _held[_field] = Held::String;
             return true;
         }
         if (_skip == 0 && _depth == 4) {
-            _names[_code] = std::move(value);
+            _names[_code] = std::string(value);
             return true;
         }
         return Scalar(Held::Other);
