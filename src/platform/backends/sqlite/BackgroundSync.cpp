@@ -42,18 +42,21 @@ void BackgroundSync::Run() {
     }
 }
 
-void BackgroundSync::Sync() const {
+void BackgroundSync::Sync() {
+    std::string failure;
     // Any descriptor of the file syncs what every writer put in it.
     const int fd = ::open(_file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT)
-            services::Log::Error(_what + ": cannot open " + _file.string() +
-                                 " to sync it: " + std::strerror(errno));
-        return;
+            failure = "cannot open " + _file.string() + " to sync it: " + std::strerror(errno);
+    } else {
+        if (::fdatasync(fd) != 0) failure = "cannot sync " + _file.string() + ": " + std::strerror(errno);
+        ::close(fd);
     }
-    if (::fdatasync(fd) != 0)
-        services::Log::Error(_what + ": cannot sync " + _file.string() + ": " + std::strerror(errno));
-    ::close(fd);
+    // A disk that keeps failing (full) is told once, until a sync goes through again.
+    if (!failure.empty() && !_failing)
+        services::Log::Error(_what + ": " + failure + "; tried again with the next save");
+    _failing = !failure.empty();
 }
 
 }  // namespace backends

@@ -2,7 +2,8 @@
 // a busy disk for it: Request returns at once, and whatever was written to the file before
 // it is on the disk once the sync that follows has run. Requests made while a sync runs are
 // answered by one more sync; the destructor waits for that last one. A file that is not
-// there has nothing to sync; any other failure is logged with `what` in front.
+// there has nothing to sync; any other failure is logged with `what` in front, once for a
+// run of failures.
 #pragma once
 
 #include <condition_variable>
@@ -24,14 +25,15 @@ public:
 
 private:
     void Run();
-    void Sync() const;
+    void Sync();
 
     const std::filesystem::path _file;
     const std::string _what;
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _wanted = false, _stopping = false;
-    std::thread _thread;  // last: starts once the rest exists
+    bool _failing = false;  // the worker's own: the last sync failed
+    std::thread _thread;    // last: starts once the rest exists
 };
 
 }  // namespace backends
