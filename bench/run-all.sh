@@ -156,7 +156,7 @@ row("Play a 10 s 720p30 clip, frames dropped of 300 (peer: bare libmpv)", droppe
 
 # Playing in a real window against the real mpv in the same window size.
 play = spreads("play.txt", r"play (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
-for case, label in (("ours", "OpenGL"), ("ours-software", "SDL software renderer")):
+for case, label in (("ours", "default renderer"), ("ours-software", "SDL software renderer asked for")):
     against(f"Play a 10 s 720p30 clip in a 1280x720 Xvfb window ({label}), peak resident MB (peer: mpv --no-config --vo=x11)",
             play.get(case), play.get("mpv-x11"))
     against(f"Play a 10 s 720p30 clip in a window ({label}), peak resident MB (reference: mpv --vo=gpu on Mesa's software GL)",
@@ -193,7 +193,9 @@ for where, label in (("headless", "headless"), ("window", "in a window under Xvf
 rest = spreads("rest.txt")
 row("At rest on the grid headless, resident MB", spread(rest.get("rest headless rss")))
 row("At rest on the grid headless, anonymous MB", spread(rest.get("rest headless anon")))
-for where, label in (("window", "OpenGL"), ("window-software", "SDL software renderer")):
+# The renderer the app picks itself is SDL's software one on a machine without a GPU device.
+for where, label in (("window", "default renderer"), ("window-software", "SDL software renderer asked for"),
+                     ("window-opengl", "OpenGL asked for, Mesa's software GL without a GPU")):
     for peer, peer_label in (("mpv", "mpv --idle --force-window"), ("xterm", "xterm")):
         against(f"At rest on the grid in a 1280x720 Xvfb window ({label}), resident MB (peer: {peer_label})",
                 rest.get(f"rest {where} rss"), rest.get(f"rest {peer} rss"))

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@
 namespace gui {
 
 using services::ImageData;
+
+// How a texture that let its pixels go has them again: the picture it was made from, or
+// nothing when that cannot be had now. Called on the main thread, while the texture lives.
+using PixelsAgain = std::function<std::optional<ImageData>()>;
 
 // A texture the backend owns. Sprites hold one lazily; text keeps one per string.
 class Texture {
@@ -102,7 +107,9 @@ struct TextStyle {
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual std::unique_ptr<Texture> CreateTexture(const ImageData& image) = 0;
+    // With `again`, the texture may keep only what it draws from (a software output's copies
+    // at the size shown) and have the picture again when it is drawn otherwise.
+    virtual std::unique_ptr<Texture> CreateTexture(const ImageData& image, PixelsAgain again = {}) = 0;
     virtual std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height,
                                                                      StreamingTexture::Source source) = 0;
     // Renders `text` once; the widget keeps the result until its text changes.

@@ -221,6 +221,40 @@ TEST_F(SpriteCacheTest, AFileSpriteKeepsOnlyItsTextureAndReadsItsFileAgainOnceLe
     EXPECT_NE(painted.GetTexture(other), nullptr);
 }
 
+// A texture that let its pixels go has them again from its sprite: the file read anew, or a
+// copy of the pixels a sprite made from pixels keeps.
+TEST_F(SpriteCacheTest, ATextureHasItsPixelsAgainFromItsSprite) {
+    WritePng(folder.path() / "thumbs/star.png", 4, 3);
+    int decodes = 0;
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              ++decodes;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer;
+    auto star = lazy.Load("thumbs/star");
+    ASSERT_TRUE(star);
+    ASSERT_NE(star->GetTexture(renderer), nullptr);
+    ASSERT_TRUE(renderer.lastAgain);
+    const std::optional<gui::ImageData> again = renderer.lastAgain();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(again->width, 4);
+    EXPECT_EQ(again->height, 3);
+
+    gui::ImageData image;
+    image.width = image.height = 2;
+    image.pixels = std::make_unique<uint8_t[]>(16);
+    image.pixels[5] = 77;
+    const gui::Sprite painted("painted", std::move(image));
+    ASSERT_NE(painted.GetTexture(renderer), nullptr);
+    const std::optional<gui::ImageData> copy = renderer.lastAgain();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->width, 2);
+    EXPECT_EQ(copy->pixels[5], 77);
+}
+
 // Held and let go while the worker is busy: the worker passes it by, nothing is decoded.
 TEST_F(SpriteCacheTest, ASpriteLetGoBeforeTheWorkerReachesItIsNeverDecoded) {
     for (const char* name : {"slow", "dropped", "after"})
