@@ -1,5 +1,6 @@
 #include "playlist/MediaButtonInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -237,15 +238,17 @@ private:
         };
         if (_namesHeld == Held::Absent || _namesHeld == Held::Null) return;
         if (_namesHeld != Held::String) return ignore("is not an object, ignored");
+        LanguageNames names;
         for (auto& [code, name] : _names) {
             if (code.empty() || code.size() > MAX_LANGUAGE_CODE) {
                 ignore("entry with a key that is no language code ignored");
             } else if (!name) {
                 ignore("entry " + code + " is not a string, ignored");
             } else {
-                _row.mediaNames[code] = CutName(std::move(*name), index, "mediaNames " + code);
+                names.Add(code, CutName(std::move(*name), index, "mediaNames " + code));
             }
         }
+        _row.mediaNames = names;  // a copy, at its own size rather than the appends' capacity
     }
 
     int _depth = 0;  // 1 in the root object, 2 in the rows, 3 in a row, 4 in its names
@@ -269,10 +272,39 @@ private:
 
 }  // namespace
 
-const std::string& MediaButtonInfo::NameIn(const std::string& language) const {
-    if (auto own = mediaNames.find(language); own != mediaNames.end()) return own->second;
-    if (auto base = mediaNames.find(language.substr(0, language.find('_'))); base != mediaNames.end())
-        return base->second;
+// A name is cut to MAX_SHOWN_CHARACTERS characters of UTF-8 before it is packed.
+static_assert(gui::MAX_SHOWN_CHARACTERS * 4 <= 0xFFFF);
+static_assert(MAX_LANGUAGE_CODE <= 0xFF);
+
+void LanguageNames::Add(std::string_view code, std::string_view name) {
+    const size_t at = _packed.size();
+    _packed.resize(at + 3 + code.size() + name.size());
+    char* out = _packed.data() + at;
+    *out++ = static_cast<char>(code.size());
+    out = std::copy(code.begin(), code.end(), out);
+    *out++ = static_cast<char>(name.size() & 0xFF);
+    *out++ = static_cast<char>(name.size() >> 8);
+    std::copy(name.begin(), name.end(), out);
+}
+
+std::optional<std::string_view> LanguageNames::Find(std::string_view code) const {
+    const std::string_view packed = _packed;
+    for (size_t at = 0; at < packed.size();) {
+        const size_t codeBytes = static_cast<unsigned char>(packed[at]);
+        const std::string_view entryCode = packed.substr(at + 1, codeBytes);
+        at += 1 + codeBytes;
+        const size_t nameBytes = static_cast<unsigned char>(packed[at]) |
+                                 static_cast<size_t>(static_cast<unsigned char>(packed[at + 1])) << 8;
+        at += 2;
+        if (entryCode == code) return packed.substr(at, nameBytes);
+        at += nameBytes;
+    }
+    return std::nullopt;
+}
+
+std::string_view MediaButtonInfo::NameIn(std::string_view language) const {
+    if (auto own = mediaNames.Find(language)) return *own;
+    if (auto base = mediaNames.Find(language.substr(0, language.find('_')))) return *base;
     return mediaName;
 }
 
