@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "platform/services/Log.h"
 #include "platform/ui/TextCut.h"
+#include "playlist/JsonScanner.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ constexpr size_t MAX_LANGUAGE_CODE = 16;
 // as its last value).
 enum class Held { Absent, Null, String, Other };
 
-// Reads the catalogue as the parser meets it, straight into the rows: no tree of the whole
+// Reads the catalogue as the scanner meets it, straight into the rows: no tree of the whole
 // text is built (for a long catalogue many times its size, and freed only to leave the
-// heap in holes), and each string is copied once, at its own size. Log lines
+// heap in holes), and each string kept is copied once, at its own size. Log lines
 // wait for the end, so that text that turns out not to be JSON logs only that.
-class CatalogueReader final : public nlohmann::json_sax<nlohmann::json> {
+class CatalogueReader final : public JsonEvents {
 public:
     // Whether the text was a JSON object; `data` and `Flush` tell the rest.
     bool Finish(bool parsed) { return parsed && _rootIsObject; }
@@ -63,38 +64,30 @@ public:
         if (_rows == Rows::NotArray) services::Log::Error("thumbnaildata mediaButtonInfo is not an array");
     }
 
-    bool null() override { return Scalar(Held::Null); }
-    bool boolean(bool value) override {
+    void Null() override { Scalar(Held::Null); }
+    void Boolean(bool value) override {
         Scalar(Held::Other);
         if (_skip == 0 && _depth == 1 && _rootKey == RootKey::Slider) data.shouldShowSlider = value;
-        return true;
     }
-    bool number_integer(number_integer_t) override { return Scalar(Held::Other); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar(Held::Other); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar(Held::Other); }
-    bool binary(binary_t&) override { return Scalar(Held::Other); }
-    bool string(string_t& value) override {
+    void Number() override { Scalar(Held::Other); }
+    void String(std::string_view value) override {
         if (_skip == 0 && _depth == 3 && _field < FIELD_COUNT) {
-            // Copied at its own size: the parser's buffer grew by doubling, and keeps
-            // serving the strings after this one.
             _row.*kFields[_field].field = std::string(value);
             _held[_field] = Held::String;
-            return true;
-        }
-        if (_skip == 0 && _depth == 4) {
+        } else if (_skip == 0 && _depth == 4) {
             _names[_code] = std::string(value);
-            return true;
+        } else {
+            Scalar(Held::Other);
         }
-        return Scalar(Held::Other);
     }
 
-    bool start_object(std::size_t) override { return Open(true); }
-    bool start_array(std::size_t) override { return Open(false); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
+    void StartObject() override { Open(true); }
+    void StartArray() override { Open(false); }
+    void EndObject() override { Close(); }
+    void EndArray() override { Close(); }
 
-    bool key(string_t& name) override {
-        if (_skip > 0) return true;
+    void Key(std::string_view name) override {
+        if (_skip > 0) return;
         if (_depth == 1) {
             _rootKey = name == "mediaButtonInfo"    ? RootKey::Rows
                        : name == "shouldShowSlider" ? RootKey::Slider
@@ -105,13 +98,8 @@ public:
                 if (name == kFields[i].key) _field = i;
             _inNames = name == "mediaNames";
         } else if (_depth == 4) {
-            _code = std::move(name);
+            _code = name;
         }
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
     }
 
 private:
@@ -119,9 +107,9 @@ private:
     enum class Rows { Absent, Array, NotArray };
 
     // A value that opens nothing, at the depth the reader is at.
-    bool Scalar(Held held) {
-        if (_skip > 0) return true;
-        if (_depth == 0) return true;  // a root that is no object
+    void Scalar(Held held) {
+        if (_skip > 0) return;
+        if (_depth == 0) return;  // a root that is no object
         if (_depth == 1 && _rootKey == RootKey::Rows) StartRows(Rows::NotArray);
         if (_depth == 1 && _rootKey == RootKey::Slider) data.shouldShowSlider = false;  // the last one counts
         if (_depth == 2) {
@@ -132,13 +120,12 @@ private:
         } else if (_depth == 4) {
             _names[_code] = std::nullopt;
         }
-        return true;
     }
 
-    bool Open(bool object) {
+    void Open(bool object) {
         if (_skip > 0) {
             ++_skip;
-            return true;
+            return;
         }
         if (_depth == 0) {
             _rootIsObject = object;
@@ -171,17 +158,15 @@ private:
             _skip = 1;
         }
         if (_skip == 0) ++_depth;
-        return true;
     }
 
-    bool Close() {
+    void Close() {
         if (_skip > 0) {
             --_skip;
-            return true;
+            return;
         }
         --_depth;
         if (_depth == 2) EndRow(_index++);
-        return true;
     }
 
     void StartRows(Rows rows) {
@@ -310,7 +295,7 @@ std::string_view MediaButtonInfo::NameIn(std::string_view language) const {
 
 VideoPlayerData ParseVideoPlayerData(const std::string& text) {
     CatalogueReader reader;
-    const bool parsed = nlohmann::json::sax_parse(text, &reader);
+    const bool parsed = ScanJson(text, reader);
     if (!reader.Finish(parsed)) {
         services::Log::Error("thumbnaildata is not a JSON object");
         return {};
