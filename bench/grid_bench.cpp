@@ -18,6 +18,7 @@
 #include "core/Master.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "platform/backends/system/SystemDateClock.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -67,6 +68,7 @@ struct Bench {
     fs::path dataFolder = bundleRoot / "data";
     services::ResourceBundle bundle{bundleRoot};
     std::unique_ptr<services::IPreferenceStore> preferences;
+    backends::SystemDateClock dateClock;
     services::Platform platform;
     services::Platform::Installation installed = services::Platform::Install(platform);
     std::unique_ptr<engine::World> world;
@@ -79,6 +81,7 @@ struct Bench {
         fs::create_directories(dataFolder);
         preferences = backends::SqlitePreferenceStore::Open(dataFolder).value();
         platform.preferences = preferences.get();
+        platform.dateClock = &dateClock;
         platform.bundle = &bundle;
         platform.dataFolder = dataFolder;
         world = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());
