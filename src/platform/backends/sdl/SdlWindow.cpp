@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/SdlWindow.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "BuildConfig.h"
@@ -57,6 +58,15 @@ bool DrawsOnAGpu(SDL_Renderer* renderer) {
     return true;
 }
 
+// Whether the machine has a GPU for OpenGL to draw on: a DRM device, or NVIDIA's own.
+// Without one Mesa can only draw in software, and merely trying it loads its 50 MB
+// compiler and a drawing thread per core, which stay until the display connection closes.
+bool GpuDevicePresent() {
+    std::error_code error;
+    if (std::filesystem::exists("/dev/nvidia0", error)) return true;
+    return std::filesystem::is_directory("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error);
+}
+
 // Drivers whose windows nobody can see, which SDL falls back to without a display.
 bool Unseen(const char* driver) {
     const std::string_view name = driver ? driver : "";
@@ -107,8 +117,9 @@ services::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOpti
         // A software renderer draws straight into the window's own pixels, which the
         // display takes as they are (not through OpenGL again), a changed part at a time.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // No vsync: the frame loop paces itself.
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        // No vsync: the frame loop paces itself. A renderer named in SDL_RENDER_DRIVER is tried.
+        if (GpuDevicePresent() || SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         const bool gpu = renderer && DrawsOnAGpu(renderer);
         // A window holds one renderer at a time.
         if (renderer && !gpu) SDL_DestroyRenderer(renderer);
