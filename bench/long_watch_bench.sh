@@ -31,7 +31,7 @@ clips = []
 for i, pattern in enumerate(patterns[:len(window_app.bundle_catalogue(rhymes))]):
     clips.append(os.path.join(work, f"clip{i}.mp4"))
     window_app.make_clip(clips[-1], CLIP_SECONDS, 300 + 60 * i, pattern)
-env = window_app.null_sound(work)
+env = window_app.app_sound(work)
 with window_app.xvfb() as display:
     centre = window_app.button_centre(rhymes, display, work, env)
     app = window_app.start_app(rhymes, window_app.data_folder(rhymes, work, clips), display, env)

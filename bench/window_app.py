@@ -2,8 +2,10 @@
 
 The app is started on a data folder with generated clips already cached as the rhymes'
 videos and is tapped through the X server (XTest), so that it plays on its own clock as a
-user's would; a scripted run would run its frames without pause. Sound goes to ALSA's null
-device for the app and for mpv alike.
+user's would; a scripted run would run its frames without pause. The video's sound goes to
+ALSA's null device for the app and for mpv alike; the app's own sound (music and effects) to
+SDL's dummy output, since ALSA's null device never blocks and SDL's mixing thread would spin
+on it, which no real device lets it do.
 """
 import contextlib, ctypes, json, os, shutil, subprocess, tempfile, time
 
@@ -39,6 +41,11 @@ def null_sound(work):
     with open(config, "w") as out:
         out.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
     return {"ALSA_CONFIG_PATH": config}
+
+
+def app_sound(work):
+    """The app's environment for null_sound()."""
+    return dict(null_sound(work), SDL_AUDIODRIVER="dummy")
 
 
 def bundle_catalogue(rhymes):
@@ -125,9 +132,10 @@ def start_app(rhymes, folder, display, env):
                             env=dict(os.environ, DISPLAY=display, **env))
 
 
-def start_mpv(clip, display, env, vo="x11", loop=False):
+def start_mpv(clip, display, env, vo="x11"):
     command = ["mpv", "--no-config", f"--vo={vo}", "--ao=alsa", f"--geometry={SIZE[0]}x{SIZE[1]}", clip]
-    if loop:
-        command.insert(1, "--loop-file=inf")
+    if vo == "gpu":
+        # mpv refuses Mesa's software GL unless told to take it.
+        command[1:1] = ["--gpu-sw", "--gpu-context=x11egl"]
     return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             env=dict(os.environ, DISPLAY=display, **env))

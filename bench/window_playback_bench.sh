@@ -3,9 +3,9 @@
 # Xvfb, in real time: the app (the clip cached as the first rhyme's video, its button
 # clicked through XTest; OpenGL and SDL's software renderer) against
 # `mpv --no-config --vo=x11` and, for reference, `mpv --no-config --vo=gpu` on Mesa's
-# software GL, in alternating rounds. The video's sound goes to ALSA's null device for both;
-# the app's own sound (music and effects, silent while a video plays) to SDL's dummy output,
-# since ALSA's null device never blocks and SDL's mixing thread would spin on it.
+# software GL, in alternating rounds. The video's sound goes to ALSA's null device for both
+# (the app's own sound to SDL's dummy output: see window_app.py). Under Xvfb, without a GPU,
+# the app's own choice of renderer is SDL's software one, as with SDL_RENDER_DRIVER=software.
 # Read while the clip plays (8 s from 1 s after the click or start): the highest resident
 # set of samples every half second, the CPU time of all threads, the highest thread count.
 # Prints "play <case>: <median MB> <lowest> <highest>", "play-cpu <case>: <median s> ..."
@@ -57,7 +57,7 @@ def mpv(vo):
     # An output that cannot start makes mpv quit at once: no figure.
     return measure(window_app.start_mpv(clip, display, sound, vo))
 
-app_env = dict(sound, SDL_AUDIODRIVER="dummy")
+app_env = window_app.app_sound(work)
 cases = {"ours": lambda: app(app_env), "ours-software": lambda: app(dict(app_env, SDL_RENDER_DRIVER="software")),
          "mpv-x11": lambda: mpv("x11"), "mpv-gpu": lambda: mpv("gpu")}
 with window_app.xvfb() as display:
