@@ -133,7 +133,9 @@ Run PlayOnThePlayerScreen() {
             },
             10, nullptr);
         runFor([] { return false; }, 3, nullptr);  // the pop-in settles
-        VideoSceneUIManager* screen = VideoSceneUIManager::instance;
+        engine::SceneObject* screenObject = world->Find("Canvas/VideoSceneUIManager");
+        VideoSceneUIManager* screen =
+            screenObject ? screenObject->GetComponent<VideoSceneUIManager>() : nullptr;
         if (!playlist || !screen || !Master::instance()) return {};
         Master::instance()->usersettings()->SetAutoPlayVal(false);
         auto* image = world->Find("Canvas/VideoPlayer/VideoPanel/Video")->GetComponent<gui::VideoImage>();

@@ -5,6 +5,7 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class AudioSource;
 class Sounds;
 class UserSetting;
 
@@ -31,4 +32,7 @@ public:
     virtual services::IPreferenceStore* preferences() = 0;
     virtual services::IRandom* random() = 0;
     virtual const services::IDateClock& dateClock() = 0;
+    // The background music's source, which the player and the break pause and play; null
+    // without the start scene's music object.
+    virtual AudioSource* musicSource() = 0;
 };

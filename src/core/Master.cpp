@@ -6,6 +6,7 @@
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
@@ -65,13 +66,20 @@ services::IPreferenceStore* Master::preferences() { return _platform.preferences
 services::IRandom* Master::random() { return _platform.random; }
 const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
 
+AudioSource* Master::musicSource() {
+    BackGroundMusic* tune = music.Get();
+    return tune ? tune->bgMusicSource.Get() : nullptr;
+}
+
+void Master::OnMusicSwitched(bool on) {
+    if (BackGroundMusic* tune = music.Get())
+        on ? tune->ResumeBackGroundMusic() : tune->PauseBackGroundMusic();
+}
+
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
         _usersettings = std::make_unique<UserSetting>(*analytics());
-        _usersettings->musicSwitched += [](bool on) {
-            if (auto* music = BackGroundMusic::instance.Get())
-                on ? music->ResumeBackGroundMusic() : music->PauseBackGroundMusic();
-        };
+        _usersettings->musicSwitched += engine::BindWeak(this, &Master::OnMusicSwitched);
     }
     return _usersettings.get();
 }
@@ -94,18 +102,16 @@ void Master::Start() {
 
 void Master::Init() {
     InitializeManagers();
-    // The music object registered itself when it was created, before this first frame.
-    if (auto* music = BackGroundMusic::instance.Get())
-        music->Initialize(*usersettings(), SceneDelegates::MainScene);
+    // The start scene made the music object with the hub, before this first frame.
+    if (BackGroundMusic* tune = music.Get()) tune->Initialize(*usersettings(), SceneDelegates::MainScene);
     LocalStorage::UpdateSessionCount();
     LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
     AppGlobalConst::Initialize();
 
     _promo = std::make_unique<promo::PromoApps>(*this, _platform);
-    _promo->promoLoaded += [self = handle<Master>()](const promo::PromoAppList& apps) {
-        if (auto* hub = self.Get()) hub->OnPromoLoaded(&apps);
-    };
+    _promo->promoLoaded += engine::BindWeak(
+        this, [](Master* hub, const promo::PromoAppList& apps) { hub->OnPromoLoaded(&apps); });
     _promo->LoadExisting();
 }
 
@@ -115,13 +121,10 @@ void Master::InitializeManagers() {
     AppGlobalConst::Initialize();
 
     SceneDelegates::Initialize();
-    auto self = handle<Master>();
-    SceneDelegates::onMainSceneLoaded += [self] {
-        if (auto* hub = self.Get()) hub->sounds()->SetAudioSources();
-    };
-    SceneDelegates::onMainSceneLoaded += [self] {
-        if (auto* hub = self.Get()) hub->messaging()->Initialize();
-    };
+    SceneDelegates::onMainSceneLoaded +=
+        engine::BindWeak(this, [](Master* hub) { hub->sounds()->SetAudioSources(); });
+    SceneDelegates::onMainSceneLoaded +=
+        engine::BindWeak(this, [](Master* hub) { hub->messaging()->Initialize(); });
 }
 
 engine::Task Master::LateInit() {

@@ -19,6 +19,7 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class BackGroundMusic;
 class CloudMessaging;
 class IDownloadService;
 class QbInternet;
@@ -51,6 +52,7 @@ public:
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
     const services::IDateClock& dateClock() override;
+    AudioSource* musicSource() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
@@ -91,12 +93,16 @@ public:
     void StopCoroutine(engine::TaskHandle routine) override;
 
     services::IReviewService* reviewManager = nullptr;
+    // Set by the start scene: the music the hub starts and switches with the setting.
+    engine::Handle<BackGroundMusic> music;
 
 protected:
     // The start sequence, once, on the first active frame.
     void Start() override;
 
 private:
+    void OnMusicSwitched(bool on);
+
     // The platform installed when the hub was made; every service the hub hands out
     // comes from it.
     services::Platform& _platform;

@@ -1,7 +1,7 @@
 // The background music: a persistent component that owns the music source, starts the
 // tune at app start when the music setting is on, and sets the volume on every load of
-// the main scene. Other parts pause and play the music through
-// BackGroundMusic::instance->bgMusicSource. Main thread only.
+// the main scene. The start scene hands it to the hub, which gives the other parts its
+// source to pause and play. Main thread only.
 #pragma once
 
 #include "device/AudioSource.h"

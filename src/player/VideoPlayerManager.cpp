@@ -107,11 +107,10 @@ void VideoPlayerManager::SetPlaybackFailed(FailCallback onFailed) {
 
 void VideoPlayerManager::Seek(float pct) {
     services::Log::Info("__________$$$$$$Seek**********");
-    auto* video = playback();
-    const double duration = video ? video->Duration() : 0;
+    const double duration = Duration();
     const double target = duration * pct;
     services::Log::Info("SEEEKING TO :- " + NumberText(target) + "  TOTAL TIME :- " + NumberText(duration));
-    if (video) video->Seek(target);
+    SeekToSeconds(target);
 }
 
 void VideoPlayerManager::SetNormalizedFrameTime(TimeChanged timeChanged) {
@@ -122,17 +121,23 @@ void VideoPlayerManager::SetSeekCompleted(Callback seekCompleted) {
     onSeekCompleted.Add(std::move(seekCompleted));
 }
 
-double VideoPlayerManager::GetSliderValue() const {
+double VideoPlayerManager::GetSliderValue() const { return Position() / Duration(); }
+
+double VideoPlayerManager::Position() const {
     auto* video = playback();
-    const double time = video ? video->CurrentTime() : 0;
-    const double duration = video ? video->Duration() : 0;
-    return time / duration;
+    return video ? video->CurrentTime() : 0;
 }
 
-std::string VideoPlayerManager::CurrentTime() const {
+double VideoPlayerManager::Duration() const {
     auto* video = playback();
-    return GetTimeFromSeconds(video ? video->CurrentTime() : 0.0);
+    return video ? video->Duration() : 0;
 }
+
+void VideoPlayerManager::SeekToSeconds(double seconds) {
+    if (auto* video = playback()) video->Seek(seconds);
+}
+
+std::string VideoPlayerManager::CurrentTime() const { return GetTimeFromSeconds(Position()); }
 
 std::string VideoPlayerManager::GetTimeFromSeconds(double seconds) {
     // Out-of-range lengths (no video, a broken file) read as zero rather than fail.

@@ -51,6 +51,10 @@ public:
 
     // Position ÷ length; not a number (or infinite) while the length is 0.
     double GetSliderValue() const;
+    // In seconds; 0 without a playback.
+    double Position() const;
+    double Duration() const;
+    void SeekToSeconds(double seconds);
     std::string CurrentTime() const;
     // "mm:ss" of the duration's minutes and seconds components; hours are dropped.
     static std::string GetTimeFromSeconds(double seconds);

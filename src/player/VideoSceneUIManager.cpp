@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "device/BackGroundMusic.h"
+#include "device/AudioSource.h"
 #include "device/SoundClips.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
@@ -40,9 +40,8 @@ void SetSprite(const engine::Handle<T>& image, const gui::SpritePtr& sprite) {
     if (auto* target = image.Get()) target->sprite = sprite;
 }
 
-void PauseMusic() {
-    if (auto* music = BackGroundMusic::instance.Get())
-        if (auto* source = music->bgMusicSource.Get()) source->Pause();
+void PauseMusic(const engine::Handle<IHubServices>& hub) {
+    if (AudioSource* music = hub ? hub->musicSource() : nullptr) music->Pause();
 }
 
 }  // namespace
@@ -169,7 +168,7 @@ void VideoSceneUIManager::ShowVideoPlayer() {
             // the video and the window: a portrait video fills a portrait window.
             fitter->gameObject().transform.Stretch();
         }
-        PauseMusic();
+        PauseMusic(hub);
         if (auto* border = playerBorder.Get()) border->SetActive(false);
         if (auto* panel = controlPanel.Get()) panel->SetActive(true);
         if (auto* anim = videoPanelAnim.Get()) anim->SetBool("Zoom", true);
@@ -224,8 +223,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
     IHubServices* services = hub.Get();
     UserSetting* settings = services ? services->usersettings() : nullptr;
     if (settings && settings->GetBGMusicVal()) {
-        if (auto* music = BackGroundMusic::instance.Get())
-            if (auto* source = music->bgMusicSource.Get()) source->Play();
+        if (AudioSource* music = services->musicSource()) music->Play();
     }
     if (auto* input = userInput.Get()) input->SetEnabled(false);
     if (auto* input = mainSceneUserInput.Get()) input->SetEnabled(true);

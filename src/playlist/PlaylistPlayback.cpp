@@ -8,7 +8,7 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "device/BackGroundMusic.h"
+#include "device/AudioSource.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
@@ -53,9 +53,8 @@ void PlayEffect(const engine::Handle<IHubServices>& hub, SoundClips clip) {
     if (Sounds* sounds = hub ? hub->sounds() : nullptr) sounds->PlayAudio(clip);
 }
 
-void PauseMusic() {
-    if (auto* music = BackGroundMusic::instance.Get())
-        if (auto* source = music->bgMusicSource.Get()) source->Pause();
+void PauseMusic(const engine::Handle<IHubServices>& hub) {
+    if (AudioSource* music = hub ? hub->musicSource() : nullptr) music->Pause();
 }
 
 int IndexOf(const std::vector<engine::Handle<MediaObject>>& list, const IMedia* media) {
@@ -131,7 +130,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
             if (AnalyticsScript* analytics = Analytics(hub))
                 analytics->SendEvent(AnalyticsConst::VIDEO_START, AnalyticsConst::VIDEO_START_PARAMETER,
                                      name);
-            PauseMusic();
+            PauseMusic(hub);
             PlayVideoIfNoAds(media);
             break;
         case MediaStatus::DOWNLOAD:

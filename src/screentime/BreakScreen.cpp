@@ -3,20 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "device/AudioSource.h"
-#include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "settings/UserSetting.h"
 
-namespace {
-
-AudioSource* Music() {
-    BackGroundMusic* music = BackGroundMusic::instance.Get();
-    return music ? music->bgMusicSource.Get() : nullptr;
+AudioSource* BreakScreen::Music() const {
+    IHubServices* services = hub.Get();
+    return services ? services->musicSource() : nullptr;
 }
-
-}  // namespace
 
 void BreakScreen::Show() {
     if (IsShown()) return;

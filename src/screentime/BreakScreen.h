@@ -21,7 +21,8 @@ public:
     static constexpr const char* MESSAGE = N_("See you tomorrow.");
     static constexpr float MUSIC_FADE_SECONDS = 2.0f;
 
-    // Set by the scene: what the grown-ups' button does, and the hub that says the message.
+    // Set by the scene: what the grown-ups' button does, and the hub that says the message
+    // and holds the music.
     std::function<void()> askGrownUp;
     engine::Handle<IHubServices> hub;
 
@@ -36,6 +37,9 @@ protected:
     void Update() override;
 
 private:
+    // The hub's background music; null without one.
+    AudioSource* Music() const;
+
     float _faded = 0;         // seconds of the fade gone
     float _musicVolume = -1;  // the music's volume before the fade; below 0 when not fading
 };

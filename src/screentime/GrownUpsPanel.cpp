@@ -68,10 +68,11 @@ void GrownUpsPanel::ToggleResume(gui::Toggle& toggle) {
 
 void GrownUpsPanel::ClearHistory() {
     Ask(N_("Clear history?"), N_("Forget what was watched: the week's minutes and the most watched?"),
-        N_("Clear"), [self = handle<GrownUpsPanel>(), shown = platform] {
-            if (services::IPlayHistory* plays = shown ? shown->history : nullptr) plays->Clear();
-            if (GrownUpsPanel* panel = self.Get()) panel->ShowSummary();
-        });
+        N_("Clear"), engine::BindWeak(this, [](GrownUpsPanel* panel) {
+            if (services::IPlayHistory* plays = panel->platform ? panel->platform->history : nullptr)
+                plays->Clear();
+            panel->ShowSummary();
+        }));
 }
 
 void GrownUpsPanel::DeleteVideo(const std::string& name) {

@@ -22,6 +22,10 @@ ScreenTime ScreenTimeKeeper::Today() const {
     return ScreenTime(*platform->preferences, *platform->dateClock);
 }
 
+void ScreenTimeKeeper::GiveExtraTime() {
+    if (Counts()) Today().GiveExtraTime();
+}
+
 void ScreenTimeKeeper::Start() {
     if (Counts() && Today().LimitReached()) EnterBreak();
 }

@@ -49,6 +49,8 @@ public:
     engine::Handle<gui::Image> warningPie;             // filled by the share of the five minutes left
     engine::Handle<gui::Text> warningText;
 
+    // Another ScreenTime::EXTRA_MINUTES for today: a break ends on the next frame.
+    void GiveExtraTime();
     // Whether the next video may start by itself: not once the limit is reached.
     bool MayPlayOn() const { return _phase == Phase::Counting; }
     Phase phase() const { return _phase; }

@@ -15,6 +15,7 @@
 #include "ui/DialogBase.h"
 #include "ui/GenericDialog.h"
 #include "ui/ParentalDialog.h"
+#include "ui/SettingsDialog.h"
 
 namespace ui::dialogs {
 
@@ -68,7 +69,8 @@ DialogBase* Dialogs::dialog(DialogType type) const {
     return slot ? slot->Get() : nullptr;
 }
 
-DialogBase* Dialogs::Create(const engine::Template& objectTemplate) {
+template <class Dialog>
+Dialog* Dialogs::Create(const engine::Template& objectTemplate) {
     if (!objectTemplate) {
         services::Log::Error("dialog template missing");
         return nullptr;
@@ -76,7 +78,7 @@ DialogBase* Dialogs::Create(const engine::Template& objectTemplate) {
     engine::SceneObject& object = world().Instantiate(objectTemplate, gameObject());
     // A dialog waits hidden for its first Show, whatever the template left it as.
     if (object.activeSelf()) object.SetActive(false);
-    auto* created = object.GetComponent<DialogBase>();
+    auto* created = object.GetComponent<Dialog>();
     if (!created) {
         services::Log::Error("dialog template without a dialog: " + object.name);
         return nullptr;
@@ -86,30 +88,34 @@ DialogBase* Dialogs::Create(const engine::Template& objectTemplate) {
 }
 
 void Dialogs::InitDialog(DialogType type) {
-    const engine::Template* objectTemplate = nullptr;
+    auto* slot = Slot(_dialogs, type);
+    if (!slot) return;
+    DialogBase* created = nullptr;
     switch (type) {
-        case DialogType::Settings:
-            objectTemplate = &settingsTemplate;
+        case DialogType::Settings: {
+            auto* settings = Create<SettingsDialog>(settingsTemplate);
+            _settingsDialog = engine::Handle<SettingsDialog>(settings);
+            created = settings;
             break;
+        }
         case DialogType::Feedback:
-            objectTemplate = &feedbackTemplate;
+            created = Create<DialogBase>(feedbackTemplate);
             break;
         case DialogType::RateUs:
-            objectTemplate = &rateUsTemplate;
+            created = Create<DialogBase>(rateUsTemplate);
             break;
         case DialogType::Promo:
-            objectTemplate = &promoTemplate;
+            created = Create<DialogBase>(promoTemplate);
             break;
+        default:
+            return;
     }
-    auto* slot = Slot(_dialogs, type);
-    if (!objectTemplate || !slot) return;
-    *slot = engine::Handle<DialogBase>(Create(*objectTemplate));
+    *slot = engine::Handle<DialogBase>(created);
 }
 
 void Dialogs::EnsureParentalDialog() {
-    if (_parentalDialog) return;
-    DialogBase* created = Create(parentalTemplate);
-    _parentalDialog = engine::Handle<ParentalDialog>(dynamic_cast<ParentalDialog*>(created));
+    if (!_parentalDialog)
+        _parentalDialog = engine::Handle<ParentalDialog>(Create<ParentalDialog>(parentalTemplate));
 }
 
 // Runs even when the last dialog is already closed, so its close sound plays again.
@@ -159,7 +165,7 @@ void Dialogs::ShowGenericDialog(const std::string& head, const std::string& cont
 void Dialogs::ShowGenericDialogDirect(const std::string& head, const std::string& content,
                                       const std::vector<misc::LabelledAction>& actions, bool showClose) {
     if (!_genericDialog)
-        _genericDialog = engine::Handle<GenericDialog>(dynamic_cast<GenericDialog*>(Create(genericTemplate)));
+        _genericDialog = engine::Handle<GenericDialog>(Create<GenericDialog>(genericTemplate));
     GenericDialog* generic = _genericDialog.Get();
     if (!generic) return;
     CloseLastDialog();
@@ -168,6 +174,15 @@ void Dialogs::ShowGenericDialogDirect(const std::string& head, const std::string
     generic->Show();
     SetOverlayStatus(true);
     isAnyDialogOpened = true;
+}
+
+void Dialogs::CloseGenericDialog() {
+    if (GenericDialog* generic = _genericDialog.Get()) generic->Close();
+}
+
+void Dialogs::ShowGrownUpsDirect() {
+    ShowDialogDirect(DialogType::Settings);
+    if (SettingsDialog* settings = _settingsDialog.Get()) settings->ShowGrownUps();
 }
 
 void Dialogs::OnDialogClosed() {

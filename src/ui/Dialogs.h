@@ -33,6 +33,7 @@ namespace ui::dialogs {
 class DialogBase;
 class GenericDialog;
 class ParentalDialog;
+class SettingsDialog;
 
 class Dialogs : public engine::Component, public IDialogManager {
 public:
@@ -67,6 +68,12 @@ public:
                            const std::vector<misc::LabelledAction>& actions, bool showClose);
     void ShowGenericDialogDirect(const std::string& head, const std::string& content,
                                  const std::vector<misc::LabelledAction>& actions, bool showClose);
+    // Closes the message dialog, when there is one: what a choice that only does
+    // something runs after it.
+    void CloseGenericDialog();
+    // The settings on their Grown-ups tab, at once: where a grown-up who passed the gate
+    // comes back to after a question or a choice.
+    void ShowGrownUpsDirect();
     // Every dialog's close reports here.
     void OnDialogClosed();
 
@@ -92,9 +99,13 @@ protected:
 private:
     void CloseLastDialog();
     void EnsureParentalDialog();
-    DialogBase* Create(const engine::Template& objectTemplate);
+    // The dialog of kind `Dialog` the template builds, hidden and handed this manager.
+    template <class Dialog>
+    Dialog* Create(const engine::Template& objectTemplate);
 
     std::array<engine::Handle<DialogBase>, 5> _dialogs;
+    // The Settings slot's dialog as what it is, for the tab it is shown on.
+    engine::Handle<SettingsDialog> _settingsDialog;
     engine::Handle<GenericDialog> _genericDialog;
     engine::Handle<ParentalDialog> _parentalDialog;
 };

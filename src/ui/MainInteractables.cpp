@@ -61,15 +61,12 @@ void MainInteractables::ClickQuit() {
     Dialogs* dialogs = dialogManager.Get();
     if (!dialogs) return;
     _gateAsksToQuit = true;
-    dialogs->ShowGenericDialog(N_("Quit?"), N_("Are you sure you want to quit?"),
-                               {misc::LabelledAction(N_("Yes"),
-                                                     [shared = dialogs->services] {
-                                                         if (IHubServices* hub = shared.Get())
-                                                             if (services::ISystem* system = hub->system())
-                                                                 system->Quit();
-                                                     }),
-                                misc::LabelledAction(N_("Cancel"), nullptr)},
-                               false);
+    auto quit = engine::BindWeak(dialogs->services, [](IHubServices* hub) {
+        if (services::ISystem* system = hub->system()) system->Quit();
+    });
+    dialogs->ShowGenericDialog(
+        N_("Quit?"), N_("Are you sure you want to quit?"),
+        {misc::LabelledAction(N_("Yes"), quit), misc::LabelledAction(N_("Cancel"), nullptr)}, false);
 }
 
 }  // namespace ui

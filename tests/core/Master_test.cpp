@@ -49,11 +49,13 @@ protected:
         platform.review = &review;
         platform.audio = &audio;
     }
-    // The start scene's music object, as the app's start scene carries it.
+    // The start scene's music object, handed to the hub as the app's start scene does.
     void AddMusicObject() {
         auto& object = world().CreateObject("BackGroundMusic");
         auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music, platform.audio);
-        object.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
+        auto& music = object.AddComponent<BackGroundMusic>();
+        music.bgMusicSource = source.handle<AudioSource>();
+        Master::instance()->music = music.handle<BackGroundMusic>();
     }
     ScriptedReview review;
     support::RecordingAudio audio;

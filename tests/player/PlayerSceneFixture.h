@@ -80,7 +80,7 @@ protected:
         RunFrames(3);
         ASSERT_NE(screen.playlist, nullptr);
         playlist = screen.playlist;
-        ui = VideoSceneUIManager::instance;
+        ui = screen.player;
         ASSERT_NE(ui, nullptr);
         video = videoFactory.last;  // null when the test installed another video backend
         if (platform.video == &videoFactory) {

@@ -59,11 +59,13 @@ TEST_F(UserSettingTest, TheMusicSwitchPausesAndPlaysTheMusicAtOnce) {
     platform.audio = &audio;
     auto& object = world().CreateObject("BackGroundMusic");
     auto& source = object.AddComponent<AudioSource>(AudioSource::Channel::Music, platform.audio);
-    object.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
+    auto& music = object.AddComponent<BackGroundMusic>();
+    music.bgMusicSource = source.handle<AudioSource>();
     source.SetClip(AudioClip{"BG", "/bundle/audioclips/BG.ogg"});
     source.Play();
 
-    // The hub connects its settings' music switch to the music.
+    // The hub connects its settings' music switch to the music it was handed.
+    Master::instance()->music = music.handle<BackGroundMusic>();
     UserSetting& hubSettings = *StartApp().usersettings();
     hubSettings.SetBGMusicVal(false);
     EXPECT_FALSE(audio.musicPlaying);

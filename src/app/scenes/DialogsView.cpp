@@ -175,8 +175,8 @@ void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialo
                                                          std::ref(toggle))](bool) { changed(); };
 }
 
-void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> playlist,
-                        engine::Handle<Master> hub) {
+void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manager,
+                        engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
     auto& dialog = root.AddComponent<SettingsDialog>();
     dialog.label_active_color = WHITE;
     dialog.label_inactive_color = INK;
@@ -266,7 +266,7 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Playlist> play
     Place(grownUpsPanel, {0, 140, W, H - 140});
     grownUpsPanel.SetActive(false);
     dialog.grownups_panel = grownUpsPanel.handle();
-    FillGrownUpsTab(grownUpsPanel, playlist, engine::Handle<ui::dialogs::DialogBase>(&dialog), hub);
+    FillGrownUpsTab(grownUpsPanel, playlist, manager, hub);
 }
 
 void FillRateUsDialog(engine::SceneObject& root) {
@@ -318,9 +318,10 @@ void FillFeedbackDialog(engine::SceneObject& root) {
 
 engine::Template MakeParentalDialogTemplate() { return DialogTemplate("ParentalDialog", FillParentalDialog); }
 engine::Template MakeGenericDialogTemplate() { return DialogTemplate("GenericDialog", FillGenericDialog); }
-engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
-    return DialogTemplate("SettingsDialog", [playlist, hub](engine::SceneObject& root) {
-        FillSettingsDialog(root, playlist, hub);
+engine::Template MakeSettingsDialogTemplate(engine::Handle<Dialogs> manager,
+                                            engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
+    return DialogTemplate("SettingsDialog", [manager, playlist, hub](engine::SceneObject& root) {
+        FillSettingsDialog(root, manager, playlist, hub);
     });
 }
 engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
@@ -341,8 +342,8 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
     auto& dialogs = root.AddComponent<Dialogs>();
     dialogs.overlay = engine::Handle<gui::Image>(overlay);
     dialogs.feedbackTemplate = MakeFeedbackDialogTemplate();
-    dialogs.settingsTemplate =
-        MakeSettingsDialogTemplate(engine::Handle<Playlist>(screen.playlist), screen.hub);
+    dialogs.settingsTemplate = MakeSettingsDialogTemplate(
+        engine::Handle<Dialogs>(dialogs), engine::Handle<Playlist>(screen.playlist), screen.hub);
     dialogs.parentalTemplate = MakeParentalDialogTemplate();
     dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
     dialogs.promoTemplate = MakePromoDialogTemplate(screen.hub);
@@ -354,9 +355,7 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
         const engine::Handle<Dialogs> manager(dialogs);
         CloudMessaging& messaging = *hub->messaging();
         messaging.ask = PushQuestions(manager);
-        messaging.offer = PushOffers(manager, [services = screen.hub] {
-            return services ? services->promoApps() : promo::PromoAppList();
-        });
+        messaging.offer = PushOffers(manager, engine::BindWeak(screen.hub, &Master::promoApps));
         messaging.afterDialogs = PushAfterDialogs(manager);
     }
     return dialogs;

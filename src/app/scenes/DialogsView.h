@@ -28,9 +28,10 @@ ui::dialogs::Dialogs& BuildDialogsView(MainScreen& screen);
 
 engine::Template MakeParentalDialogTemplate();
 engine::Template MakeGenericDialogTemplate();
-// The Grown-ups tab lists and deletes the videos `playlist` has cached and shows what the
-// hub's platform keeps.
-engine::Template MakeSettingsDialogTemplate(engine::Handle<Playlist> playlist, engine::Handle<Master> hub);
+// For `manager`: the Grown-ups tab asks its questions through it, lists and deletes the
+// videos `playlist` has cached and shows what the hub's platform keeps.
+engine::Template MakeSettingsDialogTemplate(engine::Handle<ui::dialogs::Dialogs> manager,
+                                            engine::Handle<Playlist> playlist, engine::Handle<Master> hub);
 engine::Template MakeRateUsDialogTemplate();
 engine::Template MakeFeedbackDialogTemplate();
 

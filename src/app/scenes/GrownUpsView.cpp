@@ -19,7 +19,6 @@
 #include "screentime/ScreenTime.h"
 #include "ui/Dialogs.h"
 #include "ui/LabelledAction.h"
-#include "ui/SettingsDialog.h"
 
 namespace scenes {
 
@@ -180,29 +179,16 @@ engine::SceneObject& AddScrollingColumn(engine::SceneObject& tab, GrownUpsPanel&
 
 // The question takes the settings' place, as "Delete all videos" does; either answer comes
 // back to this tab, so that a grown-up deleting several videos passes the gate once.
-GrownUpsPanel::Confirm AskInADialog(engine::Handle<ui::dialogs::DialogBase> dialog) {
-    return [dialog](const std::string& head, const std::string& question, const std::string& action,
-                    std::function<void()> onConfirmed) {
-        ui::dialogs::DialogBase* asking = dialog.Get();
-        ui::dialogs::Dialogs* dialogs = asking ? asking->manager.Get() : nullptr;
-        if (!dialogs) return;
-        using ui::dialogs::Dialogs;
-        auto back = [manager = engine::Handle<Dialogs>(dialogs)] {
-            Dialogs* current = manager.Get();
-            if (!current) return;
-            current->ShowDialogDirect(Dialogs::DialogType::Settings);
-            if (auto* settings = dynamic_cast<ui::dialogs::SettingsDialog*>(
-                    current->dialog(Dialogs::DialogType::Settings)))
-                settings->ShowGrownUps();
-        };
-        auto confirmed = [back, onConfirmed = std::move(onConfirmed)] {
-            onConfirmed();
-            back();
-        };
-        dialogs->ShowGenericDialogDirect(
-            head, question,
-            {misc::LabelledAction(action, confirmed, true), misc::LabelledAction(N_("Cancel"), back)}, false);
+void AskInADialog(ui::dialogs::Dialogs* dialogs, const std::string& head, const std::string& question,
+                  const std::string& action, std::function<void()> onConfirmed) {
+    auto back = engine::BindWeak(dialogs, &ui::dialogs::Dialogs::ShowGrownUpsDirect);
+    auto confirmed = [back, onConfirmed = std::move(onConfirmed)] {
+        onConfirmed();
+        back();
     };
+    dialogs->ShowGenericDialogDirect(
+        head, question,
+        {misc::LabelledAction(action, confirmed, true), misc::LabelledAction(N_("Cancel"), back)}, false);
 }
 
 // The language in use, named in itself, on a button that opens the list of every language;
@@ -254,7 +240,7 @@ void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
 }  // namespace
 
 void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
-                     engine::Handle<ui::dialogs::DialogBase> dialog, engine::Handle<Master> hub) {
+                     engine::Handle<ui::dialogs::Dialogs> dialogs, engine::Handle<Master> hub) {
     auto& panel = tab.AddComponent<GrownUpsPanel>();
     if (Master* services = hub.Get()) panel.platform = &services->platform();
     panel.choice_on_color = CHOICE_ON;
@@ -269,7 +255,7 @@ void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist
     AddMostWatched(column, panel);
     AddCacheList(column, panel);
     ConnectPlaylist(panel, playlist);
-    panel.confirm = AskInADialog(std::move(dialog));
+    panel.confirm = engine::BindWeak(std::move(dialogs), &AskInADialog);
 }
 
 }  // namespace scenes

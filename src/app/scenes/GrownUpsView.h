@@ -11,16 +11,16 @@ class SceneObject;
 class Master;
 class Playlist;
 namespace ui::dialogs {
-class DialogBase;
+class Dialogs;
 }
 
 namespace scenes {
 
 // Fills `tab` (940x520, by its top-left corner) with one column that scrolls; the panel's hooks reach the
 // videos through `playlist`, which may be absent (then no video is listed), and ask their
-// questions through the dialog manager of `dialog`, the dialog the tab is on; it shows and
+// questions through `dialogs`, the manager of the dialog the tab is on; it shows and
 // changes what the hub's platform keeps.
 void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
-                     engine::Handle<ui::dialogs::DialogBase> dialog, engine::Handle<Master> hub);
+                     engine::Handle<ui::dialogs::Dialogs> dialogs, engine::Handle<Master> hub);
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include "app/scenes/SceneStyle.h"
 #include "core/Master.h"
 #include "files/FileUtils.h"
+#include "platform/engine/BindWeak.h"
 #include "platform/engine/World.h"
 #include "platform/services/Tr.h"
 #include "platform/ui/Canvas.h"
@@ -60,7 +61,7 @@ gui::Slider& AddLoadingBar(engine::SceneObject& parent) {
 
 void FillPromoDialog(engine::SceneObject& root, const engine::Handle<Master>& hub) {
     auto& dialog = root.AddComponent<PromoDialog>();
-    dialog.findCatalogue = [hub] { return hub ? hub->promo() : nullptr; };
+    dialog.findCatalogue = engine::BindWeak(hub, &Master::promo);
     auto& panel = AddPanel(root, {PANEL_W, PANEL_H});
     OnClick(AddCloseButton(panel), static_cast<ui::dialogs::DialogBase&>(dialog),
             &ui::dialogs::DialogBase::Close);

@@ -39,82 +39,81 @@ gui::SpritePtr PromoPicture(const promo::PromoAppList& apps, const std::string& 
         if (app && app->googleUrl == link) return app->thumbnail();
     return nullptr;
 }
+
+// A banner still saying "downloading" would contradict the card.
+void CorrectDownloadingToast(Toast* toast) {
+    if (toast->IsShowing(VideoDownloadFlow::DOWNLOADING_TOAST))
+        toast->ShowToast(VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, {});
+}
+
+bool Ask(ui::dialogs::Dialogs* dialogs, const std::string& head, const std::string& text,
+         std::function<void()> onYes, std::function<void()> onNo) {
+    auto yes = engine::BindWeak(dialogs, &ui::dialogs::Dialogs::ShowGated, std::move(onYes));
+    auto no = [onNo = std::move(onNo),
+               close = engine::BindWeak(dialogs, &ui::dialogs::Dialogs::CloseGenericDialog)] {
+        if (onNo) onNo();
+        close();
+    };
+    dialogs->ShowGenericDialogDirect(
+        head, text, {misc::LabelledAction(N_("Yes"), yes), misc::LabelledAction(N_("No"), no)}, false);
+    return true;
+}
+
+bool Offer(ui::dialogs::Dialogs* dialogs, const std::function<promo::PromoAppList()>& promoApps,
+           const std::string& head, const std::string& text, const std::string& link,
+           std::function<void()> onOpen) {
+    if (dialogs->isAnyDialogOpened) return false;
+    auto open = engine::BindWeak(dialogs, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
+    dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction(N_("Open"), open)}, true);
+    if (auto* generic = dialogs->genericDialog())
+        generic->SetPicture(promoApps ? PromoPicture(promoApps(), link) : nullptr);
+    return true;
+}
+
+// A task still waiting runs on this manager and takes the new follow-up.
+bool AfterAllClosed(ui::dialogs::Dialogs* dialogs, const std::shared_ptr<AfterDialogs>& state,
+                    std::function<void()> then) {
+    state->then = std::move(then);
+    if (state->waiting) return true;
+    state->waiting = true;
+    dialogs->StartCoroutine(RunAfterDialogs(dialogs->handle<ui::dialogs::Dialogs>(), state));
+    return true;
+}
 }  // namespace
 
 VideoDownloadFlow::Hooks SceneHooks(Playlist& playlist, Toast& toast, Master& hub) {
-    auto self = playlist.handle<Playlist>();
     auto toastHandle = toast.handle<Toast>();
     auto services = hub.handle<Master>();
     return {
-        .buttons = engine::BindWeak(self, &Playlist::Buttons),
-        .downloader = [services] { return services ? services->downloader() : nullptr; },
-        .isOnline = [services] { return services && services->internet()->Status(); },
-        .showToast =
-            [toastHandle](const std::string& message) {
-                if (auto* shown = toastHandle.Get()) shown->ShowToast(message, {});
-            },
-        .playSound =
-            [services](SoundClips clip) {
-                if (auto* master = services.Get()) master->sounds()->PlayAudio(clip);
-            },
+        .buttons = engine::BindWeak(&playlist, &Playlist::Buttons),
+        .downloader = engine::BindWeak(services, &Master::downloader),
+        .isOnline = engine::BindWeak(services, [](Master* master) { return master->internet()->Status(); }),
+        .showToast = engine::BindWeak(
+            toastHandle, [](Toast* shown, const std::string& message) { shown->ShowToast(message, {}); }),
+        .playSound = engine::BindWeak(
+            services, [](Master* master, SoundClips clip) { master->sounds()->PlayAudio(clip); }),
         .refreshUpNext = nullptr,
         .downloadFailed =
-            [self, toastHandle](IMedia& media, bool networkError) {
-                Playlist* playlist = self.Get();
-                if (!playlist) return;
-                playlist->OnTappedDownloadFailed(media, networkError);
-                // A banner still saying "downloading" would contradict the card.
-                if (Toast* shown = toastHandle.Get();
-                    shown && shown->IsShowing(VideoDownloadFlow::DOWNLOADING_TOAST))
-                    shown->ShowToast(VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, {});
+            [failed = engine::BindWeak(&playlist, &Playlist::OnTappedDownloadFailed),
+             correctToast = engine::BindWeak(toastHandle, &CorrectDownloadingToast)](IMedia& media,
+                                                                                     bool networkError) {
+                failed(media, networkError);
+                correctToast();
             },
     };
 }
 
 CloudMessaging::AskHook PushQuestions(engine::Handle<ui::dialogs::Dialogs> manager) {
-    return [manager](const std::string& head, const std::string& text, std::function<void()> onYes,
-                     std::function<void()> onNo) {
-        ui::dialogs::Dialogs* dialogs = manager.Get();
-        if (!dialogs) return false;
-        auto yes = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onYes));
-        auto no = [manager, onNo = std::move(onNo)] {
-            if (onNo) onNo();
-            if (auto* current = manager.Get())
-                if (auto* generic = current->genericDialog()) generic->Close();
-        };
-        dialogs->ShowGenericDialogDirect(
-            head, text, {misc::LabelledAction(N_("Yes"), yes), misc::LabelledAction(N_("No"), no)}, false);
-        return true;
-    };
+    return engine::BindWeak(std::move(manager), &Ask);
 }
 
 CloudMessaging::OfferHook PushOffers(engine::Handle<ui::dialogs::Dialogs> manager,
                                      std::function<promo::PromoAppList()> promoApps) {
-    return
-        [manager, promoApps = std::move(promoApps)](const std::string& head, const std::string& text,
-                                                    const std::string& link, std::function<void()> onOpen) {
-            ui::dialogs::Dialogs* dialogs = manager.Get();
-            if (!dialogs || dialogs->isAnyDialogOpened) return false;
-            auto open = engine::BindWeak(manager, &ui::dialogs::Dialogs::ShowGated, std::move(onOpen));
-            dialogs->ShowGenericDialogDirect(head, text, {misc::LabelledAction(N_("Open"), open)}, true);
-            if (auto* generic = dialogs->genericDialog())
-                generic->SetPicture(promoApps ? PromoPicture(promoApps(), link) : nullptr);
-            return true;
-        };
+    return engine::BindWeak(std::move(manager), &Offer, std::move(promoApps));
 }
 
 CloudMessaging::AfterDialogsHook PushAfterDialogs(engine::Handle<ui::dialogs::Dialogs> manager) {
-    auto state = std::make_shared<AfterDialogs>();
-    return [manager, state](std::function<void()> then) {
-        ui::dialogs::Dialogs* dialogs = manager.Get();
-        if (!dialogs) return false;
-        state->then = std::move(then);
-        // A task still waiting runs on this manager and takes the new follow-up.
-        if (state->waiting) return true;
-        state->waiting = true;
-        dialogs->StartCoroutine(RunAfterDialogs(manager, state));
-        return true;
-    };
+    return engine::BindWeak(std::move(manager), &AfterAllClosed, std::make_shared<AfterDialogs>());
 }
 
 }  // namespace scenes

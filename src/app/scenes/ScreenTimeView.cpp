@@ -14,13 +14,10 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
-#include "platform/services/DateClock.h"
 #include "platform/services/Tr.h"
-#include "platform/services/VideoPlayback.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
@@ -28,9 +25,7 @@
 #include "screentime/ScreenTime.h"
 #include "screentime/ScreenTimeKeeper.h"
 #include "ui/Dialogs.h"
-#include "ui/GenericDialog.h"
 #include "ui/LabelledAction.h"
-#include "ui/SettingsDialog.h"
 
 namespace scenes {
 
@@ -84,31 +79,18 @@ BreakScreen& AddBreakScreen(engine::Scene& scene, gui::Image* sky) {
 }
 
 // The two choices a grown-up gets after the gate.
-void AskGrownUp(engine::Handle<Dialogs> dialogs, engine::Handle<IHubServices> hub) {
-    Dialogs* manager = dialogs.Get();
-    if (!manager) return;
-    auto closeChoices = [dialogs] {
-        if (Dialogs* d = dialogs.Get())
-            if (auto* generic = d->genericDialog()) generic->Close();
+void AskGrownUp(Dialogs* manager, engine::Handle<ScreenTimeKeeper> keeper) {
+    // A choice with an action leaves the dialog open.
+    auto moreTime = [give = engine::BindWeak(keeper, &ScreenTimeKeeper::GiveExtraTime),
+                     close = engine::BindWeak(manager, &Dialogs::CloseGenericDialog)] {
+        give();
+        close();
     };
     std::vector<misc::LabelledAction> actions = {
         {TrFill(TrN("%d more minute", "%d more minutes", ScreenTime::EXTRA_MINUTES),
                 {TrNumber(ScreenTime::EXTRA_MINUTES, 0)}),
-         [closeChoices, hub] {
-             if (IHubServices* services = hub.Get())
-                 if (auto* preferences = services->preferences())
-                     ScreenTime(*preferences, services->dateClock()).GiveExtraTime();
-             closeChoices();
-         }},
-        {N_("Change limit"),
-         [dialogs] {
-             Dialogs* d = dialogs.Get();
-             if (!d) return;
-             d->ShowDialogDirect(Dialogs::DialogType::Settings);
-             if (auto* settings =
-                     dynamic_cast<ui::dialogs::SettingsDialog*>(d->dialog(Dialogs::DialogType::Settings)))
-                 settings->ShowGrownUps();
-         }},
+         moreTime},
+        {N_("Change limit"), engine::BindWeak(manager, &Dialogs::ShowGrownUpsDirect)},
     };
     manager->ShowGenericDialog(
         N_("Time is up"),
@@ -186,15 +168,11 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     engine::SceneObject* video = screen.player ? screen.player->playerListenerObject.Get() : nullptr;
     auto adapter =
         engine::Handle<VideoPlayerManager>(video ? video->GetComponent<VideoPlayerManager>() : nullptr);
-    auto picture = engine::Handle<gui::VideoImage>(video ? video->GetComponent<gui::VideoImage>() : nullptr);
     auto playlistHandle = playlist.handle<Playlist>();
 
     engine::SceneObject* sky = screen.canvas->Find("Background");
     BreakScreen& breakScreen = AddBreakScreen(scene, sky ? sky->GetComponent<gui::Image>() : nullptr);
     breakScreen.hub = engine::Handle<IHubServices>(screen.hub);
-    breakScreen.askGrownUp = [dialogs = dialogs.handle<Dialogs>(), hub = breakScreen.hub] {
-        AskGrownUp(dialogs, hub);
-    };
 
     auto& watchers = scene.CreateObject("ScreenTime");
     auto& keeper = watchers.AddComponent<ScreenTimeKeeper>();
@@ -212,10 +190,10 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
         keeper.warningPie = engine::Handle<gui::Image>(clock.pie);
         keeper.warningText = engine::Handle<gui::Text>(clock.text);
     }
-    playlist.mayPlayOn = [keeperHandle = keeper.handle<ScreenTimeKeeper>()] {
-        ScreenTimeKeeper* k = keeperHandle.Get();
-        return !k || k->MayPlayOn();
-    };
+    // Without the keeper nothing limits the time.
+    playlist.mayPlayOn =
+        engine::BindWeakOr(true, keeper.handle<ScreenTimeKeeper>(), &ScreenTimeKeeper::MayPlayOn);
+    breakScreen.askGrownUp = engine::BindWeak(&dialogs, &AskGrownUp, keeper.handle<ScreenTimeKeeper>());
 
     auto& tracker = watchers.AddComponent<history::WatchTracker>();
     if (Master* hub = screen.hub.Get()) tracker.platform = &hub->platform();
@@ -224,18 +202,9 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
         return isOpen() ? currentName() : std::string();
     };
     tracker.isPlaying = keeper.isVideoPlaying;
-    tracker.position = [picture] {
-        gui::VideoImage* image = picture.Get();
-        return image && image->playback() ? image->playback()->CurrentTime() : 0.0;
-    };
-    tracker.duration = [picture] {
-        gui::VideoImage* image = picture.Get();
-        return image && image->playback() ? image->playback()->Duration() : 0.0;
-    };
-    tracker.seek = [picture](double seconds) {
-        gui::VideoImage* image = picture.Get();
-        if (image && image->playback()) image->playback()->Seek(seconds);
-    };
+    tracker.position = engine::BindWeak(adapter, &VideoPlayerManager::Position);
+    tracker.duration = engine::BindWeak(adapter, &VideoPlayerManager::Duration);
+    tracker.seek = engine::BindWeak(adapter, &VideoPlayerManager::SeekToSeconds);
     if (VideoPlayerManager* player = adapter.Get())
         player->SetMediaEndReached(engine::BindWeak(&tracker, &history::WatchTracker::OnVideoEnded));
 }

@@ -24,7 +24,9 @@ Master& BuildStartScene(engine::Scene& scene, const services::Platform& platform
     auto& hub = scene.CreateObject("Master").AddComponent<Master>();
     auto& music = scene.CreateObject("BackGroundMusic");
     auto& source = music.AddComponent<AudioSource>(AudioSource::Channel::Music, platform.audio);
-    music.AddComponent<BackGroundMusic>().bgMusicSource = source.handle<AudioSource>();
+    auto& tune = music.AddComponent<BackGroundMusic>();
+    tune.bgMusicSource = source.handle<AudioSource>();
+    hub.music = tune.handle<BackGroundMusic>();
     return hub;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"
+#include "player/VideoSceneUIManager.h"
 #include "support/AppStartFixture.h"
 #include "support/ErrorText.h"
 #include "support/FakeReachability.h"
@@ -29,6 +30,7 @@ namespace app_scene_testing {
 
 inline constexpr const char* VIDEO = "Canvas/VideoPlayer/VideoPanel/Video";
 inline constexpr const char* BAR = "Canvas/VideoPlayer/ControlBar";
+inline constexpr const char* PLAYER_SCREEN = "Canvas/VideoSceneUIManager";
 // The video's colour: found nowhere else on the player.
 inline constexpr uint8_t R = 255, G = 0, B = 255;
 
@@ -103,6 +105,11 @@ protected:
         std::optional<gui::ImageData> shot = gui::DecodeImageFile(file);
         EXPECT_TRUE(shot);
         return shot ? std::move(*shot) : gui::ImageData{};
+    }
+
+    // The player screen's controller in the scene the hub loaded.
+    VideoSceneUIManager& PlayerScreen() {
+        return *world().Find(PLAYER_SCREEN)->GetComponent<VideoSceneUIManager>();
     }
 
     bool BarShown() {

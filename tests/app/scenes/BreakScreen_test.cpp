@@ -77,7 +77,8 @@ TEST_F(AtTheLimitTest, TheMusicFadesOutOverTwoSecondsAndStaysOffUntilTheBreakEnd
     RunFrames(2);
     ASSERT_TRUE(world().Find(BREAK)->activeSelf());
     EXPECT_EQ(Said("BREAKTIME"), 1);
-    const float full = BackGroundMusic::instance->mainSceneVolume;
+    BackGroundMusic& music = *world().Find("BackGroundMusic")->GetComponent<BackGroundMusic>();
+    const float full = music.mainSceneVolume;
     RunFor(1.0);
     EXPECT_TRUE(audio.musicPlaying);
     EXPECT_NEAR(audio.musicVolume, full / 2, full * 0.1f);
@@ -85,7 +86,7 @@ TEST_F(AtTheLimitTest, TheMusicFadesOutOverTwoSecondsAndStaysOffUntilTheBreakEnd
     EXPECT_FALSE(audio.musicPlaying);
 
     // Whatever starts the tune again under the break, it stops.
-    BackGroundMusic::instance->ResumeBackGroundMusic();
+    music.ResumeBackGroundMusic();
     RunFrames(2);
     EXPECT_FALSE(audio.musicPlaying);
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "AppSceneFixture.h"
-#include "player/VideoSceneUIManager.h"
 
 namespace {
 
@@ -31,14 +30,14 @@ TEST_F(PlayerPictureTest, TheControlBarNeverCoversThePictureInAnyWindow) {
         EXPECT_LE(shown.bottom, BarTop() + 1);
 
         // Paused: the bar stays up and the picture above it.
-        VideoSceneUIManager::instance->OnPlayPauseButtonClicked();
+        PlayerScreen().OnPlayPauseButtonClicked();
         RunFor(7.0);
         ASSERT_TRUE(BarShown());
         EXPECT_LE(DrawnPicture().bottom, BarTop() + 1);
 
         // Playing on, the bar hides: the picture is back at its full size, fitted to the
         // whole window and centred.
-        VideoSceneUIManager::instance->OnPlayPauseButtonClicked();
+        PlayerScreen().OnPlayPauseButtonClicked();
         RunFor(6.0);
         ASSERT_FALSE(BarShown());
         const Box hidden = DrawnPicture();
@@ -62,7 +61,7 @@ TEST_F(PlayerPictureTest, TheControlBarNeverCoversThePictureInAnyWindow) {
         EXPECT_GT(image->bottomClearance, between);
         EXPECT_LE(DrawnPicture().bottom, BarTop() + 1);
 
-        VideoSceneUIManager::instance->OnHomeButtonClicked();
+        PlayerScreen().OnHomeButtonClicked();
         RunFor(0.5);
     }
 }
@@ -88,7 +87,7 @@ TEST_F(PlayerPictureTest, AVideoOfAnyShapeIsFittedToTheWholeWindow) {
         const Box box = DrawnPicture();
         EXPECT_NEAR(box.right - box.left, c.expectW, 2);
         EXPECT_NEAR(box.bottom - box.top, c.expectH, 2);
-        VideoSceneUIManager::instance->OnHomeButtonClicked();
+        PlayerScreen().OnHomeButtonClicked();
         RunFor(0.5);
     }
 }

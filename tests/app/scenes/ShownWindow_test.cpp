@@ -302,7 +302,8 @@ TEST_P(ShownWindowTest, TheControlsHideOverAStillPictureAsAFrameInFullWould) {
     video->QueueFrame(0x33, 0x66, 0xcc);
     video->Push(services::VideoEventKind::FirstFrameReady);
     Steps("player", 6);
-    VideoSceneUIManager* ui = VideoSceneUIManager::instance;
+    engine::SceneObject* screen = world().Find("Canvas/VideoSceneUIManager");
+    VideoSceneUIManager* ui = screen ? screen->GetComponent<VideoSceneUIManager>() : nullptr;
     ASSERT_TRUE(ui && ui->IsVideoPlayerOpened());
     EXPECT_EQ(ui->videoPlayerControlAnim->GetInteger("VideoPlayerControl"), 0) << "the controls did not hide";
     EXPECT_GE(stepsInParts, 1) << "too few frames were presented in parts to tell";

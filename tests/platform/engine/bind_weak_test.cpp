@@ -62,5 +62,18 @@ TEST_F(EngineTest, WeakCallbackAnswersTheResultOrAnEmptyOneOnceItsObjectIsGone) 
     EXPECT_EQ(name(), "");
 }
 
+TEST_F(EngineTest, WeakCallbackCanAnswerAGivenValueOnceItsObjectIsGone) {
+    Target& target = world.CreateObject("T").AddComponent<Target>();
+    // A step that is no method of the object, and a question whose answer without it is yes.
+    const std::function<bool(size_t)> moreThan = engine::BindWeakOr(
+        true, &target, [](const Target* t, size_t count) { return t->calls.size() > count; });
+    EXPECT_FALSE(moreThan(0));
+    target.calls.push_back("one");
+    EXPECT_TRUE(moreThan(0));
+    EXPECT_FALSE(moreThan(1));
+    world.Destroy(target.gameObject());
+    EXPECT_TRUE(moreThan(1));
+}
+
 }  // namespace
 }  // namespace engine_test
