@@ -161,7 +161,7 @@ compared("Play a 10 s 720p30 clip, CPU s (reference: a bare libmpv software rend
 compared("Play a 10 s 720p30 clip, CPU s (reference: mpv --vo=null, decoding only, nothing on a screen)", video("ours_cpu_s"),
          video("vo_null_cpu_s"), lambda v: f"{v:.2f}")
 dropped = (video("ours_dropped"), video("sw_loop_dropped"))
-row("Play a 10 s 720p30 clip, frames dropped of 300 (peer: bare libmpv)", dropped[0], dropped[1],
+row("Play a 10 s 720p30 clip, frames dropped of 300 (reference: bare libmpv)", dropped[0], dropped[1],
     None, lambda v: f"{v:.0f}")
 
 # Playing in a real window, in real time, against the real mpv in the same window size.
@@ -208,7 +208,7 @@ for where, label in (("window", "OpenGL"), ("window-software", "SDL software ren
     for peer, peer_label in (("mpv", "mpv --idle --force-window"), ("xterm", "xterm")):
         against(f"At rest on the grid in a 1280x720 Xvfb window ({label}), resident MB (peer: {peer_label})",
                 rest.get(f"rest {where} rss"), rest.get(f"rest {peer} rss"))
-    against(f"At rest in a window ({label}) against headless, resident MB (peer: headless)",
+    against(f"At rest in a window ({label}) against headless, resident MB (reference: headless)",
             rest.get(f"rest {where} rss"), rest.get("rest headless rss"))
 
 # The grid of a 10,000-row catalogue against the bundled one, whole app, headless.
@@ -217,7 +217,7 @@ for large, bundled, label, digits in (
         ("rest 10000 rows rss", "rest headless rss", "resident MB at rest", 3),
         ("rest 10000 rows anon", "rest headless anon", "anonymous MB at rest", 3),
         ("idle 10000 rows cpu", "idle 8 rows cpu", "CPU at rest, % of a core", 2)):
-    against(f"Catalogue of 10,000 rows: {label} (peer: the bundled 8 rows)", rest.get(large), rest.get(bundled),
+    against(f"Catalogue of 10,000 rows: {label} (reference: the bundled 8 rows)", rest.get(large), rest.get(bundled),
             digits)
 
 startup = spreads("startup.txt", r"startup (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
@@ -234,10 +234,10 @@ promo_spread = lambda side: (promo(side + "_ms"), promo(side + "_ms_lowest"), pr
 against("Ten promo images, 100 ms server delay, ms (reference: the same one after another)", promo_spread("batch"),
         promo_spread("sequential"))
 large = lambda key: counter("promo_batch_bench", "BM_PromoBatchOfLargeImagesPeakMemory/iterations:1", key)
-compared("Batch of six 4096x4096 promo images, peak resident MB added (peer: one decoded image)",
+compared("Batch of six 4096x4096 promo images, peak resident MB added (reference: one decoded image)",
          large("peak_added_MB"), large("one_image_MB"), lambda v: f"{v:.0f}")
 whole = lambda key: counter("promo_batch_bench", "BM_PromoListOfTwelveLargeAppsPeakMemory/iterations:1", key)
-compared("Promo list of 12 apps, 4096x4096 thumbnails and images, read and shown, peak resident MB added (peer: the 96 MB bound)",
+compared("Promo list of 12 apps, 4096x4096 thumbnails and images, read and shown, peak resident MB added (reference: the 96 MB bound)",
          whole("peak_added_MB"), whole("bound_MB"), lambda v: f"{v:.0f}")
 
 # Grid of 10,000 buttons.
@@ -248,12 +248,12 @@ for case, label in (("at_rest", "at rest"), ("scrolling", "scrolling"), ("at_res
     ms = counter("grid_bench", f"BM_GridFrame/{case}/iterations:600", "median_frame_ms")
     row(f"Grid: median frame, {label}", duration(ms / 1e3 if ms is not None else None))
 grid = spreads("grid.txt", r"BM_GridFrame/(\S+)/iterations:600 median_frame_ms:\s+([\d.e-]+) ([\d.e-]+) ([\d.e-]+)")
-against("Grid of 10,000 rows: median drawn frame while scrolling, ms (peer: 8 rows)", grid.get("scrolling"),
+against("Grid of 10,000 rows: median drawn frame while scrolling, ms (reference: 8 rows)", grid.get("scrolling"),
         grid.get("scrolling_8_rows"))
 
 # Engine frame loop.
 engine = lambda name: seconds("engine_bench", name)
-compared("Engine: frame with 10,000 sleeping tasks (peer: empty frame)",
+compared("Engine: frame with 10,000 sleeping tasks (reference: an empty frame)",
          engine("BM_FrameWithSleepingTasks/10000"), engine("BM_FrameWithSleepingTasks/0"), duration)
 row("Engine: frame with 1,000 tasks resuming every frame",
     duration(engine("BM_FrameWithTasksResumingEveryFrame/1000")))
@@ -271,7 +271,7 @@ for name, label in (("BM_SetInt", "write an int (committed)"), ("BM_GetInt", "re
 summary = lambda plays, days: seconds("watch_summary_bench", f"BM_SummaryOfPlays/plays:{plays}/days:{days}")
 for days, label in ((400, "spread over 400 days"), (7, "all in the last 7 days")):
     ours, empty = summary(100000, days), summary(0, 7)
-    compared(f"Grown-ups tab summary with 100,000 plays {label}, ms (peer: an empty history)",
+    compared(f"Grown-ups tab summary with 100,000 plays {label}, ms (reference: an empty history)",
              ours and ours * 1e3, empty and empty * 1e3, lambda v: f"{v:.3g}")
 
 # Offscreen software renderer.
@@ -313,8 +313,8 @@ with open(results, "w") as out:
     out.write(f"Measured {datetime.date.today().isoformat()} on {os.cpu_count()} cores ({cpu}) by "
               "`bench/run-all.sh` (Release build). Times are per operation; a dash means the figure "
               "has no peer. Figures with a range are the median of alternating rounds of ours and "
-              "the peer, lowest–highest in brackets. A reference is not a program a user would run "
-              "instead: it shows a floor. For MB/s higher is better, for everything else lower.\n\n")
+              "the peer, lowest–highest in brackets. A peer is a program a user would run instead; "
+              "a reference is not: it shows a floor, a bound or the same app in another setting. For MB/s higher is better, for everything else lower.\n\n")
     out.write("\n".join(table) + "\n")
 PY
 echo "written to $here/RESULTS.md" >&2
