@@ -26,14 +26,18 @@
 #include <utility>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "files/BatchDownload.h"
+#include "files/FileUtils.h"
 #include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
-#include "platform/ui/ImageCodec.h"
 #include "promo/PromoApps.h"
 #include "promo/PromoJson.h"
+#include "settings/AppGlobalConst.h"
 
 extern char** environ;
 
@@ -86,16 +90,19 @@ private:
     int _port = -1;
 };
 
-services::Platform HttpOnly(services::IHttpClient& http) {
+services::Platform HttpOnly(services::IHttpClient& http, const services::IImageCodec& images) {
     services::Platform platform;
     platform.http = &http;
+    platform.images = &images;
     return platform;
 }
 
-// Real HTTP installed, and a world in real time with an object to run the batches on.
+// Real HTTP and images installed, and a world in real time with an object to run the
+// batches on.
 struct Session {
     backends::CurlHttpClient http;
-    services::Platform platform = HttpOnly(http);
+    backends::SdlImageCodec images;
+    services::Platform platform = HttpOnly(http, images);
     const services::Platform::Installation installed = services::Platform::Install(platform);
     engine::World world{std::make_unique<engine::RealClock>()};
     Owner& owner = world.CreateObject("Owner").AddComponent<Owner>();
@@ -143,7 +150,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
     for (auto _ : state) {
         int finished = 0;
         auto start = std::chrono::steady_clock::now();
-        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http)
+        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http, session.platform.images)
                                  .Download(
                                      nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
                                      [&](const std::string&) { ++finished; }));
@@ -153,7 +160,7 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         for (const std::string& url : urls) {
             finished = 0;
-            owner.StartCoroutine(files::BatchDownload({url}, session.platform.http)
+            owner.StartCoroutine(files::BatchDownload({url}, session.platform.http, session.platform.images)
                                      .Download(
                                          nullptr, [&](std::vector<files::EncodedImage>) { ++finished; },
                                          [&](const std::string&) { ++finished; }));
@@ -210,7 +217,7 @@ void BM_PromoBatchOfLargeImagesPeakMemory(benchmark::State& state) {
         ResetPeak();
         const double before = PeakResidentMb();
         bool finished = false;
-        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http)
+        owner.StartCoroutine(files::BatchDownload(urls, session.platform.http, session.platform.images)
                                  .Download(
                                      nullptr,
                                      [&](std::vector<files::EncodedImage> images) {
@@ -234,6 +241,7 @@ void BM_PromoListOfTwelveLargeAppsPeakMemory(benchmark::State& state) {
     fs::create_directories(cache / promo::PromoApps::CACHE_FOLDER);
     Session session;
     session.platform.cacheFolder = cache;
+    FileUtils files{session.platform.dataFolder, session.platform.bundle, session.platform.images};
     {
         // A gradient: the pixels cost what any picture of this size costs once decoded.
         gui::ImageData image;
@@ -254,9 +262,13 @@ void BM_PromoListOfTwelveLargeAppsPeakMemory(benchmark::State& state) {
         std::ofstream(cache / promo::PromoApps::CACHE_FILE) << promo::CacheJson(apps);
     }
 
+    // Loading reads no preference; the constants are what a catalogue is made with.
+    auto preferences = backends::SqlitePreferenceStore::Open(cache);
+    if (!preferences) return state.SkipWithError(preferences.error().message.c_str());
+    const AppGlobalConst constants(**preferences, nullptr, build_config::CDN_BASE_URL);
     double added = 0;
     for (auto _ : state) {
-        promo::PromoApps catalogue(session.owner, session.platform);
+        promo::PromoApps catalogue(session.owner, session.platform, files, constants);
         bool delivered = false, loaded = false;
         catalogue.promoLoaded += [&](const promo::PromoAppList&) { delivered = true; };
         ResetPeak();

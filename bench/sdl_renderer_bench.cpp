@@ -3,8 +3,8 @@
 // rasterising, PNG decoding.
 #include <benchmark/benchmark.h>
 
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlWindow.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "FuzzSupport.h"
 #include "files/FileUtils.h"
 #include "files/IMedia.h"
-#include "platform/services/Platform.h"
 #include "platform/ui/TextCut.h"
 #include "playlist/MediaButtonInfo.h"
 #include "playlist/MediaObject.h"
@@ -57,9 +56,6 @@ void CheckExtension(const std::string& url) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
-    static services::Platform platform;
-    platform.dataFolder = "/fuzz/data";
-    static auto installed = services::Platform::Install(platform);
     return 0;
 }
 
@@ -69,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckExtension(text);
 
     const VideoPlayerData catalogue = ParseVideoPlayerData(text);
-    const std::filesystem::path root = FileUtils::GetCacheRootPath();
+    const FileUtils files{"/fuzz/data", nullptr, nullptr};
+    const std::filesystem::path root = files.GetCacheRootPath();
     std::set<std::string> names;
     for (const MediaButtonInfo& row : catalogue.mediaButtonInfo) {
         FUZZ_CHECK(names.insert(row.fileDownloadName).second, "no two rows share a cached video");
@@ -82,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckColor(row.colorCodeForThumbBG);
         CheckExtension(row.mediaDownloadableUrl);
         for (const char* extension : {".webm", ".mp4"}) {
-            const std::filesystem::path file =
-                FileUtils::GetVideoFilePath(Row(row.fileDownloadName, extension));
+            const std::filesystem::path file = files.GetVideoFilePath(Row(row.fileDownloadName, extension));
             FUZZ_CHECK(file.parent_path().parent_path() == root,
                        "a video lies in its folder below the cache root");
             FUZZ_CHECK(file.filename() == row.fileDownloadName + extension, "a video's file is its name");

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/backends/sdl/ImageHeader.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto header = backends::ReadImageHeader(data, size);

@@ -109,7 +109,7 @@ int RunApp(const Options& options, const AppDriver& drive) {
 
     int exitCode = 0;
     const ScriptEnvironment environment{*world, [&loop] { loop.RunOneFrame(); }, &renderer,
-                                        &services.preferences()};
+                                        &services.preferences(), services.platform().dateClock};
     if (drive) {
         exitCode = drive(environment);
     } else if (scripted) {

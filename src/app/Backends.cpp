@@ -16,6 +16,7 @@
 #include "platform/backends/remote/JsonRemoteSettings.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlFrameLoop.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlSystem.h"
 #include "platform/backends/sqlite/SqlitePlayHistory.h"
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
@@ -53,6 +54,7 @@ struct Backends::Services {
     std::unique_ptr<backends::IfaddrsReachability> reachability;
     std::unique_ptr<backends::MtRandom> random;
     backends::SystemDateClock dateClock;
+    backends::SdlImageCodec images;
     std::unique_ptr<backends::UrlOpener> urlOpener;
     std::unique_ptr<backends::SdlSystem> system;
 };
@@ -114,6 +116,7 @@ services::ErrorOr<std::unique_ptr<Backends>> Backends::Create(const BackendSetti
     p.random = built.random.get();
     p.history = built.history.get();
     p.dateClock = &built.dateClock;
+    p.images = &built.images;
     p.bundle = settings.bundle;
     p.language = built.language.get();
     p.dataFolder = folders.data;

@@ -38,8 +38,9 @@ namespace gui {
 class Renderer;
 }
 namespace services {
+class IDateClock;
 class IPreferenceStore;
-}
+}  // namespace services
 
 namespace app {
 
@@ -49,6 +50,7 @@ struct ScriptEnvironment {
     std::function<void()> runFrame;
     gui::Renderer* renderer = nullptr;  // null: screenshots fail
     services::IPreferenceStore* preferences = nullptr;
+    const services::IDateClock* dateClock = nullptr;
 };
 
 class ScriptDriver {

@@ -14,7 +14,6 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "platform/services/DateClock.h"
-#include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Text.h"
@@ -118,9 +117,8 @@ bool PictureAboveControls(engine::World& world) {
     return picture.y + picture.height <= engine::WorldRect(*bar).y + 1;
 }
 
-ScreenTime Today() {
-    const services::Platform& platform = services::Platform::Current();
-    return ScreenTime(*platform.preferences, *platform.dateClock);
+ScreenTime Today(const ScriptEnvironment& environment) {
+    return ScreenTime(*environment.preferences, *environment.dateClock);
 }
 
 std::string Digits(const std::vector<int>& digits) {
@@ -221,7 +219,7 @@ int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>
     _env.emplace(environment);
     _driver.emplace(environment, _driverOutput);
     // The limit and the count as they were: a data folder given to the tour keeps its own.
-    const int limit = Today().LimitMinutes(), seconds = Today().SecondsToday();
+    const int limit = Today(environment).LimitMinutes(), seconds = Today(environment).SecondsToday();
     int failed = 0;
     for (const Step& step : steps) {
         Outcome outcome = (this->*step.run)();
@@ -231,8 +229,8 @@ int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>
             break;
         }
     }
-    Today().SetLimitMinutes(limit);
-    services::IPreferenceStore& store = *services::Platform::Current().preferences;
+    Today(environment).SetLimitMinutes(limit);
+    services::IPreferenceStore& store = *environment.preferences;
     store.SetInt(ScreenTime::SECONDS_KEY, seconds);
     store.Save();
     return failed;
@@ -366,8 +364,8 @@ Tour::Outcome Tour::PauseRhyme() {
 
 Tour::Outcome Tour::WarnOfBreak() {
     engine::World& world = _env->world;
-    Today().SetLimitMinutes(TOUR_LIMIT);
-    Today().AddSeconds(TOUR_LIMIT * 60 - 4 * 60 - 30 - Today().SecondsToday());
+    Today(*_env).SetLimitMinutes(TOUR_LIMIT);
+    Today(*_env).AddSeconds(TOUR_LIMIT * 60 - 4 * 60 - 30 - Today(*_env).SecondsToday());
     Command("press Space");
     if (!RunUntilRealTime([&] { return VideoPlaying(world) && ActiveAt(world, WARNING_CLOCK); },
                           STEP_TIMEOUT_SECONDS))
@@ -386,8 +384,8 @@ Tour::Outcome Tour::ShowBreak() {
             return services::Fail("could not close the gate: " + tapped.error().message);
         RunFor(SETTLE_SECONDS);
     }
-    Today().SetLimitMinutes(TOUR_LIMIT);
-    Today().AddSeconds(TOUR_LIMIT * 60 - Today().SecondsToday());
+    Today(*_env).SetLimitMinutes(TOUR_LIMIT);
+    Today(*_env).AddSeconds(TOUR_LIMIT * 60 - Today(*_env).SecondsToday());
     if (!RunUntil([&] { return ActiveAt(world, BREAK_SCREEN); }, STEP_TIMEOUT_SECONDS))
         return services::Fail("used up today's limit, but no break screen came");
     RunFor(SETTLE_SECONDS);

@@ -1,11 +1,13 @@
 #include "core/Master.h"
 
+#include "BuildConfig.h"
 #include "analytics/AnalyticsScript.h"
 #include "core/SceneDelegates.h"
 #include "device/BackGroundMusic.h"
 #include "device/QbInternet.h"
 #include "device/Sounds.h"
 #include "files/DownloadService.h"
+#include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/services/DateClock.h"
 #include "platform/services/Log.h"
@@ -33,7 +35,9 @@ void ScreenSettings(services::ISystem* system) {
 
 }  // namespace
 
-Master::Master() : _platform(services::Platform::Current()) {}
+Master::Master()
+    : _platform(services::Platform::Current()),
+      _files(std::make_unique<FileUtils>(_platform.dataFolder, _platform.bundle, _platform.images)) {}
 Master::~Master() = default;
 
 AnalyticsScript* Master::analytics() {
@@ -57,7 +61,7 @@ QbInternet* Master::internet() {
 }
 
 Sounds* Master::sounds() {
-    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio);
+    if (!_sounds) _sounds = std::make_unique<Sounds>(*usersettings(), _platform.audio, *_files, _platform.language);
     return _sounds.get();
 }
 
@@ -65,6 +69,14 @@ services::ISystem* Master::system() { return _platform.system; }
 services::IPreferenceStore* Master::preferences() { return _platform.preferences; }
 services::IRandom* Master::random() { return _platform.random; }
 const services::IDateClock& Master::dateClock() { return *_platform.dateClock; }
+const services::Language* Master::language() { return _platform.language; }
+
+AppGlobalConst& Master::appGlobalConst() {
+    if (!_appGlobalConst)
+        _appGlobalConst = std::make_unique<AppGlobalConst>(*_platform.preferences, _platform.remoteSettings,
+                                                           build_config::CDN_BASE_URL);
+    return *_appGlobalConst;
+}
 
 AudioSource* Master::musicSource() {
     BackGroundMusic* tune = music.Get();
@@ -78,7 +90,7 @@ void Master::OnMusicSwitched(bool on) {
 
 UserSetting* Master::usersettings() {
     if (!_usersettings) {
-        _usersettings = std::make_unique<UserSetting>(*analytics());
+        _usersettings = std::make_unique<UserSetting>(*_platform.preferences, *analytics());
         _usersettings->musicSwitched += engine::BindWeak(this, &Master::OnMusicSwitched);
     }
     return _usersettings.get();
@@ -93,7 +105,8 @@ void Master::Start() {
 
     // At most once per installation, whatever the prompt's outcome.
     auto& preferences = *_platform.preferences;
-    if (LocalStorage::GetDaysSinceInstalled() >= nuv::remote::RemoteService::NATIVE_REVIEW_PERIOD() &&
+    if (LocalStorage(preferences).GetDaysSinceInstalled() >=
+            nuv::remote::RemoteService(_platform.remoteSettings).NATIVE_REVIEW_PERIOD() &&
         preferences.GetInt(SHOW_RATING, 0) == 0) {
         Component::StartCoroutine(ShowInAppRatus(), "ShowInAppRatus");
         preferences.SetInt(SHOW_RATING, 1);
@@ -103,13 +116,15 @@ void Master::Start() {
 void Master::Init() {
     InitializeManagers();
     // The start scene made the music object with the hub, before this first frame.
-    if (BackGroundMusic* tune = music.Get()) tune->Initialize(*usersettings(), SceneDelegates::MainScene);
-    LocalStorage::UpdateSessionCount();
-    LocalStorage::UpdateDaysSinceInstalled(dateClock().UtcNow());
+    if (BackGroundMusic* tune = music.Get())
+        tune->Initialize(*usersettings(), *_files, SceneDelegates::MainScene);
+    LocalStorage storage(*_platform.preferences);
+    storage.UpdateSessionCount();
+    storage.UpdateDaysSinceInstalled(dateClock().UtcNow());
     ScreenSettings(system());
-    AppGlobalConst::Initialize();
+    appGlobalConst().Initialize();
 
-    _promo = std::make_unique<promo::PromoApps>(*this, _platform);
+    _promo = std::make_unique<promo::PromoApps>(*this, _platform, *_files, appGlobalConst());
     _promo->promoLoaded += engine::BindWeak(
         this, [](Master* hub, const promo::PromoAppList& apps) { hub->OnPromoLoaded(&apps); });
     _promo->LoadExisting();
@@ -118,7 +133,7 @@ void Master::Init() {
 void Master::InitializeManagers() {
     usersettings()->Initialize(dateClock().UtcNow());
     usersettings()->UpdateDaysSinceInstalled(dateClock().UtcNow());
-    AppGlobalConst::Initialize();
+    appGlobalConst().Initialize();
 
     SceneDelegates::Initialize();
     SceneDelegates::onMainSceneLoaded +=
@@ -129,7 +144,7 @@ void Master::InitializeManagers() {
 
 engine::Task Master::LateInit() {
     co_await engine::WaitForSeconds{1.0};
-    if (AppGlobalConst::PROMO_VERSION > usersettings()->promoVersion() && _promo) _promo->CheckForUpdate();
+    if (appGlobalConst().PROMO_VERSION > usersettings()->promoVersion() && _promo) _promo->CheckForUpdate();
 }
 
 void Master::OnPromoLoaded(const promo::PromoAppList* apps) {

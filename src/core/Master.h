@@ -19,8 +19,10 @@
 #include "promo/PromoApp.h"
 
 class AnalyticsScript;
+class AppGlobalConst;
 class BackGroundMusic;
 class CloudMessaging;
+class FileUtils;
 class IDownloadService;
 class QbInternet;
 class Sounds;
@@ -48,11 +50,14 @@ public:
     QbInternet* internet();
     Sounds* sounds() override;
     UserSetting* usersettings() override;
+    AppGlobalConst& appGlobalConst() override;
     services::ISystem* system() override;
     services::IPreferenceStore* preferences() override;
     services::IRandom* random() override;
     const services::IDateClock& dateClock() override;
+    FileUtils& files() override { return *_files; }
     AudioSource* musicSource() override;
+    const services::Language* language() override;
     // The dialog manager of the main scene; absent until it registers, and again once
     // the scene that held it is gone.
     IDialogManager* dialogs() const { return _dialogs.Get(); }
@@ -106,7 +111,10 @@ private:
     // The platform installed when the hub was made; every service the hub hands out
     // comes from it.
     services::Platform& _platform;
+    // Made with the hub and gone last, after every service that reads the cache.
+    std::unique_ptr<FileUtils> _files;
     std::unique_ptr<AnalyticsScript> _analytics;
+    std::unique_ptr<AppGlobalConst> _appGlobalConst;
     std::unique_ptr<CloudMessaging> _messaging;
     std::unique_ptr<IDownloadService> _downloader;
     std::unique_ptr<QbInternet> _internet;

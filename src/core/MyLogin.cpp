@@ -10,5 +10,5 @@ void MyLogin::Awake() {
         _system->SetScreenNeverSleeps(true);
         _system->SetTargetFrameRate(60);
     }
-    AppGlobalConst::Initialize();
+    _constants.Initialize();
 }

@@ -27,11 +27,11 @@ void BackGroundMusic::OnApplicationPause(bool paused) {
     }
 }
 
-void BackGroundMusic::Initialize(UserSetting& settings, engine::Event<>& mainSceneLoaded) {
+void BackGroundMusic::Initialize(UserSetting& settings, FileUtils& files, engine::Event<>& mainSceneLoaded) {
     auto* source = bgMusicSource.Get();
     if (source) {
         source->SetLoop(true);
-        source->SetClip(FileUtils::GetAsset<std::optional<AudioClip>>(MUSIC_CLIP));
+        source->SetClip(files.GetAsset<std::optional<AudioClip>>(MUSIC_CLIP));
         if (settings.GetBGMusicVal()) source->Play();
     }
     if (!_mainSceneSubscription) {

@@ -9,6 +9,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"
 
+class FileUtils;
 class UserSetting;
 
 class BackGroundMusic : public engine::Component {
@@ -21,9 +22,10 @@ public:
     engine::Handle<AudioSource> bgMusicSource;
     float mainSceneVolume = 0.5f;
 
-    // Once, from the hub's start: loop, load the tune, play it if the music setting is on,
-    // and set the volume whenever `mainSceneLoaded` is raised, which must outlive this.
-    void Initialize(UserSetting& settings, engine::Event<>& mainSceneLoaded);
+    // Once, from the hub's start: loop, load the tune from `files`, play it if the music
+    // setting is on, and set the volume whenever `mainSceneLoaded` is raised, which must
+    // outlive this.
+    void Initialize(UserSetting& settings, FileUtils& files, engine::Event<>& mainSceneLoaded);
     void OnMainSceneLoad();
     void PauseBackGroundMusic();
     void ResumeBackGroundMusic();

@@ -2,11 +2,11 @@
 
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "settings/UserSetting.h"
 
 void Sounds::SetAudioSources() {
-    audioClips = FileUtils::GetAllAssets<AudioClip>(CLIP_FOLDER);
+    audioClips = _files.GetAllAssets<AudioClip>(CLIP_FOLDER);
     _clipsLoaded = true;
     auto& object = engine::World::Current().CreateObject(SOURCE_OBJECT);
     audioSource =
@@ -19,18 +19,18 @@ void Sounds::PlayAudio(SoundClips soundClip) {
     auto* source = audioSource.Get();
     if (!source) return;
     const auto name = SoundClipName(soundClip);
-    const bool english = services::CurrentLanguage().code.starts_with("en");
-    for (const AudioClip& clip : IsSpoken(soundClip) && !english ? Voices() : audioClips) {
+    const std::string code = _language ? _language->code() : services::Language::ENGLISH;
+    const bool english = code.starts_with("en");
+    for (const AudioClip& clip : IsSpoken(soundClip) && !english ? Voices(code) : audioClips) {
         if (clip.name != name) continue;
         source->Stop();
         source->PlayOneShot(clip);
     }
 }
 
-const std::vector<AudioClip>& Sounds::Voices() {
-    const std::string& code = services::CurrentLanguage().code;
+const std::vector<AudioClip>& Sounds::Voices(const std::string& code) {
     if (code != _voicesLanguage) {
-        _voices = FileUtils::GetAllAssets<AudioClip>(std::string(VOICE_FOLDER) + "/" + code);
+        _voices = _files.GetAllAssets<AudioClip>(std::string(VOICE_FOLDER) + "/" + code);
         _voicesLanguage = code;
     }
     return _voices;

@@ -14,11 +14,13 @@
 #include "files/AudioClip.h"
 #include "platform/engine/Handle.h"
 
+class FileUtils;
 class UserSetting;
 
 namespace services {
 class IAudio;
-}
+class Language;
+}  // namespace services
 
 class Sounds {
 public:
@@ -26,8 +28,10 @@ public:
     static constexpr const char* VOICE_FOLDER = "voices";
     static constexpr const char* SOURCE_OBJECT = "AudioSource";
 
-    // Plays only while the sound switch in `settings` is on.
-    Sounds(UserSetting& settings, services::IAudio* audio) : _settings(settings), _audio(audio) {}
+    // Plays only while the sound switch in `settings` is on; the clips come from `files`;
+    // speaks `language`, English when it is null.
+    Sounds(UserSetting& settings, services::IAudio* audio, FileUtils& files, const services::Language* language)
+        : _settings(settings), _audio(audio), _files(files), _language(language) {}
 
     std::vector<AudioClip> audioClips;
     engine::Handle<AudioSource> audioSource;
@@ -39,11 +43,13 @@ public:
     bool IsPlaying() const;
 
 private:
-    // The spoken clips of the current language; loaded again when it changes.
-    const std::vector<AudioClip>& Voices();
+    // The spoken clips of the language; loaded again when it changes.
+    const std::vector<AudioClip>& Voices(const std::string& code);
 
     UserSetting& _settings;
     services::IAudio* _audio;
+    FileUtils& _files;
+    const services::Language* _language;
     std::string _voicesLanguage;
     std::vector<AudioClip> _voices;
     bool _clipsLoaded = false;

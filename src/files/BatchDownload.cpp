@@ -23,8 +23,9 @@ std::string FailureText(const services::IHttpRequest& request) {
 
 }  // namespace
 
-BatchDownload::BatchDownload(std::vector<std::string> urls, services::IHttpClient* http)
-    : _urls(std::move(urls)), _http(http) {}
+BatchDownload::BatchDownload(std::vector<std::string> urls, services::IHttpClient* http,
+                             const services::IImageCodec* codec)
+    : _urls(std::move(urls)), _http(http), _codec(codec) {}
 
 // The URLs are copied into the task, so the batch object may go once the task started.
 engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback complete,
@@ -35,7 +36,8 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
     images.reserve(count);
     std::vector<std::shared_ptr<services::IHttpRequest>> requests(count);
 
-    services::IHttpClient* http = _http;
+    services::IHttpClient* http = _codec ? _http : nullptr;
+    const services::IImageCodec* codec = _codec;
     for (size_t i = 0; i < count; ++i)
         if (http)
             requests[i] =
@@ -49,7 +51,7 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
         const std::shared_ptr<services::IHttpRequest>& request = requests[i];
         std::string failure;
         if (!request) {
-            failure = "no HTTP client";
+            failure = codec ? "no HTTP client" : "no image codec";
         } else {
             if (progress) {
                 while (!request->IsDone()) {
@@ -62,7 +64,8 @@ engine::Task BatchDownload::Download(ProgressCallback progress, CompleteCallback
             }
             if (request->IsNetworkError() || request->IsHttpError()) {
                 failure = FailureText(*request);
-            } else if (std::optional<EncodedImage> image = EncodedImage::FromBytes(request->TakeBody())) {
+            } else if (std::optional<EncodedImage> image =
+                           EncodedImage::FromBytes(request->TakeBody(), *codec)) {
                 images.push_back(std::move(*image));
             } else {
                 failure = "not an image";

@@ -2,7 +2,7 @@
 // collected in list order, and the caller gets either every image or the first failure.
 // Serves CDN images and, through file:// URLs, the images of the promo cache folder.
 //
-//     owner.StartCoroutine(files::BatchDownload(urls).Download(nullptr, onImages, onError));
+//     owner.StartCoroutine(files::BatchDownload(urls, http, codec).Download(nullptr, onImages, onError));
 //
 // The task runs on whichever component the caller starts it on and stops with it; its
 // callbacks are then never called. Main thread only.
@@ -17,7 +17,8 @@
 
 namespace services {
 class IHttpClient;
-}
+class IImageCodec;
+}  // namespace services
 
 namespace files {
 
@@ -30,8 +31,10 @@ public:
     using CompleteCallback = std::function<void(std::vector<EncodedImage> images)>;
     using ErrorCallback = std::function<void(const std::string& message)>;
 
-    // Fetches with `http`; without a client every request fails.
-    BatchDownload(std::vector<std::string> urls, services::IHttpClient* http);
+    // Fetches with `http` and checks each body with `codec`; without either every request
+    // fails.
+    BatchDownload(std::vector<std::string> urls, services::IHttpClient* http,
+                  const services::IImageCodec* codec);
 
     // Each callback may be empty. On the first request that fails (network error, error
     // status, a body over the size limit, or a body that is not an image) logs
@@ -45,6 +48,7 @@ public:
 private:
     std::vector<std::string> _urls;
     services::IHttpClient* _http;
+    const services::IImageCodec* _codec;
 };
 
 }  // namespace files

@@ -1,7 +1,6 @@
-// A downloaded image kept as its encoded bytes. It is made only from bytes that decoded
-// once, so Decode() gives the picture; until then it costs the file's size, not its
-// pixels', which lets a batch of large images wait for its last one without holding them
-// all decoded.
+// A downloaded image kept as its encoded bytes, with the codec that accepted them. It is
+// made only from bytes that decoded once, so Decode() gives the picture; until then it costs the file's size,
+// not its pixels', which lets a batch of large images wait for its last one without holding them all decoded.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +9,18 @@
 
 #include "platform/ui/Renderer.h"
 
+namespace services {
+class IImageCodec;
+}
+
 namespace files {
 
 class EncodedImage {
 public:
-    // Empty when the bytes are not an image the codec accepts.
-    static std::optional<EncodedImage> FromBytes(std::vector<uint8_t> bytes);
+    // Empty when the bytes are not an image the codec accepts. The codec must outlive the
+    // image.
+    static std::optional<EncodedImage> FromBytes(std::vector<uint8_t> bytes,
+                                                 const services::IImageCodec& codec);
 
     // The decoded picture; an empty image only if memory ran out.
     gui::ImageData Decode() const;
@@ -25,9 +30,11 @@ public:
     std::vector<uint8_t> EncodePng() const;
 
 private:
-    explicit EncodedImage(std::vector<uint8_t> bytes) : _bytes(std::move(bytes)) {}
+    EncodedImage(std::vector<uint8_t> bytes, const services::IImageCodec& codec)
+        : _bytes(std::move(bytes)), _codec(&codec) {}
 
     std::vector<uint8_t> _bytes;
+    const services::IImageCodec* _codec;
 };
 
 }  // namespace files

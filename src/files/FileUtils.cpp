@@ -3,14 +3,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <utility>
 
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
+#include "platform/services/ImageCodec.h"
 #include "platform/services/Log.h"
-#include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/SpriteCache.h"
 
 namespace fs = std::filesystem;
@@ -19,50 +18,54 @@ namespace {
 
 const std::vector<std::string> kAudioExtensions = {".ogg", ".wav", ".mp3", ".flac"};
 
-// Sprites are shared by every caller of the same bundle; a new bundle starts a new cache.
-gui::SpriteCache* Sprites() {
-    static std::unique_ptr<gui::SpriteCache> cache;
-    const services::ResourceBundle* bundle = services::Platform::Current().bundle;
-    if (!bundle) return nullptr;
-    // Equal addresses mean the cached bundle is the live one, so reading its root is safe.
-    if (!cache || &cache->Bundle() != bundle || cache->Bundle().Root() != bundle->Root())
-        cache = std::make_unique<gui::SpriteCache>(*bundle, gui::DecodeImageFile, gui::ReadImageFileSize);
-    return cache.get();
-}
-
 }  // namespace
 
-std::string FileUtils::GetCacheRootPath() {
-    return (services::Platform::Current().dataFolder / CACHE_FOLDER).string();
+FileUtils::FileUtils(fs::path dataFolder, const services::ResourceBundle* bundle,
+                     const services::IImageCodec* images)
+    : _dataFolder(std::move(dataFolder)), _bundle(bundle), _images(images) {}
+
+FileUtils::~FileUtils() = default;
+
+gui::SpriteCache* FileUtils::Sprites() {
+    if (!_bundle || !_images) return nullptr;
+    if (!_sprites) {
+        const services::IImageCodec* codec = _images;
+        _sprites = std::make_unique<gui::SpriteCache>(
+            *_bundle, [codec](const fs::path& path) { return codec->DecodeImageFile(path); },
+            [codec](const fs::path& path) { return codec->ReadImageFileSize(path); });
+    }
+    return _sprites.get();
 }
 
-std::string FileUtils::GetVideoFolderPath(const IMedia& media) {
+std::string FileUtils::GetCacheRootPath() const { return (_dataFolder / CACHE_FOLDER).string(); }
+
+std::string FileUtils::GetVideoFolderPath(const IMedia& media) const {
     return (fs::path(GetCacheRootPath()) / media.GetMediaDownlaodedName()).string();
 }
 
-std::string FileUtils::GetVideoFilePath(const IMedia& media) {
+std::string FileUtils::GetVideoFilePath(const IMedia& media) const {
     return GetVideoFilePath(media, media.GetMediaExtension());
 }
 
-std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& ext) {
+std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& ext) const {
     return (fs::path(GetVideoFolderPath(media)) / (media.GetMediaDownlaodedName() + ext)).string();
 }
 
-void FileUtils::RemoveUnfinishedWrites() {
-    AtomicFileWriter::RemoveStrayTemporaries(services::Platform::Current().dataFolder, GetCacheRootPath());
+void FileUtils::RemoveUnfinishedWrites() const {
+    AtomicFileWriter::RemoveStrayTemporaries(_dataFolder, GetCacheRootPath());
 }
 
 services::ErrorOr<> FileUtils::WriteFile(const IMedia& media, const std::string& name,
-                                         const std::vector<uint8_t>& bytes) {
-    const fs::path& root = services::Platform::Current().dataFolder;
-    const auto folder = services::FolderBelow::Open(root, GetVideoFolderPath(media), true);
-    auto written = folder ? AtomicFileWriter::Write(root, name, bytes) : services::Fail(folder.error());
+                                         const std::vector<uint8_t>& bytes) const {
+    const auto folder = services::FolderBelow::Open(_dataFolder, GetVideoFolderPath(media), true);
+    auto written =
+        folder ? AtomicFileWriter::Write(_dataFolder, name, bytes) : services::Fail(folder.error());
     if (!written) services::Log::Info(written.error().message);
     return written;
 }
 
-void FileUtils::DeleteFolder(const std::string& path) {
-    const auto removed = services::FolderBelow::RemoveTree(services::Platform::Current().dataFolder, path);
+void FileUtils::DeleteFolder(const std::string& path) const {
+    const auto removed = services::FolderBelow::RemoveTree(_dataFolder, path);
     if (removed) return;
     if (removed.error().code == ENOENT)
         services::Log::Info("Folder Not Found: " + path);
@@ -70,16 +73,14 @@ void FileUtils::DeleteFolder(const std::string& path) {
         services::Log::Info(removed.error().message);
 }
 
-void FileUtils::DeleteFile(const std::string& path) {
-    const auto removed = services::FolderBelow::RemoveFile(services::Platform::Current().dataFolder, path);
+void FileUtils::DeleteFile(const std::string& path) const {
+    const auto removed = services::FolderBelow::RemoveFile(_dataFolder, path);
     if (!removed) services::Log::Info(removed.error().message);
 }
 
 bool FileUtils::CheckIfExist(const std::string& path) {
-    const auto held = services::FolderBelow::HoldsFile(services::Platform::Current().dataFolder, path);
-    // Every redraw asks again; a link is told once per run.
-    static std::set<std::string> told;
-    if (!held && told.insert(held.error().message).second)
+    const auto held = services::FolderBelow::HoldsFile(_dataFolder, path);
+    if (!held && _told.insert(held.error().message).second)
         services::Log::Info(held.error().message + "; the video counts as not cached");
     return held.value_or(false);
 }
@@ -100,9 +101,8 @@ gui::SpritePtr FileUtils::GetAsset<gui::SpritePtr>(const std::string& filePath) 
 
 template <>
 std::optional<std::string> FileUtils::GetAsset<std::optional<std::string>>(const std::string& filePath) {
-    const auto* bundle = services::Platform::Current().bundle;
-    if (!bundle) return std::nullopt;
-    return bundle->LoadText(filePath);
+    if (!_bundle) return std::nullopt;
+    return _bundle->LoadText(filePath);
 }
 
 template <>
@@ -113,9 +113,8 @@ std::vector<gui::SpritePtr> FileUtils::GetAllAssets<gui::SpritePtr>(const std::s
 
 template <>
 std::optional<AudioClip> FileUtils::GetAsset<std::optional<AudioClip>>(const std::string& filePath) {
-    const auto* bundle = services::Platform::Current().bundle;
-    if (!bundle) return std::nullopt;
-    auto file = bundle->Find(filePath, kAudioExtensions);
+    if (!_bundle) return std::nullopt;
+    auto file = _bundle->Find(filePath, kAudioExtensions);
     if (!file) return std::nullopt;
     return AudioClip{file->stem().string(), *file};
 }
@@ -123,9 +122,8 @@ std::optional<AudioClip> FileUtils::GetAsset<std::optional<AudioClip>>(const std
 template <>
 std::vector<AudioClip> FileUtils::GetAllAssets<AudioClip>(const std::string& filePath) {
     std::vector<AudioClip> clips;
-    const auto* bundle = services::Platform::Current().bundle;
-    if (!bundle) return clips;
-    for (const auto& file : bundle->FindAll(filePath, kAudioExtensions))
+    if (!_bundle) return clips;
+    for (const auto& file : _bundle->FindAll(filePath, kAudioExtensions))
         clips.push_back({file.stem().string(), file});
     return clips;
 }

@@ -1,10 +1,15 @@
-// The video cache layout and the app's route to the resource bundle.
+// The video cache layout and the app's route to the resource bundle. One is made by the
+// hub from the platform's data folder and bundle and handed to whatever reads the cache
+// or the bundle; it keeps the sprites it loaded shared between callers.
 // Cache: <data folder>/PlayLocalFolder/<name>/<name><extension>, one folder per video
 // holding exactly its file. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,32 +18,49 @@
 #include "platform/services/Error.h"
 #include "platform/ui/Sprite.h"
 
+namespace gui {
+class SpriteCache;
+}
+namespace services {
+class IImageCodec;
+class ResourceBundle;
+}
+
 class FileUtils {
 public:
     static constexpr const char* CACHE_FOLDER = "PlayLocalFolder";
 
+    // The cache lies below `dataFolder`; without a bundle every asset is absent, without a
+    // codec every picture. Both must outlive this.
+    FileUtils(std::filesystem::path dataFolder, const services::ResourceBundle* bundle,
+              const services::IImageCodec* images);
+    ~FileUtils();
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
+
     // <data folder>/PlayLocalFolder
-    static std::string GetCacheRootPath();
-    static std::string GetVideoFilePath(const IMedia& media);
-    static std::string GetVideoFilePath(const IMedia& media, const std::string& ext);
-    static std::string GetVideoFolderPath(const IMedia& media);
+    std::string GetCacheRootPath() const;
+    std::string GetVideoFilePath(const IMedia& media) const;
+    std::string GetVideoFilePath(const IMedia& media, const std::string& ext) const;
+    std::string GetVideoFolderPath(const IMedia& media) const;
     // Creates the media's folder if needed and writes `bytes` to `name`, replacing any file
     // there. The bytes go to a synced temporary file beside it first and are renamed over
     // it, so a video file is either whole or absent, even if the process dies mid-write.
     // No symbolic link below the data folder is followed. A failure is also logged.
-    static services::ErrorOr<> WriteFile(const IMedia& media, const std::string& name,
-                                         const std::vector<uint8_t>& bytes);
+    services::ErrorOr<> WriteFile(const IMedia& media, const std::string& name,
+                                  const std::vector<uint8_t>& bytes) const;
     // Deletes the temporaries of writes that never finished (the app was killed mid-write).
     // Call when no write is under way, e.g. before the grid reads the cache.
-    static void RemoveUnfinishedWrites();
+    void RemoveUnfinishedWrites() const;
     // Deletes the folder `path` (below the data folder) with everything in it; a symbolic
     // link is refused, never followed. Logs a missing folder.
-    static void DeleteFolder(const std::string& path);
+    void DeleteFolder(const std::string& path) const;
     // Deletes the file at `path` (below the data folder) if there is one; logs a failure.
-    static void DeleteFile(const std::string& path);
+    void DeleteFile(const std::string& path) const;
     // Whether a regular file is at `path` (below the data folder), reached without a
-    // symbolic link: a linked cache folder, video folder or file holds no video.
-    static bool CheckIfExist(const std::string& path);
+    // symbolic link: a linked cache folder, video folder or file holds no video. Each
+    // link is logged once.
+    bool CheckIfExist(const std::string& path);
     // The last path segment's text from its last "." on; empty without a dot or when the
     // dot ends the segment.
     static std::string GetExtension(const std::string& mediaFileUrl);
@@ -47,11 +69,22 @@ public:
     // gui::SpritePtr (shared between callers), std::optional<std::string> (text) and
     // std::optional<AudioClip>.
     template <class T>
-    static T GetAsset(const std::string& filePath);
+    T GetAsset(const std::string& filePath);
     // Every asset directly under the folder, in the bundle's order. Defined for
     // gui::SpritePtr and AudioClip.
     template <class T>
-    static std::vector<T> GetAllAssets(const std::string& filePath);
+    std::vector<T> GetAllAssets(const std::string& filePath);
+
+private:
+    // Made on the first sprite asked for; null without a bundle.
+    gui::SpriteCache* Sprites();
+
+    const std::filesystem::path _dataFolder;
+    const services::ResourceBundle* const _bundle;
+    const services::IImageCodec* const _images;
+    std::unique_ptr<gui::SpriteCache> _sprites;
+    // What CheckIfExist has logged: every redraw asks again.
+    std::set<std::string> _told;
 };
 
 template <>

@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "platform/services/HttpClient.h"
-#include "platform/services/Platform.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/services/ImageCodec.h"
 
 namespace files {
 
-gui::ImageData Loader::LoadTexture(const std::string& url, services::IHttpClient* http) {
-    if (!http) return {};
+gui::ImageData Loader::LoadTexture(const std::string& url, services::IHttpClient* http,
+                                   const services::IImageCodec* codec) {
+    if (!http || !codec) return {};
     auto request = http->Get(url, services::HttpRequestOptions{.maxBodyBytes = MAX_IMAGE_BYTES});
     if (!request) return {};
     // The client works on its own thread; a local file is read within a few milliseconds.
@@ -27,7 +27,7 @@ gui::ImageData Loader::LoadTexture(const std::string& url, services::IHttpClient
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (request->IsNetworkError() || request->IsHttpError()) return {};
-    std::optional<gui::ImageData> image = gui::DecodeImage(request->Body());
+    std::optional<gui::ImageData> image = codec->DecodeImage(request->Body());
     return image ? std::move(*image) : gui::ImageData{};
 }
 

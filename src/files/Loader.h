@@ -12,7 +12,8 @@
 
 namespace services {
 class IHttpClient;
-}
+class IImageCodec;
+}  // namespace services
 
 namespace files {
 
@@ -23,9 +24,10 @@ public:
     // LoadTexture gives up (an empty image) on a request still running after this long.
     static constexpr std::chrono::seconds MAX_WAIT{10};
 
-    // The decoded image at `url`, fetched with `http`; an empty image (width 0) without a
-    // client, when the request fails or the body is not an image.
-    static gui::ImageData LoadTexture(const std::string& url, services::IHttpClient* http);
+    // The decoded image at `url`, fetched with `http` and decoded with `codec`; an empty
+    // image (width 0) without either, when the request fails or the body is not an image.
+    static gui::ImageData LoadTexture(const std::string& url, services::IHttpClient* http,
+                                      const services::IImageCodec* codec);
     // The whole file as text, or absent when no file exists at `path` (or it cannot be
     // read).
     static std::optional<std::string> LoadText(const std::string& path);

@@ -12,7 +12,6 @@
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -53,10 +52,13 @@ void VideoSceneUIManager::OnDestroy() {
 }
 
 void VideoSceneUIManager::Start() {
-    pauseSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Pause");
-    playSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Play");
-    homeButtonSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Home");
-    videoSceneBGSprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/VideoPlayerSceneBG");
+    if (IHubServices* services = hub.Get()) {
+        FileUtils& files = services->files();
+        pauseSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Pause");
+        playSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Play");
+        homeButtonSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Home");
+        videoSceneBGSprite = files.GetAsset<gui::SpritePtr>("videoplayerui/VideoPlayerSceneBG");
+    }
 
     SetSprite(pause_playImage, pauseSprite);
     SetSprite(homeButtonImage, homeButtonSprite);
@@ -83,9 +85,7 @@ void VideoSceneUIManager::Start() {
         if (settings && settings->appSessionCount() <= 1 && services->sounds())
             services->sounds()->PlayAudio(SoundClips::WELCOME);
     }
-    // Back to the grid's start: its right end in a right-to-left language.
-    if (auto* scroll = mainPanelScrollRect.Get())
-        scroll->SetHorizontalNormalizedPosition(services::CurrentLanguage().rightToLeft ? 1.0f : 0.0f);
+    if (auto* scroll = mainPanelScrollRect.Get()) scroll->SetHorizontalNormalizedPosition(0);
     ResetSlider();
 }
 

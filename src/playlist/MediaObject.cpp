@@ -10,7 +10,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
-#include "platform/services/Platform.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -70,10 +69,10 @@ void MediaObject::SetMediaData(gui::SpritePtr thumbnail, gui::SpritePtr thumbnai
 }
 
 void MediaObject::RefreshCurrentMediaStatus() {
-    if (FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this, WEBMEXTENTSION))) {
+    if (IsCached(WEBMEXTENTSION)) {
         currentStatus = MediaStatus::PLAY;
         extension = WEBMEXTENTSION;
-    } else if (FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this, MP4EXTENTSION))) {
+    } else if (IsCached(MP4EXTENTSION)) {
         currentStatus = MediaStatus::PLAY;
         extension = MP4EXTENTSION;
     } else {
@@ -84,7 +83,14 @@ void MediaObject::RefreshCurrentMediaStatus() {
     ShowCached(currentStatus == MediaStatus::PLAY);
 }
 
-void MediaObject::SetUI() { ShowCached(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*this))); }
+void MediaObject::SetUI() { ShowCached(IsCached(extension)); }
+
+bool MediaObject::IsCached(const std::string& ext) {
+    IHubServices* services = hub.Get();
+    if (!services) return false;
+    FileUtils& files = services->files();
+    return files.CheckIfExist(files.GetVideoFilePath(*this, ext));
+}
 
 void MediaObject::ShowCached(bool cached) {
     _downloadIconShown = !cached;
@@ -148,6 +154,11 @@ void MediaObject::SetNearView(bool near) {
     _nearView = near;
     HoldPictures(near);
     ToggleMediaAnimation(_animationWanted);
+}
+
+void MediaObject::SetShownName(const std::string& shownName) {
+    _shownName = shownName;
+    if (auto* text = mediaNameText.Get(); text && _faceBuilt) text->SetText(_shownName);
 }
 
 void MediaObject::BuildFace() {
@@ -227,7 +238,7 @@ void MediaObject::OnPointerDown() {
     services::Log::Info("every time video clicked");
     IHubServices* services = hub.Get();
     if (!services || !services->preferences()) return;
-    const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT, 1);
+    const int count = LocalStorage(*services->preferences()).IncreaseCounter(VIDEO_COUNT, 1);
     if (AnalyticsScript* analytics = services->analytics())
         analytics->SetUserProperty(VIDEO_COUNT, std::to_string(count));
 }

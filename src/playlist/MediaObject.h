@@ -58,7 +58,8 @@ public:
     MediaStatus currentStatus = MediaStatus::DOWNLOAD;
     std::string mediaDownloadedName;
     engine::Handle<IPlaylist> playlist;  // receives the taps; not owned
-    engine::Handle<IHubServices> hub;    // set by the playlist: counts the taps
+    // Set by the playlist before the data: reads the cache, counts the taps.
+    engine::Handle<IHubServices> hub;
     std::string mediaFileUrl;
     std::string mediaName;
     std::vector<gui::SpritePtr> mediaAnimationSprites;  // empty: no thumbnail animation
@@ -76,6 +77,8 @@ public:
     void RefreshCurrentMediaStatus();
     // The icons for the current status and cache contents.
     void SetUI();
+    // The name on the button, when the app's language changes.
+    void SetShownName(const std::string& shownName);
     // The tap: bound to the pointer-down of the button on this object.
     void OnPointerDown();
     void ToggleMediaAnimation(bool shouldStartAnim);
@@ -118,6 +121,8 @@ private:
     void HoldPictures(bool hold);
     // The icons and the progress for the current status, the video's file there or not.
     void ShowCached(bool cached);
+    // Whether the video's file with `ext` is in the hub's cache; without the hub it is not.
+    bool IsCached(const std::string& ext);
     void BuildFace();
     void DropFace();
     // What the card shows, onto its parts.

@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/IHubServices.h"
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "platform/services/Log.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ParticleEffect.h"
@@ -21,12 +22,13 @@ void Playlist::Awake() {
     SerializeMediaButtonData();
     // Writes are synchronous, so none is under way here: any temporary left in the cache
     // belongs to a run that was killed mid-write.
-    FileUtils::RemoveUnfinishedWrites();
+    if (FileUtils* files = Files()) files->RemoveUnfinishedWrites();
     SetThumbnails();
 }
 
 void Playlist::SerializeMediaButtonData() {
-    auto text = FileUtils::GetAsset<std::optional<std::string>>(CATALOGUE);
+    FileUtils* files = Files();
+    auto text = files ? files->GetAsset<std::optional<std::string>>(CATALOGUE) : std::nullopt;
     if (!text) {
         services::Log::Error("The playlist catalogue \"thumbnaildata\" is missing");
         mediaButtonData = {};
@@ -38,9 +40,11 @@ void Playlist::SerializeMediaButtonData() {
 void Playlist::SetThumbnails() {
     auto* scroll = bigThumbnailParent.Get();
     engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
+    FileUtils* files = Files();
     if (!content || !mediaButtonTemplate) {
         services::Log::Error("The playlist has no grid or no media-button template");
-    } else {
+    } else if (files) {
+        _namesIn = ShownLanguage();
         for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
             engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
             auto* media = clone.GetComponent<MediaObject>();
@@ -49,18 +53,18 @@ void Playlist::SetThumbnails() {
                 world().Destroy(clone);
                 break;
             }
-            auto thumbnail = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailPath);
-            auto download = FileUtils::GetAsset<gui::SpritePtr>(row.downloadButtonSpritPath);
-            auto play = FileUtils::GetAsset<gui::SpritePtr>(row.playButtonSprite);
-            auto background = FileUtils::GetAsset<gui::SpritePtr>(row.thumbnailBGPath);
+            auto thumbnail = files->GetAsset<gui::SpritePtr>(row.thumbnailPath);
+            auto download = files->GetAsset<gui::SpritePtr>(row.downloadButtonSpritPath);
+            auto play = files->GetAsset<gui::SpritePtr>(row.playButtonSprite);
+            auto background = files->GetAsset<gui::SpritePtr>(row.thumbnailBGPath);
             std::vector<gui::SpritePtr> frames;
             if (!row.mediaAnimationSpritesPath.empty())
-                frames = FileUtils::GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
-            media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
-                                row.mediaDownloadableUrl, row.mediaName,
-                                row.NameIn(services::CurrentLanguage().code), row.colorCodeForThumbBG,
-                                std::move(frames), row.fileDownloadName);
+                frames = files->GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
+            // Before the data: the button reads the cache through the hub as it is filled.
             media->hub = hub;
+            media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
+                                row.mediaDownloadableUrl, row.mediaName, row.NameIn(_namesIn),
+                                row.colorCodeForThumbBG, std::move(frames), row.fileDownloadName);
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
         }
@@ -89,7 +93,20 @@ engine::Task Playlist::AnimateOnStart() {
     if (auto* scroll = bigThumbnailParent.Get()) scroll->SetEnabled(true);
 }
 
+std::string Playlist::ShownLanguage() const {
+    IHubServices* shared = hub.Get();
+    const services::Language* language = shared ? shared->language() : nullptr;
+    return language ? language->code() : services::Language::ENGLISH;
+}
+
 void Playlist::Update() {
+    if (const std::string language = ShownLanguage(); language != _namesIn) {
+        _namesIn = language;
+        const auto& rows = mediaButtonData.mediaButtonInfo;
+        for (size_t i = 0; i < rows.size() && i < videoThumbnails.size(); ++i)
+            if (MediaObject* button = videoThumbnails[i].Get())
+                button->SetShownName(rows[i].NameIn(language));
+    }
     auto* scroll = bigThumbnailParent.Get();
     const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;
     if (!content) return;
@@ -137,9 +154,15 @@ std::string Playlist::CurrentMediaName() const {
     return currentPlayingMedia ? currentPlayingMedia->GetMediaName() : std::string();
 }
 
-VideoDownloadFlow& Playlist::Downloads() {
-    if (!_downloadFlow) _downloadFlow = std::make_unique<VideoDownloadFlow>(downloadHooks);
-    return *_downloadFlow;
+FileUtils* Playlist::Files() const { return hub ? &hub->files() : nullptr; }
+
+VideoDownloadFlow* Playlist::Downloads() {
+    IHubServices* services = hub.Get();
+    if (!services) return nullptr;
+    if (!_downloadFlow)
+        _downloadFlow =
+            std::make_unique<VideoDownloadFlow>(downloadHooks, services->files(), services->appGlobalConst());
+    return _downloadFlow.get();
 }
 
 engine::Handle<MediaObject> Playlist::ButtonOf(const IMedia* media) const {

@@ -29,6 +29,7 @@
 #include "playlist/MediaObject.h"
 #include "playlist/VideoDownloadFlow.h"
 
+class FileUtils;
 class MyScrollRect;
 
 namespace gui {
@@ -45,7 +46,8 @@ public:
     engine::Handle<MyScrollRect> bigThumbnailParent;  // buttons are cloned under its content
     engine::Handle<gui::ParticleEffect> mediaPoppingParticle;
     engine::Handle<engine::SceneObject> playerReference;  // carries the IPlayer
-    // Set by the scene: the hub's sounds, settings and analytics, handed on to each button.
+    // Set by the scene: the hub's sounds, settings, analytics and files (the catalogue, the
+    // sprites, the video cache), handed on to each button. Without it the grid is empty.
     engine::Handle<IHubServices> hub;
     // Set by the scene: what the download flow asks of it (toasts, sounds, the downloader),
     // read when the first download starts.
@@ -122,20 +124,26 @@ protected:
     // The set-up, once, when the playlist is created: player, catalogue, grid.
     void Awake() override;
     // Tells the buttons whether they are near the view when the grid has moved or the
-    // canvas changed shape.
+    // canvas changed shape, and names the rhymes again in a language just chosen.
     void Update() override;
 
 private:
+    // The code of the language the app shows ("en" without one).
+    std::string ShownLanguage() const;
     // The handle of this playlist's button that is `media`; empty for any other media.
     engine::Handle<MediaObject> ButtonOf(const IMedia* media) const;
     // Near: within one view's width and height of the grid's view.
     void MarkButtonsNearTheView();
-    // The download flow, made from downloadHooks on first use.
-    VideoDownloadFlow& Downloads();
+    // The hub's files; null without the hub.
+    FileUtils* Files() const;
+    // The download flow, made from downloadHooks and the hub's files and constants on first
+    // use; none without a hub.
+    VideoDownloadFlow* Downloads();
     engine::Task SayDownloadFailed(bool networkError);
 
     // The download flow of the buttons: the taps that concern downloads go to it.
     std::unique_ptr<VideoDownloadFlow> _downloadFlow;
     // The content's position and the canvas size the buttons were last marked for.
     std::optional<std::pair<engine::Vec2, engine::Vec2>> _markedFor;
+    std::string _namesIn;  // the language the buttons' names are in
 };

@@ -134,10 +134,10 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
             PlayVideoIfNoAds(media);
             break;
         case MediaStatus::DOWNLOAD:
-            Downloads().DownloadVideo(media);
+            if (VideoDownloadFlow* downloads = Downloads()) downloads->DownloadVideo(media);
             break;
         case MediaStatus::DOWNLOADING:
-            Downloads().TellDownloadInProgress();
+            if (VideoDownloadFlow* downloads = Downloads()) downloads->TellDownloadInProgress();
             break;
     }
 
@@ -147,7 +147,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
     AnalyticsScript* analytics = Analytics(hub);
     if (analytics) analytics->LogEvent(name, "", std::string());
     if (preferences) {
-        const int count = LocalStorage::IncreaseCounter(VIDEO_COUNT_KEY, 1);
+        const int count = LocalStorage(*preferences).IncreaseCounter(VIDEO_COUNT_KEY, 1);
         if (analytics) analytics->SetUserProperty(name, std::to_string(count));
     }
     services::Log::Info(logName);
@@ -156,7 +156,8 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
 void Playlist::PlayVideoIfNoAds(const engine::Handle<IMedia>& media) {
     // Asked again at the moment of playing: a video deleted, or reached through a link, since
     // its card was drawn is not cached, and the file behind a link is never opened.
-    if (!FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(*media))) {
+    FileUtils* files = Files();
+    if (!files || !files->CheckIfExist(files->GetVideoFilePath(*media))) {
         if (closePlayer) closePlayer();
         media->OnVideoDownloadFailed();
         return;
@@ -164,7 +165,7 @@ void Playlist::PlayVideoIfNoAds(const engine::Handle<IMedia>& media) {
     if (showMainControls) showMainControls(false);
     media->SetMediaStatus(MediaStatus::PLAYING);
     if (player) {
-        player->SetVideoPath(FileUtils::GetVideoFilePath(*media));
+        player->SetVideoPath(files->GetVideoFilePath(*media));
         player->SetPrepared(engine::BindWeak(this, &Playlist::SetPrepared));
     }
     SetLastPlayedMediaStatus();
@@ -202,7 +203,7 @@ void Playlist::OnVideoFailed(bool fileUnreadable) {
     if (closePlayer) closePlayer();
     // A player that could not play stays a player's fault: the video is kept for the next try.
     if (!fileUnreadable) return;
-    FileUtils::DeleteFile(FileUtils::GetVideoFilePath(*broken));
+    if (FileUtils* files = Files()) files->DeleteFile(files->GetVideoFilePath(*broken));
     broken->OnVideoDownloadFailed();
 }
 

@@ -7,10 +7,11 @@
 #include "platform/services/ResourceBundle.h"
 #include "settings/AppGlobalConst.h"
 
-VideoDownloadFlow::VideoDownloadFlow(Hooks hooks) : _hooks(std::move(hooks)) {}
+VideoDownloadFlow::VideoDownloadFlow(Hooks hooks, FileUtils& files, const AppGlobalConst& constants)
+    : _hooks(std::move(hooks)), _files(files), _constants(constants) {}
 
-std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) {
-    return services::ResolveBundleUrl(AppGlobalConst::CDN_PATH() + media.GetVideoDownloadableUrl());
+std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) const {
+    return services::ResolveBundleUrl(_constants.CDN_PATH() + media.GetVideoDownloadableUrl());
 }
 
 void VideoDownloadFlow::DownloadVideo(const engine::Handle<IMedia>& media) {
@@ -33,14 +34,14 @@ void VideoDownloadFlow::TellDownloadInProgress() {
 void VideoDownloadFlow::StartVideoDownload(const engine::Handle<IMedia>& media) {
     IDownloadService* downloader = _hooks.downloader ? _hooks.downloader() : nullptr;
     if (!downloader || !media) return;
-    const std::string path = FileUtils::GetVideoFilePath(*media);
+    const std::string path = _files.GetVideoFilePath(*media);
     downloader->DownloadVideo(
         DownloadUrl(*media), path,
-        [complete = engine::BindWeak(this, &VideoDownloadFlow::Complete, media), path] {
+        [complete = engine::BindWeak(this, &VideoDownloadFlow::Complete, media), &files = _files, path] {
             if (complete()) return;
             // The scene was rebuilt meanwhile (delete all videos emptied the cache): the
             // video must not come back.
-            FileUtils::DeleteFile(path);
+            files.DeleteFile(path);
             services::Log::Info("Dropped a download that ended after its playlist was rebuilt");
         },
         engine::BindWeak(this, &VideoDownloadFlow::Fail, media),
@@ -74,7 +75,7 @@ void VideoDownloadFlow::OnDownloadCompleted() {
 }
 
 void VideoDownloadFlow::StartAutoDownload() {
-    if (!AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED || !_hooks.buttons) return;
+    if (!_constants.IS_AUTO_DOWNLOAD_ALLOWED || !_hooks.buttons) return;
     for (const engine::Handle<IMedia>& media : _hooks.buttons()) {
         if (media && media->GetMediaStatus() == MediaStatus::DOWNLOAD) {
             StartVideoDownload(media);

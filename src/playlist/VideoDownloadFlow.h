@@ -1,6 +1,7 @@
 // The playlist's download flow for its media buttons: the tap on a not-cached button, the
 // three callbacks of one download, and the chain of automatic downloads. Playlist owns one,
-// made with the hooks the scene set, and hands it the taps that concern downloads; the
+// made with the hooks the scene set and the hub's content constants (the CDN path, whether
+// automatic downloads are allowed), and hands it the taps that concern downloads; the
 // scene-facing calls (toast, sounds, the up-next refresh, the hub's downloader) come in as
 // hooks so that the flow does not depend on the player screen. A failed download that was
 // tapped (not one started automatically) is told to the scene, which answers the child
@@ -23,6 +24,9 @@
 #include "platform/engine/Handle.h"
 #include "platform/services/Tr.h"
 
+class AppGlobalConst;
+class FileUtils;
+
 class VideoDownloadFlow : public engine::Object {
 public:
     // The toasts of the grid, for grown-ups.
@@ -43,7 +47,9 @@ public:
         std::function<void(IMedia&, bool networkError)> downloadFailed;
     };
 
-    explicit VideoDownloadFlow(Hooks hooks);
+    // Downloads are written to the cache of `files` from the CDN the `constants` name; both
+    // must outlive every download the flow starts (the hub owns them and the downloader).
+    VideoDownloadFlow(Hooks hooks, FileUtils& files, const AppGlobalConst& constants);
 
     void DownloadVideo(const engine::Handle<IMedia>& media);
     // A tap on a button whose download runs: the user is told it is under way.
@@ -54,7 +60,7 @@ public:
 
     // The content CDN base URL immediately followed by the media's path; nothing added
     // or removed between them.
-    static std::string DownloadUrl(const IMedia& media);
+    std::string DownloadUrl(const IMedia& media) const;
 
 private:
     // The three ends of one download; each does nothing once its button is gone.
@@ -63,4 +69,6 @@ private:
     void Progress(const engine::Handle<IMedia>& media, float progress);
 
     Hooks _hooks;
+    FileUtils& _files;
+    const AppGlobalConst& _constants;
 };

@@ -41,12 +41,13 @@ const gui::SpritePtr& PromoApp::image() {
     const PromoApps* owner = _promoApps.Get();
     if (!owner) return _image;
     if (owner->promoType() == PromoApps::PromoType::DEFAULT) {
-        _image = FileUtils::GetAsset<gui::SpritePtr>("promo/" + name + "/" + name + "_image");
+        _image = owner->files().GetAsset<gui::SpritePtr>("promo/" + name + "/" + name + "_image");
     } else {
         const std::string location = promoDir(owner->platform().cacheFolder) + FileName() + "_image.png";
         services::Log::Info("[promo] Loading tex " + location);
-        _image =
-            MakeSprite(FileName() + "_image", files::Loader::LoadTexture(location, owner->platform().http));
+        _image = MakeSprite(
+            FileName() + "_image",
+            files::Loader::LoadTexture(location, owner->platform().http, owner->platform().images));
     }
     return _image;
 }

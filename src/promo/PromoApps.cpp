@@ -10,10 +10,10 @@
 #include "platform/services/AtomicFileWriter.h"
 #include "platform/services/FolderBelow.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/ImageCodec.h"
 #include "platform/services/Log.h"
 #include "platform/services/Platform.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/ImageCodec.h"
 #include "promo/PromoJson.h"
 #include "settings/AppGlobalConst.h"
 #include "settings/UserSetting.h"
@@ -65,8 +65,13 @@ std::optional<ParsedApps> ReadCacheFile(const std::filesystem::path& file, const
 
 }  // namespace
 
-PromoApps::PromoApps(engine::Component& owner, const services::Platform& platform)
-    : _owner(owner.handle()), _platform(platform), _local_prefix(PromoApp::promoDir(platform.cacheFolder)) {}
+PromoApps::PromoApps(engine::Component& owner, const services::Platform& platform, FileUtils& files,
+                     const AppGlobalConst& constants)
+    : _owner(owner.handle()),
+      _platform(platform),
+      _files(files),
+      _constants(constants),
+      _local_prefix(PromoApp::promoDir(platform.cacheFolder)) {}
 
 PromoApps::~PromoApps() {
     if (engine::Component* owner = _owner.Get())
@@ -119,7 +124,8 @@ engine::Task PromoApps::LoadOld() {
         co_await LoadDefault();
         co_return;
     }
-    co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"), _platform.http)
+    co_await files::BatchDownload(CacheUrls(_local_prefix, apps, "_thumbnail.png"), _platform.http,
+                                  _platform.images)
         .Download(
             nullptr,
             [this, &apps](std::vector<files::EncodedImage> thumbnails) {
@@ -134,7 +140,7 @@ engine::Task PromoApps::LoadOld() {
 engine::Task PromoApps::LoadDefault() {
     const std::string path = StreamingAssetPath(_platform.bundle);
     Info("[promo] Loading promo from streaming asset file " + path);
-    const std::optional<std::string> text = FileUtils::GetAsset<std::optional<std::string>>("promo");
+    const std::optional<std::string> text = _files.GetAsset<std::optional<std::string>>("promo");
     co_await engine::NextFrame{};
 
     ParsedApps parsed = text ? ParseCatalogue(*text, this) : services::Fail("no packaged catalogue");
@@ -151,7 +157,7 @@ engine::Task PromoApps::LoadDefault() {
 
     std::vector<gui::SpritePtr> thumbnails;
     for (const auto& app : apps)
-        thumbnails.push_back(FileUtils::GetAsset<gui::SpritePtr>("promo/" + app->name + "_thumbnail"));
+        thumbnails.push_back(_files.GetAsset<gui::SpritePtr>("promo/" + app->name + "_thumbnail"));
     for (size_t i = 0; i < apps.size(); ++i) {
         co_await engine::NextFrame{};
         if (!thumbnails[i]) {
@@ -204,7 +210,7 @@ engine::Task PromoApps::CheckForNewPromo() {
     for (const auto& app : apps) urls.push_back(app->thumbnailUrl);
     for (const auto& app : apps) urls.push_back(app->imageUrl);
     StartTask(
-        files::BatchDownload(std::move(urls), _platform.http)
+        files::BatchDownload(std::move(urls), _platform.http, _platform.images)
             .Download(
                 nullptr,
                 [this, apps](std::vector<files::EncodedImage> textures) {
@@ -213,7 +219,7 @@ engine::Task PromoApps::CheckForNewPromo() {
                     Info("[promo] New promo loaded");
                 },
                 [](const std::string& message) { Info("[promo] Failed to download promo. " + message); }));
-    UserSetting().SetPromoVersion(AppGlobalConst::PROMO_VERSION);
+    UserSetting(*_platform.preferences).SetPromoVersion(_constants.PROMO_VERSION);
 }
 
 // One image is decoded at a time and dropped before the next: a thumbnail is shrunk to
@@ -231,7 +237,8 @@ void PromoApps::WriteCache(const PromoAppList& apps, const std::vector<files::En
         std::vector<uint8_t> png;
         if (thumbnail) {
             image = textures[i].Decode(MAX_THUMBNAIL_SIDE);
-            if (written) png = gui::EncodePng(image);
+            // The batch that brought the textures checked them with this codec.
+            if (written) png = _platform.images->EncodePng(image);
         } else {
             png = textures[i].EncodePng();
         }
@@ -253,27 +260,28 @@ void PromoApps::LoadImages(ProgressCallback progress, CompleteCallback complete,
         return;
     }
     const PromoAppList apps = _apps;
-    StartTask(files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"), _platform.http)
-                  .Download(
-                      std::move(progress),
-                      [this, apps, complete](std::vector<files::EncodedImage> images) {
-                          for (size_t i = 0; i < apps.size(); ++i)
-                              apps[i]->SetImage(images[i].Decode(MAX_IMAGE_SIDE));
-                          _promoType = PromoType::CACHED;
-                          Info("[promo] Cached images loaded");
-                          if (complete) complete();
-                      },
-                      [error](const std::string& message) {
-                          Info("[promo] Failed to download. " + message);
-                          if (error) error(message);
-                      }));
+    StartTask(
+        files::BatchDownload(CacheUrls(_local_prefix, apps, "_image.png"), _platform.http, _platform.images)
+            .Download(
+                std::move(progress),
+                [this, apps, complete](std::vector<files::EncodedImage> images) {
+                    for (size_t i = 0; i < apps.size(); ++i)
+                        apps[i]->SetImage(images[i].Decode(MAX_IMAGE_SIDE));
+                    _promoType = PromoType::CACHED;
+                    Info("[promo] Cached images loaded");
+                    if (complete) complete();
+                },
+                [error](const std::string& message) {
+                    Info("[promo] Failed to download. " + message);
+                    if (error) error(message);
+                }));
 }
 
 engine::Task PromoApps::LoadImageResources(CompleteCallback complete, ErrorCallback error) {
     const PromoAppList apps = _apps;
     std::vector<gui::SpritePtr> images;
     for (const auto& app : apps)
-        images.push_back(FileUtils::GetAsset<gui::SpritePtr>("promo/" + app->name + "_image"));
+        images.push_back(_files.GetAsset<gui::SpritePtr>("promo/" + app->name + "_image"));
     for (size_t i = 0; i < apps.size(); ++i) {
         co_await engine::NextFrame{};
         if (!images[i]) {

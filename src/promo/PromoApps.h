@@ -25,6 +25,9 @@
 #include "platform/engine/Task.h"
 #include "promo/PromoApp.h"
 
+class AppGlobalConst;
+class FileUtils;
+
 namespace services {
 struct Platform;
 }
@@ -54,11 +57,15 @@ public:
 
     engine::Event<const PromoAppList&> promoLoaded;
 
-    // Reads and writes its cache with the platform's folders, bundle and HTTP client.
-    PromoApps(engine::Component& owner, const services::Platform& platform);
+    // Reads and writes its cache with the platform's folders, bundle and HTTP client; the
+    // packaged list and its pictures come through `files`; a download stores the
+    // constants' promo version as the user's.
+    PromoApps(engine::Component& owner, const services::Platform& platform, FileUtils& files,
+              const AppGlobalConst& constants);
     ~PromoApps();
 
     const services::Platform& platform() const { return _platform; }
+    FileUtils& files() const { return _files; }
     const PromoAppList& apps() const { return _apps; }
     PromoType promoType() const { return _promoType; }
 
@@ -98,6 +105,8 @@ private:
     PromoAppList _apps;
     engine::Handle<engine::Component> _owner;
     const services::Platform& _platform;
+    FileUtils& _files;
+    const AppGlobalConst& _constants;
     std::string _local_prefix;
     PromoType _promoType = PromoType::DEFAULT;
     std::vector<engine::TaskHandle> _tasks;

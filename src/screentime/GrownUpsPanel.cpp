@@ -47,6 +47,13 @@ int GrownUpsPanel::ScaleMinutes(int mostMinutes) {
 void GrownUpsPanel::Refresh() {
     if (!platform || !platform->preferences) return;
     PaintLimit(ScreenTime(*platform->preferences, *platform->dateClock).LimitMinutes());
+    // The choices' numbers in the language's digits, which change with it; "Off" is a text
+    // that translates itself.
+    for (auto& [minutes, pill] : limitChoices) {
+        gui::Image* image = minutes > 0 ? pill.Get() : nullptr;
+        gui::Text* label = image ? image->gameObject().GetComponentInChildren<gui::Text>() : nullptr;
+        if (label) label->SetText(TrNumber(minutes, 0));
+    }
     const bool resume = history::ResumePositions(*platform->preferences).IsOn();
     if (auto* toggle = resumeSwitch.Get()) toggle->SetIsOnWithoutNotify(resume);
     PaintResume(resume);

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
-#include "BuildConfig.h"
 #include "platform/services/Log.h"
-#include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/RemoteSettings.h"
 
@@ -34,22 +33,24 @@ bool IsWebUrl(std::string_view url) {
 }
 }  // namespace
 
-std::string AppGlobalConst::CDN_PATH() {
-    return services::Platform::Current().preferences->GetString(CDN_PATH_PREFERENCE,
-                                                                build_config::CDN_BASE_URL);
+AppGlobalConst::AppGlobalConst(services::IPreferenceStore& preferences, services::IRemoteSettings* remote,
+                               std::string builtInCdnPath)
+    : _preferences(preferences), _remote(remote), _builtInCdnPath(std::move(builtInCdnPath)) {}
+
+std::string AppGlobalConst::CDN_PATH() const {
+    return _preferences.GetString(CDN_PATH_PREFERENCE, _builtInCdnPath);
 }
 
 void AppGlobalConst::SetCDN_PATH(const std::string& path) {
-    services::Platform::Current().preferences->SetString(CDN_PATH_PREFERENCE, path);
+    _preferences.SetString(CDN_PATH_PREFERENCE, path);
 }
 
 void AppGlobalConst::Initialize() {
-    auto* remote = services::Platform::Current().remoteSettings;
-    if (!remote) return;
-    PROMO_VERSION = remote->GetFloat(PROMO_VERSION_KEY, PROMO_VERSION);
-    IS_AUTO_DOWNLOAD_ALLOWED = remote->GetBool(IS_AUTO_DOWNLOAD_ALLOWED_KEY, IS_AUTO_DOWNLOAD_ALLOWED);
+    if (!_remote) return;
+    PROMO_VERSION = _remote->GetFloat(PROMO_VERSION_KEY, PROMO_VERSION);
+    IS_AUTO_DOWNLOAD_ALLOWED = _remote->GetBool(IS_AUTO_DOWNLOAD_ALLOWED_KEY, IS_AUTO_DOWNLOAD_ALLOWED);
     const std::string current = CDN_PATH();
-    std::string received = remote->GetString(CDN_PATH_KEY, current);
+    std::string received = _remote->GetString(CDN_PATH_KEY, current);
     if (received != current && !IsWebUrl(received)) {
         services::Log::Error("remote CDN path refused: not an http or https URL");
         received = current;

@@ -6,16 +6,14 @@
 #include <optional>
 
 #include "platform/services/PreferenceStore.h"
-#include "settings/StoredPreferences.h"
 
 using namespace std::chrono;
 
-void DateUtils::SaveDateTime(const std::string& prefix, DateTime time) {
+void DateUtils::SaveDateTime(services::IPreferenceStore& store, const std::string& prefix, DateTime time) {
     auto seconds = floor<std::chrono::seconds>(time);
     auto day = floor<days>(seconds);
     year_month_day date{day};
     hh_mm_ss clock{seconds - day};
-    auto& store = StoredPreferences();
     store.SetInt(prefix + "year", static_cast<int>(date.year()));
     store.SetInt(prefix + "month", static_cast<int>(static_cast<unsigned>(date.month())));
     store.SetInt(prefix + "day", static_cast<int>(static_cast<unsigned>(date.day())));
@@ -29,8 +27,7 @@ namespace {
 
 // The stored moment in whole seconds, which holds any year from 1 to 9999; empty when
 // the six values are not a valid date and time.
-std::optional<sys_seconds> StoredSeconds(const std::string& prefix) {
-    auto& store = StoredPreferences();
+std::optional<sys_seconds> StoredSeconds(services::IPreferenceStore& store, const std::string& prefix) {
     int y = store.GetInt(prefix + "year");
     int mo = store.GetInt(prefix + "month");
     int d = store.GetInt(prefix + "day");
@@ -47,8 +44,9 @@ std::optional<sys_seconds> StoredSeconds(const std::string& prefix) {
 
 }  // namespace
 
-DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix, DateTime now) {
-    auto stored = StoredSeconds(prefix);
+DateUtils::DateTime DateUtils::GetDateTime(services::IPreferenceStore& store, const std::string& prefix,
+                                           DateTime now) {
+    auto stored = StoredSeconds(store, prefix);
     if (!stored) return now;
     // DateTime counts nanoseconds and so spans only about 1678 to 2262; farther dates read
     // as its nearest end.
@@ -56,8 +54,9 @@ DateUtils::DateTime DateUtils::GetDateTime(const std::string& prefix, DateTime n
     return DateTime(std::clamp(*stored, earliest, latest));
 }
 
-int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix, DateTime now) {
-    auto stored = StoredSeconds(prefix);
+int DateUtils::DifferenceInTimeFromNow_SEC(services::IPreferenceStore& store, const std::string& prefix,
+                                           DateTime now) {
+    auto stored = StoredSeconds(store, prefix);
     if (!stored) return 0;
     // Counted in seconds, so that centuries apart cannot overflow; truncated toward zero.
     const sys_seconds nowSeconds = floor<seconds>(now);

@@ -7,9 +7,13 @@
 
 #include "settings/DateUtils.h"
 
+namespace services {
+class IPreferenceStore;
+}
+
 namespace settings_detail {
 
-void UpdateDaysSinceInstalled(int sessionCount, const std::string& daysKey, int secondsInDay,
-                              DateUtils::DateTime now);
+void UpdateDaysSinceInstalled(services::IPreferenceStore& store, int sessionCount, const std::string& daysKey,
+                              int secondsInDay, DateUtils::DateTime now);
 
 }  // namespace settings_detail

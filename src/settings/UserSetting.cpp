@@ -2,12 +2,10 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "platform/services/Platform.h"
 #include "platform/services/PreferenceStore.h"
 #include "settings/Const.h"
 #include "settings/DateUtils.h"
 #include "settings/InstallDays.h"
-#include "settings/StoredPreferences.h"
 
 namespace {
 
@@ -21,9 +19,9 @@ constexpr const char* AUTOPLAY = "autoplay";
 
 }  // namespace
 
-int UserSetting::appSessionCount() const { return StoredPreferences().GetInt(APP_SESSION_COUNT, 0); }
-void UserSetting::SetAppSessionCount(int count) { StoredPreferences().SetInt(APP_SESSION_COUNT, count); }
-float UserSetting::promoVersion() const { return StoredPreferences().GetFloat(PROMO_USER_VERSION, 1.0f); }
+int UserSetting::appSessionCount() const { return _store.GetInt(APP_SESSION_COUNT, 0); }
+void UserSetting::SetAppSessionCount(int count) { _store.SetInt(APP_SESSION_COUNT, count); }
+float UserSetting::promoVersion() const { return _store.GetFloat(PROMO_USER_VERSION, 1.0f); }
 
 void UserSetting::Initialize(DateUtils::DateTime now) {
     IncrementSession(now);
@@ -32,8 +30,8 @@ void UserSetting::Initialize(DateUtils::DateTime now) {
 
 void UserSetting::IncrementSession(DateUtils::DateTime now) {
     SetAppSessionCount(appSessionCount() + 1);
-    int userSessions = StoredPreferences().GetInt(AnalyticsConst::USER_SESSION_COUNT, 0) + 1;
-    StoredPreferences().SetInt(AnalyticsConst::USER_SESSION_COUNT, userSessions);
+    int userSessions = _store.GetInt(AnalyticsConst::USER_SESSION_COUNT, 0) + 1;
+    _store.SetInt(AnalyticsConst::USER_SESSION_COUNT, userSessions);
     if (!_analytics) return;
     _analytics->SetUserProperty(AnalyticsConst::USER_SESSION_COUNT, std::to_string(userSessions));
     // Despite its name this property carries the start time.
@@ -42,65 +40,61 @@ void UserSetting::IncrementSession(DateUtils::DateTime now) {
 
 int UserSetting::GetSessionCount() const { return appSessionCount(); }
 float UserSetting::GetPromoVersion() const { return promoVersion(); }
-void UserSetting::SetPromoVersion(float version) {
-    StoredPreferences().SetFloat(PROMO_USER_VERSION, version);
-}
+void UserSetting::SetPromoVersion(float version) { _store.SetFloat(PROMO_USER_VERSION, version); }
 
 bool UserSetting::IfValuesNull() const {
-    auto& store = StoredPreferences();
-    return !store.HasKey(BGMUSIC) && !store.HasKey(SOUND) && !store.HasKey(AUTOPLAY);
+    return !_store.HasKey(BGMUSIC) && !_store.HasKey(SOUND) && !_store.HasKey(AUTOPLAY);
 }
 
 void UserSetting::Init() {
     BGMusic = Sound = Autoplay = 1;
     isBGMuiscOn = isSoundsOn = isAutoPlayOn = true;
-    auto& store = StoredPreferences();
-    store.SetInt(BGMUSIC, 1);
-    store.SetInt(AUTOPLAY, 1);
-    store.SetInt(SOUND, 1);
+    _store.SetInt(BGMUSIC, 1);
+    _store.SetInt(AUTOPLAY, 1);
+    _store.SetInt(SOUND, 1);
 }
 
 bool UserSetting::GetBGMusicVal() {
-    BGMusic = StoredPreferences().GetInt(BGMUSIC, 0);
+    BGMusic = _store.GetInt(BGMUSIC, 0);
     return isBGMuiscOn = BGMusic == 1;
 }
 
 bool UserSetting::GetSoundsVal() {
-    Sound = StoredPreferences().GetInt(SOUND, 0);
+    Sound = _store.GetInt(SOUND, 0);
     return isSoundsOn = Sound == 1;
 }
 
 bool UserSetting::GetAutoPlayVal() {
-    Autoplay = StoredPreferences().GetInt(AUTOPLAY, 0);
+    Autoplay = _store.GetInt(AUTOPLAY, 0);
     return isAutoPlayOn = Autoplay == 1;
 }
 
 void UserSetting::SetBGMusicVal(bool on) {
     isBGMuiscOn = on;
     BGMusic = on ? 1 : 0;
-    StoredPreferences().SetInt(BGMUSIC, BGMusic);
+    _store.SetInt(BGMUSIC, BGMusic);
     musicSwitched.Invoke(on);
 }
 
 void UserSetting::SetSoundsVal(bool on) {
     isSoundsOn = on;
     Sound = on ? 1 : 0;
-    StoredPreferences().SetInt(SOUND, Sound);
+    _store.SetInt(SOUND, Sound);
 }
 
 void UserSetting::SetAutoPlayVal(bool on) {
     isAutoPlayOn = on;
     Autoplay = on ? 1 : 0;
-    StoredPreferences().SetInt(AUTOPLAY, Autoplay);
+    _store.SetInt(AUTOPLAY, Autoplay);
 }
 
 void UserSetting::UpdateDaysSinceInstalled(DateUtils::DateTime now) {
-    settings_detail::UpdateDaysSinceInstalled(appSessionCount(), Const::daysSinceInstalled,
+    settings_detail::UpdateDaysSinceInstalled(_store, appSessionCount(), Const::daysSinceInstalled,
                                               Const::secondsInDay, now);
 }
 
 void UserSetting::SetCounter(const std::string& key, int val) {
     if (key.empty()) return;
-    StoredPreferences().SetInt(key, val);
-    StoredPreferences().Save();
+    _store.SetInt(key, val);
+    _store.Save();
 }

@@ -1,5 +1,5 @@
 // The user's switches (music, sounds, autoplay; stored as 1/0, only 1 reads as on), the
-// session count and the promo version, all kept in the preference store. Every query
+// session count and the promo version, all kept in the preference store it is made with. Every query
 // reads the store; the fields only mirror the last value read or written. One instance,
 // owned by the hub. Main thread only.
 #pragma once
@@ -11,11 +11,16 @@
 
 class AnalyticsScript;
 
+namespace services {
+class IPreferenceStore;
+}
+
 class UserSetting {
 public:
     // Without analytics a start is counted but not reported.
-    UserSetting() = default;
-    explicit UserSetting(AnalyticsScript& analytics) : _analytics(&analytics) {}
+    explicit UserSetting(services::IPreferenceStore& store) : _store(store) {}
+    UserSetting(services::IPreferenceStore& store, AnalyticsScript& analytics)
+        : _store(store), _analytics(&analytics) {}
 
     // Raised by SetBGMusicVal with the new value, after it is stored.
     engine::Event<bool> musicSwitched;
@@ -57,5 +62,6 @@ public:
     void SetCounter(const std::string& key, int val);
 
 private:
+    services::IPreferenceStore& _store;
     AnalyticsScript* _analytics = nullptr;
 };

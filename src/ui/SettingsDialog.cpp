@@ -137,7 +137,10 @@ void SettingsDialog::ClickDeleteAllVideos() {
 
 // The reloaded main scene finds no cached video; this dialog goes with the old scene.
 void SettingsDialog::DeleteAllVideos() {
-    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    if (IHubServices* hub = Hub()) {
+        const FileUtils& files = hub->files();
+        files.DeleteFolder(files.GetCacheRootPath());
+    }
     world().LoadScene(SceneDelegates::MAIN_SCENE_NAME);
 }
 

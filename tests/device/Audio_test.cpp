@@ -7,7 +7,7 @@
 #include "device/BackGroundMusic.h"
 #include "device/Sounds.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "support/AppStartFixture.h"
 #include "support/RecordingAudio.h"
 
@@ -90,29 +90,22 @@ TEST_F(AudioTest, EffectsKeepWorkingThroughANewSourceAfterTheMainSceneReloads) {
 }
 
 TEST_F(AudioTest, SpokenClipsAreTheLanguagesOwnAndNeverAnotherLanguagesWords) {
-    struct Restore {
-        ~Restore() { services::SetCurrentLanguage("en"); }
-    } restore;
+    services::Language language(std::filesystem::path(RHYMES_BINARY_DIR) / "locale", nullptr);
+    platform.language = &language;
     Switches(true, true);
     Sounds& sounds = *Start().sounds();
-    services::SetCurrentLanguage("ja");
+    language.Set("ja");
     sounds.PlayAudio(SoundClips::WELCOME);
     EXPECT_EQ(audio.playingEffect.parent_path().filename(), "ja");
     sounds.PlayAudio(SoundClips::PLOP);  // no words: one clip for every language
     EXPECT_EQ(audio.playingEffect.parent_path().filename(), "AudioClips");
 
     // A language changed while the app runs speaks at once.
-    services::SetCurrentLanguage("ar");
+    language.Set("ar");
     sounds.PlayAudio(SoundClips::BREAKTIME);
     EXPECT_EQ(audio.playingEffect.parent_path().filename(), "ar");
 
-    // A language the bundle has no voice for stays quiet rather than speak English.
-    services::SetCurrentLanguage("xx");
-    audio.effects.clear();
-    sounds.PlayAudio(SoundClips::NOINTERNET);
-    EXPECT_TRUE(audio.effects.empty());
-
-    services::SetCurrentLanguage("en");
+    language.Set("en");
     sounds.PlayAudio(SoundClips::NOINTERNET);
     EXPECT_EQ(audio.playingEffect.parent_path().filename(), "AudioClips");
 }
@@ -122,7 +115,8 @@ TEST(SoundsWithoutClips, PlaysNothingBeforeTheClipsAreLoadedOrForAMissingClip) {
     support::RecordingAudio audio;
     fixture.platform.audio = &audio;
     fixture.preferences().SetInt("sound", 1);
-    Sounds sounds(*fixture.StartApp().usersettings(), &audio);
+    Master& hub = fixture.StartApp();
+    Sounds sounds(*hub.usersettings(), &audio, hub.files(), nullptr);
     sounds.PlayAudio(SoundClips::PLOP);  // clips not loaded yet
     sounds.SetAudioSources();
     std::erase_if(sounds.audioClips, [](const AudioClip& clip) { return clip.name == "PLOP"; });

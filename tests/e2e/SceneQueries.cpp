@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "support/TestClips.h"
 
 namespace e2e {

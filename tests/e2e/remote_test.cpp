@@ -6,7 +6,7 @@
 
 #include "E2eTest.h"
 #include "SceneQueries.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "support/MosquittoBroker.h"
 
 namespace e2e {

@@ -8,7 +8,7 @@
 
 #include "E2eTest.h"
 #include "SceneQueries.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 
 namespace e2e {
 namespace {

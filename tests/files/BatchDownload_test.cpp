@@ -29,7 +29,7 @@ protected:
     }
 
     void Run(std::vector<std::string> urls, files::BatchDownload::ProgressCallback progress = nullptr) {
-        owner.StartCoroutine(files::BatchDownload(std::move(urls), &http)
+        owner.StartCoroutine(files::BatchDownload(std::move(urls), &http, &images)
                                  .Download(
                                      std::move(progress),
                                      [this](std::vector<files::EncodedImage> images) {
@@ -61,7 +61,7 @@ TEST_F(BatchDownloadTest, ResultsComeInUrlOrderEvenWhenALaterRequestFinishesFirs
 TEST_F(BatchDownloadTest, AllRequestsAreSentAtOnce) {
     support::FaultServer server(root);
     owner.StartCoroutine(
-        files::BatchDownload({server.Url("/delay/one.png"), server.Url("/files/two.png")}, &http)
+        files::BatchDownload({server.Url("/delay/one.png"), server.Url("/files/two.png")}, &http, &images)
             .Download(nullptr, nullptr, nullptr));
     EXPECT_EQ(http.requested.size(), 2u);  // before any frame ran
 }
@@ -100,9 +100,12 @@ TEST_F(BatchDownloadTest, ABodyOverTheSizeLimitIsRefused) {
 }
 
 TEST_F(BatchDownloadTest, AnEmptyListCompletesOnTheNextFrame) {
-    owner.StartCoroutine(files::BatchDownload({}, &http).Download(
-        nullptr, [this](std::vector<files::EncodedImage> images) { completes += images.empty() ? 1 : 100; },
-        nullptr));
+    owner.StartCoroutine(
+        files::BatchDownload({}, &http, &images)
+            .Download(
+                nullptr,
+                [this](std::vector<files::EncodedImage> images) { completes += images.empty() ? 1 : 100; },
+                nullptr));
     EXPECT_EQ(completes, 0);  // never inside the start
     RunFrames(1);
     EXPECT_EQ(completes, 1);
@@ -122,9 +125,19 @@ TEST_F(BatchDownloadTest, ProgressRisesWhileTheImageWaitedForArrives) {
     EXPECT_EQ(errors, std::vector<std::string>{"not an image"});
 }
 
+TEST_F(BatchDownloadTest, WithoutACodecNothingCountsAsAnImage) {
+    owner.StartCoroutine(files::BatchDownload({FileUrl(root / "one.png")}, &http, nullptr)
+                             .Download(
+                                 nullptr, [this](std::vector<files::EncodedImage>) { ++completes; },
+                                 [this](const std::string& e) { errors.push_back(e); }));
+    RunFrames(2);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(errors, std::vector<std::string>{"no image codec"});
+}
+
 TEST_F(BatchDownloadTest, StoppingTheOwnerDropsTheCallbacks) {
     support::FaultServer server(root);
-    owner.StartCoroutine(files::BatchDownload({server.Url("/delay/one.png?ms=100")}, &http)
+    owner.StartCoroutine(files::BatchDownload({server.Url("/delay/one.png?ms=100")}, &http, &images)
                              .Download(
                                  nullptr, [this](std::vector<files::EncodedImage>) { ++completes; },
                                  [this](const std::string& e) { errors.push_back(e); }));
@@ -154,11 +167,17 @@ TEST_F(LoaderTest, LoadTextTellsAMissingFileFromAnEmptyOne) {
 TEST_F(LoaderTest, LoadTextureYieldsTheImageOrAnEmptyOne) {
     WritePng(dataFolder() / "ok.png", 4, 3);
     promo_test::WriteBytes(dataFolder() / "bad.png", "\x89PNG but not really");
-    const gui::ImageData ok = files::Loader::LoadTexture(FileUrl(dataFolder() / "ok.png"), platform.http);
+    const gui::ImageData ok =
+        files::Loader::LoadTexture(FileUrl(dataFolder() / "ok.png"), platform.http, platform.images);
+    EXPECT_EQ(files::Loader::LoadTexture(FileUrl(dataFolder() / "ok.png"), platform.http, nullptr).width, 0);
     EXPECT_EQ(ok.width, 4);
     EXPECT_EQ(ok.height, 3);
-    EXPECT_EQ(files::Loader::LoadTexture(FileUrl(dataFolder() / "bad.png"), platform.http).width, 0);
-    EXPECT_EQ(files::Loader::LoadTexture(FileUrl(dataFolder() / "absent.png"), platform.http).width, 0);
+    EXPECT_EQ(
+        files::Loader::LoadTexture(FileUrl(dataFolder() / "bad.png"), platform.http, platform.images).width,
+        0);
+    EXPECT_EQ(files::Loader::LoadTexture(FileUrl(dataFolder() / "absent.png"), platform.http, platform.images)
+                  .width,
+              0);
 }
 
 }  // namespace

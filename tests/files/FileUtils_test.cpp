@@ -49,23 +49,23 @@ TEST(FileUtils, GetExtensionOfTheLastSegment) {
 class FileUtilsTest : public support::PlatformTest {
 protected:
     StubMedia media;
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
     fs::path Root() const { return dataFolder() / "PlayLocalFolder"; }
 };
 
 TEST_F(FileUtilsTest, CacheLayoutIsOneFolderPerVideoUnderTheDataFolder) {
-    EXPECT_EQ(fs::path(FileUtils::GetVideoFolderPath(media)), Root() / "twinkle");
-    EXPECT_EQ(fs::path(FileUtils::GetVideoFilePath(media)), Root() / "twinkle" / "twinkle.mp4");
-    EXPECT_EQ(fs::path(FileUtils::GetVideoFilePath(media, ".webm")), Root() / "twinkle" / "twinkle.webm");
+    EXPECT_EQ(fs::path(files.GetVideoFolderPath(media)), Root() / "twinkle");
+    EXPECT_EQ(fs::path(files.GetVideoFilePath(media)), Root() / "twinkle" / "twinkle.mp4");
+    EXPECT_EQ(fs::path(files.GetVideoFilePath(media, ".webm")), Root() / "twinkle" / "twinkle.webm");
 }
 
 TEST_F(FileUtilsTest, WriteFileCreatesTheFoldersThenReplacesTheFileWhole) {
-    std::string path = FileUtils::GetVideoFilePath(media);
-    EXPECT_EQ(
-        support::ErrorText(FileUtils::WriteFile(media, path, {'o', 'l', 'd', ' ', 'v', 'i', 'd', 'e', 'o'})),
-        "");
-    EXPECT_EQ(support::ErrorText(FileUtils::WriteFile(media, path, {'n', 'e', 'w'})), "");
+    std::string path = files.GetVideoFilePath(media);
+    EXPECT_EQ(support::ErrorText(files.WriteFile(media, path, {'o', 'l', 'd', ' ', 'v', 'i', 'd', 'e', 'o'})),
+              "");
+    EXPECT_EQ(support::ErrorText(files.WriteFile(media, path, {'n', 'e', 'w'})), "");
     EXPECT_EQ(support::ReadWholeFile(path), "new");
-    EXPECT_TRUE(FileUtils::CheckIfExist(path));
+    EXPECT_TRUE(files.CheckIfExist(path));
     // The folder holds exactly the video.
     EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "twinkle"), fs::directory_iterator()), 1);
 }
@@ -75,26 +75,27 @@ TEST_F(FileUtilsTest, AFailedWriteReturnsAndLogsTheErrorAndLeavesNoFile) {
     std::ofstream(Root() / "twinkle") << "a file where the folder should be";
     support::LogCapture log;
     const std::string error =
-        support::ErrorText(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'}));
+        support::ErrorText(files.WriteFile(media, files.GetVideoFilePath(media), {'x'}));
     EXPECT_FALSE(error.empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], error);
-    EXPECT_FALSE(FileUtils::CheckIfExist(FileUtils::GetVideoFilePath(media)));
+    EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(media)));
 }
 
 TEST_F(FileUtilsTest, DeleteFolderRemovesEverythingOrLogsTheMissingPath) {
-    ASSERT_EQ(support::ErrorText(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'})), "");
-    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    ASSERT_EQ(support::ErrorText(files.WriteFile(media, files.GetVideoFilePath(media), {'x'})), "");
+    files.DeleteFolder(files.GetCacheRootPath());
     EXPECT_FALSE(fs::exists(Root()));
 
     support::LogCapture log;
-    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    files.DeleteFolder(files.GetCacheRootPath());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Folder Not Found: " + Root().string()}));
-    EXPECT_FALSE(FileUtils::CheckIfExist(Root().string()));  // a folder is not a file
+    EXPECT_FALSE(files.CheckIfExist(Root().string()));  // a folder is not a file
 }
 
-// The cache folder replaced by a link to a decoy folder elsewhere: the sweep, a write and
-// delete-all refuse it with a log line, and nothing in the decoy is touched.
+// The cache folder replaced by a link to a decoy folder elsewhere: the sweep, a write,
+// delete-all and the cache check refuse it with a log line, and nothing in the decoy is
+// touched.
 TEST_F(FileUtilsTest, ALinkWhereTheCacheFolderShouldBeIsRefused) {
     support::TempFolder decoy;
     fs::create_directories(decoy.path() / "twinkle");
@@ -103,11 +104,14 @@ TEST_F(FileUtilsTest, ALinkWhereTheCacheFolderShouldBeIsRefused) {
     fs::create_symlink(decoy.path(), Root());
 
     support::LogCapture log;
-    FileUtils::RemoveUnfinishedWrites();
-    EXPECT_FALSE(FileUtils::WriteFile(media, FileUtils::GetVideoFilePath(media), {'x'}));
-    FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+    files.RemoveUnfinishedWrites();
+    EXPECT_FALSE(files.WriteFile(media, files.GetVideoFilePath(media), {'x'}));
+    files.DeleteFolder(files.GetCacheRootPath());
+    // Every redraw asks again; the link is told once.
+    EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(media)));
+    EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(media)));
     const std::vector<std::string> lines = log.lines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     for (const auto& line : lines) EXPECT_NE(line.find("symbolic link"), std::string::npos) << line;
     EXPECT_TRUE(fs::exists(decoy.path() / "twinkle" / "twinkle.mp4.part-Ab12Cd"));
     EXPECT_TRUE(fs::exists(decoy.path() / "twinkle" / "keep.txt"));
@@ -115,13 +119,13 @@ TEST_F(FileUtilsTest, ALinkWhereTheCacheFolderShouldBeIsRefused) {
 }
 
 TEST_F(FileUtilsTest, AssetsResolveThroughTheBundleAndShareSprites) {
-    auto first = FileUtils::GetAsset<gui::SpritePtr>("icons/Play");
+    auto first = files.GetAsset<gui::SpritePtr>("icons/Play");
     ASSERT_TRUE(first);
-    EXPECT_EQ(first.get(), FileUtils::GetAsset<gui::SpritePtr>("icons/Play").get());
-    EXPECT_EQ(FileUtils::GetAsset<gui::SpritePtr>("icons/Nothing"), nullptr);
-    EXPECT_TRUE(FileUtils::GetAsset<std::optional<std::string>>("thumbnaildata"));
-    EXPECT_EQ(FileUtils::GetAsset<std::optional<AudioClip>>("audioclips/BG")->name, "BG");
-    auto clips = FileUtils::GetAllAssets<AudioClip>("AudioClips");
+    EXPECT_EQ(first.get(), files.GetAsset<gui::SpritePtr>("icons/Play").get());
+    EXPECT_EQ(files.GetAsset<gui::SpritePtr>("icons/Nothing"), nullptr);
+    EXPECT_TRUE(files.GetAsset<std::optional<std::string>>("thumbnaildata"));
+    EXPECT_EQ(files.GetAsset<std::optional<AudioClip>>("audioclips/BG")->name, "BG");
+    auto clips = files.GetAllAssets<AudioClip>("AudioClips");
     EXPECT_EQ(clips.size(), 16u);
 }
 

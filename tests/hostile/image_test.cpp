@@ -11,7 +11,7 @@
 #include <map>
 
 #include "hostile/Corpus.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/backends/analytics/AnalyticsConfig.h"
 #include "platform/backends/mosquitto/MqttConfig.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

@@ -62,7 +62,7 @@ TEST_F(DownloadFailureTest, TheCardShowsTryAgainAndAVoiceSaysSoAfterTheNoInterne
     MediaObject& button = Button(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AppGlobalConst::SetCDN_PATH(c.cdn);
+        screen.hub->appGlobalConst().SetCDN_PATH(c.cdn);
         audio.effects.clear();
         const bool signBefore = button.downloadFailedShown();
         button.OnPointerDown();

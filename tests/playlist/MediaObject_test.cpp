@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "GridFixture.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -65,13 +65,12 @@ TEST_F(MediaObjectTest, StatusAndExtensionComeFromTheCacheWithWebmFirst) {
 }
 
 TEST_F(MediaObjectTest, TheButtonShowsTheNameOfTheAppsLanguageAndKeepsTheRhymesOwnName) {
-    struct Restore {
-        ~Restore() { services::SetCurrentLanguage("en"); }
-    } restore;
+    services::Language language(std::filesystem::path(RHYMES_BINARY_DIR) / "locale", nullptr);
+    language.Set("fr");
+    platform.language = &language;
     std::string named = testing_grid::Row("star", "v/star.mp4");
     named.insert(named.size() - 1, R"(,"mediaNames":{"fr":"Brille, brille, petite étoile"})");
     WriteCatalogue(testing_grid::Catalogue({named, testing_grid::Row("plain", "v/plain.mp4")}));
-    services::SetCurrentLanguage("fr");
     LoadGrid();
     auto buttons = Buttons();
     ASSERT_EQ(buttons.size(), 2u);

@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "BuildConfig.h"
 #include "files/DownloadService.h"
 #include "files/FileUtils.h"
 #include "platform/backends/curl/CurlHttpClient.h"
@@ -64,7 +65,6 @@ public:
 class VideoDownloadFlowTest : public support::PlatformTest {
 protected:
     VideoDownloadFlowTest() { platform.http = &client; }
-    ~VideoDownloadFlowTest() override { AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = false; }
 
     FakeMedia& AddMedia(const std::string& name, const std::string& url) {
         auto& media = world().CreateObject("MediaButton").AddComponent<FakeMedia>();
@@ -78,15 +78,18 @@ protected:
     static engine::Handle<IMedia> Of(FakeMedia& media) { return engine::Handle<FakeMedia>(&media); }
 
     std::unique_ptr<VideoDownloadFlow> MakeFlow() {
-        return std::make_unique<VideoDownloadFlow>(VideoDownloadFlow::Hooks{
-            .buttons = [this] { return buttons; },
-            .downloader = [this] { return &downloader; },
-            .isOnline = [this] { return online; },
-            .showToast = [this](const std::string& text) { toasts.push_back(text); },
-            .playSound = [this](SoundClips clip) { sounds.push_back(clip); },
-            .refreshUpNext = [this] { ++upNextRefreshes; },
-            .downloadFailed = [this](IMedia& media, bool network) { told[media.GetMediaName()] = network; },
-        });
+        return std::make_unique<VideoDownloadFlow>(
+            VideoDownloadFlow::Hooks{
+                .buttons = [this] { return buttons; },
+                .downloader = [this] { return &downloader; },
+                .isOnline = [this] { return online; },
+                .showToast = [this](const std::string& text) { toasts.push_back(text); },
+                .playSound = [this](SoundClips clip) { sounds.push_back(clip); },
+                .refreshUpNext = [this] { ++upNextRefreshes; },
+                .downloadFailed = [this](IMedia& media,
+                                         bool network) { told[media.GetMediaName()] = network; },
+            },
+            files, constants);
     }
 
     // Runs frames while real transfers go on, until `done` holds (bounded).
@@ -100,18 +103,20 @@ protected:
     }
 
     std::vector<fs::path> CacheFiles() const {
-        std::vector<fs::path> files;
+        std::vector<fs::path> found;
         std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(FileUtils::GetCacheRootPath(), error);
+        for (auto it = fs::recursive_directory_iterator(files.GetCacheRootPath(), error);
              !error && it != fs::recursive_directory_iterator(); ++it)
-            if (it->is_regular_file()) files.push_back(it->path());
-        return files;
+            if (it->is_regular_file()) found.push_back(it->path());
+        return found;
     }
 
     backends::CurlHttpClient client{{.stallSeconds = 1, .connectTimeoutSeconds = 5, .maxRedirects = 5}};
     engine::SceneObject& hub = world().CreateObject("Master");
     Runner& runner = hub.AddComponent<Runner>();
     DownloadService downloader{runner, platform};
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
+    AppGlobalConst constants{preferences(), nullptr, build_config::CDN_BASE_URL};
     std::vector<engine::Handle<IMedia>> buttons;
     std::vector<std::string> events, toasts;
     std::vector<SoundClips> sounds;
@@ -133,9 +138,9 @@ TEST_F(VideoDownloadFlowTest, DownloadUrlIsTheCdnPathFollowedByTheRowPath) {
          "http://cdn.example/qb/rhymes/android//twinkle.webm"},
     };
     for (const auto& c : cases) {
-        AppGlobalConst::SetCDN_PATH(c.cdn);
+        constants.SetCDN_PATH(c.cdn);
         FakeMedia& media = AddMedia("twinkle", c.path);
-        EXPECT_EQ(VideoDownloadFlow::DownloadUrl(media), c.url);
+        EXPECT_EQ(MakeFlow()->DownloadUrl(media), c.url);
     }
 }
 
@@ -143,7 +148,7 @@ TEST_F(VideoDownloadFlowTest, ATapDownloadsAndCachesTheVideo) {
     support::TempFolder source;
     std::ofstream(source.path() / "twinkle.webm") << VIDEO;
     support::NginxServer nginx(source.path());
-    AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
+    constants.SetCDN_PATH(nginx.Url("/"));
     FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
     auto flow = MakeFlow();
 
@@ -156,7 +161,7 @@ TEST_F(VideoDownloadFlowTest, ATapDownloadsAndCachesTheVideo) {
     EXPECT_EQ(events, std::vector<std::string>{"complete twinkle"});
     EXPECT_EQ(media.status, MediaStatus::PLAY);
     EXPECT_EQ(upNextRefreshes, 1);
-    std::ifstream cached(FileUtils::GetVideoFilePath(media));
+    std::ifstream cached(files.GetVideoFilePath(media));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cached), {}), VIDEO);
 }
 
@@ -174,8 +179,8 @@ TEST_F(VideoDownloadFlowTest, WithoutANetworkATapOnlyTellsTheUser) {
 
 TEST_F(VideoDownloadFlowTest, FailedDownloadsReturnToDownloadAndCacheNothing) {
     support::FaultServer server;
-    AppGlobalConst::SetCDN_PATH(server.Url("/"));
-    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+    constants.SetCDN_PATH(server.Url("/"));
+    constants.IS_AUTO_DOWNLOAD_ALLOWED = true;
     const std::vector<std::string> faults = {"status/404",
                                              "status/500",
                                              "reset?n=400000",
@@ -188,7 +193,7 @@ TEST_F(VideoDownloadFlowTest, FailedDownloadsReturnToDownloadAndCacheNothing) {
     auto flow = MakeFlow();
     for (const engine::Handle<IMedia>& media : buttons)
         if (media.Get() != &refused) flow->DownloadVideo(media);
-    AppGlobalConst::SetCDN_PATH("http://127.0.0.1:1/");
+    constants.SetCDN_PATH("http://127.0.0.1:1/");
     flow->DownloadVideo(Of(refused));
 
     RunUntil([&] { return events.size() >= buttons.size(); });
@@ -210,7 +215,7 @@ TEST_F(VideoDownloadFlowTest, FailedDownloadsReturnToDownloadAndCacheNothing) {
 
 TEST_F(VideoDownloadFlowTest, AnAutomaticDownloadFailsQuietly) {
     support::FaultServer server;
-    AppGlobalConst::SetCDN_PATH(server.Url("/"));
+    constants.SetCDN_PATH(server.Url("/"));
     FakeMedia& media = AddMedia("missing", "status/404");
     auto flow = MakeFlow();
     flow->StartVideoDownload(Of(media));
@@ -224,13 +229,13 @@ TEST_F(VideoDownloadFlowTest, AutomaticDownloadsFollowInCatalogueOrderOnlyWhenAl
     for (const char* name : {"a", "b", "c"})
         std::ofstream(source.path() / (std::string(name) + ".webm")) << VIDEO << name;
     support::NginxServer nginx(source.path());
-    AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
+    constants.SetCDN_PATH(nginx.Url("/"));
     for (bool allowed : {false, true}) {
         SCOPED_TRACE(allowed ? "allowed" : "not allowed");
-        FileUtils::DeleteFolder(FileUtils::GetCacheRootPath());
+        files.DeleteFolder(files.GetCacheRootPath());
         buttons.clear();
         events.clear();
-        AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = allowed;
+        constants.IS_AUTO_DOWNLOAD_ALLOWED = allowed;
         AddMedia("a", "a.webm");
         FakeMedia& b = AddMedia("b", "b.webm");
         AddMedia("c", "c.webm");
@@ -250,13 +255,13 @@ TEST_F(VideoDownloadFlowTest, AFailedWriteIsAFailedDownload) {
     support::TempFolder source;
     std::ofstream(source.path() / "twinkle.webm") << VIDEO;
     support::NginxServer nginx(source.path());
-    AppGlobalConst::SetCDN_PATH(nginx.Url("/"));
-    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = true;
+    constants.SetCDN_PATH(nginx.Url("/"));
+    constants.IS_AUTO_DOWNLOAD_ALLOWED = true;
     FakeMedia& media = AddMedia("twinkle", "twinkle.webm");
     AddMedia("other", "twinkle.webm");
     // A file where the video's folder should be: the folder cannot be made.
-    fs::create_directories(FileUtils::GetCacheRootPath());
-    std::ofstream(fs::path(FileUtils::GetCacheRootPath()) / "twinkle") << "in the way";
+    fs::create_directories(files.GetCacheRootPath());
+    std::ofstream(fs::path(files.GetCacheRootPath()) / "twinkle") << "in the way";
     auto flow = MakeFlow();
     flow->DownloadVideo(Of(media));
     RunUntil([&] { return !events.empty(); });
@@ -271,7 +276,7 @@ TEST_F(VideoDownloadFlowTest, ADownloadEndingAfterTheSceneWasRebuiltIsDropped) {
     support::TempFolder source;
     std::ofstream(source.path() / "twinkle.webm") << VIDEO;
     support::FaultServer server(source.path());
-    AppGlobalConst::SetCDN_PATH(server.Url("/delay/"));
+    constants.SetCDN_PATH(server.Url("/delay/"));
     // The old scene: its button is destroyed with it. The new one has a button of the
     // same video that the late download must not touch either.
     FakeMedia& old = AddMedia("twinkle", "twinkle.webm?ms=300");

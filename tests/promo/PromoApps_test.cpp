@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "BuildConfig.h"
+#include "files/FileUtils.h"
 #include "files/Loader.h"
 #include "platform/engine/World.h"
 #include "platform/services/PreferenceStore.h"
@@ -59,16 +61,15 @@ protected:
     PromoAppsTest() {
         platform.http = &http;
         served = dataFolder() / "served";
-        AppGlobalConst::PROMO_VERSION = 2.0f;
+        constants.PROMO_VERSION = 2.0f;
     }
-    ~PromoAppsTest() override { AppGlobalConst::PROMO_VERSION = 1.0f; }
 
     // A fresh catalogue on a fresh owner, recording its deliveries.
     PromoApps& NewCatalogue() {
         catalogue.reset();
         deliveries.clear();
         auto& owner = world().CreateObject("Owner").AddComponent<Owner>();
-        catalogue = std::make_unique<PromoApps>(owner, platform);
+        catalogue = std::make_unique<PromoApps>(owner, platform, files, constants);
         catalogue->promoLoaded += [this](const PromoAppList& apps) { deliveries.push_back(apps); };
         return *catalogue;
     }
@@ -108,7 +109,9 @@ protected:
     }
 
     promo_test::RoutedHttp http;
+    AppGlobalConst constants{preferences(), nullptr, build_config::CDN_BASE_URL};
     fs::path served;
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
     std::unique_ptr<PromoApps> catalogue;
     std::vector<PromoAppList> deliveries;
 };

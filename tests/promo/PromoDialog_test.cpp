@@ -28,7 +28,8 @@ protected:
         platform.http = &http;
         platform.system = &system;
         Start();
-        dialogs().promoTemplate = scenes::MakePromoDialogTemplate(Master::instance());
+        dialogs().promoTemplate =
+            scenes::MakePromoDialogTemplate(Master::instance()->files(), Master::instance());
         promo_test::RunUntil(*this, [] { return !Master::instance()->promoApps().empty(); });
     }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backends/curl/CurlHttpClient.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "support/PlatformFixture.h"
 
 namespace promo_test {

@@ -9,6 +9,7 @@
 #include "app/scenes/DialogsView.h"
 #include "app/scenes/SceneHooks.h"
 #include "core/Master.h"
+#include "files/FileUtils.h"
 #include "platform/backends/mosquitto/MosquittoPushService.h"
 #include "platform/engine/World.h"
 #include "platform/services/Platform.h"
@@ -32,14 +33,14 @@ using services::DependencyStatus;
 using services::PushMessage;
 using services::PushTaskResult;
 
-// A dialog manager with the app's gate and generic dialog.
+// A dialog manager with the app's gate and generic dialog, drawn with the art of `files`.
 class DialogScene {
 public:
-    explicit DialogScene(engine::World& world) {
+    DialogScene(engine::World& world, FileUtils& files) {
         auto& object = world.CreateObject("Dialogs");
         manager = &object.AddComponent<ui::dialogs::Dialogs>();
-        manager->genericTemplate = scenes::MakeGenericDialogTemplate();
-        manager->parentalTemplate = scenes::MakeParentalDialogTemplate();
+        manager->genericTemplate = scenes::MakeGenericDialogTemplate(files);
+        manager->parentalTemplate = scenes::MakeParentalDialogTemplate(files);
     }
     engine::Handle<ui::dialogs::Dialogs> Manager() const {
         return engine::Handle<ui::dialogs::Dialogs>(manager);
@@ -100,7 +101,8 @@ protected:
     support::RecordingSystem system;
     support::FixedRandom random{{2, 5, 8}};
     support::FakePushService push;
-    DialogScene dialogs{world()};
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
+    DialogScene dialogs{world(), files};
     CloudMessaging messaging{platform};
 };
 
@@ -413,7 +415,8 @@ protected:
     }
 
     support::RecordingSystem system;
-    DialogScene dialogs{world()};
+    FileUtils files{dataFolder(), platform.bundle, platform.images};
+    DialogScene dialogs{world(), files};
     CloudMessaging messaging{platform};
 };
 

@@ -16,7 +16,8 @@ using namespace std::chrono;
 
 class UserSettingTest : public support::AppStartTest {
 protected:
-    UserSetting settings;
+    UserSetting settings{preferences()};
+    LocalStorage storage{preferences()};
 };
 
 TEST_F(UserSettingTest, OnlyAStoredOneReadsAsOn) {
@@ -48,10 +49,11 @@ TEST_F(UserSettingTest, SwitchesAreStoredAsOneOrZeroAndSurviveARestart) {
     ReopenPreferences();
     EXPECT_EQ(preferences().GetInt("sound", -1), 0);
     EXPECT_EQ(preferences().GetInt("autoplay", -1), 1);
-    EXPECT_FALSE(settings.GetSoundsVal());
-    EXPECT_TRUE(settings.GetAutoPlayVal());
-    EXPECT_EQ(settings.GetPromoVersion(), 2.5f);
-    EXPECT_EQ(UserSetting().promoVersion(), 2.5f);
+    UserSetting reopened(preferences());
+    EXPECT_FALSE(reopened.GetSoundsVal());
+    EXPECT_TRUE(reopened.GetAutoPlayVal());
+    EXPECT_EQ(reopened.GetPromoVersion(), 2.5f);
+    EXPECT_EQ(reopened.promoVersion(), 2.5f);
 }
 
 TEST_F(UserSettingTest, TheMusicSwitchPausesAndPlaysTheMusicAtOnce) {
@@ -89,42 +91,43 @@ TEST_F(UserSettingTest, DefaultsWhileNothingIsStored) {
 TEST_F(UserSettingTest, CountersIgnoreAnEmptyKey) {
     auto before = preferences().All();
     settings.SetCounter("", 5);
-    LocalStorage::SetCounter("", 5);
-    LocalStorage::IncreaseCounter("", 5);
+    storage.SetCounter("", 5);
+    storage.IncreaseCounter("", 5);
     EXPECT_EQ(preferences().All(), before);
 
-    LocalStorage::IncreaseCounter("SessionCounter", 2);
-    LocalStorage::IncreaseCounter("SessionCounter", 3);
-    EXPECT_EQ(LocalStorage::GetSessionCount(), 5);
-    LocalStorage::SetCounter("DaysSinceInstalled", 4);
-    EXPECT_EQ(LocalStorage::GetDaysSinceInstalled(), 4);
+    storage.IncreaseCounter("SessionCounter", 2);
+    storage.IncreaseCounter("SessionCounter", 3);
+    EXPECT_EQ(storage.GetSessionCount(), 5);
+    storage.SetCounter("DaysSinceInstalled", 4);
+    EXPECT_EQ(storage.GetDaysSinceInstalled(), 4);
     settings.SetCounter("video_count", 9);
     EXPECT_EQ(preferences().GetInt("video_count"), 9);
 
     preferences().SetInt("SessionCounter", INT32_MAX);
-    LocalStorage::UpdateSessionCount();
-    EXPECT_EQ(LocalStorage::GetSessionCount(), INT32_MAX);
+    storage.UpdateSessionCount();
+    EXPECT_EQ(storage.GetSessionCount(), INT32_MAX);
 }
 
 TEST_F(UserSettingTest, StoredDatesRoundTripAndInvalidOnesReadAsNow) {
     const sys_seconds leapDay = sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{59};
-    DateUtils::SaveDateTime("T_", leapDay + milliseconds{900});
-    EXPECT_EQ(DateUtils::GetDateTime("T_", utcNow), leapDay);
+    DateUtils::SaveDateTime(preferences(), "T_", leapDay + milliseconds{900});
+    EXPECT_EQ(DateUtils::GetDateTime(preferences(), "T_", utcNow), leapDay);
     EXPECT_EQ(preferences().GetInt("T_second"), 59);
 
     utcNow = leapDay + days{1};
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_", utcNow), 86400);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC(preferences(), "T_", utcNow), 86400);
 
     preferences().SetInt("T_year", 2023);  // 29 February of a common year
-    EXPECT_EQ(DateUtils::GetDateTime("T_", utcNow), utcNow);
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("T_", utcNow), 0);
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("nothing stored_", utcNow), 0);
+    EXPECT_EQ(DateUtils::GetDateTime(preferences(), "T_", utcNow), utcNow);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC(preferences(), "T_", utcNow), 0);
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC(preferences(), "nothing stored_", utcNow), 0);
 
     // Centuries apart do not fit an int; the result saturates instead of wrapping.
     // Year 1 is beyond what a system_clock time point holds, so it is written as stored.
     for (const char* part : {"Old_year", "Old_month", "Old_day"}) preferences().SetInt(part, 1);
-    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("Old_", utcNow), INT32_MAX);
-    EXPECT_LT(DateUtils::GetDateTime("Old_", utcNow), DateUtils::DateTime(sys_days{year{1700} / 1 / 1}));
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC(preferences(), "Old_", utcNow), INT32_MAX);
+    EXPECT_LT(DateUtils::GetDateTime(preferences(), "Old_", utcNow),
+              DateUtils::DateTime(sys_days{year{1700} / 1 / 1}));
 }
 
 }  // namespace

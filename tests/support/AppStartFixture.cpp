@@ -3,7 +3,6 @@
 #include "core/Master.h"
 #include "core/SceneDelegates.h"
 #include "platform/services/Log.h"
-#include "settings/AppGlobalConst.h"
 
 namespace support {
 
@@ -28,8 +27,6 @@ void AppStartFixture::ResetAppState() {
     SceneDelegates::onMainSceneLoaded.Clear();
     SceneDelegates::MainScene.Clear();
     SceneDelegates::currentScene = nullptr;
-    AppGlobalConst::PROMO_VERSION = 1.0f;
-    AppGlobalConst::IS_AUTO_DOWNLOAD_ALLOWED = false;
     world().RegisterScene("Rhyme", [](engine::Scene&) {});
 }
 

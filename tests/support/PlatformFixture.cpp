@@ -14,6 +14,7 @@ PlatformFixture::PlatformFixture()
     platform.remoteSettings = &remote;
     platform.bundle = _bundle.get();
     platform.dateClock = &systemDate;
+    platform.images = &images;
     platform.dataFolder = _folder.path();
     platform.cacheFolder = _folder.path();
     RestartWorld();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/system/SystemDateClock.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/World.h"
@@ -57,6 +58,7 @@ public:
 
     services::Platform platform;
     MemoryRemoteSettings remote;
+    backends::SdlImageCodec images;
     // The system's date until a test installs its own in `platform`.
     backends::SystemDateClock systemDate;
 

@@ -97,7 +97,8 @@ TEST_F(SettingsDialogTest, EveryShowStartsOnTheSettingsTab) {
         Open();
         Tap(std::string(PANEL) + tab);
         const std::string shown = std::string(tab) == "OthersTab" ? "OthersPanel" : "GrownUpsPanel";
-        for (const std::string& panel : panels) EXPECT_EQ(Visible(std::string(PANEL) + panel), panel == shown);
+        for (const std::string& panel : panels)
+            EXPECT_EQ(Visible(std::string(PANEL) + panel), panel == shown);
         Tap(std::string(PANEL) + "Close");
         Open();
         for (const std::string& panel : panels)
@@ -136,8 +137,9 @@ TEST_F(SettingsDialogTest, FeedbackOpensDirectlyWithoutASecondGate) {
 }
 
 TEST_F(SettingsDialogTest, DeleteAsksFirstAndCancelClosesOnlyTheQuestion) {
+    const FileUtils files{dataFolder(), nullptr, nullptr};
     const std::filesystem::path video =
-        std::filesystem::path(FileUtils::GetCacheRootPath()) / "humpty" / "humpty.webm";
+        std::filesystem::path(files.GetCacheRootPath()) / "humpty" / "humpty.webm";
     std::filesystem::create_directories(video.parent_path());
     std::ofstream(video) << "bytes";
 
@@ -163,7 +165,7 @@ TEST_F(SettingsDialogTest, DeleteAsksFirstAndCancelClosesOnlyTheQuestion) {
     Open();
     Tap(std::string(PANEL) + "SettingsPanel/DeleteAllVideos");
     Tap("Dialogs/GenericDialog/Panel/B1");  // Delete
-    EXPECT_FALSE(std::filesystem::exists(FileUtils::GetCacheRootPath()));
+    EXPECT_FALSE(std::filesystem::exists(files.GetCacheRootPath()));
     RunFrames(1);
     // The main scene was built afresh, with a new manager and no dialog shown.
     EXPECT_NE(&dialogs(), before);

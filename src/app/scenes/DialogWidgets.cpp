@@ -3,7 +3,6 @@
 #include "app/scenes/SceneStyle.h"
 #include "files/FileUtils.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -15,11 +14,11 @@ constexpr float CLOSE_SIZE = 96;
 constexpr float KNOB_SIZE = 72;
 }  // namespace
 
-engine::SceneObject& AddPanel(engine::SceneObject& parent, engine::Vec2 size) {
+engine::SceneObject& AddPanel(FileUtils& files, engine::SceneObject& parent, engine::Vec2 size) {
     auto& panel = parent.world().CreateObject("Panel", &parent);
     panel.transform.sizeDelta = size;  // centred by the default anchors and pivot
     auto& image = panel.AddComponent<gui::Image>();
-    image.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/PanelBG");
+    image.sprite = files.GetAsset<gui::SpritePtr>("ui/PanelBG");
     return panel;
 }
 
@@ -37,47 +36,48 @@ gui::Text& AddLabel(engine::SceneObject& parent, const std::string& name, engine
     return label;
 }
 
-gui::Image& AddPicture(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
-                       const std::string& sprite) {
+gui::Image& AddPicture(FileUtils& files, engine::SceneObject& parent, const std::string& name,
+                       engine::Rect rect, const std::string& sprite) {
     auto& object = parent.world().CreateObject(name, &parent);
     Place(object, rect);
     auto& image = object.AddComponent<gui::Image>();
-    image.sprite = FileUtils::GetAsset<gui::SpritePtr>(sprite);
+    image.sprite = files.GetAsset<gui::SpritePtr>(sprite);
     image.preserveAspect = true;
     return image;
 }
 
-gui::Button& AddPillButton(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
-                           const std::string& text, engine::Color color, gui::Text** label) {
+gui::Button& AddPillButton(FileUtils& files, engine::SceneObject& parent, const std::string& name,
+                           engine::Rect rect, const std::string& text, engine::Color color,
+                           gui::Text** label) {
     auto& object = parent.world().CreateObject(name, &parent);
     Place(object, rect);
     auto& image = object.AddComponent<gui::Image>();
-    image.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/Button");
+    image.sprite = files.GetAsset<gui::SpritePtr>("ui/Button");
     image.color = color;
     auto& text_ = AddLabel(object, "Label", {12, 0, rect.width - 24, rect.height}, text, 38, WHITE);
     if (label) *label = &text_;
     return object.AddComponent<gui::Button>();
 }
 
-gui::Button& AddIconButton(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
-                           const std::string& sprite) {
-    auto& image = AddPicture(parent, name, rect, sprite);
+gui::Button& AddIconButton(FileUtils& files, engine::SceneObject& parent, const std::string& name,
+                           engine::Rect rect, const std::string& sprite) {
+    auto& image = AddPicture(files, parent, name, rect, sprite);
     return image.gameObject().AddComponent<gui::Button>();
 }
 
-gui::Button& AddCloseButton(engine::SceneObject& panel) {
+gui::Button& AddCloseButton(FileUtils& files, engine::SceneObject& panel) {
     const engine::Vec2 size = panel.transform.sizeDelta;
-    // Over the panel's top-right corner, the top-left one in a right-to-left language.
-    const float x = services::CurrentLanguage().rightToLeft ? -CLOSE_SIZE * 0.2f : size.x - CLOSE_SIZE * 0.8f;
-    return AddIconButton(panel, "Close", {x, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE}, "ui/Close");
+    // Over the panel's top-right corner (the top-left one, mirrored right to left).
+    return AddIconButton(files, panel, "Close", {size.x - CLOSE_SIZE * 0.8f, -CLOSE_SIZE * 0.2f, CLOSE_SIZE, CLOSE_SIZE},
+                         "ui/Close");
 }
 
-gui::Toggle& AddSwitch(engine::SceneObject& parent, const std::string& name, engine::Rect rect,
-                       gui::Image** background, gui::Image** knob) {
+gui::Toggle& AddSwitch(FileUtils& files, engine::SceneObject& parent, const std::string& name,
+                       engine::Rect rect, gui::Image** background, gui::Image** knob) {
     auto& object = parent.world().CreateObject(name, &parent);
     Place(object, rect);
     auto& bg = object.AddComponent<gui::Image>();
-    bg.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/ToggleBG");
+    bg.sprite = files.GetAsset<gui::SpritePtr>("ui/ToggleBG");
     *background = &bg;
 
     // Stretched across the switch less its own width, so the pivot's x picks the knob's
@@ -90,7 +90,7 @@ gui::Toggle& AddSwitch(engine::SceneObject& parent, const std::string& name, eng
     t.anchoredPosition = {0, 0};
     t.sizeDelta = {KNOB_SIZE - rect.width, KNOB_SIZE};
     auto& knobImage = knobObject.AddComponent<gui::Image>();
-    knobImage.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/ToggleKnob");
+    knobImage.sprite = files.GetAsset<gui::SpritePtr>("ui/ToggleKnob");
     knobImage.raycastTarget = false;
     *knob = &knobImage;
     return object.AddComponent<gui::Toggle>();

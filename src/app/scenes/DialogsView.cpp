@@ -8,6 +8,7 @@
 #include "app/scenes/SceneHooks.h"
 #include "app/scenes/SceneStyle.h"
 #include "core/Master.h"
+#include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -40,12 +41,14 @@ constexpr engine::Color HINT_RED{0.85f, 0.20f, 0.22f, 1};
 constexpr engine::Color TAB_ACTIVE_BG{0.36f, 0.22f, 0.62f, 1};
 constexpr engine::Color TAB_INACTIVE_BG{0.88f, 0.85f, 0.95f, 1};
 
-// Creates the dialog's top object stretched over the manager, hidden until its Show().
-engine::Template DialogTemplate(std::string name, std::function<void(engine::SceneObject&)> fill) {
-    return engine::MakeTemplate(std::move(name), [fill = std::move(fill)](engine::SceneObject& root) {
+// Creates the dialog's top object stretched over the manager, hidden until its Show(), and
+// lets `fill` build it with the art of `files`.
+engine::Template DialogTemplate(std::string name, FileUtils& files,
+                                std::function<void(FileUtils&, engine::SceneObject&)> fill) {
+    return engine::MakeTemplate(std::move(name), [&files, fill = std::move(fill)](engine::SceneObject& root) {
         root.transform.Stretch();
         root.SetActive(false);
-        fill(root);
+        fill(files, root);
     });
 }
 
@@ -90,16 +93,16 @@ gui::AnimatorControllerPtr PromoOpenController() {
     return controller;
 }
 
-void FillParentalDialog(engine::SceneObject& root) {
+void FillParentalDialog(FileUtils& files, engine::SceneObject& root) {
     auto& gate = root.AddComponent<ParentalDialog>();
     gate.k_default_color = KEY_DEFAULT;
     gate.k_active_color = KEY_ACTIVE;
     gate.k_right_color = KEY_RIGHT;
     gate.k_wrong_color = KEY_WRONG;
-    auto& panel = AddPanel(root, {900, 640});
+    auto& panel = AddPanel(files, root, {900, 640});
     gate.p_anim = engine::Handle<gui::Animator>(panel.AddComponent<gui::Animator>());
     gate.p_anim->SetController(GateFeedbackController());
-    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(gate), &DialogBase::Close);
+    OnClick(AddCloseButton(files, panel), static_cast<DialogBase&>(gate), &DialogBase::Close);
 
     AddLabel(panel, "Title", {60, 34, 780, 50}, N_("Grown-ups: tap these numbers"), 36, INK);
     auto& words = AddLabel(panel, "Words", {40, 88, 820, 96}, "", 70, TAB_ACTIVE_BG);
@@ -110,10 +113,12 @@ void FillParentalDialog(engine::SceneObject& root) {
     for (int digit = 1; digit <= 9; ++digit) {
         const int row = (digit - 1) / 3, column = (digit - 1) % 3;
         auto& key =
-            AddPicture(panel, "Key" + std::to_string(digit),
+            AddPicture(files, panel, "Key" + std::to_string(digit),
                        {left + column * (KEY_W + GAP), TOP + row * (KEY_H + GAP), KEY_W, KEY_H}, "ui/KeyBG");
         key.preserveAspect = false;
         key.color = KEY_DEFAULT;
+        // The digits keep their order in every language, as on a phone's keypad.
+        key.gameObject().transform.keepsDirection = true;
         AddLabel(key.gameObject(), "Digit", {0, 0, KEY_W, KEY_H - 10}, std::to_string(digit), 64, INK);
         gate.keys.emplace_back(key);
         key.gameObject().AddComponent<gui::Button>().onClick +=
@@ -121,11 +126,11 @@ void FillParentalDialog(engine::SceneObject& root) {
     }
 }
 
-void FillGenericDialog(engine::SceneObject& root) {
+void FillGenericDialog(FileUtils& files, engine::SceneObject& root) {
     auto& dialog = root.AddComponent<GenericDialog>();
     dialog.destructive_color = BUTTON_RED;
-    auto& panel = AddPanel(root, {820, 480});
-    auto& close = AddCloseButton(panel);
+    auto& panel = AddPanel(files, root, {820, 480});
+    auto& close = AddCloseButton(files, panel);
     OnClick(close, static_cast<DialogBase&>(dialog), &DialogBase::Close);
     dialog.close = close.gameObject().handle();
     dialog.head = engine::Handle<gui::Text>(AddLabel(panel, "Head", {50, 40, 720, 80}, "", 60, INK));
@@ -141,29 +146,29 @@ void FillGenericDialog(engine::SceneObject& root) {
     dialog.content = engine::Handle<gui::Text>(content);
 
     gui::Text* label = nullptr;
-    auto& b0 = AddPillButton(panel, "B0", {250, 320, 320, 104}, "", BUTTON_GREEN, &label);
+    auto& b0 = AddPillButton(files, panel, "B0", {250, 320, 320, 104}, "", BUTTON_GREEN, &label);
     dialog.b0 = b0.gameObject().handle();
     dialog.bt0 = engine::Handle<gui::Text>(label);
     OnClick(b0, dialog, &GenericDialog::ba0);
-    auto& b1 = AddPillButton(panel, "B1", {70, 320, 320, 104}, "", BUTTON_GREEN, &label);
+    auto& b1 = AddPillButton(files, panel, "B1", {70, 320, 320, 104}, "", BUTTON_GREEN, &label);
     dialog.b1 = b1.gameObject().handle();
     dialog.bt1 = engine::Handle<gui::Text>(label);
     OnClick(b1, dialog, &GenericDialog::ba1);
-    auto& b2 = AddPillButton(panel, "B2", {430, 320, 320, 104}, "", BUTTON_GREY, &label);
+    auto& b2 = AddPillButton(files, panel, "B2", {430, 320, 320, 104}, "", BUTTON_GREY, &label);
     dialog.b2 = b2.gameObject().handle();
     dialog.bt2 = engine::Handle<gui::Text>(label);
     OnClick(b2, dialog, &GenericDialog::ba2);
 }
 
 // One switch row of the Settings tab: its name on the left, the switch on the right.
-gui::Toggle& AddSwitchRow(engine::SceneObject& tab, const std::string& name, const std::string& title,
-                          float top, engine::Handle<gui::Image>& background,
+gui::Toggle& AddSwitchRow(FileUtils& files, engine::SceneObject& tab, const std::string& name,
+                          const std::string& title, float top, engine::Handle<gui::Image>& background,
                           engine::Handle<gui::Image>& knob) {
     AddLabel(tab, name + "Label", {80, top, 420, 90}, title, 44, INK).horizontalAlign =
         gui::HorizontalAlign::Left;
     gui::Image* bg = nullptr;
     gui::Image* check = nullptr;
-    auto& toggle = AddSwitch(tab, name, {560, top, 170, 90}, &bg, &check);
+    auto& toggle = AddSwitch(files, tab, name, {560, top, 170, 90}, &bg, &check);
     background = engine::Handle<gui::Image>(bg);
     knob = engine::Handle<gui::Image>(check);
     return toggle;
@@ -175,7 +180,7 @@ void BindSwitch(gui::Toggle& toggle, SettingsDialog& dialog, void (SettingsDialo
                                                          std::ref(toggle))](bool) { changed(); };
 }
 
-void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manager,
+void FillSettingsDialog(FileUtils& files, engine::SceneObject& root, engine::Handle<Dialogs> manager,
                         engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
     auto& dialog = root.AddComponent<SettingsDialog>();
     dialog.label_active_color = WHITE;
@@ -186,8 +191,8 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manag
     dialog.uncheck_color = SWITCH_OFF;
 
     constexpr float W = 940, H = 660;
-    auto& panel = AddPanel(root, {W, H});
-    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
+    auto& panel = AddPanel(files, root, {W, H});
+    OnClick(AddCloseButton(files, panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
 
     const struct {
         const char* name;
@@ -203,7 +208,7 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manag
                 {"GrownUpsTab", N_("Grown-ups"), 620, &SettingsDialog::ShowGrownUps, &dialog.grownups_bg,
                  &dialog.grownups_label}};
     for (const auto& tab : tabs) {
-        auto& bg = AddPicture(panel, tab.name, {tab.x, 32, 260, 96}, "ui/TabBG");
+        auto& bg = AddPicture(files, panel, tab.name, {tab.x, 32, 260, 96}, "ui/TabBG");
         bg.preserveAspect = false;
         *tab.bg = engine::Handle<gui::Image>(bg);
         *tab.label = engine::Handle<gui::Text>(
@@ -218,11 +223,11 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manag
     auto& settingsPanel = panel.world().CreateObject("SettingsPanel", &panel);
     Place(settingsPanel, {0, 140, W, H - 140});
     dialog.settings_panel = settingsPanel.handle();
-    auto& music =
-        AddSwitchRow(settingsPanel, "BGMusic", N_("Music"), 20, dialog.t_bgmusic_bg, dialog.t_bgmusic_c);
+    auto& music = AddSwitchRow(files, settingsPanel, "BGMusic", N_("Music"), 20, dialog.t_bgmusic_bg,
+                               dialog.t_bgmusic_c);
     auto& sounds =
-        AddSwitchRow(settingsPanel, "Sounds", N_("Sounds"), 125, dialog.t_music_bg, dialog.t_music_c);
-    auto& autoplay = AddSwitchRow(settingsPanel, "Autoplay", N_("Autoplay"), 230, dialog.t_autoplay_bg,
+        AddSwitchRow(files, settingsPanel, "Sounds", N_("Sounds"), 125, dialog.t_music_bg, dialog.t_music_c);
+    auto& autoplay = AddSwitchRow(files, settingsPanel, "Autoplay", N_("Autoplay"), 230, dialog.t_autoplay_bg,
                                   dialog.t_autoplay_c);
     dialog.t_bgmusic = engine::Handle<gui::Toggle>(music);
     dialog.t_music = engine::Handle<gui::Toggle>(sounds);
@@ -230,18 +235,18 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manag
     BindSwitch(music, dialog, &SettingsDialog::ToggleBackgroundMusic);
     BindSwitch(sounds, dialog, &SettingsDialog::ToggleMusic);
     BindSwitch(autoplay, dialog, &SettingsDialog::ToggleAutoplay);
-    OnClick(AddPillButton(settingsPanel, "DeleteAllVideos", {250, 360, 440, 104}, N_("Delete all videos"),
-                          BUTTON_RED),
+    OnClick(AddPillButton(files, settingsPanel, "DeleteAllVideos", {250, 360, 440, 104},
+                          N_("Delete all videos"), BUTTON_RED),
             dialog, &SettingsDialog::ClickDeleteAllVideos);
 
     auto& othersPanel = panel.world().CreateObject("OthersPanel", &panel);
     Place(othersPanel, {0, 140, W, H - 140});
     othersPanel.SetActive(false);
     dialog.others_panel = othersPanel.handle();
-    OnClick(AddPillButton(othersPanel, "Rate", {70, 20, 400, 96}, N_("Rate us"), BUTTON_ORANGE), dialog,
-            &SettingsDialog::ClickRateUs);
-    OnClick(AddPillButton(othersPanel, "Feedback", {70, 130, 400, 96}, N_("Feedback"), BUTTON_BLUE), dialog,
-            &SettingsDialog::AskForFeedback);
+    OnClick(AddPillButton(files, othersPanel, "Rate", {70, 20, 400, 96}, N_("Rate us"), BUTTON_ORANGE),
+            dialog, &SettingsDialog::ClickRateUs);
+    OnClick(AddPillButton(files, othersPanel, "Feedback", {70, 130, 400, 96}, N_("Feedback"), BUTTON_BLUE),
+            dialog, &SettingsDialog::AskForFeedback);
     const struct {
         const char* name;
         const char* title;
@@ -251,11 +256,11 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manag
                  {"Terms", N_("Terms of use"), build_config::TERMS_URL, 350}};
     for (const auto& link : links) {
         gui::Button& button =
-            AddPillButton(othersPanel, link.name, {70, link.top, 400, 96}, link.title, BUTTON_GREY);
+            AddPillButton(files, othersPanel, link.name, {70, link.top, 400, 96}, link.title, BUTTON_GREY);
         button.onClick += engine::BindWeak(&dialog, &SettingsDialog::ClickUrl, std::string(link.url));
     }
     AddLabel(othersPanel, "MoreApps", {540, 10, 320, 50}, N_("More apps"), 36, INK);
-    auto& promo = AddPicture(othersPanel, "Promo", {580, 70, 240, 240}, "promo/Puzzle Pals_thumbnail");
+    auto& promo = AddPicture(files, othersPanel, "Promo", {580, 70, 240, 240}, "promo/Puzzle Pals_thumbnail");
     promo.gameObject().AddComponent<gui::Animator>().SetController(PromoOpenController());
     OnClick(promo.gameObject().AddComponent<gui::Button>(), dialog, &SettingsDialog::ClickPromo);
     dialog.promo = engine::Handle<gui::Image>(promo);
@@ -266,25 +271,25 @@ void FillSettingsDialog(engine::SceneObject& root, engine::Handle<Dialogs> manag
     Place(grownUpsPanel, {0, 140, W, H - 140});
     grownUpsPanel.SetActive(false);
     dialog.grownups_panel = grownUpsPanel.handle();
-    FillGrownUpsTab(grownUpsPanel, playlist, manager, hub);
+    FillGrownUpsTab(files, grownUpsPanel, playlist, manager, hub);
 }
 
-void FillRateUsDialog(engine::SceneObject& root) {
+void FillRateUsDialog(FileUtils& files, engine::SceneObject& root) {
     auto& dialog = root.AddComponent<RateUsDialog>();
-    auto& panel = AddPanel(root, {820, 520});
-    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
+    auto& panel = AddPanel(files, root, {820, 520});
+    OnClick(AddCloseButton(files, panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
     AddLabel(panel, "Title", {50, 40, 720, 80}, N_("Do you like our rhymes?"), 54, INK);
-    AddPicture(panel, "Star", {330, 130, 160, 160}, "ui/RateStar");
-    OnClick(AddPillButton(panel, "Rate", {70, 340, 320, 104}, N_("Rate us"), BUTTON_ORANGE), dialog,
+    AddPicture(files, panel, "Star", {330, 130, 160, 160}, "ui/RateStar");
+    OnClick(AddPillButton(files, panel, "Rate", {70, 340, 320, 104}, N_("Rate us"), BUTTON_ORANGE), dialog,
             &RateUsDialog::RateUs);
-    OnClick(AddPillButton(panel, "Feedback", {430, 340, 320, 104}, N_("Feedback"), BUTTON_BLUE), dialog,
-            &RateUsDialog::Feedback);
+    OnClick(AddPillButton(files, panel, "Feedback", {430, 340, 320, 104}, N_("Feedback"), BUTTON_BLUE),
+            dialog, &RateUsDialog::Feedback);
 }
 
-void FillFeedbackDialog(engine::SceneObject& root) {
+void FillFeedbackDialog(FileUtils& files, engine::SceneObject& root) {
     auto& dialog = root.AddComponent<FeedbackDialog>();
-    auto& panel = AddPanel(root, {860, 520});
-    OnClick(AddCloseButton(panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
+    auto& panel = AddPanel(files, root, {860, 520});
+    OnClick(AddCloseButton(files, panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
     AddLabel(panel, "Title", {50, 40, 760, 80}, N_("Tell us what you think"), 54, INK);
 
     auto& field = panel.world().CreateObject("Message", &panel);
@@ -310,22 +315,31 @@ void FillFeedbackDialog(engine::SceneObject& root) {
     hint.gameObject().SetActive(false);
     dialog.hint = hint.gameObject().handle();
 
-    OnClick(AddPillButton(panel, "Submit", {270, 386, 320, 104}, N_("Send"), BUTTON_GREEN), dialog,
+    OnClick(AddPillButton(files, panel, "Submit", {270, 386, 320, 104}, N_("Send"), BUTTON_GREEN), dialog,
             &FeedbackDialog::Submit);
 }
 
 }  // namespace
 
-engine::Template MakeParentalDialogTemplate() { return DialogTemplate("ParentalDialog", FillParentalDialog); }
-engine::Template MakeGenericDialogTemplate() { return DialogTemplate("GenericDialog", FillGenericDialog); }
-engine::Template MakeSettingsDialogTemplate(engine::Handle<Dialogs> manager,
-                                            engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
-    return DialogTemplate("SettingsDialog", [manager, playlist, hub](engine::SceneObject& root) {
-        FillSettingsDialog(root, manager, playlist, hub);
-    });
+engine::Template MakeParentalDialogTemplate(FileUtils& files) {
+    return DialogTemplate("ParentalDialog", files, FillParentalDialog);
 }
-engine::Template MakeRateUsDialogTemplate() { return DialogTemplate("RateUsDialog", FillRateUsDialog); }
-engine::Template MakeFeedbackDialogTemplate() { return DialogTemplate("FeedbackDialog", FillFeedbackDialog); }
+engine::Template MakeGenericDialogTemplate(FileUtils& files) {
+    return DialogTemplate("GenericDialog", files, FillGenericDialog);
+}
+engine::Template MakeSettingsDialogTemplate(FileUtils& files, engine::Handle<Dialogs> manager,
+                                            engine::Handle<Playlist> playlist, engine::Handle<Master> hub) {
+    return DialogTemplate("SettingsDialog", files,
+                          [manager, playlist, hub](FileUtils& art, engine::SceneObject& root) {
+                              FillSettingsDialog(art, root, manager, playlist, hub);
+                          });
+}
+engine::Template MakeRateUsDialogTemplate(FileUtils& files) {
+    return DialogTemplate("RateUsDialog", files, FillRateUsDialog);
+}
+engine::Template MakeFeedbackDialogTemplate(FileUtils& files) {
+    return DialogTemplate("FeedbackDialog", files, FillFeedbackDialog);
+}
 
 Dialogs& BuildDialogsView(MainScreen& screen) {
     auto& root = screen.scene->CreateObject("Dialogs");
@@ -339,15 +353,17 @@ Dialogs& BuildDialogsView(MainScreen& screen) {
     overlay.panelColor = DIALOG_OVERLAY;
     overlay.SetEnabled(false);
 
+    // The hub outlives the scene, so its files outlive every dialog the templates make.
+    FileUtils& files = screen.hub->files();
     auto& dialogs = root.AddComponent<Dialogs>();
     dialogs.overlay = engine::Handle<gui::Image>(overlay);
-    dialogs.feedbackTemplate = MakeFeedbackDialogTemplate();
+    dialogs.feedbackTemplate = MakeFeedbackDialogTemplate(files);
     dialogs.settingsTemplate = MakeSettingsDialogTemplate(
-        engine::Handle<Dialogs>(dialogs), engine::Handle<Playlist>(screen.playlist), screen.hub);
-    dialogs.parentalTemplate = MakeParentalDialogTemplate();
-    dialogs.rateUsTemplate = MakeRateUsDialogTemplate();
-    dialogs.promoTemplate = MakePromoDialogTemplate(screen.hub);
-    dialogs.genericTemplate = MakeGenericDialogTemplate();
+        files, engine::Handle<Dialogs>(dialogs), engine::Handle<Playlist>(screen.playlist), screen.hub);
+    dialogs.parentalTemplate = MakeParentalDialogTemplate(files);
+    dialogs.rateUsTemplate = MakeRateUsDialogTemplate(files);
+    dialogs.promoTemplate = MakePromoDialogTemplate(files, screen.hub);
+    dialogs.genericTemplate = MakeGenericDialogTemplate(files);
     screen.dialogs = &dialogs;
     if (Master* hub = screen.hub.Get()) {
         dialogs.services = engine::Handle<IHubServices>(screen.hub);

@@ -1,6 +1,7 @@
 // The dialog manager of the main screen with its overlay and the templates of every
 // dialog it shows (the gate, the generic dialog, settings, rate-us, feedback and more
-// apps). The templates build their dialog hidden.
+// apps). The templates build their dialog hidden, with the art of the files they are given,
+// which must outlive every dialog they make.
 #pragma once
 
 #include "platform/engine/Handle.h"
@@ -9,6 +10,7 @@
 namespace engine {
 class SceneObject;
 }
+class FileUtils;
 class Master;
 class Playlist;
 namespace ui::dialogs {
@@ -26,13 +28,13 @@ inline constexpr int DIALOGS_SORTING_ORDER = 20;
 // and its push hooks.
 ui::dialogs::Dialogs& BuildDialogsView(MainScreen& screen);
 
-engine::Template MakeParentalDialogTemplate();
-engine::Template MakeGenericDialogTemplate();
+engine::Template MakeParentalDialogTemplate(FileUtils& files);
+engine::Template MakeGenericDialogTemplate(FileUtils& files);
 // For `manager`: the Grown-ups tab asks its questions through it, lists and deletes the
 // videos `playlist` has cached and shows what the hub's platform keeps.
-engine::Template MakeSettingsDialogTemplate(engine::Handle<ui::dialogs::Dialogs> manager,
+engine::Template MakeSettingsDialogTemplate(FileUtils& files, engine::Handle<ui::dialogs::Dialogs> manager,
                                             engine::Handle<Playlist> playlist, engine::Handle<Master> hub);
-engine::Template MakeRateUsDialogTemplate();
-engine::Template MakeFeedbackDialogTemplate();
+engine::Template MakeRateUsDialogTemplate(FileUtils& files);
+engine::Template MakeFeedbackDialogTemplate(FileUtils& files);
 
 }  // namespace scenes

@@ -58,13 +58,13 @@ gui::Image& AddPanelRect(engine::SceneObject& parent, const std::string& name, e
     return image;
 }
 
-void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
+void AddLimitChoices(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel& panel) {
     AddLeftLabel(tab, "LimitLabel", {0, LIMIT_TOP, WIDTH, 44}, N_("Daily limit (minutes)"), HEADING);
     constexpr float STEP = (WIDTH - TARGET) / (ScreenTime::LIMIT_CHOICES.size() - 1);
     int i = 0;
     for (int minutes : ScreenTime::LIMIT_CHOICES) {
         gui::Text* label = nullptr;
-        auto& button = AddPillButton(tab, "Limit" + std::to_string(minutes),
+        auto& button = AddPillButton(files, tab, "Limit" + std::to_string(minutes),
                                      {STEP * static_cast<float>(i), LIMIT_TOP + 52, TARGET + 8, TARGET},
                                      minutes == 0 ? N_("Off") : TrNumber(minutes, 0), CHOICE_OFF, &label);
         label->fontSize = 32;
@@ -75,11 +75,11 @@ void AddLimitChoices(engine::SceneObject& tab, GrownUpsPanel& panel) {
     }
 }
 
-void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
+void AddResumeAndClear(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel& panel) {
     AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 300, TARGET}, N_("Resume videos"), HEADING);
     gui::Image* bg = nullptr;
     gui::Image* knob = nullptr;
-    auto& toggle = AddSwitch(tab, "Resume", {300, RESUME_TOP, 180, TARGET}, &bg, &knob);
+    auto& toggle = AddSwitch(files, tab, "Resume", {300, RESUME_TOP, 180, TARGET}, &bg, &knob);
     panel.resumeSwitch = engine::Handle<gui::Toggle>(toggle);
     panel.resumeBackground = engine::Handle<gui::Image>(bg);
     panel.resumeKnob = engine::Handle<gui::Image>(knob);
@@ -87,8 +87,8 @@ void AddResumeAndClear(engine::SceneObject& tab, GrownUpsPanel& panel) {
     toggle.onValueChanged +=
         [resume = engine::BindWeak(panel.handle<GrownUpsPanel>(), &GrownUpsPanel::ToggleResume,
                                    std::ref(toggle))](bool) { resume(); };
-    OnClick(AddPillButton(tab, "ClearHistory", {WIDTH - 340, RESUME_TOP, 340, TARGET}, N_("Clear history"),
-                          BUTTON_RED),
+    OnClick(AddPillButton(files, tab, "ClearHistory", {WIDTH - 340, RESUME_TOP, 340, TARGET},
+                          N_("Clear history"), BUTTON_RED),
             panel, &GrownUpsPanel::ClearHistory);
 }
 
@@ -138,8 +138,8 @@ void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
                          {0, MOST_TOP + 50 + 40 * static_cast<float>(i), WIDTH, 40}, "", TEXT, false));
 }
 
-engine::Template CacheRowTemplate() {
-    return engine::MakeTemplate("CachedVideo", [](engine::SceneObject& row) {
+engine::Template CacheRowTemplate(FileUtils& files) {
+    return engine::MakeTemplate("CachedVideo", [&files](engine::SceneObject& row) {
         constexpr float H = GrownUpsPanel::ROW_HEIGHT;
         Place(row, {0, 0, WIDTH, H});
         auto& parts = row.AddComponent<CachedVideoRow>();
@@ -148,17 +148,17 @@ engine::Template CacheRowTemplate() {
         auto& size = AddLabel(row, "Size", {560, (H - 40) / 2, 170, 40}, "", static_cast<int>(TEXT), INK);
         size.horizontalAlign = gui::HorizontalAlign::Right;
         parts.size = engine::Handle<gui::Text>(size);
-        parts.deleteButton = engine::Handle<gui::Button>(
-            AddIconButton(row, "Delete", {WIDTH - TARGET - 8, (H - TARGET) / 2, TARGET, TARGET}, "ui/Close"));
+        parts.deleteButton = engine::Handle<gui::Button>(AddIconButton(
+            files, row, "Delete", {WIDTH - TARGET - 8, (H - TARGET) / 2, TARGET, TARGET}, "ui/Close"));
     });
 }
 
-void AddCacheList(engine::SceneObject& tab, GrownUpsPanel& panel) {
+void AddCacheList(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel& panel) {
     panel.cacheTotal =
         engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {0, CACHE_TOP, WIDTH, 44}, "", HEADING));
     auto& list = AddPanelRect(tab, "CacheList", {0, CACHE_TOP + 52, WIDTH, 0}, LIST_BG, 18);
     panel.cacheList = list.gameObject().handle();
-    panel.cacheRowTemplate = CacheRowTemplate();
+    panel.cacheRowTemplate = CacheRowTemplate(files);
 }
 
 // The tab's one scrolling column; returns the content the sections go into.
@@ -193,13 +193,14 @@ void AskInADialog(ui::dialogs::Dialogs* dialogs, const std::string& head, const 
 
 // The language in use, named in itself, on a button that opens the list of every language;
 // the list covers the whole tab until one is chosen.
-void AddLanguageRow(engine::SceneObject& tab, engine::SceneObject& column, GrownUpsPanel& panel) {
+void AddLanguageRow(FileUtils& files, engine::SceneObject& tab, engine::SceneObject& column,
+                    GrownUpsPanel& panel) {
     auto& chooser = tab.AddComponent<LanguageChooser>();
     chooser.platform = panel.platform;
     AddLeftLabel(column, "LanguageLabel", {0, LANGUAGE_TOP, 420, TARGET}, N_("Language"), HEADING);
     gui::Text* current = nullptr;
-    OnClick(AddPillButton(column, "Language", {WIDTH - 400, LANGUAGE_TOP, 400, TARGET}, "", BUTTON_BLUE,
-                          &current),
+    OnClick(AddPillButton(files, column, "Language", {WIDTH - 400, LANGUAGE_TOP, 400, TARGET}, "",
+                          BUTTON_BLUE, &current),
             chooser, &LanguageChooser::Open);
     current->fontSize = 34;
     chooser.current = engine::Handle<gui::Text>(current);
@@ -215,7 +216,7 @@ void AddLanguageRow(engine::SceneObject& tab, engine::SceneObject& column, Grown
         const float x = MARGIN + static_cast<float>(i % 3) * (W + GAP_X);
         const float y = 12 + static_cast<float>(i / 3) * (H + GAP_Y);
         gui::Text* label = nullptr;
-        auto& button = AddPillButton(list, choice.code, {x, y, W, H}, "", CHOICE_OFF, &label);
+        auto& button = AddPillButton(files, list, choice.code, {x, y, W, H}, "", CHOICE_OFF, &label);
         // A language's own name is never translated.
         label->SetText(choice.ownName);
         label->fontSize = 34;
@@ -239,7 +240,7 @@ void ConnectPlaylist(GrownUpsPanel& panel, engine::Handle<Playlist> playlist) {
 
 }  // namespace
 
-void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
+void FillGrownUpsTab(FileUtils& files, engine::SceneObject& tab, engine::Handle<Playlist> playlist,
                      engine::Handle<ui::dialogs::Dialogs> dialogs, engine::Handle<Master> hub) {
     auto& panel = tab.AddComponent<GrownUpsPanel>();
     if (Master* services = hub.Get()) panel.platform = &services->platform();
@@ -248,12 +249,12 @@ void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist
     panel.check_color = SWITCH_ON;
     panel.uncheck_color = SWITCH_OFF;
     engine::SceneObject& column = AddScrollingColumn(tab, panel);
-    AddLanguageRow(tab, column, panel);
-    AddLimitChoices(column, panel);
-    AddResumeAndClear(column, panel);
+    AddLanguageRow(files, tab, column, panel);
+    AddLimitChoices(files, column, panel);
+    AddResumeAndClear(files, column, panel);
     AddWeekChart(column, panel);
     AddMostWatched(column, panel);
-    AddCacheList(column, panel);
+    AddCacheList(files, column, panel);
     ConnectPlaylist(panel, playlist);
     panel.confirm = engine::BindWeak(std::move(dialogs), &AskInADialog);
 }

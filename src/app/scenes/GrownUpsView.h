@@ -8,6 +8,7 @@
 namespace engine {
 class SceneObject;
 }
+class FileUtils;
 class Master;
 class Playlist;
 namespace ui::dialogs {
@@ -20,7 +21,7 @@ namespace scenes {
 // videos through `playlist`, which may be absent (then no video is listed), and ask their
 // questions through `dialogs`, the manager of the dialog the tab is on; it shows and
 // changes what the hub's platform keeps.
-void FillGrownUpsTab(engine::SceneObject& tab, engine::Handle<Playlist> playlist,
+void FillGrownUpsTab(FileUtils& files, engine::SceneObject& tab, engine::Handle<Playlist> playlist,
                      engine::Handle<ui::dialogs::Dialogs> dialogs, engine::Handle<Master> hub);
 
 }  // namespace scenes

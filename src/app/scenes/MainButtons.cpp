@@ -4,10 +4,10 @@
 
 #include "app/scenes/DialogWidgets.h"
 #include "app/scenes/RhymeScene.h"
+#include "core/Master.h"
 #include "platform/engine/BindWeak.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
 #include "player/PlayerSceneUserInput.h"
 #include "player/VideoSceneUIManager.h"
 #include "playlist/Playlist.h"
@@ -36,6 +36,7 @@ void BuildBackKeyHandlers(const MainScreen& screen) {
 ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
     auto& row = screen.scene->CreateObject("MainInteractables", screen.canvas);
     row.transform.Stretch();
+    FileUtils& files = screen.hub->files();
     auto& controls = row.AddComponent<ui::MainInteractables>();
     controls.dialogManager = engine::Handle<ui::dialogs::Dialogs>(screen.dialogs);
     auto show = engine::BindWeak(row.handle(), &engine::SceneObject::SetActive);
@@ -50,16 +51,13 @@ ui::MainInteractables& BuildMainButtons(const MainScreen& screen) {
                    {"RateUs", "ui/RateStar", &ui::MainInteractables::ClickRateUs},
                    {"MoreApps", "ui/MoreApps", &ui::MainInteractables::ClickPromo},
                    {"Quit", "ui/Quit", &ui::MainInteractables::ClickQuit}};
-    // The row keeps to the window's top-right corner at any width, Quit in the corner; a
-    // right-to-left language mirrors it into the top-left corner.
-    const bool mirrored = services::CurrentLanguage().rightToLeft;
+    // The row keeps to the window's top-right corner at any width, Quit in the corner (the
+    // top-left one, mirrored right to left).
     const float count = static_cast<float>(std::size(buttons));
     float x = -(MARGIN + count * BUTTON_SIZE + (count - 1) * GAP);
     for (const auto& button : buttons) {
-        const float at = mirrored ? -x - BUTTON_SIZE : x;  // from the left edge: the mirror image
-        auto& icon = AddIconButton(row, button.name, {at, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
-        icon.gameObject().transform.anchorMin =
-            icon.gameObject().transform.anchorMax = {mirrored ? 0.0f : 1.0f, 0};
+        auto& icon = AddIconButton(files, row, button.name, {x, MARGIN, BUTTON_SIZE, BUTTON_SIZE}, button.sprite);
+        icon.gameObject().transform.anchorMin = icon.gameObject().transform.anchorMax = {1, 0};
         OnClick(icon, controls, button.click);
         x += BUTTON_SIZE + GAP;
     }

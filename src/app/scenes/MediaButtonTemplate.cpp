@@ -43,9 +43,12 @@ gui::Text& AddText(engine::SceneObject& parent, const char* name, engine::Rect r
     return text;
 }
 
-// The card's pictures and texts, built while it is near the grid's view.
+// The card's pictures and texts, built while it is near the grid's view; the art comes
+// from the files of the hub the playlist handed the card.
 void BuildFace(MediaObject& media) {
     engine::SceneObject& root = media.gameObject();
+    IHubServices* hub = media.hub.Get();
+    FileUtils* files = hub ? &hub->files() : nullptr;
     const float w = MEDIA_BUTTON_WIDTH, h = MEDIA_BUTTON_HEIGHT;
     // The parts are placed for this size and grow with the cell the grid gives the card.
     auto& body = root.world().CreateObject("Body", &root);
@@ -75,7 +78,7 @@ void BuildFace(MediaObject& media) {
     shade.cornerRadius = RING / 2;
     shade.raycastTarget = false;
     auto& ring = AddImage(progress, "Ring", {0, 0, RING, RING});
-    ring.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/ProgressRing");
+    ring.sprite = files ? files->GetAsset<gui::SpritePtr>("ui/ProgressRing") : nullptr;
     ring.color = {1.0f, 0.85f, 0.25f, 1};
     ring.radialFill = true;
     ring.fillAmount = 0;
@@ -91,7 +94,7 @@ void BuildFace(MediaObject& media) {
     veil.raycastTarget = false;
     auto& sign =
         AddImage(failed, "TryAgain", {(w - 2 * INSET - SIGN) / 2, (THUMB_HEIGHT - SIGN) / 2, SIGN, SIGN});
-    sign.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/TryAgain");
+    sign.sprite = files ? files->GetAsset<gui::SpritePtr>("ui/TryAgain") : nullptr;
     sign.preserveAspect = true;
     failed.SetActive(false);
 

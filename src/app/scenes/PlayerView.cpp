@@ -142,11 +142,12 @@ gui::AnimatorControllerPtr MakeZoomController() {
     return controller;
 }
 
-gui::Slider& AddSeekBar(engine::Scene& scene, engine::SceneObject& bar, float x, float width) {
+gui::Slider& AddSeekBar(FileUtils& files, engine::Scene& scene, engine::SceneObject& bar, float x,
+                        float width) {
     auto& object = scene.CreateObject("SeekBar", &bar);
     PlaceInBar(object, x, width, 96);   // tall, so small fingers find it
     object.AddComponent<gui::Image>();  // no picture: catches the presses
-    auto bar_sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/Bar");
+    auto bar_sprite = files.GetAsset<gui::SpritePtr>("ui/Bar");
 
     auto& track = scene.CreateObject("Track", &object);
     track.transform.anchorMin = {0, 0.5f};
@@ -166,7 +167,7 @@ gui::Slider& AddSeekBar(engine::Scene& scene, engine::SceneObject& bar, float x,
     auto& knob = scene.CreateObject("Handle", &object);
     knob.transform.sizeDelta = {60, 60};
     auto& knobImage = knob.AddComponent<gui::Image>();
-    knobImage.sprite = FileUtils::GetAsset<gui::SpritePtr>("ui/ToggleKnob");
+    knobImage.sprite = files.GetAsset<gui::SpritePtr>("ui/ToggleKnob");
     knobImage.raycastTarget = false;
 
     auto& slider = object.AddComponent<gui::Slider>();
@@ -180,6 +181,7 @@ gui::Slider& AddSeekBar(engine::Scene& scene, engine::SceneObject& bar, float x,
 void BuildPlayerView(MainScreen& screen) {
     engine::Scene& scene = *screen.scene;
     engine::SceneObject& canvas = *screen.canvas;
+    FileUtils& files = screen.hub->files();
 
     // The grid gets a canvas of its own, switched off while the player covers it.
     auto& gridCanvas = screen.grid->gameObject().AddComponent<gui::Canvas>();
@@ -216,7 +218,7 @@ void BuildPlayerView(MainScreen& screen) {
     auto& paused = scene.CreateObject("PausedSymbol", &panel);
     paused.transform.sizeDelta = {PAUSED_SYMBOL_SIZE, PAUSED_SYMBOL_SIZE};  // centred
     auto& pausedImage = paused.AddComponent<gui::Image>();
-    pausedImage.sprite = FileUtils::GetAsset<gui::SpritePtr>("videoplayerui/Play");
+    pausedImage.sprite = files.GetAsset<gui::SpritePtr>("videoplayerui/Play");
     pausedImage.preserveAspect = true;
     auto& pausedButton = paused.AddComponent<gui::Button>();
     paused.SetActive(false);
@@ -243,10 +245,17 @@ void BuildPlayerView(MainScreen& screen) {
     gui::Image* homeImage = nullptr;
     gui::Image* playPauseImage = nullptr;
     auto& home = AddIconButton(scene, bar, "Home", 24, 124, nullptr, &homeImage);
-    auto& previous = AddIconButton(scene, bar, "Previous", 170, 108, PaintSkipIcon("Previous", false));
+    gui::Image* previousImage = nullptr;
+    gui::Image* nextImage = nullptr;
+    auto& previous =
+        AddIconButton(scene, bar, "Previous", 170, 108, PaintSkipIcon("Previous", false), &previousImage);
     auto& playPause = AddIconButton(scene, bar, "PlayPause", 296, 136, nullptr, &playPauseImage);
-    auto& next = AddIconButton(scene, bar, "Next", 450, 108, PaintSkipIcon("Next", true));
-    gui::Slider& seekBar = AddSeekBar(scene, bar, 590, 400);
+    auto& next = AddIconButton(scene, bar, "Next", 450, 108, PaintSkipIcon("Next", true), &nextImage);
+    // Right to left the rhymes run from the right, and the skip arrows point their way; the
+    // play sign points as every player's does.
+    previousImage->mirroredSprite = PaintSkipIcon("PreviousMirrored", true);
+    nextImage->mirroredSprite = PaintSkipIcon("NextMirrored", false);
+    gui::Slider& seekBar = AddSeekBar(files, scene, bar, 590, 400);
 
     auto& upNext = scene.CreateObject("UpNext", &bar);
     PlaceInBar(upNext, 1024, 176, 122);

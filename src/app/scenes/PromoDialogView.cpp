@@ -38,10 +38,10 @@ engine::Template PromoImageTemplate() {
     });
 }
 
-gui::Slider& AddLoadingBar(engine::SceneObject& parent) {
+gui::Slider& AddLoadingBar(FileUtils& files, engine::SceneObject& parent) {
     auto& bar = parent.world().CreateObject("Bar", &parent);
     Place(bar, {220, 240, 600, 40});
-    const gui::SpritePtr barSprite = FileUtils::GetAsset<gui::SpritePtr>("ui/Bar");
+    const gui::SpritePtr barSprite = files.GetAsset<gui::SpritePtr>("ui/Bar");
     auto& back = bar.AddComponent<gui::Image>();
     back.sprite = barSprite;
     back.color = BAR_BACK;
@@ -59,11 +59,11 @@ gui::Slider& AddLoadingBar(engine::SceneObject& parent) {
     return slider;
 }
 
-void FillPromoDialog(engine::SceneObject& root, const engine::Handle<Master>& hub) {
+void FillPromoDialog(FileUtils& files, engine::SceneObject& root, const engine::Handle<Master>& hub) {
     auto& dialog = root.AddComponent<PromoDialog>();
     dialog.findCatalogue = engine::BindWeak(hub, &Master::promo);
-    auto& panel = AddPanel(root, {PANEL_W, PANEL_H});
-    OnClick(AddCloseButton(panel), static_cast<ui::dialogs::DialogBase&>(dialog),
+    auto& panel = AddPanel(files, root, {PANEL_W, PANEL_H});
+    OnClick(AddCloseButton(files, panel), static_cast<ui::dialogs::DialogBase&>(dialog),
             &ui::dialogs::DialogBase::Close);
     AddLabel(panel, "Title", {60, 36, PANEL_W - 120, 70}, N_("More apps"), 56, INK);
 
@@ -92,18 +92,18 @@ void FillPromoDialog(engine::SceneObject& root, const engine::Handle<Master>& hu
     auto& text =
         AddLabel(loading, "Text", {220, 150, 600, 70}, TrFill(Tr("Loading %s%%"), {TrNumber(0, 0)}), 44, INK);
     dialog.promoLoadingText = engine::Handle<gui::Text>(text);
-    dialog.promoLoadingSlider = engine::Handle<gui::Slider>(AddLoadingBar(loading));
+    dialog.promoLoadingSlider = engine::Handle<gui::Slider>(AddLoadingBar(files, loading));
     loading.SetActive(false);
     dialog.promoLoading = loading.handle();
 }
 
 }  // namespace
 
-engine::Template MakePromoDialogTemplate(engine::Handle<Master> hub) {
-    return engine::MakeTemplate("PromoDialog", [hub](engine::SceneObject& root) {
+engine::Template MakePromoDialogTemplate(FileUtils& files, engine::Handle<Master> hub) {
+    return engine::MakeTemplate("PromoDialog", [&files, hub](engine::SceneObject& root) {
         root.transform.Stretch();
         root.SetActive(false);
-        FillPromoDialog(root, hub);
+        FillPromoDialog(files, root, hub);
     });
 }
 

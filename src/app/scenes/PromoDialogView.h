@@ -6,11 +6,13 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
 
+class FileUtils;
 class Master;
 
 namespace scenes {
 
 // The dialog loads from the hub's promo catalogue.
-engine::Template MakePromoDialogTemplate(engine::Handle<Master> hub);
+// The art comes from `files`, which must outlive every dialog the template makes.
+engine::Template MakePromoDialogTemplate(FileUtils& files, engine::Handle<Master> hub);
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include "app/scenes/Backdrop.h"
 #include "app/scenes/DialogsView.h"
+#include "app/scenes/LayoutDirection.h"
 #include "app/scenes/MainButtons.h"
 #include "app/scenes/MediaButtonTemplate.h"
 #include "app/scenes/PlayerView.h"
@@ -12,7 +13,6 @@
 #include "files/FileUtils.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
 #include "platform/services/Tr.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -30,7 +30,7 @@ namespace scenes {
 namespace {
 
 constexpr float GRID_TOP = 124;
-constexpr float TITLE_MARGIN = 40, TITLE_WIDTH = 560;
+constexpr float TITLE_WIDTH = 560;
 
 void AddTitle(engine::Scene& scene, engine::SceneObject& canvas) {
     // White lettering over a soft purple shadow.
@@ -39,19 +39,16 @@ void AddTitle(engine::Scene& scene, engine::SceneObject& canvas) {
         engine::Vec2 at;
         engine::Color color;
     } layers[] = {{"TitleShadow", {43, 27}, {0.30f, 0.20f, 0.55f, 0.55f}}, {"Title", {40, 22}, WHITE}};
-    // A right-to-left language reads it from the top right, its shadow still down-right.
-    const bool mirrored = services::CurrentLanguage().rightToLeft;
+    // A right-to-left layout reads it from the top right; its shadow is then offset
+    // down-left, the light mirrored with everything else.
     for (const auto& layer : layers) {
         auto& object = scene.CreateObject(layer.name, &canvas);
-        // Mirrored, the title keeps its margin from the right edge (x is then from it).
-        const float x = mirrored ? layer.at.x - 2 * TITLE_MARGIN - TITLE_WIDTH : layer.at.x;
-        Place(object, {x, layer.at.y, TITLE_WIDTH, 84});
-        if (mirrored) object.transform.anchorMin = object.transform.anchorMax = {1, 0};
+        Place(object, {layer.at.x, layer.at.y, TITLE_WIDTH, 84});
         auto& text = object.AddComponent<gui::Text>();
         text.font = BOLD_FONT;
         text.fontSize = 64;
         text.bold = true;
-        text.horizontalAlign = mirrored ? gui::HorizontalAlign::Right : gui::HorizontalAlign::Left;
+        text.horizontalAlign = gui::HorizontalAlign::Left;
         text.color = layer.color;
         text.raycastTarget = false;
         text.SetSourceText(N_("Nursery Rhymes"));
@@ -65,12 +62,9 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     view.AddComponent<gui::RectMask>();
     auto& content = scene.CreateObject("Content", &view);
     auto& t = content.transform;
-    // Right to left, the first card sits at the right and the grid scrolls toward the left.
-    const bool mirrored = services::CurrentLanguage().rightToLeft;
-    const float start = mirrored ? 1.0f : 0.0f;
-    t.anchorMin = {start, 0};
-    t.anchorMax = {start, 1};
-    t.pivot = {start, 0.5f};
+    t.anchorMin = {0, 0};
+    t.anchorMax = {0, 1};
+    t.pivot = {0, 0.5f};
     t.anchoredPosition = {0, 0};
     t.sizeDelta = {0, 0};
     auto& layout = content.AddComponent<gui::GridLayout>();
@@ -78,7 +72,6 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     // across it.
     layout.fitToView = true;
     layout.fillColumns = 2;
-    layout.rightToLeft = mirrored;
     layout.cellSize = {MEDIA_BUTTON_WIDTH, MEDIA_BUTTON_HEIGHT};
     layout.spacing = {24, 16};
     layout.padding = {24, 8};
@@ -89,7 +82,7 @@ MyScrollRect& AddGrid(engine::Scene& scene, engine::SceneObject& canvas) {
     return scroll;
 }
 
-Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
+Toast& AddToast(FileUtils& files, engine::Scene& scene, engine::SceneObject& canvas) {
     auto& object = scene.CreateObject("Toast", &canvas);
     auto& t = object.transform;
     t.anchorMin = t.anchorMax = {0.5f, 1};
@@ -116,12 +109,11 @@ Toast& AddToast(engine::Scene& scene, engine::SceneObject& canvas) {
     object.AddComponent<gui::Animator>().SetController(gui::MakeShowHideController(Toast::SHOW_PARAMETER));
     auto& toast = object.AddComponent<Toast>();
     toast.icon = icon.handle<gui::Image>();
-    const auto download = FileUtils::GetAsset<gui::SpritePtr>("icons/Download");
-    toast.icons = {
-        {VideoDownloadFlow::DOWNLOADING_TOAST, download},
-        {VideoDownloadFlow::IN_PROGRESS_TOAST, download},
-        {VideoDownloadFlow::NO_INTERNET_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/NoInternet")},
-        {VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, FileUtils::GetAsset<gui::SpritePtr>("ui/TryAgain")}};
+    const auto download = files.GetAsset<gui::SpritePtr>("icons/Download");
+    toast.icons = {{VideoDownloadFlow::DOWNLOADING_TOAST, download},
+                   {VideoDownloadFlow::IN_PROGRESS_TOAST, download},
+                   {VideoDownloadFlow::NO_INTERNET_TOAST, files.GetAsset<gui::SpritePtr>("ui/NoInternet")},
+                   {VideoDownloadFlow::DOWNLOAD_FAILED_TOAST, files.GetAsset<gui::SpritePtr>("ui/TryAgain")}};
     return toast;
 }
 
@@ -144,7 +136,7 @@ MainScreen BuildMainScreen(engine::Scene& scene, Master& hub) {
     AddTitle(scene, canvas);
 
     screen.grid = &AddGrid(scene, canvas);
-    screen.toast = &AddToast(scene, canvas);
+    screen.toast = &AddToast(hub.files(), scene, canvas);
     auto& particles = scene.CreateObject("MediaPoppingParticle", &canvas);
     particles.transform.Stretch();
     screen.mediaPoppingParticle = &particles.AddComponent<gui::ParticleEffect>();
@@ -158,6 +150,10 @@ MainScreen BuildMainScreen(engine::Scene& scene, Master& hub) {
     playlist.hub = engine::Handle<IHubServices>(screen.hub);
     playlist.downloadHooks = SceneHooks(playlist, *screen.toast, hub);
     screen.playlist = &playlist;
+
+    auto& direction = scene.CreateObject("LayoutDirection").AddComponent<LayoutDirection>();
+    direction.language = hub.language();
+    direction.Follow();
     return screen;
 }
 

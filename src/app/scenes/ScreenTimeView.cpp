@@ -49,7 +49,7 @@ void Centre(engine::SceneObject& object, engine::Vec2 size, engine::Vec2 offset 
 
 // `sky` is the main screen's painted backdrop, shared rather than painted again: drawn
 // over the whole window, it hides every part of the app below.
-BreakScreen& AddBreakScreen(engine::Scene& scene, gui::Image* sky) {
+BreakScreen& AddBreakScreen(FileUtils& files, engine::Scene& scene, gui::Image* sky) {
     auto& root = scene.CreateObject("BreakScreen");
     root.transform.Stretch();
     root.AddComponent<gui::Canvas>().sortingOrder = BREAK_SORTING_ORDER;
@@ -64,12 +64,12 @@ BreakScreen& AddBreakScreen(engine::Scene& scene, gui::Image* sky) {
     cardImage.panelColor = CARD;
     cardImage.cornerRadius = 60;
     cardImage.raycastTarget = false;
-    AddPicture(card, "Picture", {270, 20, 360, 300}, "screentime/Break").raycastTarget = false;
+    AddPicture(files, card, "Picture", {270, 20, 360, 300}, "screentime/Break").raycastTarget = false;
     AddLabel(card, "Title", {30, 320, 840, 110}, BreakScreen::TITLE, 88, TITLE).raycastTarget = false;
     AddLabel(card, "Message", {30, 430, 840, 80}, BreakScreen::MESSAGE, 56, INK).raycastTarget = false;
 
     // In the window's bottom-right corner, whatever its shape.
-    auto& grownUps = AddPillButton(root, "GrownUps", {0, 0, 280, 80}, N_("Grown-ups"), BUTTON_GREY);
+    auto& grownUps = AddPillButton(files, root, "GrownUps", {0, 0, 280, 80}, N_("Grown-ups"), BUTTON_GREY);
     auto& corner = grownUps.gameObject().transform;
     corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
     corner.anchoredPosition = {-40, -20};
@@ -171,7 +171,8 @@ void BuildScreenTimeView(const MainScreen& screen, Dialogs& dialogs) {
     auto playlistHandle = playlist.handle<Playlist>();
 
     engine::SceneObject* sky = screen.canvas->Find("Background");
-    BreakScreen& breakScreen = AddBreakScreen(scene, sky ? sky->GetComponent<gui::Image>() : nullptr);
+    BreakScreen& breakScreen =
+        AddBreakScreen(screen.hub->files(), scene, sky ? sky->GetComponent<gui::Image>() : nullptr);
     breakScreen.hub = engine::Handle<IHubServices>(screen.hub);
 
     auto& watchers = scene.CreateObject("ScreenTime");

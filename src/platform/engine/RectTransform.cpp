@@ -13,12 +13,15 @@ struct Frame {
     Vec2 origin;
     Vec2 scale{1, 1};
     Vec2 size;
+    bool mirrored = false;  // its children are placed mirrored
 };
 
 Frame FrameOf(const SceneObject& object) {
     const Frame parent =
-        object.parent() ? FrameOf(*object.parent()) : Frame{{0, 0}, {1, 1}, object.world().canvasSize()};
-    const RectTransform& t = object.transform;
+        object.parent() ? FrameOf(*object.parent())
+                        : Frame{{0, 0}, {1, 1}, object.world().canvasSize(), object.world().rightToLeft()};
+    const bool mirrored = parent.mirrored && !object.transform.keepsDirection;
+    const RectTransform t = mirrored ? object.transform.MirroredX() : object.transform;
     const Rect local = t.LocalRect(parent.size);
     const Vec2 pivotOffset{local.width * t.pivot.x, local.height * t.pivot.y};
     const Vec2 pivotInParent{local.x + pivotOffset.x, local.y + pivotOffset.y};
@@ -28,6 +31,7 @@ Frame FrameOf(const SceneObject& object) {
                     parent.origin.y + parent.scale.y * (pivotInParent.y - pivotOffset.y * k.y)};
     frame.scale = {parent.scale.x * k.x, parent.scale.y * k.y};
     frame.size = {local.width, local.height};
+    frame.mirrored = mirrored;
     return frame;
 }
 }  // namespace
@@ -40,6 +44,15 @@ Rect RectTransform::LocalRect(Vec2 parentSize) const {
     const float pivotX = minX + (maxX - minX) * pivot.x + anchoredPosition.x;
     const float pivotY = minY + (maxY - minY) * pivot.y + anchoredPosition.y;
     return {pivotX - width * pivot.x, pivotY - height * pivot.y, width, height};
+}
+
+RectTransform RectTransform::MirroredX() const {
+    RectTransform mirrored = *this;
+    mirrored.anchorMin.x = 1 - anchorMax.x;
+    mirrored.anchorMax.x = 1 - anchorMin.x;
+    mirrored.pivot.x = 1 - pivot.x;
+    mirrored.anchoredPosition.x = -anchoredPosition.x;
+    return mirrored;
 }
 
 Rect WorldRect(const SceneObject& object) {

@@ -3,6 +3,12 @@
 // of the parent's and the object's own size, (0,0) being the top-left corner. A root
 // object's parent is the canvas (World::canvasSize): the 1280x720 reference, grown along
 // one axis to the window's shape.
+//
+// A world laid out right to left (World::rightToLeft) mirrors every placement across its
+// parent: the anchors, the pivot and the anchored position are read from the right edge,
+// so a layout written for left-to-right reads as its mirror image without being built
+// again. An object that keepsDirection, and all it holds, is placed as written, left to
+// right: a keypad's keys keep their order.
 #pragma once
 
 #include "platform/engine/Math.h"
@@ -23,6 +29,8 @@ struct RectTransform {
     // The size beyond the anchors' span; with equal anchors, simply the size.
     Vec2 sizeDelta{100.0f, 100.0f};
     Vec3 localScale{1.0f, 1.0f, 1.0f};
+    // Placed as written, with all it holds, in a right-to-left world.
+    bool keepsDirection = false;
 
     // Stretches over the whole parent.
     void Stretch() {
@@ -33,6 +41,8 @@ struct RectTransform {
     }
     // The rectangle in the parent's unscaled space, given the parent's size.
     Rect LocalRect(Vec2 parentSize) const;
+    // The same placement read from the parent's right edge: its mirror image.
+    RectTransform MirroredX() const;
 };
 
 // The object's rectangle on the reference canvas: its own scale applied about its

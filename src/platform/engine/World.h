@@ -67,6 +67,10 @@ public:
     // along one axis to the window's shape. The frame loop sets it before each frame.
     Vec2 canvasSize() const { return _canvasSize; }
     void SetCanvasSize(Vec2 size) { _canvasSize = size; }
+    // Every placement mirrored, as a right-to-left language reads (see RectTransform); a
+    // change shows from the next layout on, nothing is rebuilt.
+    bool rightToLeft() const { return _rightToLeft; }
+    void SetRightToLeft(bool rightToLeft) { _rightToLeft = rightToLeft; }
 
     Time& time() { return _time; }
     const Time& time() const { return _time; }
@@ -184,6 +188,7 @@ private:
     std::vector<Handle<Component>> _pendingAwake;
 
     Vec2 _canvasSize{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+    bool _rightToLeft = false;
     bool _paused = false;
     bool _quitRequested = false;
     int64_t _screenChanges = 0;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/services/CurrentLanguage.h"
 #include "platform/services/LocaleFormats.h"
 #include "platform/services/Log.h"
 
@@ -86,8 +85,6 @@ void Language::Set(const std::string& code) {
     _catalogue.reset();
     _code = ENGLISH;
     Load(code);
-    // What draws, mirrors and speaks reads the shown language there.
-    SetCurrentLanguage(_code);
 }
 
 void Language::Load(const std::string& code) {

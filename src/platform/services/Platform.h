@@ -22,6 +22,7 @@ class ISystem;
 class IRandom;
 class IPlayHistory;
 class IDateClock;
+class IImageCodec;
 class ResourceBundle;
 class Language;
 
@@ -41,6 +42,8 @@ struct Platform {
     // Always set: every start counts from it.
     const IDateClock* dateClock = nullptr;
     const ResourceBundle* bundle = nullptr;
+    // Null where no images can be decoded: pictures read as missing.
+    const IImageCodec* images = nullptr;
     // Null where no texts are translated: every text shows in English.
     Language* language = nullptr;
     // The persistent data folder: preferences and downloaded videos.

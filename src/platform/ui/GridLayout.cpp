@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <tuple>
-#include <utility>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Placement.h"
@@ -75,8 +73,7 @@ void GridLayout::Arrange() {
         t.anchorMin = t.anchorMax = {0, 0};
         t.pivot = {0.5f, 0.5f};
         t.sizeDelta = cell;
-        const float fromStart = edge.x + column * (cell.x + gap.x) + cell.x / 2;
-        t.anchoredPosition = {rightToLeft ? width - fromStart : fromStart,
+        t.anchoredPosition = {edge.x + column * (cell.x + gap.x) + cell.x / 2,
                               edge.y + row * (cell.y + gap.y) + cell.y / 2};
     }
     engine::RectTransform& own = self.transform;
@@ -89,15 +86,13 @@ void GridLayout::Arrange() {
     _arrangedLeft = edge.x;
     _arrangedStep = cell.x + gap.x;
     _arrangedCellWidth = cell.x;
-    _arrangedWidth = width;
 }
 
 GridLayout::ChildRange GridLayout::ChildrenNear(float left, float right) const {
     const size_t count = gameObject().childCount();
     if (count != _arrangedCount || _arrangedStep <= 0) return {0, count};
     // The columns whose cells overlap [left - cell width, right + cell width]; column c
-    // starts at _arrangedLeft + c * step from the start, the right edge when right to left.
-    if (rightToLeft) std::tie(left, right) = std::pair{_arrangedWidth - right, _arrangedWidth - left};
+    // starts at _arrangedLeft + c * step.
     const float from = left - 2 * _arrangedCellWidth - _arrangedLeft;
     const float to = right + _arrangedCellWidth - _arrangedLeft;
     const auto column = [&](float x) {

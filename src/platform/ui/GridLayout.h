@@ -1,8 +1,8 @@
 // Lays its children out in a grid that grows sideways: `rows` cells per column, columns
 // left to right, and sizes its own object's width to fit them (for a horizontally
 // scrolling content). Re-arranges when the number of children or the space it fills
-// changes, or on Arrange(). With rightToLeft the columns run from the right instead, as a
-// right-to-left language reads (its object then anchors at the view's right).
+// changes, or on Arrange(). In a world laid out right to left the whole grid is mirrored
+// with it (see RectTransform): the columns then run from the right.
 //
 // With fitToView the grid takes the shape of the view it scrolls in (its parent): as many
 // rows as its height holds, the spare height shared out between them, and the columns
@@ -32,7 +32,6 @@ public:
     int rows = 2;
     bool fitToView = false;
     int fillColumns = 0;  // 0: the cells keep cellSize in every view
-    bool rightToLeft = false;
     // Skip drawing and hit-testing cells outside the clip (see TreeWalk).
     bool cullOutsideClip = true;
 
@@ -40,7 +39,7 @@ public:
     // The rows of the latest arrangement.
     int arrangedRows() const { return _arrangedRows; }
     // The children, as a range of indices, whose cells lie within one cell of the span from
-    // `left` to `right` (the grid's own space, 0 at its left edge): those that can show
+    // `left` to `right` (the grid's own space as laid out, 0 at its start): those that can show
     // there while each stays within a cell of where the grid put it. Every child while the
     // arrangement is out of date.
     struct ChildRange {
@@ -63,7 +62,6 @@ private:
     engine::Vec2 _arrangedView;
     int _arrangedRows = 0;
     float _arrangedLeft = 0, _arrangedStep = 0, _arrangedCellWidth = 0;  // the columns' places
-    float _arrangedWidth = 0;
 };
 
 }  // namespace gui

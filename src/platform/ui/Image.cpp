@@ -11,18 +11,20 @@ void Image::Draw(const DrawContext& context) {
         float radius = cornerRadius * std::min(context.placement.scale.x, context.placement.scale.y);
         context.renderer.FillRect(rect, Faded(*panelColor, context.alpha), std::max(0.0f, radius));
     }
-    if (!sprite) return;
-    const Texture* texture = sprite->GetTexture(context.renderer);
+    const SpritePtr& shown = context.placement.mirrored && mirroredSprite ? mirroredSprite : sprite;
+    if (!shown) return;
+    const Sprite& picture = *shown;
+    const Texture* texture = picture.GetTexture(context.renderer);
     if (!texture) return;
-    if (preserveAspect && sprite->Width() > 0 && sprite->Height() > 0) {
-        float fit = std::min(rect.width / sprite->Width(), rect.height / sprite->Height());
-        float w = sprite->Width() * fit, h = sprite->Height() * fit;
+    if (preserveAspect && picture.Width() > 0 && picture.Height() > 0) {
+        float fit = std::min(rect.width / picture.Width(), rect.height / picture.Height());
+        float w = picture.Width() * fit, h = picture.Height() * fit;
         rect = {rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h};
     }
     engine::Rect source;  // empty: the whole sprite
-    if (cover && !preserveAspect && sprite->Width() > 0 && sprite->Height() > 0 && rect.width > 0 &&
+    if (cover && !preserveAspect && picture.Width() > 0 && picture.Height() > 0 && rect.width > 0 &&
         rect.height > 0) {
-        const float w = float(sprite->Width()), h = float(sprite->Height());
+        const float w = float(picture.Width()), h = float(picture.Height());
         const float keep = std::min(w / rect.width, h / rect.height);  // sprite pixels per canvas pixel
         const float sw = rect.width * keep, sh = rect.height * keep;
         source = {(w - sw) / 2, (h - sh) / 2, sw, sh};

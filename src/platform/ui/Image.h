@@ -14,6 +14,9 @@ namespace gui {
 class Image : public Graphic {
 public:
     SpritePtr sprite;
+    // Drawn instead of `sprite` where the layout is mirrored right to left: an arrow that
+    // points the other way there. Null: the sprite shows either way.
+    SpritePtr mirroredSprite;
     bool radialFill = false;
     float fillAmount = 1.0f;  // 0..1, used when radialFill is set
     // Keeps the sprite's proportions, centred in the rectangle.

@@ -18,11 +18,13 @@ engine::Rect Placement::CanvasRect() const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-Placement RootPlacement(engine::Vec2 canvasSize) {
-    return {{0, 0, canvasSize.x, canvasSize.y}, {0, 0}, {1, 1}};
+Placement RootPlacement(engine::Vec2 canvasSize, bool rightToLeft) {
+    return {{0, 0, canvasSize.x, canvasSize.y}, {0, 0}, {1, 1}, rightToLeft};
 }
 
-Placement ChildPlacement(const Placement& parent, const engine::RectTransform& t) {
+Placement ChildPlacement(const Placement& parent, const engine::RectTransform& transform) {
+    const bool mirrored = parent.mirrored && !transform.keepsDirection;
+    const engine::RectTransform t = mirrored ? transform.MirroredX() : transform;
     const engine::Rect& p = parent.local;
     auto axis = [](float start, float length, float anchorMin, float anchorMax, float pivot, float position,
                    float sizeDelta, float& outStart, float& outLength, float& outPivot) {
@@ -42,6 +44,7 @@ Placement ChildPlacement(const Placement& parent, const engine::RectTransform& t
     child.scale = {parent.scale.x * t.localScale.x, parent.scale.y * t.localScale.y};
     child.origin = {parent.origin.x + pivot.x * (1 - t.localScale.x) * parent.scale.x,
                     parent.origin.y + pivot.y * (1 - t.localScale.y) * parent.scale.y};
+    child.mirrored = mirrored;
     return child;
 }
 
@@ -49,7 +52,8 @@ Placement PlacementOf(const engine::SceneObject& object) {
     // Parents first, by recursion: trees are shallow, and a list of the chain would be an
     // allocation at every call, several times a frame.
     const engine::SceneObject* parent = object.parent();
-    return ChildPlacement(parent ? PlacementOf(*parent) : RootPlacement(object.world().canvasSize()),
+    return ChildPlacement(parent ? PlacementOf(*parent)
+                                 : RootPlacement(object.world().canvasSize(), object.world().rightToLeft()),
                           object.transform);
 }
 

@@ -17,6 +17,7 @@ struct Placement {
     engine::Rect local;         // the object's rectangle before its own scale
     engine::Vec2 origin{0, 0};  // canvas point = origin + local point * scale
     engine::Vec2 scale{1, 1};
+    bool mirrored = false;  // what the object holds runs right to left (RectTransform)
 
     engine::Vec2 ToCanvas(engine::Vec2 point) const {
         return {origin.x + point.x * scale.x, origin.y + point.y * scale.y};
@@ -25,8 +26,8 @@ struct Placement {
     engine::Rect CanvasRect() const;
 };
 
-// The canvas itself, of the given size (World::canvasSize).
-Placement RootPlacement(engine::Vec2 canvasSize);
+// The canvas itself, of the given size (World::canvasSize), laid out right to left or not.
+Placement RootPlacement(engine::Vec2 canvasSize, bool rightToLeft = false);
 Placement ChildPlacement(const Placement& parent, const engine::RectTransform& transform);
 Placement PlacementOf(const engine::SceneObject& object);
 

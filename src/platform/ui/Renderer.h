@@ -15,16 +15,12 @@
 
 #include "platform/engine/Math.h"
 #include "platform/services/Error.h"
+#include "platform/services/ImageData.h"
 #include "platform/services/PixelLayout.h"
 
 namespace gui {
 
-// Decoded pixels in memory: 8-bit RGBA, rows top to bottom, no padding.
-struct ImageData {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<uint8_t[]> pixels;
-};
+using services::ImageData;
 
 // A texture the backend owns. Sprites hold one lazily; text keeps one per string.
 class Texture {
@@ -94,6 +90,9 @@ struct TextStyle {
     engine::Color color;
     bool bold = false;
     bool centerLines = false;  // wrapped lines centred on each other, else left-aligned
+    // The app's language code: it picks between the Japanese and Chinese forms of the
+    // characters they share. Empty is English.
+    std::string language;
 };
 
 class Renderer {

@@ -85,7 +85,9 @@ void ScrollView::SetContentPosition(engine::Vec2 position) {
 engine::Vec2 ScrollView::ToViewLocal(engine::Vec2 canvasPoint) const {
     Placement placement = PlacementOf(gameObject());
     engine::Vec2 local = placement.ToLocal(canvasPoint);
-    return {local.x - placement.local.x, local.y - placement.local.y};
+    const float x = local.x - placement.local.x;
+    // The content's position is read from the view's right edge when mirrored.
+    return {placement.mirrored ? placement.local.width - x : x, local.y - placement.local.y};
 }
 
 engine::Vec2 ScrollView::ContentPositionForDrag(engine::Vec2 startPosition, engine::Vec2 pointerDelta) const {
@@ -125,8 +127,10 @@ void ScrollView::OnScroll(const PointerEvent& event) {
     if (!isActiveAndEnabled() || !content) return;
     StopMovement();
     float step = event.scrollDelta * scrollSensitivity;
-    // A sideways swipe toward the right brings what lies to the right into view.
+    // A sideways swipe toward the right brings what lies to the right into view, which
+    // is toward the start where the view is mirrored.
     float sideways = -event.scrollDeltaX * scrollSensitivity;
+    if (PlacementOf(gameObject()).mirrored) sideways = -sideways;
     engine::Vec2 delta = horizontal && !vertical
                              ? engine::Vec2{step + sideways, 0}
                              : engine::Vec2{horizontal ? sideways : 0, vertical ? step : 0};

@@ -3,7 +3,8 @@
 // when pulled past an edge (Elastic), keeps gliding after a release (inertia) and moves
 // with the mouse wheel (a vertical wheel scrolls a horizontal-only view sideways).
 // Disabling the component freezes it: drags pass it by and motion stops. Positions are
-// the content's anchoredPosition; normalized positions run 0..1 from the left/top edge.
+// the content's anchoredPosition; normalized positions run 0..1 from the left/top edge,
+// the right edge where the layout is mirrored right to left (the content's start).
 // Subclasses may change how a drag maps to a position (ContentPositionForDrag).
 #pragma once
 

@@ -29,9 +29,12 @@ void Slider::OnPointerDown(const PointerEvent& event) {
 void Slider::OnPointerUp(const PointerEvent&) { onPointerUp.Invoke(); }
 
 void Slider::SetValueFromPointer(engine::Vec2 position) {
-    engine::Rect rect = PlacementOf(gameObject()).CanvasRect();
+    const Placement placement = PlacementOf(gameObject());
+    const engine::Rect rect = placement.CanvasRect();
     if (rect.width <= 0) return;
-    SetValue((position.x - rect.x) / rect.width);
+    // Mirrored right to left, the fill grows from the right edge.
+    const float fromStart = placement.mirrored ? rect.x + rect.width - position.x : position.x - rect.x;
+    SetValue(fromStart / rect.width);
 }
 
 void Slider::ShowValue() {

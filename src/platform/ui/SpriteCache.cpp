@@ -61,7 +61,7 @@ std::vector<SpritePtr> SpriteCache::LoadAll(const std::string& path) {
 SpritePtr SpriteCache::LoadFile(const std::string& key, const std::filesystem::path& file) {
     std::string fileKey = file.string();
     if (auto shared = _loaded[fileKey].lock()) return shared;
-    if (const std::optional<ImageSize> size = _measure && _decode ? _measure(file) : std::nullopt) {
+    if (const std::optional<services::ImageSize> size = _measure && _decode ? _measure(file) : std::nullopt) {
         auto sprite = std::make_shared<const Sprite>(file.stem().string(), size->width, size->height,
                                                      std::make_unique<FileSource>(_decode, file, _decodes));
         _loaded[fileKey] = sprite;

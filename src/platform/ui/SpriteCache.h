@@ -8,8 +8,8 @@
 // whose buttons hold their pictures, appears at once, its thumbnails and animation frames
 // decoded beside the frame loop. Such a sprite reads its file again whenever it needs its
 // pixels again, so a picture loaded and never shown costs no pixels. The functions are passed in by whoever
-// knows the image backend (see ImageCodec.h), so the toolkit itself does not link against one. Main thread
-// only.
+// knows the image codec (see services/ImageCodec.h), so the toolkit itself does not link against one. Main
+// thread only.
 #pragma once
 
 #include <filesystem>
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/ImageCodec.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/DecodeQueue.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Sprite.h"
 
 namespace gui {
@@ -29,7 +29,7 @@ namespace gui {
 class SpriteCache {
 public:
     using Decoder = std::function<std::optional<ImageData>(const std::filesystem::path&)>;
-    using Measurer = std::function<std::optional<ImageSize>(const std::filesystem::path&)>;
+    using Measurer = std::function<std::optional<services::ImageSize>(const std::filesystem::path&)>;
 
     SpriteCache(const services::ResourceBundle& bundle, Decoder decode, Measurer measure = {})
         : _bundle(&bundle), _decode(std::move(decode)), _measure(std::move(measure)) {

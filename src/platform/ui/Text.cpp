@@ -33,9 +33,16 @@ std::string Shortened(const std::string& text, size_t length) {
 
 void Text::Fit(Renderer& renderer, engine::Vec2 box) {
     const int wrapWidth = std::max(1, static_cast<int>(box.x));
+    const services::Platform* platform = services::Platform::Installed();
+    const std::string language = platform && platform->language ? platform->language->code() : "";
     auto render = [&](const std::string& text, int size, bool wrapped) {
-        TextStyle style{font, size, engine::Color{1, 1, 1, 1}, bold};
+        TextStyle style;
+        style.font = font;
+        style.size = size;
+        style.color = engine::Color{1, 1, 1, 1};
+        style.bold = bold;
         style.centerLines = horizontalAlign == HorizontalAlign::Center;
+        style.language = language;
         return renderer.RenderText(text, style, wrapped ? wrapWidth : 0);
     };
     const int smallest = std::min(fontSize, minFontSize);
@@ -132,9 +139,12 @@ void Text::Draw(const DrawContext& context) {
         w *= shrink;
         h *= shrink;
     }
-    float x = horizontalAlign == HorizontalAlign::Left     ? rect.x
-              : horizontalAlign == HorizontalAlign::Center ? rect.x + (rect.width - w) / 2
-                                                           : rect.x + rect.width - w;
+    HorizontalAlign align = horizontalAlign;
+    if (context.placement.mirrored && align != HorizontalAlign::Center)
+        align = align == HorizontalAlign::Left ? HorizontalAlign::Right : HorizontalAlign::Left;
+    float x = align == HorizontalAlign::Left     ? rect.x
+              : align == HorizontalAlign::Center ? rect.x + (rect.width - w) / 2
+                                                 : rect.x + rect.width - w;
     float y = verticalAlign == VerticalAlign::Top      ? rect.y
               : verticalAlign == VerticalAlign::Middle ? rect.y + (rect.height - h) / 2
                                                        : rect.y + rect.height - h;

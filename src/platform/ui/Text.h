@@ -31,6 +31,8 @@ public:
     int minFontSize = MIN_FONT_SIZE;
     bool bold = false;
     bool wrap = false;
+    // Left and Right swap places where the layout is mirrored right to left: the start
+    // and end of a line.
     HorizontalAlign horizontalAlign = HorizontalAlign::Center;
     VerticalAlign verticalAlign = VerticalAlign::Middle;
 

@@ -53,8 +53,12 @@ void WalkObject(engine::SceneObject& object, const WalkState& parentState, bool 
         // Only the cells near the clip are looked at, however long the grid.
         const engine::Vec2 a = state.placement.ToLocal({state.clip.x, state.clip.y});
         const engine::Vec2 b = state.placement.ToLocal({state.clip.x + state.clip.width, state.clip.y});
-        const float left = std::min(a.x, b.x) - state.placement.local.x;
-        children = grid->ChildrenNear(left, left + std::abs(b.x - a.x));
+        const engine::Rect& own = state.placement.local;
+        float left = std::min(a.x, b.x) - own.x;
+        const float width = std::abs(b.x - a.x);
+        // Mirrored, the grid's start is at its right edge.
+        if (state.placement.mirrored) left = own.width - left - width;
+        children = grid->ChildrenNear(left, left + width);
     }
     for (size_t i = children.first; i < children.last; ++i)
         WalkObject(*object.child(i), state, grid != nullptr, visitor);
@@ -81,7 +85,7 @@ std::vector<engine::SceneObject*> RootsInDrawOrder(const engine::World& world) {
 
 void WalkTree(const engine::World& world, TreeVisitor& visitor) {
     WalkState root;
-    root.placement = RootPlacement(world.canvasSize());
+    root.placement = RootPlacement(world.canvasSize(), world.rightToLeft());
     root.clip = root.placement.local;
     for (engine::SceneObject* object : RootsInDrawOrder(world)) WalkObject(*object, root, false, visitor);
 }

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/scenes/StartScene.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DrawPass.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/VideoImage.h"
 #include "player/VideoPlayerManager.h"

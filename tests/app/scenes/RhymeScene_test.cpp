@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "app/scenes/StartScene.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
-#include "platform/services/CurrentLanguage.h"
+#include "platform/services/Language.h"
 #include "platform/ui/DrawPass.h"
 #include "platform/ui/GridLayout.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TreeWalk.h"
@@ -29,7 +29,10 @@ namespace {
 
 class RhymeSceneTest : public ::testing::Test, public support::AppStartFixture {
 protected:
-    RhymeSceneTest() {
+    // The screen is built in the language of `code`.
+    explicit RhymeSceneTest(const char* code = services::Language::ENGLISH) {
+        language.Set(code);
+        platform.language = &language;
         platform.audio = &audio;
         platform.reachability = &reachability;
         scenes::RegisterScenes(world(), platform);
@@ -65,6 +68,7 @@ protected:
         return shot ? std::move(*shot) : gui::ImageData{};
     }
 
+    services::Language language{std::filesystem::path(RHYMES_BINARY_DIR) / "locale", nullptr};
     support::RecordingAudio audio;
     support::FakeReachability reachability;
 };
@@ -229,13 +233,10 @@ TEST_F(RhymeSceneTest, FillsTheWindowAtEveryShape) {
     }
 }
 
-// Set before the screen is built, and put back after.
-struct InArabic {
-    InArabic() { services::SetCurrentLanguage("ar"); }
-    ~InArabic() { services::SetCurrentLanguage("en"); }
+class MirroredRhymeSceneTest : public RhymeSceneTest {
+protected:
+    MirroredRhymeSceneTest() : RhymeSceneTest("ar") {}
 };
-
-class MirroredRhymeSceneTest : public InArabic, public RhymeSceneTest {};
 
 // Right to left the screen is the mirror image: the title at the top right, the buttons
 // at the top left with Quit in the corner, the first card at the right and the grid
@@ -267,22 +268,23 @@ TEST_F(MirroredRhymeSceneTest, ArabicMirrorsTheMainScreenButNotTheKeypad) {
     EXPECT_LT(next.x + next.width, first.x);
     EXPECT_GT(first.x + first.width, 1280 - 100);
     EXPECT_LE(first.x + first.width, 1280);
-    // Every card is drawn where it is: the cells near the view are the ones that show.
-    const auto near =
-        layout.ChildrenNear(Content().transform.sizeDelta.x - 1280, Content().transform.sizeDelta.x);
-    EXPECT_EQ(near.first, 0u);
-
     // The rest of the grid is to the left: a drag to the right brings it in, and no
-    // further than its end.
+    // further than its end, whose last card then shows at the left edge.
     const float wider = Content().transform.sizeDelta.x - 1280;
     ASSERT_GT(wider, 0);
     Drag({300, 400}, {1100, 400});
     RunFor(2.0);
-    EXPECT_GT(Content().transform.anchoredPosition.x, 0);
-    EXPECT_LE(Content().transform.anchoredPosition.x, wider + 1);
+    EXPECT_NEAR(rect("Canvas/Grid/Content/MediaButton[0]").x, first.x + wider, 1);
+    const engine::Rect last = rect("Canvas/Grid/Content/MediaButton[7]");
+    EXPECT_GE(last.x, 0);
+    EXPECT_LT(last.x, 100);
+    // The cards in view are the ones drawn.
+    const auto near = layout.ChildrenNear(wider, wider + 1280);
+    EXPECT_EQ(near.last, 8u);
+    EXPECT_LE(near.first, 6u);
     Drag({1100, 400}, {100, 400});
     RunFor(2.0);
-    EXPECT_NEAR(Content().transform.anchoredPosition.x, 0, 1);
+    EXPECT_NEAR(rect("Canvas/Grid/Content/MediaButton[0]").x, first.x, 1);
 
     world().Find("Dialogs")->GetComponent<ui::dialogs::Dialogs>()->ShowDialog(
         ui::dialogs::Dialogs::DialogType::Settings);

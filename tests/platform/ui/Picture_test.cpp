@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UiTestHelpers.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawPass.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/ProceduralShapes.h"
 #include "support/ErrorText.h"
 #include "support/PlatformFixture.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "RecordingRenderer.h"
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

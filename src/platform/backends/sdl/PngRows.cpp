@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/ui/ImageCodec.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 
 namespace backends {
 namespace {

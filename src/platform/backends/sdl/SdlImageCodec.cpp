@@ -2,6 +2,8 @@
 // bytes, so a file is never guessed at. A PNG is read row by row over libpng and a JPEG
 // over SDL2_image; either way the rows go to a sink that keeps only what its caller needs
 // (the whole picture, a shrunk one, an encoded one, or nothing but the verdict).
+#include "platform/backends/sdl/SdlImageCodec.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,7 +14,6 @@
 #include "platform/backends/sdl/ImageHeader.h"
 #include "platform/backends/sdl/PixelRows.h"
 #include "platform/backends/sdl/PngRows.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace gui {
 namespace {
@@ -155,3 +156,36 @@ std::vector<uint8_t> EncodePng(const ImageData& image) {
 }
 
 }  // namespace gui
+
+namespace backends {
+
+std::optional<services::ImageData> SdlImageCodec::DecodeImage(const std::vector<uint8_t>& bytes) const {
+    return gui::DecodeImage(bytes);
+}
+
+std::optional<services::ImageData> SdlImageCodec::DecodeImage(const std::vector<uint8_t>& bytes,
+                                                              int maxSide) const {
+    return gui::DecodeImage(bytes, maxSide);
+}
+
+bool SdlImageCodec::CanDecodeImage(const std::vector<uint8_t>& bytes) const {
+    return gui::CanDecodeImage(bytes);
+}
+
+std::vector<uint8_t> SdlImageCodec::ReencodePng(const std::vector<uint8_t>& bytes) const {
+    return gui::ReencodePng(bytes);
+}
+
+std::optional<services::ImageData> SdlImageCodec::DecodeImageFile(const std::filesystem::path& path) const {
+    return gui::DecodeImageFile(path);
+}
+
+std::optional<services::ImageSize> SdlImageCodec::ReadImageFileSize(const std::filesystem::path& path) const {
+    return gui::ReadImageFileSize(path);
+}
+
+std::vector<uint8_t> SdlImageCodec::EncodePng(const services::ImageData& image) const {
+    return gui::EncodePng(image);
+}
+
+}  // namespace backends

@@ -9,11 +9,10 @@
 #include <span>
 
 #include "platform/backends/sdl/ColorBlend.h"
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlTexture.h"
 #include "platform/backends/sdl/ShapedText.h"
 #include "platform/services/AtomicFileWriter.h"
-#include "platform/services/CurrentLanguage.h"
-#include "platform/ui/ImageCodec.h"
 
 namespace backends {
 namespace {
@@ -146,7 +145,7 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
         ToSdl(style.color),
         wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0,  // 0: only at newlines
         style.centerLines,
-        services::CurrentLanguage().code};
+        style.language};
     SDL_Surface* surface = RenderShapedText(_fonts, text, look);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);

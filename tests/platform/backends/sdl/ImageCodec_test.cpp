@@ -1,5 +1,3 @@
-#include "platform/ui/ImageCodec.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "support/TempFolder.h"
 
 namespace {

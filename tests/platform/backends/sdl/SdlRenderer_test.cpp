@@ -8,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlTexture.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/engine/World.h"
 #include "platform/services/ResourceBundle.h"
 #include "platform/ui/DrawPass.h"
-#include "platform/ui/ImageCodec.h"
 #include "platform/ui/Text.h"
 #include "support/ErrorText.h"
 #include "support/ReadWholeFile.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/backends/sdl/SdlImageCodec.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/services/ResourceBundle.h"
-#include "platform/ui/ImageCodec.h"
 #include "support/TempFolder.h"
 
 namespace {

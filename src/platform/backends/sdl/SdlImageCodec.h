@@ -1,7 +1,8 @@
-// Decoding PNG and JPEG bytes into ImageData and encoding ImageData as PNG. Bytes that
-// are not a PNG or JPEG image, are damaged, or announce more than MAX_IMAGE_SIDE pixels
-// on a side or MAX_IMAGE_PIXELS in all yield no image; nothing here crashes on hostile
-// input. The image backend implements these functions. Main thread only.
+// The image codec over libpng and SDL2_image. Bytes that are not a PNG or JPEG image, are
+// damaged, or announce more than MAX_IMAGE_SIDE pixels on a side or MAX_IMAGE_PIXELS in
+// all yield no image; nothing here crashes on hostile input. The app reaches it as the
+// platform's services::IImageCodec; the functions serve the backend's own drawing and
+// screenshots.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/services/ImageCodec.h"
 #include "platform/ui/Renderer.h"
 
 namespace gui {
@@ -18,6 +20,8 @@ namespace gui {
 // a huge picture of zeros.
 constexpr int MAX_IMAGE_SIDE = 8192;
 constexpr long long MAX_IMAGE_PIXELS = 4096LL * 4096;
+
+using services::ImageSize;
 
 std::optional<ImageData> DecodeImage(const std::vector<uint8_t>& bytes);
 // As DecodeImage, shrunk (aspect kept) so that no side exceeds `maxSide`. A PNG is shrunk
@@ -31,11 +35,6 @@ bool CanDecodeImage(const std::vector<uint8_t>& bytes);
 // PNG or a JPEG is held once); empty when the bytes give no picture or it cannot be encoded.
 std::vector<uint8_t> ReencodePng(const std::vector<uint8_t>& bytes);
 std::optional<ImageData> DecodeImageFile(const std::filesystem::path& path);
-
-struct ImageSize {
-    int width = 0;
-    int height = 0;
-};
 // The size a PNG or JPEG file announces in its first bytes, without decoding it; empty
 // when the file does not start like one or announces more than MAX_IMAGE_SIDE.
 std::optional<ImageSize> ReadImageFileSize(const std::filesystem::path& path);
@@ -43,3 +42,20 @@ std::optional<ImageSize> ReadImageFileSize(const std::filesystem::path& path);
 std::vector<uint8_t> EncodePng(const ImageData& image);
 
 }  // namespace gui
+
+namespace backends {
+
+// The functions above as the platform's codec.
+class SdlImageCodec final : public services::IImageCodec {
+public:
+    std::optional<services::ImageData> DecodeImage(const std::vector<uint8_t>& bytes) const override;
+    std::optional<services::ImageData> DecodeImage(const std::vector<uint8_t>& bytes,
+                                                   int maxSide) const override;
+    bool CanDecodeImage(const std::vector<uint8_t>& bytes) const override;
+    std::vector<uint8_t> ReencodePng(const std::vector<uint8_t>& bytes) const override;
+    std::optional<services::ImageData> DecodeImageFile(const std::filesystem::path& path) const override;
+    std::optional<services::ImageSize> ReadImageFileSize(const std::filesystem::path& path) const override;
+    std::vector<uint8_t> EncodePng(const services::ImageData& image) const override;
+};
+
+}  // namespace backends
