@@ -204,7 +204,7 @@ for where, label in (("headless", "headless"), ("window", "in a window under Xvf
 rest = spreads("rest.txt")
 row("At rest on the grid headless, resident MB", spread(rest.get("rest headless rss")))
 row("At rest on the grid headless, anonymous MB", spread(rest.get("rest headless anon")))
-for where, label in (("window", "OpenGL"), ("window-software", "SDL software renderer")):
+for where, label in (("window", "the app's own choice of renderer"), ("window-software", "SDL software renderer")):
     for peer, peer_label in (("mpv", "mpv --idle --force-window"), ("xterm", "xterm")):
         against(f"At rest on the grid in a 1280x720 Xvfb window ({label}), resident MB (peer: {peer_label})",
                 rest.get(f"rest {where} rss"), rest.get(f"rest {peer} rss"))

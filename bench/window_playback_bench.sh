@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Playing a 10 s 720p30 clip (H.264 + AAC, made with ffmpeg) in a 1280x720 window under
 # Xvfb, in real time: the app (the clip cached as the first rhyme's video, its button
-# clicked through XTest; OpenGL and SDL's software renderer) against
+# clicked through XTest; its own choice of renderer and SDL's software one) against
 # `mpv --no-config --vo=x11` and, for reference, `mpv --no-config --vo=gpu` on Mesa's
 # software GL, in alternating rounds. The video's sound goes to ALSA's null device for both
 # (the app's own sound to SDL's dummy output: see window_app.py). Under Xvfb, without a GPU,
