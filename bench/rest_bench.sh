@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The app at rest on the grid and its peers, in alternating rounds: resident and anonymous
-# memory headless and in a window under Xvfb (OpenGL and SDL's software renderer) against
+# memory headless and in a window under Xvfb (the renderer the app picks by itself, SDL's
+# software renderer and OpenGL, each of the last two asked for by SDL_RENDER_DRIVER) against
 # an idle `mpv --idle --force-window` and an `xterm` in the same window size; and the grid
 # of a 10,000-row catalogue against the bundled one (start-up to the first button, memory
 # and CPU at rest, headless). Each process is left to settle, then read from /proc.
@@ -107,6 +108,7 @@ def note(key, value):
 
 window = {"DISPLAY": display}
 software = {"DISPLAY": display, "SDL_RENDER_DRIVER": "software"}
+opengl = {"DISPLAY": display, "SDL_RENDER_DRIVER": "opengl"}
 for _ in range(rounds):
     # One of each case per round, in the same order, so that a busy spell of the machine
     # falls on both sides of every ratio.
@@ -121,6 +123,8 @@ for _ in range(rounds):
         note("rest window rss", rss); note("rest window anon", anon)
         rss, anon, _ = at_rest([ours, "--data-dir", data("ws")], software)
         note("rest window-software rss", rss); note("rest window-software anon", anon)
+        rss, anon, _ = at_rest([ours, "--data-dir", data("wg")], opengl)
+        note("rest window-opengl rss", rss); note("rest window-opengl anon", anon)
         if shutil.which("mpv"):
             rss, anon, _ = at_rest(["mpv", "--no-config", "--idle", "--force-window", "--geometry=1280x720"], window)
             note("rest mpv rss", rss); note("rest mpv anon", anon)

@@ -166,7 +166,7 @@ row("Play a 10 s 720p30 clip, frames dropped of 300 (reference: bare libmpv)", d
 
 # Playing in a real window, in real time, against the real mpv in the same window size.
 play = spreads("play.txt", r"(play(?:-cpu|-threads)? \S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
-for case, label in (("ours", "the app's own choice of renderer"), ("ours-software", "SDL software renderer")):
+for case, label in (("ours", "default renderer"), ("ours-software", "SDL software renderer asked for")):
     for key, figure in (("play", "peak resident MB"), ("play-cpu", "CPU s over 8 s"), ("play-threads", "threads")):
         against(f"Play a 10 s 720p30 clip in a 1280x720 Xvfb window ({label}), {figure} (peer: mpv --no-config --vo=x11)",
                 play.get(f"{key} {case}"), play.get(f"{key} mpv-x11"))
@@ -204,7 +204,9 @@ for where, label in (("headless", "headless"), ("window", "in a window under Xvf
 rest = spreads("rest.txt")
 row("At rest on the grid headless, resident MB", spread(rest.get("rest headless rss")))
 row("At rest on the grid headless, anonymous MB", spread(rest.get("rest headless anon")))
-for where, label in (("window", "the app's own choice of renderer"), ("window-software", "SDL software renderer")):
+# The renderer the app picks itself is SDL's software one on a machine without a GPU device.
+for where, label in (("window", "default renderer"), ("window-software", "SDL software renderer asked for"),
+                     ("window-opengl", "OpenGL asked for, Mesa's software GL without a GPU")):
     for peer, peer_label in (("mpv", "mpv --idle --force-window"), ("xterm", "xterm")):
         against(f"At rest on the grid in a 1280x720 Xvfb window ({label}), resident MB (peer: {peer_label})",
                 rest.get(f"rest {where} rss"), rest.get(f"rest {peer} rss"))

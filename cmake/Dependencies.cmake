@@ -19,7 +19,8 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Backend folder name -> the libraries it links.
-set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2 PkgConfig::PNG PkgConfig::FONTCONFIG)
+# Text: HarfBuzz shapes inside SDL_ttf, fontconfig finds fonts, ICU orders both directions.
+set(RHYMES_BACKEND_LIBS_sdl PkgConfig::SDL2 PkgConfig::PNG PkgConfig::FONTCONFIG PkgConfig::ICU)
 # libmpv is opened when the first video plays (MpvLibrary.h): its headers only, and the
 # name of the library its version carries, which the package then depends on by hand.
 add_library(rhymes_mpv_headers INTERFACE)

@@ -14,7 +14,9 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "platform/services/DateClock.h"
+#include "platform/services/Language.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/Tr.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -170,6 +172,22 @@ int RunTour(const Options& options) {
             return tour.RunShape(env, name, shape.height > shape.width, shape.grownUps);
         });
     }
+    for (const auto& language : Tour::OTHER_LANGUAGES) {
+        if (exitCode != 0) break;
+        // The app reads its language from the environment when it starts; the caller's
+        // own setting comes back afterwards.
+        const char* callers = std::getenv("LANGUAGE");
+        const std::optional<std::string> before =
+            callers ? std::optional<std::string>(callers) : std::nullopt;
+        setenv("LANGUAGE", language.code, 1);
+        exitCode = RunApp(run, [&](const ScriptEnvironment& env) {
+            return tour.RunLanguage(env, language.code, language.name);
+        });
+        if (before)
+            setenv("LANGUAGE", before->c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
+    }
     if (exitCode == 0) std::cout << "The tour is over: screenshots in " << shots->string() << "\n";
     if (ownData) {
         std::error_code ignored;
@@ -213,6 +231,24 @@ int Tour::RunShape(const ScriptEnvironment& environment, const std::string& shap
     };
     if (tall) steps.push_back({"break", &Tour::ShowBreak});
     return RunSteps(environment, steps);
+}
+
+int Tour::RunLanguage(const ScriptEnvironment& environment, const std::string& code,
+                      const std::string& name) {
+    _shape = "-" + code;
+    _out << "In " << name << ":\n";
+    // A language stored on the Grown-ups tab beats the environment's at the start; the pass
+    // switches as that tab does, but stores nothing, so a grown-up's choice stays theirs.
+    if (environment.language && environment.language->code() != code) environment.language->Set(code);
+    return RunSteps(environment, {
+                                     {"start", &Tour::ShowGrid},
+                                     {"paused", &Tour::PlayCachedRhyme},
+                                     {"player-closed", &Tour::ClosePlayer},
+                                     {"parental-gate", &Tour::OpenGate},
+                                     {"gate-try-again", &Tour::MissGate},
+                                     {"settings", &Tour::PassGate},
+                                     {"grown-ups", &Tour::ShowGrownUps},
+                                 });
 }
 
 int Tour::RunSteps(const ScriptEnvironment& environment, const std::vector<Step>& steps) {
@@ -490,7 +526,7 @@ Tour::Outcome Tour::MissGate() {
     RunFor(0.2);
     auto* gate = Find<ui::dialogs::ParentalDialog>(world, GATE);
     const gui::Text* words = gate ? gate->p_text.Get() : nullptr;
-    if (!words || words->text() != ui::dialogs::ParentalDialog::TRY_AGAIN)
+    if (!words || words->text() != Tr(ui::dialogs::ParentalDialog::TRY_AGAIN))
         return services::Fail("tapped " + Digits(wrong) + ", but the gate did not say to try again");
     return "Tapped " + Digits(wrong) +
            ", the right digits the wrong way round: the keys turn red, the "

@@ -5,9 +5,10 @@
 // to try again, the settings open through the gate (whose words are read off the screen
 // and tapped on its keypad) and a switch is turned. Then the app starts again in a 4:3
 // and in a portrait window, where the grid, the paused player and the gate are shown
-// once more. Every step prints one plain line and leaves a screenshot in a fresh folder
-// whose path is printed first. Unless --data-dir is given, the run uses a temporary data
-// folder of its own and removes it afterwards, so the user's data stays untouched.
+// once more, and then in two other languages (LANGUAGE set for the app's start). Every
+// step prints one plain line and leaves a screenshot in a fresh folder whose path is
+// printed first. Unless --data-dir is given, the run uses a temporary data folder of its
+// own and removes it afterwards, so the user's data stays untouched.
 // Main thread only.
 #pragma once
 
@@ -41,6 +42,12 @@ public:
         int width, height;
         bool grownUps;
     } OTHER_SHAPES[] = {{800, 600, false}, {800, 1280, false}, {640, 480, true}};
+    // The languages the short tour is shown in last, as LANGUAGE names them: one written
+    // right to left, one in a script of its own.
+    static constexpr struct {
+        const char* code;
+        const char* name;
+    } OTHER_LANGUAGES[] = {{"ar", "Arabic"}, {"hi", "Hindi"}};
 
     Tour(std::filesystem::path shotFolder, std::ostream& out);
 
@@ -52,6 +59,10 @@ public:
     // grid through the gate to the settings' Grown-ups tab instead.
     int RunShape(const ScriptEnvironment& environment, const std::string& shape, bool tall,
                  bool grownUps = false);
+    // The short tour in an app started in another language, from the grid through the
+    // player and the gate to the Grown-ups tab; its screenshots named after the language's
+    // code. 0 or 1.
+    int RunLanguage(const ScriptEnvironment& environment, const std::string& code, const std::string& name);
 
 private:
     // A step's outcome: what happened, or why it failed.

@@ -39,16 +39,28 @@ void SetSprite(const engine::Handle<T>& image, const gui::SpritePtr& sprite) {
     if (auto* target = image.Get()) target->sprite = sprite;
 }
 
-void PauseMusic(const engine::Handle<IHubServices>& hub) {
-    if (AudioSource* music = hub ? hub->musicSource() : nullptr) music->Pause();
-}
-
 }  // namespace
 
 void VideoSceneUIManager::Awake() { instance = this; }
 
 void VideoSceneUIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    HoldBackdrop(false);
+}
+
+void VideoSceneUIManager::HoldBackdrop(bool hold) {
+    if (hold == _backdropHeld || !videoSceneBGSprite) return;
+    _backdropHeld = hold;
+    if (!hold) return videoSceneBGSprite->LetGo();
+    videoSceneBGSprite->Hold();
+    // Shown from the frame it is ready on; drawn before, it would be decoded in that frame.
+    SetSprite(videoSceneBGImage, videoSceneBGSprite->decoding() ? nullptr : videoSceneBGSprite);
+}
+
+void VideoSceneUIManager::ShowBackdropOnceDecoded() {
+    auto* image = videoSceneBGImage.Get();
+    if (_backdropHeld && image && !image->sprite && !videoSceneBGSprite->decoding())
+        image->sprite = videoSceneBGSprite;
 }
 
 void VideoSceneUIManager::Start() {
@@ -107,6 +119,7 @@ void VideoSceneUIManager::FindBackKeyHandlers() {
 void VideoSceneUIManager::Update() {
     const engine::Input& input = world().input();
     const bool opened = IsVideoPlayerOpened();
+    if (opened) ShowBackdropOnceDecoded();
     if (input.touchCount() > 0 && opened) {
         touchDuration += world().time().deltaTime();
         touch = input.GetTouch(0);
@@ -160,6 +173,8 @@ bool VideoSceneUIManager::IsVideoPlayerOpened() const {
 
 void VideoSceneUIManager::ShowVideoPlayer() {
     if (!IsVideoPlayerOpened()) {
+        // Decoded beside the frame loop: the frame that opens the player does not wait for it.
+        HoldBackdrop(true);
         world().ScreenChanged();
         if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {1, 1, 1};
         if (auto* fitter = aspectRatioFitter.Get()) {
@@ -168,7 +183,7 @@ void VideoSceneUIManager::ShowVideoPlayer() {
             // the video and the window: a portrait video fills a portrait window.
             fitter->gameObject().transform.Stretch();
         }
-        PauseMusic(hub);
+        if (hub) hub->PauseMusic();
         if (auto* border = playerBorder.Get()) border->SetActive(false);
         if (auto* panel = controlPanel.Get()) panel->SetActive(true);
         if (auto* anim = videoPanelAnim.Get()) anim->SetBool("Zoom", true);
@@ -233,6 +248,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
     if (auto* object = _playerObject.Get()) {
         if (auto* video = object->GetComponent<gui::VideoImage>()) video->ReleasePicture();
     }
+    HoldBackdrop(false);
 }
 
 void VideoSceneUIManager::OnHomeButtonClicked() {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "platform/services/Language.h"
 #include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
 
@@ -67,7 +69,7 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
 
     fs::path folder;
     std::vector<std::string> steps, shots;
-    const std::regex step(R"(^(\d+)\. (.+) \(screenshot (\d\d-[a-z-]+(-\d+x\d+)?\.png)\)$)");
+    const std::regex step(R"(^(\d+)\. (.+) \(screenshot (\d\d-[a-z-]+(-\d+x\d+|-[a-z]{2})?\.png)\)$)");
     for (const std::string& line : Lines()) {
         std::smatch match;
         if (line.starts_with("Screenshots: ")) folder = line.substr(13);
@@ -84,8 +86,9 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
     // Start, download, play, pause, the warning before a break, close, gate, a wrong try,
     // settings, switch; then the grid, the paused player and the gate again in a 4:3 and
     // a portrait window, the portrait one ending on the break; then, in the smallest
-    // window, the gate and the Grown-ups tab. Each step says what it did.
-    ASSERT_EQ(steps.size(), 23u) << support::ReadWholeFile(out);
+    // window, the gate and the Grown-ups tab; then the grid, the player, the gate and the
+    // Grown-ups tab in Arabic and in Hindi. Each step says what it did.
+    ASSERT_EQ(steps.size(), 37u) << support::ReadWholeFile(out);
     EXPECT_NE(steps[0].find("8 rhymes"), std::string::npos) << steps[0];
     EXPECT_NE(steps[1].find("Tapped Twinkle Twinkle Little Star"), std::string::npos) << steps[1];
     EXPECT_NE(steps[2].find("playing"), std::string::npos) << steps[2];
@@ -104,6 +107,16 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
 
     EXPECT_NE(steps[18].find("Time for a break!"), std::string::npos) << steps[18];
     EXPECT_NE(steps[22].find("Grown-ups tab"), std::string::npos) << steps[22];
+    // The gate's words in each language's own letters (their first UTF-8 bytes: Arabic,
+    // then Devanagari), and the pass through it to the end.
+    for (const auto& [first, letter] : {std::pair{23, "\xD8"}, std::pair{30, "\xE0\xA4"}}) {
+        EXPECT_NE(steps[first + 3].find("parental gate asks"), std::string::npos) << steps[first + 3];
+        EXPECT_NE(steps[first + 3].find(letter), std::string::npos) << steps[first + 3];
+        EXPECT_NE(steps[first + 4].find("Try again"), std::string::npos) << steps[first + 4];
+        EXPECT_NE(steps[first + 6].find("Grown-ups tab"), std::string::npos) << steps[first + 6];
+    }
+    EXPECT_TRUE(shots[23].ends_with("-ar.png") && shots[36].ends_with("-hi.png"))
+        << shots[23] << " " << shots[36];
 
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
@@ -123,11 +136,32 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
         EXPECT_FALSE(entry.path().filename().string().starts_with("rhymes-tour-data-")) << entry.path();
 }
 
-TEST_F(TourTest, AGivenDataFolderIsUsedAndKept) {
+TEST_F(TourTest, AGivenDataFolderIsUsedAndKeptWithItsLanguageWhileEachPassShowsItsOwn) {
     const fs::path data = temp.path() / "chosen";
+    const auto storedLanguage = [&] {
+        auto store = backends::SqlitePreferenceStore::Open(data);
+        return store ? (*store)->GetString(services::Language::PREFERENCE_KEY) : "no store";
+    };
+    {
+        fs::create_directories(data);
+        auto store = backends::SqlitePreferenceStore::Open(data);
+        ASSERT_TRUE(store);
+        (*store)->SetString(services::Language::PREFERENCE_KEY, "fr");
+        (*store)->Save();
+    }
     ASSERT_EQ(RunWithoutDisplay("--data-dir " + data.string()), 0)
         << support::ReadWholeFile(out) << support::ReadWholeFile(err);
-    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    // The first passes follow the grown-up's French; the Arabic and Hindi ones show their own
+    // words at the gate, and the stored choice is French still.
+    std::vector<std::string> gates;
+    for (const std::string& line : Lines())
+        if (line.find("parental gate asks") != std::string::npos) gates.push_back(line);
+    ASSERT_GE(gates.size(), 3u) << support::ReadWholeFile(out);
+    EXPECT_TRUE(std::regex_search(gates[0], std::regex("Un|Deux|Trois|Quatre|Cinq|Sept|Huit|Neuf")))
+        << gates[0];
+    EXPECT_NE(gates[gates.size() - 2].find("\xD8"), std::string::npos) << gates[gates.size() - 2];
+    EXPECT_NE(gates.back().find("\xE0\xA4"), std::string::npos) << gates.back();
+    EXPECT_EQ(storedLanguage(), "fr");
     // The downloaded rhyme stays in the given folder.
     bool video = false;
     for (const auto& entry : fs::recursive_directory_iterator(data))

@@ -38,7 +38,9 @@ class ShotRenderer : public gui::Renderer {
 public:
     std::vector<std::string> shots;
     bool succeed = true;
-    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData&) override { return nullptr; }
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData&, gui::PixelsAgain) override {
+        return nullptr;
+    }
     std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int, int,
                                                                   gui::StreamingTexture::Source) override {
         return nullptr;

@@ -17,27 +17,14 @@
 #include "SceneQueries.h"
 #include "WindowManager.h"
 #include "support/WindowedChild.h"
-#include "support/XvfbServer.h"
 
 extern char** environ;
 
 namespace e2e {
 namespace {
 
-class WindowCloseTest : public E2eTest {
+class WindowCloseTest : public WindowE2eTest {
 protected:
-    void SetUp() override {
-        E2eTest::SetUp();
-        if (!support::XvfbServer::Installed())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X server to show a window on";
-        server = std::make_unique<support::XvfbServer>(1280, 720);
-        ASSERT_FALSE(server->display().empty()) << server->error();
-    }
-
-    std::map<std::string, std::string> Environment() const {
-        return {{"DISPLAY", server->display()}, {"SDL_VIDEODRIVER", "x11"}};
-    }
-
     // Sends the close once the window is there; false when it never came.
     bool Close(pid_t pid) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -47,8 +34,6 @@ protected:
         }
         return true;
     }
-
-    std::unique_ptr<support::XvfbServer> server;
 };
 
 TEST_F(WindowCloseTest, ClosingTheWindowAsksOnceBehindTheGate) {

@@ -104,7 +104,7 @@ void FillParentalDialog(FileUtils& files, engine::SceneObject& root) {
     gate.p_anim->SetController(GateFeedbackController());
     OnClick(AddCloseButton(files, panel), static_cast<DialogBase&>(gate), &DialogBase::Close);
 
-    AddLabel(panel, "Title", {60, 34, 780, 50}, N_("Grown-ups: tap these numbers"), 36, INK);
+    AddLabel(panel, "Title", {100, 34, 700, 50}, N_("Grown-ups: tap these numbers"), 36, INK);
     auto& words = AddLabel(panel, "Words", {40, 88, 820, 96}, "", 70, TAB_ACTIVE_BG);
     gate.p_text = engine::Handle<gui::Text>(words);
 
@@ -133,7 +133,7 @@ void FillGenericDialog(FileUtils& files, engine::SceneObject& root) {
     auto& close = AddCloseButton(files, panel);
     OnClick(close, static_cast<DialogBase&>(dialog), &DialogBase::Close);
     dialog.close = close.gameObject().handle();
-    dialog.head = engine::Handle<gui::Text>(AddLabel(panel, "Head", {50, 40, 720, 80}, "", 60, INK));
+    dialog.head = engine::Handle<gui::Text>(AddLabel(panel, "Head", {100, 40, 620, 80}, "", 60, INK));
     // The picture of what the dialog is about, when it has one (a promoted app's icon).
     auto& pictureObject = root.world().CreateObject("Picture", &panel);
     Place(pictureObject, {40, 24, 110, 110});
@@ -212,7 +212,7 @@ void FillSettingsDialog(FileUtils& files, engine::SceneObject& root, engine::Han
         bg.preserveAspect = false;
         *tab.bg = engine::Handle<gui::Image>(bg);
         *tab.label = engine::Handle<gui::Text>(
-            AddLabel(bg.gameObject(), "Label", {0, 0, 260, 92}, tab.title, 42, INK));
+            AddLabel(bg.gameObject(), "Label", {20, 0, 220, 92}, tab.title, 42, INK));
         // Painted as the Settings tab selected, which every show starts on.
         const bool selected = tab.select == &SettingsDialog::ShowSettings;
         bg.color = selected ? dialog.label_active_bg_color : dialog.label_inactive_bg_color;
@@ -278,7 +278,7 @@ void FillRateUsDialog(FileUtils& files, engine::SceneObject& root) {
     auto& dialog = root.AddComponent<RateUsDialog>();
     auto& panel = AddPanel(files, root, {820, 520});
     OnClick(AddCloseButton(files, panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
-    AddLabel(panel, "Title", {50, 40, 720, 80}, N_("Do you like our rhymes?"), 54, INK);
+    AddLabel(panel, "Title", {100, 40, 620, 80}, N_("Do you like our rhymes?"), 54, INK);
     AddPicture(files, panel, "Star", {330, 130, 160, 160}, "ui/RateStar");
     OnClick(AddPillButton(files, panel, "Rate", {70, 340, 320, 104}, N_("Rate us"), BUTTON_ORANGE), dialog,
             &RateUsDialog::RateUs);
@@ -290,7 +290,7 @@ void FillFeedbackDialog(FileUtils& files, engine::SceneObject& root) {
     auto& dialog = root.AddComponent<FeedbackDialog>();
     auto& panel = AddPanel(files, root, {860, 520});
     OnClick(AddCloseButton(files, panel), static_cast<DialogBase&>(dialog), &DialogBase::Close);
-    AddLabel(panel, "Title", {50, 40, 760, 80}, N_("Tell us what you think"), 54, INK);
+    AddLabel(panel, "Title", {100, 40, 660, 80}, N_("Tell us what you think"), 54, INK);
 
     auto& field = panel.world().CreateObject("Message", &panel);
     Place(field, {70, 146, 720, 190});
@@ -311,7 +311,7 @@ void FillFeedbackDialog(FileUtils& files, engine::SceneObject& root) {
     input.lineCount = 3;
     dialog.content = engine::Handle<gui::TextInput>(input);
 
-    auto& hint = AddLabel(panel, "Hint", {70, 338, 720, 44}, N_("Please type a message first"), 32, HINT_RED);
+    auto& hint = AddLabel(panel, "Hint", {70, 334, 720, 52}, N_("Please type a message first"), 32, HINT_RED);
     hint.gameObject().SetActive(false);
     dialog.hint = hint.gameObject().handle();
 

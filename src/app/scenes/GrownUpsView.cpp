@@ -33,7 +33,8 @@ constexpr engine::Color LIST_BG{0.95f, 0.94f, 0.99f, 1};
 // The tab is one column that scrolls. Every size here is in reference pixels: a text of 28
 // and a target of 96 still make 14 and 48 pixels in the smallest window, at half scale.
 constexpr float WIDTH = 860, MARGIN = 40;
-constexpr float TEXT = 28, HEADING = 34, TARGET = 96;
+// A heading's box is taller than its letters: Arabic letters reach further down.
+constexpr float TEXT = 28, HEADING = 34, HEADING_BOX = 50, TARGET = 96;
 constexpr float LANGUAGE_TOP = 8, LIMIT_TOP = 128, RESUME_TOP = 296, CHART_TOP = 416, MOST_TOP = 736,
                 CACHE_TOP = 920;
 // The chart: the scale's labels on the left, then a column per day.
@@ -59,7 +60,7 @@ gui::Image& AddPanelRect(engine::SceneObject& parent, const std::string& name, e
 }
 
 void AddLimitChoices(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "LimitLabel", {0, LIMIT_TOP, WIDTH, 44}, N_("Daily limit (minutes)"), HEADING);
+    AddLeftLabel(tab, "LimitLabel", {0, LIMIT_TOP, WIDTH, HEADING_BOX}, N_("Daily limit (minutes)"), HEADING);
     constexpr float STEP = (WIDTH - TARGET) / (ScreenTime::LIMIT_CHOICES.size() - 1);
     int i = 0;
     for (int minutes : ScreenTime::LIMIT_CHOICES) {
@@ -76,7 +77,8 @@ void AddLimitChoices(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel& 
 }
 
 void AddResumeAndClear(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 300, TARGET}, N_("Resume videos"), HEADING);
+    // A gap before the switch, so that a long name does not run into it.
+    AddLeftLabel(tab, "ResumeLabel", {0, RESUME_TOP, 284, TARGET}, N_("Resume videos"), HEADING);
     gui::Image* bg = nullptr;
     gui::Image* knob = nullptr;
     auto& toggle = AddSwitch(files, tab, "Resume", {300, RESUME_TOP, 180, TARGET}, &bg, &knob);
@@ -93,7 +95,7 @@ void AddResumeAndClear(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel
 }
 
 void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "WeekLabel", {0, CHART_TOP, WIDTH, 44}, N_("Minutes this week"), HEADING);
+    AddLeftLabel(tab, "WeekLabel", {0, CHART_TOP, WIDTH, HEADING_BOX}, N_("Minutes this week"), HEADING);
     constexpr float BASE = CHART_LINE + GrownUpsPanel::BAR_HEIGHT;
     const float middle = CHART_LINE + GrownUpsPanel::BAR_HEIGHT / 2;
     for (const auto& [name, y] :
@@ -131,7 +133,7 @@ void AddWeekChart(engine::SceneObject& tab, GrownUpsPanel& panel) {
 }
 
 void AddMostWatched(engine::SceneObject& tab, GrownUpsPanel& panel) {
-    AddLeftLabel(tab, "MostWatchedLabel", {0, MOST_TOP, WIDTH, 44}, N_("Most watched"), HEADING);
+    AddLeftLabel(tab, "MostWatchedLabel", {0, MOST_TOP, WIDTH, HEADING_BOX}, N_("Most watched"), HEADING);
     for (size_t i = 0; i < panel.mostWatched.size(); ++i)
         panel.mostWatched[i] = engine::Handle<gui::Text>(
             AddLeftLabel(tab, "MostWatched" + std::to_string(i),
@@ -154,8 +156,8 @@ engine::Template CacheRowTemplate(FileUtils& files) {
 }
 
 void AddCacheList(FileUtils& files, engine::SceneObject& tab, GrownUpsPanel& panel) {
-    panel.cacheTotal =
-        engine::Handle<gui::Text>(AddLeftLabel(tab, "CacheTotal", {0, CACHE_TOP, WIDTH, 44}, "", HEADING));
+    panel.cacheTotal = engine::Handle<gui::Text>(
+        AddLeftLabel(tab, "CacheTotal", {0, CACHE_TOP, WIDTH, HEADING_BOX}, "", HEADING));
     auto& list = AddPanelRect(tab, "CacheList", {0, CACHE_TOP + 52, WIDTH, 0}, LIST_BG, 18);
     panel.cacheList = list.gameObject().handle();
     panel.cacheRowTemplate = CacheRowTemplate(files);

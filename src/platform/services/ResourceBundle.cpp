@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string_view>
-
-#include "platform/services/Platform.h"
 
 namespace services {
 
@@ -28,8 +25,7 @@ std::string ResourceBundle::ResolveUrl(const std::string& url) const {
     return "file://" + (_root / path).string();
 }
 
-std::string ResolveBundleUrl(const std::string& url) {
-    const ResourceBundle* bundle = Platform::Current().bundle;
+std::string ResolveBundleUrl(const ResourceBundle* bundle, const std::string& url) {
     return bundle ? bundle->ResolveUrl(url) : url;
 }
 
@@ -64,9 +60,20 @@ std::optional<std::string> ResourceBundle::LoadText(const std::string& path) con
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read in one piece into a string of the file's size: a long catalogue is megabytes.
+    std::string text;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(*file, error);
+    if (!error) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    // A file that grew meanwhile, or whose size is not known, is read on to its end.
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    return text;
 }
 
 }  // namespace services

@@ -11,8 +11,8 @@ std::vector<DrawCommand> DisplayList::Take(std::vector<DrawCommand> spare) {
     return std::exchange(_commands, std::move(spare));
 }
 
-std::unique_ptr<Texture> DisplayList::CreateTexture(const ImageData& image) {
-    return _output.CreateTexture(image);
+std::unique_ptr<Texture> DisplayList::CreateTexture(const ImageData& image, PixelsAgain again) {
+    return _output.CreateTexture(image, std::move(again));
 }
 
 std::unique_ptr<StreamingTexture> DisplayList::CreateStreamingTexture(int width, int height,

@@ -42,7 +42,7 @@ public:
     // that a caller who hands back the list it is done with records without allocating.
     std::vector<DrawCommand> Take(std::vector<DrawCommand> spare = {});
 
-    std::unique_ptr<Texture> CreateTexture(const ImageData& image) override;
+    std::unique_ptr<Texture> CreateTexture(const ImageData& image, PixelsAgain again) override;
     std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height,
                                                              StreamingTexture::Source source) override;
     std::unique_ptr<Texture> RenderText(const std::string& text, const TextStyle& style,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,10 @@ namespace gui {
 
 using services::ImageData;
 
+// How a texture that let its pixels go has them again: the picture it was made from, or
+// nothing when that cannot be had now. Called on the main thread, while the texture lives.
+using PixelsAgain = std::function<std::optional<ImageData>()>;
+
 // A texture the backend owns. Sprites hold one lazily; text keeps one per string.
 class Texture {
 public:
@@ -33,6 +38,9 @@ public:
     virtual int Height() const = 0;
     // Whether every pixel is fully opaque, so that what it covers need not be drawn.
     virtual bool Opaque() const { return false; }
+    // The part that holds ink, in the units of Width and Height: for text, where its
+    // letters are within the lines' height. The whole texture unless the backend knows.
+    virtual engine::Rect Ink() const { return {0, 0, float(Width()), float(Height())}; }
     // Unique among all textures ever made, and renewed whenever the pixels change: a frame
     // that draws the same revisions in the same places looks the same. A new texture can
     // reuse a freed one's address, never its revision.
@@ -93,12 +101,15 @@ struct TextStyle {
     // The app's language code: it picks between the Japanese and Chinese forms of the
     // characters they share. Empty is English.
     std::string language;
+    bool rightToLeft = false;  // the language's lines start at the right
 };
 
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual std::unique_ptr<Texture> CreateTexture(const ImageData& image) = 0;
+    // With `again`, the texture may keep only what it draws from (a software output's copies
+    // at the size shown) and have the picture again when it is drawn otherwise.
+    virtual std::unique_ptr<Texture> CreateTexture(const ImageData& image, PixelsAgain again = {}) = 0;
     virtual std::unique_ptr<StreamingTexture> CreateStreamingTexture(int width, int height,
                                                                      StreamingTexture::Source source) = 0;
     // Renders `text` once; the widget keeps the result until its text changes.

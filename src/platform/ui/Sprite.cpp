@@ -1,5 +1,6 @@
 #include "platform/ui/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gui {
@@ -20,11 +21,22 @@ const Texture* Sprite::GetTexture(Renderer& renderer) const {
         _height = _image.height;
     }
     if (!_image.pixels) return nullptr;
-    _texture = renderer.CreateTexture(_image);
+    // The texture is the sprite's own, so the sprite outlives every call it makes.
+    _texture = renderer.CreateTexture(_image, [this] { return PixelsAgain(); });
     _uploadedTo = &renderer;
     // The texture holds the pixels now; the source has them again when another renderer asks.
     if (_texture && _source) _image = {};
     return _texture.get();
+}
+
+std::optional<ImageData> Sprite::PixelsAgain() const {
+    if (_source) return _source->Take();
+    if (!_image.pixels) return std::nullopt;
+    ImageData copy{_image.width, _image.height, nullptr};
+    const size_t bytes = size_t(_image.width) * size_t(_image.height) * 4;
+    copy.pixels = std::make_unique<uint8_t[]>(bytes);
+    std::copy_n(_image.pixels.get(), bytes, copy.pixels.get());
+    return copy;
 }
 
 void Sprite::Hold() const {

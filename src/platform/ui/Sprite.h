@@ -4,7 +4,9 @@
 // texture holds them, so that what is never shown is never decoded and what is shown is
 // held once. Holders that will draw it soon hold it: holding starts the source's decoding
 // beside the frame loop, and when the last holder lets go the texture goes too, to be
-// decoded again when held or drawn next. Shared between every image that shows it
+// decoded again when held or drawn next. The texture may let its own pixels go too (a
+// software output keeps only the picture at the size shown) and asks the sprite for them
+// again when it is drawn at another size. Shared between every image that shows it
 // (SpriteCache hands out one copy per bundle path). Main thread only.
 #pragma once
 
@@ -28,6 +30,8 @@ public:
         virtual std::optional<ImageData> Take() = 0;
         // Drops pixels prepared and not taken.
         virtual void Forget() = 0;
+        // Whether pixels are being prepared beside the frame loop and are not ready yet.
+        virtual bool Preparing() const { return false; }
     };
 
     Sprite(std::string name, ImageData image);
@@ -47,8 +51,14 @@ public:
     void LetGo() const;
     // Whether a texture or pixels are held now.
     bool resident() const { return _texture || _image.pixels; }
+    // Whether its pixels are being decoded beside the frame loop: drawing it now would wait.
+    bool decoding() const { return !resident() && _source && !_failed && _source->Preparing(); }
 
 private:
+    // The pixels once more, for a texture that let its own go: read again from the source,
+    // or copied from those the sprite keeps.
+    std::optional<ImageData> PixelsAgain() const;
+
     std::string _name;
     mutable int _width = 0, _height = 0;
     mutable ImageData _image;

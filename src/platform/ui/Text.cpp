@@ -31,10 +31,18 @@ std::string Shortened(const std::string& text, size_t length) {
 
 }  // namespace
 
+namespace {
+
+const services::Language* ShownLanguage() {
+    const services::Platform* platform = services::Platform::Installed();
+    return platform ? platform->language : nullptr;
+}
+
+}  // namespace
+
 void Text::Fit(Renderer& renderer, engine::Vec2 box) {
     const int wrapWidth = std::max(1, static_cast<int>(box.x));
-    const services::Platform* platform = services::Platform::Installed();
-    const std::string language = platform && platform->language ? platform->language->code() : "";
+    const services::Language* shown = ShownLanguage();
     auto render = [&](const std::string& text, int size, bool wrapped) {
         TextStyle style;
         style.font = font;
@@ -42,7 +50,8 @@ void Text::Fit(Renderer& renderer, engine::Vec2 box) {
         style.color = engine::Color{1, 1, 1, 1};
         style.bold = bold;
         style.centerLines = horizontalAlign == HorizontalAlign::Center;
-        style.language = language;
+        style.language = shown ? shown->code() : "";
+        style.rightToLeft = shown && shown->IsRightToLeft();
         return renderer.RenderText(text, style, wrapped ? wrapWidth : 0);
     };
     const int smallest = std::min(fontSize, minFontSize);
@@ -102,8 +111,7 @@ void Text::SetSourceText(std::string source) {
 
 void Text::Translate() {
     if (!_source) return;
-    const services::Platform* platform = services::Platform::Installed();
-    const services::Language* language = platform ? platform->language : nullptr;
+    const services::Language* language = ShownLanguage();
     const unsigned generation = language ? language->generation() + 1 : 0;
     if (!_text.empty() && generation == _generation) return;
     _generation = generation;
@@ -115,12 +123,16 @@ void Text::Draw(const DrawContext& context) {
     if (_text.empty()) return;
     const engine::Vec2 box{context.placement.local.width, context.placement.local.height};
     if (box.x < 1 || box.y < 1) return;
+    const services::Language* shown = ShownLanguage();
+    const std::string language = shown ? shown->code() : "";
     if (!_cache.texture || _cache.renderer != &context.renderer || _cache.text != _text ||
+        _cache.language != language ||
         _cache.font != font || _cache.size != fontSize || _cache.minSize != minFontSize ||
         _cache.bold != bold || _cache.wrap != wrap || _cache.box.x != box.x || _cache.box.y != box.y) {
         _cache.texture.reset();
         Fit(context.renderer, box);
         _cache.text = _text;
+        _cache.language = language;
         _cache.font = font;
         _cache.size = fontSize;
         _cache.minSize = minFontSize;
@@ -148,6 +160,10 @@ void Text::Draw(const DrawContext& context) {
     float y = verticalAlign == VerticalAlign::Top      ? rect.y
               : verticalAlign == VerticalAlign::Middle ? rect.y + (rect.height - h) / 2
                                                        : rect.y + rect.height - h;
+    const engine::Rect ink = _cache.texture->Ink();
+    const float across = w / std::max(1, _cache.texture->Width()),
+                down = h / std::max(1, _cache.texture->Height());
+    _cache.ink = {x + ink.x * across, y + ink.y * down, ink.width * across, ink.height * down};
     context.renderer.DrawTexture(*_cache.texture, {}, {x, y, w, h}, Faded(color, context.alpha));
 }
 
@@ -157,6 +173,8 @@ void Text::Describe(nlohmann::json& out) const {
     if (_cache.texture) {
         out["drawnFontSize"] = _cache.drawnSize;
         if (_cache.shown != _text) out["drawnText"] = _cache.shown;
+        const engine::Rect& r = _cache.ink;
+        out["inkRect"] = {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
     }
 }
 

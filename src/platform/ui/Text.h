@@ -55,13 +55,15 @@ public:
 private:
     struct Rendered {
         std::string text, font, shown;
+        std::string language;  // shaping and line direction follow it
         int size = 0, minSize = 0;
         engine::Vec2 box;
         bool bold = false, wrap = false;
         const Renderer* renderer = nullptr;
         std::unique_ptr<Texture> texture;
         float drawnSize = 0;
-        float scale = 1;  // from the texture's size to the drawn size
+        float scale = 1;   // from the texture's size to the drawn size
+        engine::Rect ink;  // where the letters were on the canvas at the last draw
     };
 
     // Renders the text into `box` (object pixels) by the rules above.

@@ -46,8 +46,9 @@ constexpr engine::Color BLACK{0, 0, 0, 1};
 class PartCounter : public gui::Renderer {
 public:
     explicit PartCounter(gui::Renderer& output) : _output(output) {}
-    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
-        return _output.CreateTexture(image);
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image,
+                                                gui::PixelsAgain again) override {
+        return _output.CreateTexture(image, std::move(again));
     }
     std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(
         int width, int height, gui::StreamingTexture::Source source) override {

@@ -35,8 +35,12 @@ public:
     std::vector<std::vector<engine::Rect>> presents;
     int clears = 0, coveredFrames = 0;
 
-    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
+    gui::PixelsAgain lastAgain;  // how the last texture made would have its pixels again
+
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image,
+                                                gui::PixelsAgain again) override {
         ++texturesCreated;
+        lastAgain = std::move(again);
         return std::make_unique<FakeTexture>(image.width, image.height);
     }
     std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(int, int,

@@ -142,6 +142,45 @@ TEST_F(SpriteCacheTest, ASpriteDrawnBeforeTheWorkerReachesItDecodesWhereItIsDraw
     EXPECT_NE(slow->GetTexture(renderer), nullptr);
 }
 
+// A large picture held just before it is first shown says it is being decoded until the
+// worker has it, so that its holder can show it once it is ready instead of waiting for it.
+TEST_F(SpriteCacheTest, AHeldSpriteIsDecodingUntilTheWorkerHasIt) {
+    WritePng(folder.path() / "thumbs/slow.png", 2, 2);
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> onMainThread = 0;
+    const std::thread::id main = std::this_thread::get_id();
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              {
+                                  std::unique_lock lock(mutex);
+                                  released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+                              }
+                              if (std::this_thread::get_id() == main) ++onMainThread;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer;
+    auto slow = lazy.Load("thumbs/slow");
+    ASSERT_TRUE(slow);
+    EXPECT_FALSE(slow->decoding());  // not asked for yet: a draw would decode it there
+    slow->Hold();
+    EXPECT_TRUE(slow->decoding());
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (slow->decoding() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(slow->decoding());
+    EXPECT_NE(slow->GetTexture(renderer), nullptr);
+    EXPECT_EQ(onMainThread, 0);
+    EXPECT_FALSE(slow->decoding());  // resident now
+}
+
 // A picture read from a file is kept once: its pixels go once the texture has them, the
 // last holder to let go takes the texture along, and the next draw reads the file again.
 TEST_F(SpriteCacheTest, AFileSpriteKeepsOnlyItsTextureAndReadsItsFileAgainOnceLetGo) {
@@ -180,6 +219,40 @@ TEST_F(SpriteCacheTest, AFileSpriteKeepsOnlyItsTextureAndReadsItsFileAgainOnceLe
     painted.LetGo();
     EXPECT_NE(painted.GetTexture(renderer), nullptr);
     EXPECT_NE(painted.GetTexture(other), nullptr);
+}
+
+// A texture that let its pixels go has them again from its sprite: the file read anew, or a
+// copy of the pixels a sprite made from pixels keeps.
+TEST_F(SpriteCacheTest, ATextureHasItsPixelsAgainFromItsSprite) {
+    WritePng(folder.path() / "thumbs/star.png", 4, 3);
+    int decodes = 0;
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              ++decodes;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer;
+    auto star = lazy.Load("thumbs/star");
+    ASSERT_TRUE(star);
+    ASSERT_NE(star->GetTexture(renderer), nullptr);
+    ASSERT_TRUE(renderer.lastAgain);
+    const std::optional<gui::ImageData> again = renderer.lastAgain();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(again->width, 4);
+    EXPECT_EQ(again->height, 3);
+
+    gui::ImageData image;
+    image.width = image.height = 2;
+    image.pixels = std::make_unique<uint8_t[]>(16);
+    image.pixels[5] = 77;
+    const gui::Sprite painted("painted", std::move(image));
+    ASSERT_NE(painted.GetTexture(renderer), nullptr);
+    const std::optional<gui::ImageData> copy = renderer.lastAgain();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->width, 2);
+    EXPECT_EQ(copy->pixels[5], 77);
 }
 
 // Held and let go while the worker is busy: the worker passes it by, nothing is decoded.

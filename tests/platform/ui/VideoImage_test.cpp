@@ -34,7 +34,7 @@ public:
     std::vector<engine::Rect> textureDraws, fills;
     Texture* lastTexture = nullptr;
 
-    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override {
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image, gui::PixelsAgain) override {
         return std::make_unique<Texture>(image.width, image.height, nullptr);
     }
     std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(

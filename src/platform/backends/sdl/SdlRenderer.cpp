@@ -105,15 +105,14 @@ CanvasScaling SdlRenderer::Scaling() const {
     return CanvasScaling(width, height);
 }
 
-std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& image) {
-    if (image.width <= 0 || image.height <= 0 || !image.pixels) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
+std::unique_ptr<gui::Texture> SdlRenderer::CreateTexture(const gui::ImageData& image,
+                                                         gui::PixelsAgain again) {
+    SDL_Texture* texture = UploadPixels(_renderer, image);
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, image.pixels.get(), image.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, _token, image.width, image.height, FullyOpaque(image));
+    // Only copies at the size shown let the pixels go, and only a software renderer keeps those.
+    if (!_software) again = {};
+    return std::make_unique<SdlTexture>(texture, _token, image.width, image.height, FullyOpaque(image),
+                                        _renderer, std::move(again));
 }
 
 std::unique_ptr<gui::StreamingTexture> SdlRenderer::CreateStreamingTexture(
@@ -145,16 +144,20 @@ std::unique_ptr<gui::Texture> SdlRenderer::RenderText(const std::string& text, c
         ToSdl(style.color),
         wrapWidth > 0 ? Uint32(std::max(1.0f, std::floor(wrapWidth * scale))) : 0,  // 0: only at newlines
         style.centerLines,
-        style.language};
+        style.language,
+        style.rightToLeft};
     SDL_Surface* surface = RenderShapedText(_fonts, text, look);
     if (!surface) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     int width = int(std::lround(surface->w / scale)), height = int(std::lround(surface->h / scale));
+    const std::optional<SDL_Rect> ink = InkOf(surface);
     SDL_FreeSurface(surface);
     if (!texture) return std::make_unique<SdlTexture>(nullptr, _token, 0, lineHeight);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(texture, _token, width, height);
+    auto made = std::make_unique<SdlTexture>(texture, _token, width, height);
+    if (ink) made->SetInk({ink->x / scale, ink->y / scale, ink->w / scale, ink->h / scale});
+    return made;
 }
 
 void SdlRenderer::TargetFrame() {
@@ -205,11 +208,8 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
         return;
     }
     const SdlTexture* sdl = AsSdlTexture(texture);
-    SDL_Texture* handle = sdl ? sdl->Get() : nullptr;
-    if (!handle || ClippedAway()) return;
+    if (!sdl || sdl->Empty() || ClippedAway()) return;
     SDL_Color color = ToSdl(tint);
-    SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(handle, color.a);
     SDL_FRect destination = ToSdl(Scaling().ToOutput(target));
     SDL_Rect part{};
     const SDL_Rect* from = nullptr;
@@ -219,19 +219,21 @@ void SdlRenderer::DrawTexture(const gui::Texture& texture, engine::Rect source, 
         from = &part;
     }
     // The rotating copy is much slower on the software renderer; most draws do not turn.
+    SDL_Texture* resized =
+        degrees == 0 && _savings && _software ? AtShownSize(*sdl, from, destination) : nullptr;
+    SDL_Texture* shown = resized ? resized : sdl->Whole();
+    if (!shown) return;
+    if (resized) from = nullptr;
+    SDL_SetTextureColorMod(shown, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(shown, color.a);
     if (degrees == 0) {
-        SDL_Texture* shown = _savings && _software ? AtShownSize(*sdl, from, destination) : handle;
-        if (shown != handle) {
-            from = nullptr;
-            SDL_SetTextureColorMod(shown, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(shown, color.a);
-        }
         // Blending an opaque picture at full alpha changes no pixel, only the cost.
         const bool copy = sdl->Opaque() && color.a == 255;
         SDL_SetTextureBlendMode(shown, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(_renderer, shown, from, &destination);
     } else {
-        SDL_RenderCopyExF(_renderer, handle, from, &destination, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyExF(_renderer, shown, from, &destination, degrees, nullptr, SDL_FLIP_NONE);
     }
 }
 
@@ -285,20 +287,19 @@ SDL_Surface* SdlRenderer::OutputPixels() const {
 
 SDL_Texture* SdlRenderer::AtShownSize(const SdlTexture& texture, const SDL_Rect* from,
                                       const SDL_FRect& destination) {
-    SDL_Texture* handle = texture.Get();
-    int pixelsWide = 0, pixelsHigh = 0;
-    SDL_QueryTexture(handle, nullptr, nullptr, &pixelsWide, &pixelsHigh);
-    const SDL_Rect source = from ? *from : SDL_Rect{0, 0, pixelsWide, pixelsHigh};
+    const SDL_Rect source = from ? *from : SDL_Rect{0, 0, texture.PixelsWide(), texture.PixelsHigh()};
     // The software renderer draws at the destination's size cut to whole pixels.
     const int width = int(destination.w), height = int(destination.h);
-    if (width <= 0 || height <= 0 || (width == source.w && height == source.h)) return handle;
+    if (width <= 0 || height <= 0 || (width == source.w && height == source.h)) return nullptr;
     // Past a screenful the copy would cost more memory than the resizing costs time.
-    if (width > 4096 || height > 4096) return handle;
+    if (width > 4096 || height > 4096) return nullptr;
     if (SDL_Texture* kept = texture.FindResized(source, width, height)) return kept;
-    if (!texture.AskedOften(source, width, height)) return handle;
+    if (!texture.AskedOften(source, width, height)) return nullptr;
+    SDL_Texture* handle = texture.Whole();
+    if (!handle) return nullptr;
     SDL_Texture* copy =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) return handle;
+    if (!copy) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(_renderer);
     SDL_SetRenderTarget(_renderer, copy);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
@@ -319,8 +320,9 @@ SDL_Texture* SdlRenderer::AtShownSize(const SdlTexture& texture, const SDL_Rect*
 void SdlRenderer::DrawTextureRadial(const gui::Texture& texture, engine::Rect target, engine::Color tint,
                                     float fill) {
     const SdlTexture* sdl = AsSdlTexture(texture);
-    if (!sdl || !sdl->Get()) return;
-    DrawGeometry(sdl->Get(), RadialFillTriangles(target, fill), tint);
+    SDL_Texture* whole = sdl ? sdl->Whole() : nullptr;
+    if (!whole) return;
+    DrawGeometry(whole, RadialFillTriangles(target, fill), tint);
 }
 
 void SdlRenderer::FillRect(engine::Rect rect, engine::Color color, float cornerRadius) {

@@ -35,7 +35,8 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image) override;
+    std::unique_ptr<gui::Texture> CreateTexture(const gui::ImageData& image,
+                                                gui::PixelsAgain again = {}) override;
     std::unique_ptr<gui::StreamingTexture> CreateStreamingTexture(
         int width, int height, gui::StreamingTexture::Source source) override;
     std::unique_ptr<gui::Texture> RenderText(const std::string& text, const gui::TextStyle& style,
@@ -74,7 +75,7 @@ private:
     void TargetFrame();
     void DrawGeometry(SDL_Texture* texture, const std::vector<GeometryPoint>& triangles, engine::Color color);
     // The texture's pixels in `from` (null: all) at the whole-pixel size SDL would draw
-    // `destination` at; the texture itself when no resizing is needed or none can be kept.
+    // `destination` at; null when no resizing is needed or no copy is kept for it.
     SDL_Texture* AtShownSize(const SdlTexture& texture, const SDL_Rect* from, const SDL_FRect& destination);
     void FillRoundedRect(engine::Rect rect, engine::Color color, float cornerRadius);
     // A video texture's newest picture: straight into the output's pixels where it lands

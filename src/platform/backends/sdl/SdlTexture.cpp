@@ -14,14 +14,46 @@ bool SameSize(const SDL_Rect& source, int width, int height, const SDL_Rect& oth
 
 }  // namespace
 
-SdlTexture::SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height, bool opaque)
-    : _texture(texture), _owner(std::move(owner)), _width(width), _height(height), _opaque(opaque) {}
+SDL_Texture* UploadPixels(SDL_Renderer* renderer, const gui::ImageData& image) {
+    if (image.width <= 0 || image.height <= 0 || !image.pixels) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image.pixels.get(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SdlTexture::SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height, bool opaque,
+                       SDL_Renderer* renderer, gui::PixelsAgain again)
+    : _texture(texture),
+      _owner(std::move(owner)),
+      _width(width),
+      _height(height),
+      _opaque(opaque),
+      _renderer(renderer),
+      _again(std::move(again)) {
+    if (_texture) SDL_QueryTexture(_texture, nullptr, nullptr, &_pixelsWide, &_pixelsHigh);
+    _keepPixels = !_again || !_renderer;
+}
 
 SdlTexture::~SdlTexture() {
-    if (SDL_Texture* texture = Get()) {
-        for (const Resized& copy : _resized) SDL_DestroyTexture(copy.texture);
-        SDL_DestroyTexture(texture);
-    }
+    if (_owner.expired()) return;
+    for (const Resized& copy : _resized) SDL_DestroyTexture(copy.texture);
+    if (_texture) SDL_DestroyTexture(_texture);
+}
+
+SDL_Texture* SdlTexture::Whole() const {
+    if (Empty()) return nullptr;
+    if (_texture || _keepPixels) return _texture;
+    std::optional<gui::ImageData> image = _again();
+    // A picture that changed size would no longer fit the copies or the layout.
+    if (image && image->width == _pixelsWide && image->height == _pixelsHigh)
+        _texture = UploadPixels(_renderer, *image);
+    // Without the pixels, the copies are all there is to draw from.
+    if (!_texture) _keepPixels = true;
+    return _texture;
 }
 
 SDL_Texture* SdlTexture::FindResized(const SDL_Rect& source, int width, int height) const {
@@ -41,8 +73,13 @@ void SdlTexture::KeepResized(const SDL_Rect& source, int width, int height, SDL_
                              [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
         SDL_DestroyTexture(oldest->texture);
         _resized.erase(oldest);
+        _keepPixels = true;
     }
     _resized.push_back({source, width, height, copy, ++_uses});
+    if (!_keepPixels && _texture) {
+        SDL_DestroyTexture(_texture);
+        _texture = nullptr;
+    }
 }
 
 bool SdlTexture::AskedOften(const SDL_Rect& source, int width, int height) const {
@@ -55,16 +92,11 @@ bool SdlTexture::AskedOften(const SDL_Rect& source, int width, int height) const
 }
 
 float SdlTexture::PixelsPerUnitX() const {
-    int width = 0;
-    if (!Get() || _width <= 0 || SDL_QueryTexture(_texture, nullptr, nullptr, &width, nullptr) != 0) return 1;
-    return float(width) / float(_width);
+    return Empty() || _width <= 0 ? 1 : float(_pixelsWide) / float(_width);
 }
 
 float SdlTexture::PixelsPerUnitY() const {
-    int height = 0;
-    if (!Get() || _height <= 0 || SDL_QueryTexture(_texture, nullptr, nullptr, nullptr, &height) != 0)
-        return 1;
-    return float(height) / float(_height);
+    return Empty() || _height <= 0 ? 1 : float(_pixelsHigh) / float(_height);
 }
 
 SdlStreamingTexture::SdlStreamingTexture(SDL_Texture* texture, RendererToken owner, int width, int height,

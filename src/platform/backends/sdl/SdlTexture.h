@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Renderer.h"
@@ -14,20 +15,37 @@ namespace backends {
 
 using RendererToken = std::weak_ptr<const void>;
 
+// Uploads 8-bit RGBA pixels as a static texture that blends and resizes smoothly; null
+// when the renderer refuses them.
+SDL_Texture* UploadPixels(SDL_Renderer* renderer, const gui::ImageData& image);
+
 class SdlTexture : public gui::Texture {
 public:
     // `texture` may be null for an empty texture (empty text). Width and height are in the
     // units callers lay out with; the pixels may be denser (text rendered at output scale).
-    SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height, bool opaque = false);
+    // With `again` (and the renderer that made `texture`), the texture may let its pixels go
+    // while resized copies are what is drawn, and upload them anew when they are needed.
+    SdlTexture(SDL_Texture* texture, RendererToken owner, int width, int height, bool opaque = false,
+               SDL_Renderer* renderer = nullptr, gui::PixelsAgain again = {});
     ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
 
     int Width() const override { return _width; }
     int Height() const override { return _height; }
-    bool Opaque() const override { return _opaque && _texture; }
-    // Null when empty or when the renderer is gone.
+    bool Opaque() const override { return _opaque && !Empty(); }
+    engine::Rect Ink() const override { return _ink ? *_ink : Texture::Ink(); }
+    void SetInk(engine::Rect ink) { _ink = ink; }
+    // Whether there is nothing to draw: no pixels, or the renderer is gone.
+    bool Empty() const { return _pixelsWide == 0 || _owner.expired(); }
+    // Null when empty, when the renderer is gone, or while the pixels are let go.
     SDL_Texture* Get() const { return _owner.expired() ? nullptr : _texture; }
+    // The pixels at their own size, uploaded anew if they were let go; null when empty or
+    // when they cannot be had again (which is not tried twice).
+    SDL_Texture* Whole() const;
+    // The size of the pixels at their own size, let go or not.
+    int PixelsWide() const { return _pixelsWide; }
+    int PixelsHigh() const { return _pixelsHigh; }
     // Pixels per layout unit, horizontally and vertically.
     float PixelsPerUnitX() const;
     float PixelsPerUnitY() const;
@@ -35,6 +53,10 @@ public:
     // Copies of a part of the texture (`source` in its pixels) resized to `width` x `height`
     // pixels, kept for a renderer that would otherwise resize it every frame. The texture
     // owns what it keeps; the least recently asked of the copies makes way for a new one.
+    // Once a copy is kept beside every other it holds, and the pixels can be had again,
+    // they are let go: only the copies are drawn until another size is asked for. A texture
+    // whose copies have had to make way for each other is drawn at changing sizes and
+    // keeps its pixels from then on.
     SDL_Texture* FindResized(const SDL_Rect& source, int width, int height) const;
     void KeepResized(const SDL_Rect& source, int width, int height, SDL_Texture* copy) const;
     // Whether this size, among the last few asked for without a copy, was asked for often
@@ -42,14 +64,18 @@ public:
     // resized on the fly than copied.
     bool AskedOften(const SDL_Rect& source, int width, int height) const;
 
-protected:
-    SDL_Texture* _texture;
+private:
+    mutable SDL_Texture* _texture;
     RendererToken _owner;
     int _width;
     int _height;
     bool _opaque;
+    std::optional<engine::Rect> _ink;
+    int _pixelsWide = 0, _pixelsHigh = 0;
+    SDL_Renderer* _renderer;
+    gui::PixelsAgain _again;
+    mutable bool _keepPixels = false;  // copies made way for each other, or the pixels could not be had again
 
-private:
     static constexpr size_t MAX_RESIZED = 2;
     struct Resized {
         SDL_Rect source;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "BuildConfig.h"
@@ -58,13 +59,38 @@ bool DrawsOnAGpu(SDL_Renderer* renderer) {
     return true;
 }
 
-// Whether the machine has a GPU for OpenGL to draw on: a DRM device, or NVIDIA's own.
-// Without one Mesa can only draw in software, and merely trying it loads its 50 MB
-// compiler and a drawing thread per core, which stay until the display connection closes.
-bool GpuDevicePresent() {
+// Whether the machine has a device a GL driver could draw on: a DRM node (Mesa's hardware
+// drivers) or NVIDIA's own. Without one, OpenGL can only be a software rasteriser, and
+// asking it whether it draws on a GPU would load it (some 60 MB resident, a thread per
+// core) only to learn that.
+bool GraphicsDeviceFound() {
     std::error_code error;
-    if (std::filesystem::exists("/dev/nvidia0", error)) return true;
-    return std::filesystem::is_directory("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error);
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+// The renderer for a window: the one SDL_RENDER_DRIVER names, as asked; else OpenGL where
+// it draws on a GPU, and SDL's software renderer where it would not.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+    // A software renderer draws straight into the window's own pixels, which the display
+    // takes as they are (not through OpenGL again), a changed part at a time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // No renderer below is asked for vsync: the frame loop paces itself.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = nullptr;
+    if (GraphicsDeviceFound()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer && DrawsOnAGpu(renderer)) return renderer;
+        // A window holds one renderer at a time.
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Where the window's pixels cannot be had, software OpenGL still draws.
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
 }
 
 // Drivers whose windows nobody can see, which SDL falls back to without a display.
@@ -112,21 +138,7 @@ services::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOpti
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = nullptr;
-    if (window) {
-        // A software renderer draws straight into the window's own pixels, which the
-        // display takes as they are (not through OpenGL again), a changed part at a time.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // No vsync: the frame loop paces itself. A renderer named in SDL_RENDER_DRIVER is tried.
-        if (GpuDevicePresent() || SDL_GetHint(SDL_HINT_RENDER_DRIVER))
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        const bool gpu = renderer && DrawsOnAGpu(renderer);
-        // A window holds one renderer at a time.
-        if (renderer && !gpu) SDL_DestroyRenderer(renderer);
-        if (!gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        // Where the window's pixels cannot be had, software OpenGL still draws.
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
+    SDL_Renderer* renderer = window ? CreateWindowRenderer(window) : nullptr;
     if (!renderer) {
         std::string error = Failure("cannot open a window") + hint;
         if (window) SDL_DestroyWindow(window);

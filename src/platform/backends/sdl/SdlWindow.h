@@ -1,5 +1,6 @@
 // The app's output: a resizable window with an accelerated renderer where there is a GPU,
-// else SDL's software renderer drawing into the window's pixels; or, headless, a software
+// else SDL's software renderer drawing into the window's pixels (SDL_RENDER_DRIVER, when
+// set, names the renderer instead); or, headless, a software
 // renderer drawing into an offscreen surface (SDL's "offscreen" or "dummy" video driver,
 // so no display is needed). Holds the SDL video subsystem for its
 // lifetime. Main thread only.

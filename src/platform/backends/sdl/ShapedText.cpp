@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/backends/sdl/BidiRuns.h"
 #include "platform/backends/sdl/FontCache.h"
 #include "platform/backends/sdl/TextScript.h"
 
@@ -17,28 +20,16 @@ struct Run {
 };
 
 bool IsShared(char32_t c) { return std::strcmp(ScriptOf(c), "Zyyy") == 0; }
-// Western, Arabic-Indic and Persian digits: a number reads left to right in any text.
-bool IsDigit(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
-}
-// The Arabic decimal and thousands separators and their Western forms, between two digits.
-bool InNumber(const std::u32string& text, size_t i) {
-    const char32_t c = text[i];
-    const bool separator = c == '.' || c == ',' || c == ':' || c == 0x066B || c == 0x066C;
-    return IsDigit(c) ||
-           (separator && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]));
-}
 bool Provides(TTF_Font* font, char32_t c) { return c == '\n' || TTF_GlyphIsProvided32(font, c); }
 
-void Prepare(TTF_Font* font, const char* script) {
+void Prepare(TTF_Font* font, const char* script, bool rightToLeft) {
     TTF_SetFontScriptName(font, script);
-    TTF_SetFontDirection(font, IsRightToLeft(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
 }
 
-// Splits the text into stretches of one font and one script. Shared characters join the
-// stretch before them where its font has them; in right-to-left text, numbers (digits and
-// the separators between them) make stretches of their own, as they read left to right.
-std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLook& look, bool rightToLeft,
+// Splits the text into stretches of one font and one script. Shared characters (spaces,
+// digits, punctuation) join the stretch before them where its font has them.
+std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLook& look,
                       const std::string& hanLanguage) {
     std::vector<Run> runs;
     const char* mainScript = MainScript(text);
@@ -46,12 +37,7 @@ std::vector<Run> Runs(FontCache& fonts, const std::u32string& text, const TextLo
         const char32_t c = text[i];
         const Run* last = runs.empty() ? nullptr : &runs.back();
         const char* script = ScriptOf(c);
-        if (rightToLeft && InNumber(text, i)) {
-            script = "Latn";
-        } else if (std::strcmp(script, "Zyyy") == 0) {
-            const bool afterDigit = last && i > 0 && IsDigit(text[i - 1]) && rightToLeft;
-            script = last && !afterDigit ? last->script : mainScript;
-        }
+        if (std::strcmp(script, "Zyyy") == 0) script = last ? last->script : mainScript;
         TTF_Font* font = nullptr;
         if (IsShared(c) && last && Provides(last->font, c))
             font = last->font;
@@ -73,17 +59,36 @@ struct Piece {
     std::string utf8;
     TTF_Font* font;
     const char* script;
+    bool rightToLeft;
 };
 
-// The pieces of the runs that fall within [begin, end), in reading order.
+// The pieces of the runs that fall within [begin, end), in reading order, each shaped in
+// its script's own direction.
 std::vector<Piece> PiecesOf(const std::u32string& text, const std::vector<Run>& runs, size_t begin,
                             size_t end) {
     std::vector<Piece> pieces;
     for (const Run& run : runs) {
         const size_t from = std::max(run.begin, begin), to = std::min(run.end, end);
         if (from >= to) continue;
-        pieces.push_back(
-            {EncodeUtf8(std::u32string_view(text).substr(from, to - from)), run.font, run.script});
+        pieces.push_back({EncodeUtf8(std::u32string_view(text).substr(from, to - from)), run.font, run.script,
+                          IsRightToLeft(run.script)});
+    }
+    return pieces;
+}
+
+// The pieces of the line [begin, end) in the order they are drawn, leftmost first: the
+// line's directional runs in visual order, each cut where the font or script changes,
+// the cuts of a right-to-left run placed from its right.
+std::vector<Piece> DrawnPieces(const std::u32string& text, const std::vector<Run>& runs,
+                               bool rightToLeftParagraph, size_t begin, size_t end) {
+    std::vector<Piece> pieces;
+    for (const DirectionalRun& directional : VisualRuns(text, rightToLeftParagraph, begin, end)) {
+        std::vector<Piece> part = PiecesOf(text, runs, directional.begin, directional.end);
+        if (directional.rightToLeft) std::reverse(part.begin(), part.end());
+        for (Piece& piece : part) {
+            piece.rightToLeft = directional.rightToLeft;
+            pieces.push_back(std::move(piece));
+        }
     }
     return pieces;
 }
@@ -92,7 +97,7 @@ int WidthOf(const std::vector<Piece>& pieces) {
     int total = 0;
     for (const Piece& piece : pieces) {
         int width = 0;
-        Prepare(piece.font, piece.script);
+        Prepare(piece.font, piece.script, piece.rightToLeft);
         if (TTF_SizeUTF8(piece.font, piece.utf8.c_str(), &width, nullptr) == 0) total += width;
     }
     return total;
@@ -145,54 +150,71 @@ std::vector<std::pair<size_t, size_t>> Lines(const std::u32string& text, const s
     return lines;
 }
 
-SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& runs, const TextLook& look,
-                         bool rightToLeft) {
-    int ascent = 0, descent = 0, skip = 0;
-    for (const Run& run : runs) {
-        ascent = std::max(ascent, TTF_FontAscent(run.font));
-        descent = std::max(descent, -TTF_FontDescent(run.font));
-        skip = std::max(skip, TTF_FontLineSkip(run.font));
-    }
-    skip = std::max(skip, ascent + descent);
+// How far a drawn piece's ink reaches above and below its baseline; none for a piece
+// without ink (spaces).
+std::optional<std::pair<int, int>> InkReach(SDL_Surface* piece, int ascent) {
+    const std::optional<SDL_Rect> ink = InkOf(piece);
+    if (!ink) return std::nullopt;
+    return std::pair{ascent - ink->y, ink->y + ink->h - ascent};
+}
+
+// Lines sit a line of the text's own font apart, as in a text of that font alone; lines
+// whose letters reach further (the tall line boxes of the Arabic, Devanagari and CJK
+// fonts hold mostly air) move apart only as far as their ink needs to stay clear.
+SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& runs, const TextLook& look) {
+    const int ownAscent = TTF_FontAscent(look.font), ownDescent = -TTF_FontDescent(look.font);
+    const int ownSkip = std::max(TTF_FontLineSkip(look.font), ownAscent + ownDescent);
+    const int clearance = std::max(1, look.pixelSize / 8);
     struct DrawnLine {
         std::vector<SDL_Surface*> pieces;
-        std::vector<int> offsets;  // from the top of the line to each piece's top
+        std::vector<int> ascents;  // each piece's, from its top to the baseline
         int width = 0;
+        int above = 0, below = 0;  // the ink's reach from the baseline, at least the own font's
+        int inkAbove = 0, inkBelow = 0;
     };
     std::vector<DrawnLine> drawn;
     int widest = 0;
     for (auto [begin, end] : Lines(text, runs, look.wrapPixels)) {
         DrawnLine line;
-        for (const Piece& piece : PiecesOf(text, runs, begin, end)) {
-            Prepare(piece.font, piece.script);
+        for (const Piece& piece : DrawnPieces(text, runs, look.rightToLeft, begin, end)) {
+            Prepare(piece.font, piece.script, piece.rightToLeft);
             SDL_Surface* surface = TTF_RenderUTF8_Blended(piece.font, piece.utf8.c_str(), look.color);
             if (!surface) continue;
+            const int ascent = TTF_FontAscent(piece.font);
+            if (const auto reach = InkReach(surface, ascent)) {
+                line.inkAbove = std::max(line.inkAbove, reach->first);
+                line.inkBelow = std::max(line.inkBelow, reach->second);
+            }
             line.pieces.push_back(surface);
-            line.offsets.push_back(ascent - TTF_FontAscent(piece.font));
+            line.ascents.push_back(ascent);
             line.width += surface->w;
         }
-        if (rightToLeft) {
-            std::reverse(line.pieces.begin(), line.pieces.end());
-            std::reverse(line.offsets.begin(), line.offsets.end());
-        }
+        line.above = std::max(ownAscent, line.inkAbove);
+        line.below = std::max(ownDescent, line.inkBelow);
         widest = std::max(widest, line.width);
         drawn.push_back(std::move(line));
     }
-    const int height = skip * int(drawn.size() - 1) + ascent + descent;
-    SDL_Surface* out = widest > 0
+    std::vector<int> baselines;
+    for (size_t n = 0; n < drawn.size(); ++n)
+        baselines.push_back(n == 0 ? drawn[0].above
+                                   : baselines.back() + std::max(ownSkip, drawn[n - 1].inkBelow + clearance +
+                                                                              drawn[n].inkAbove));
+    const int height = drawn.empty() ? 0 : baselines.back() + drawn.back().below;
+    SDL_Surface* out = widest > 0 && height > 0
                            ? SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888)
                            : nullptr;
     if (out)
         SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, look.color.r, look.color.g, look.color.b, 0));
     for (size_t n = 0; n < drawn.size(); ++n) {
         const DrawnLine& line = drawn[n];
-        int x = look.centerLines ? (widest - line.width) / 2 : rightToLeft ? widest - line.width : 0;
+        int x = look.centerLines ? (widest - line.width) / 2 : look.rightToLeft ? widest - line.width : 0;
         for (size_t k = 0; k < line.pieces.size(); ++k) {
             SDL_Surface* piece = line.pieces[k];
             if (out) {
-                // Stretches never overlap: each is copied as it is, alpha and all.
-                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-                SDL_Rect target{x, skip * int(n) + line.offsets[k], piece->w, piece->h};
+                // Blended, not copied: a piece's empty top may lie over the line above's
+                // ink, and outside the surface, where its own ink never does.
+                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_BLEND);
+                SDL_Rect target{x, baselines[n] - line.ascents[k], piece->w, piece->h};
                 SDL_BlitSurface(piece, nullptr, out, &target);
             }
             x += piece->w;
@@ -202,21 +224,55 @@ SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& run
     return out;
 }
 
+// Whether every paragraph of the text runs in the one direction of its one script, so that
+// SDL_ttf can shape and wrap it whole.
+bool OneDirection(const std::u32string& text, const Run& run, bool rightToLeftParagraph) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) end = text.size();
+        const std::vector<DirectionalRun> order = VisualRuns(text, rightToLeftParagraph, start, end);
+        if (order.size() > 1 || (order.size() == 1 && order.front().rightToLeft != IsRightToLeft(run.script)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 SDL_Surface* RenderShapedText(FontCache& fonts, const std::string& text, const TextLook& look) {
     const std::u32string characters = DecodeUtf8(text);
-    const bool rightToLeft = IsRightToLeft(MainScript(characters));
-    const std::vector<Run> runs =
-        Runs(fonts, characters, look, rightToLeft, HanLanguage(characters, look.appLanguage));
+    const std::vector<Run> runs = Runs(fonts, characters, look, HanLanguage(characters, look.appLanguage));
     if (runs.empty()) return nullptr;
-    if (runs.size() > 1) return RenderMixed(characters, runs, look, rightToLeft);
-    TTF_Font* font = runs.front().font;
-    Prepare(font, runs.front().script);
-    TTF_SetFontWrappedAlign(font, look.centerLines ? TTF_WRAPPED_ALIGN_CENTER
-                                  : rightToLeft    ? TTF_WRAPPED_ALIGN_RIGHT
-                                                   : TTF_WRAPPED_ALIGN_LEFT);
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), look.color, look.wrapPixels);
+    // SDL_ttf's own wrapping spaces lines by the font's line box, too tall in a fallback font.
+    if (runs.size() > 1 || runs.front().font != look.font ||
+        !OneDirection(characters, runs.front(), look.rightToLeft))
+        return RenderMixed(characters, runs, look);
+    const Run& run = runs.front();
+    Prepare(run.font, run.script, IsRightToLeft(run.script));
+    TTF_SetFontWrappedAlign(run.font, look.centerLines   ? TTF_WRAPPED_ALIGN_CENTER
+                                      : look.rightToLeft ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_LEFT);
+    return TTF_RenderUTF8_Blended_Wrapped(run.font, text.c_str(), look.color, look.wrapPixels);
+}
+
+std::optional<SDL_Rect> InkOf(SDL_Surface* surface) {
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0 ||
+        SDL_MUSTLOCK(surface))
+        return std::nullopt;
+    const Uint32 mask = surface->format->Amask;
+    int left = surface->w, top = surface->h, right = -1, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          size_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if (!(row[x] & mask)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return std::nullopt;
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace backends

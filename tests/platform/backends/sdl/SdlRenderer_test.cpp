@@ -630,6 +630,79 @@ TEST(SdlRendererOnWindowPixels, AChangedAreaIsDrawnBeforeItIsShown) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A software output draws a picture shown at one size from its copy at that size, and lets
+// the picture's own pixels go while it can have them again; another size has them again.
+TEST_F(SdlRendererTest, APictureKeptAtItsShownSizeLetsItsPixelsGoUntilDrawnOtherwise) {
+    Open(1280, 720);
+    int asked = 0;
+    auto texture = renderer().CreateTexture(Quadrants(8), [&] {
+        ++asked;
+        return std::optional<gui::ImageData>(Quadrants(8));
+    });
+    ASSERT_TRUE(texture);
+    const auto& sdl = dynamic_cast<const backends::SdlTexture&>(*texture);
+    const auto drawAt = [&](Rect target, float degrees = 0) {
+        renderer().Clear(BLACK);
+        renderer().DrawTexture(*texture, {}, target, WHITE, degrees);
+    };
+    // The picture's four colours where `target` put them.
+    const auto expectQuadrants = [&](Rect target) {
+        const gui::ImageData shot = Shot();
+        const int left = int(target.x + target.width / 4), right = int(target.x + target.width * 3 / 4);
+        const int top = int(target.y + target.height / 4), bottom = int(target.y + target.height * 3 / 4);
+        EXPECT_EQ(At(shot, left, top), (Pixel{255, 0, 0}));
+        EXPECT_EQ(At(shot, right, top), (Pixel{0, 255, 0}));
+        EXPECT_EQ(At(shot, left, bottom), (Pixel{0, 0, 255}));
+        EXPECT_EQ(At(shot, right, bottom), (Pixel{255, 255, 255}));
+    };
+    const Rect large{100, 100, 200, 200}, small{400, 100, 100, 100}, other{600, 100, 60, 60};
+    for (int i = 0; i < 4; ++i) drawAt(large);
+    EXPECT_EQ(sdl.Get(), nullptr) << "the copy at the shown size is what is drawn";
+    expectQuadrants(large);
+    EXPECT_EQ(asked, 0);
+
+    drawAt(small);
+    EXPECT_EQ(asked, 1);
+    expectQuadrants(small);
+    for (int i = 0; i < 4; ++i) drawAt(small);
+    EXPECT_EQ(sdl.Get(), nullptr) << "a second copy beside the first lets the pixels go again";
+    drawAt(large);
+    expectQuadrants(large);
+    drawAt(small, 90);  // a turned draw needs the pixels themselves
+    EXPECT_EQ(asked, 2);
+
+    // A third size in use makes the copies make way for each other: the pixels stay.
+    for (int i = 0; i < 4; ++i) drawAt(other);
+    drawAt(large);
+    for (int i = 0; i < 4; ++i) drawAt(small);
+    EXPECT_NE(sdl.Get(), nullptr);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(SdlRendererTest, APictureThatCannotBeHadAgainIsDrawnOnlyFromItsCopies) {
+    Open(1280, 720);
+    int asked = 0;
+    auto texture = renderer().CreateTexture(Solid(8), [&] {
+        ++asked;
+        return std::optional<gui::ImageData>();
+    });
+    for (int i = 0; i < 4; ++i) renderer().DrawTexture(*texture, {}, {100, 100, 200, 200}, WHITE);
+    for (int i = 0; i < 2; ++i) {
+        renderer().Clear(BLACK);
+        renderer().DrawTexture(*texture, {}, {100, 100, 200, 200}, WHITE);
+        renderer().DrawTexture(*texture, {}, {400, 100, 100, 100}, WHITE);
+    }
+    const gui::ImageData shot = Shot();
+    EXPECT_EQ(At(shot, 200, 200), (Pixel{255, 255, 255}));
+    EXPECT_EQ(At(shot, 450, 150), (Pixel{0, 0, 0}));
+    EXPECT_EQ(asked, 1) << "a picture that could not be had is not asked for every draw";
+
+    // Without a way to have them again, the pixels stay beside the copy.
+    auto kept = renderer().CreateTexture(Solid(8));
+    for (int i = 0; i < 4; ++i) renderer().DrawTexture(*kept, {}, {100, 100, 200, 200}, WHITE);
+    EXPECT_NE(dynamic_cast<const backends::SdlTexture&>(*kept).Get(), nullptr);
+}
+
 TEST_F(SdlRendererTest, TextureMayOutliveItsRenderer) {
     Open(64, 64);
     auto texture = renderer().CreateTexture(Solid(4));
