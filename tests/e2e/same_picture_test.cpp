@@ -100,7 +100,8 @@ protected:
             const Json video = Fields(app, VIDEO, "gui::VideoImage");
             return !video.value("playing", true) && video.value("framesShown", 0) > 0 &&
                    IsActive(app, PAUSED_SIGN) &&
-                   Fields(app, "Canvas/VideoPlayer/ControlBar", "gui::Animator").value("clip", "") == "Show" &&
+                   Fields(app, "Canvas/VideoPlayer/ControlBar", "gui::Animator").value("clip", "") ==
+                       "Show" &&
                    Fields(app, "Canvas/VideoSceneUIManager", "PictureClearance").value("shown", 0.0) == 1.0;
         })) << "the video did not pause with its picture and controls shown";
         send("wait 1");
