@@ -108,8 +108,12 @@ int RunApp(const Options& options, const AppDriver& drive) {
     world->LoadScene(scenes::START_SCENE);
 
     int exitCode = 0;
-    const ScriptEnvironment environment{*world, [&loop] { loop.RunOneFrame(); }, &renderer,
-                                        &services.preferences(), services.platform().dateClock};
+    const ScriptEnvironment environment{*world,
+                                        [&loop] { loop.RunOneFrame(); },
+                                        &renderer,
+                                        &services.preferences(),
+                                        services.platform().dateClock,
+                                        services.platform().language};
     if (drive) {
         exitCode = drive(environment);
     } else if (scripted) {

@@ -39,6 +39,7 @@ class Renderer;
 }
 namespace services {
 class IDateClock;
+class Language;
 class IPreferenceStore;
 }  // namespace services
 
@@ -51,6 +52,7 @@ struct ScriptEnvironment {
     gui::Renderer* renderer = nullptr;  // null: screenshots fail
     services::IPreferenceStore* preferences = nullptr;
     const services::IDateClock* dateClock = nullptr;
+    services::Language* language = nullptr;
 };
 
 class ScriptDriver {

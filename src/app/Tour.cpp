@@ -14,6 +14,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "platform/services/DateClock.h"
+#include "platform/services/Language.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Tr.h"
 #include "platform/ui/GridLayout.h"
@@ -236,6 +237,9 @@ int Tour::RunLanguage(const ScriptEnvironment& environment, const std::string& c
                       const std::string& name) {
     _shape = "-" + code;
     _out << "In " << name << ":\n";
+    // A language stored on the Grown-ups tab beats the environment's at the start; the pass
+    // switches as that tab does, but stores nothing, so a grown-up's choice stays theirs.
+    if (environment.language && environment.language->code() != code) environment.language->Set(code);
     return RunSteps(environment, {
                                      {"start", &Tour::ShowGrid},
                                      {"paused", &Tour::PlayCachedRhyme},

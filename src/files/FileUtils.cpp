@@ -39,8 +39,10 @@ gui::SpriteCache* FileUtils::Sprites() {
 
 std::string FileUtils::GetCacheRootPath() const { return (_dataFolder / CACHE_FOLDER).string(); }
 
+// Joined as text: a name is a plain file name, and a path object per call costs more than
+// the look for the file it names when the grid asks for every row.
 std::string FileUtils::GetVideoFolderPath(const IMedia& media) const {
-    return (fs::path(GetCacheRootPath()) / media.GetMediaDownlaodedName()).string();
+    return GetCacheRootPath() + '/' + media.GetMediaDownlaodedName();
 }
 
 std::string FileUtils::GetVideoFilePath(const IMedia& media) const {
@@ -48,7 +50,8 @@ std::string FileUtils::GetVideoFilePath(const IMedia& media) const {
 }
 
 std::string FileUtils::GetVideoFilePath(const IMedia& media, const std::string& ext) const {
-    return (fs::path(GetVideoFolderPath(media)) / (media.GetMediaDownlaodedName() + ext)).string();
+    const std::string name = media.GetMediaDownlaodedName();
+    return GetCacheRootPath() + '/' + name + '/' + name + ext;
 }
 
 void FileUtils::RemoveUnfinishedWrites() const {
@@ -78,7 +81,26 @@ void FileUtils::DeleteFile(const std::string& path) const {
     if (!removed) services::Log::Info(removed.error().message);
 }
 
+FileUtils::CacheListing::CacheListing(FileUtils& files)
+    : _files(files), _prefix(files.GetCacheRootPath() + '/'), _outer(files._listing) {
+    auto root = services::FolderBelow::Open(files._dataFolder, files.GetCacheRootPath(), false);
+    if (root) {
+        const std::vector<std::string> names = root->Names();
+        _folders.emplace(names.begin(), names.end());
+    } else if (root.error().code == ENOENT) {
+        _folders.emplace();  // no cache yet: nothing in it
+    }
+    files._listing = this;
+}
+
+FileUtils::CacheListing::~CacheListing() { _files._listing = _outer; }
+
 bool FileUtils::CheckIfExist(const std::string& path) {
+    if (_listing && _listing->_folders && path.starts_with(_listing->_prefix)) {
+        const size_t end = path.find('/', _listing->_prefix.size());
+        const std::string folder = path.substr(_listing->_prefix.size(), end - _listing->_prefix.size());
+        if (end != std::string::npos && !_listing->_folders->contains(folder)) return false;
+    }
     const auto held = services::FolderBelow::HoldsFile(_dataFolder, path);
     if (!held && _told.insert(held.error().message).second)
         services::Log::Info(held.error().message + "; the video counts as not cached");

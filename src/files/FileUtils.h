@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "files/AudioClip.h"
@@ -61,6 +62,25 @@ public:
     // symbolic link: a linked cache folder, video folder or file holds no video. Each
     // link is logged once.
     bool CheckIfExist(const std::string& path);
+    // While one lives, CheckIfExist answers no for a file in a video folder that the cache
+    // did not hold when it was made, without asking the disk: one listing of the cache
+    // instead of a look per file, for a pass over every video during which nothing is
+    // written. A file in a listed folder is still looked for.
+    class CacheListing {
+    public:
+        explicit CacheListing(FileUtils& files);
+        ~CacheListing();
+        CacheListing(const CacheListing&) = delete;
+        CacheListing& operator=(const CacheListing&) = delete;
+
+    private:
+        friend class FileUtils;
+        FileUtils& _files;
+        // Nothing when the cache could not be listed: every file is then looked for.
+        std::optional<std::unordered_set<std::string>> _folders;
+        std::string _prefix;  // the cache root and a separator
+        const CacheListing* _outer;
+    };
     // The last path segment's text from its last "." on; empty without a dot or when the
     // dot ends the segment.
     static std::string GetExtension(const std::string& mediaFileUrl);
@@ -85,6 +105,8 @@ private:
     std::unique_ptr<gui::SpriteCache> _sprites;
     // What CheckIfExist has logged: every redraw asks again.
     std::set<std::string> _told;
+    // The listing CheckIfExist answers from; the innermost one alive.
+    const CacheListing* _listing = nullptr;
 };
 
 template <>

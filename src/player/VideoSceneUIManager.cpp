@@ -49,6 +49,22 @@ void VideoSceneUIManager::Awake() { instance = this; }
 
 void VideoSceneUIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    HoldBackdrop(false);
+}
+
+void VideoSceneUIManager::HoldBackdrop(bool hold) {
+    if (hold == _backdropHeld || !videoSceneBGSprite) return;
+    _backdropHeld = hold;
+    if (!hold) return videoSceneBGSprite->LetGo();
+    videoSceneBGSprite->Hold();
+    // Shown from the frame it is ready on; drawn before, it would be decoded in that frame.
+    SetSprite(videoSceneBGImage, videoSceneBGSprite->decoding() ? nullptr : videoSceneBGSprite);
+}
+
+void VideoSceneUIManager::ShowBackdropOnceDecoded() {
+    auto* image = videoSceneBGImage.Get();
+    if (_backdropHeld && image && !image->sprite && !videoSceneBGSprite->decoding())
+        image->sprite = videoSceneBGSprite;
 }
 
 void VideoSceneUIManager::Start() {
@@ -107,6 +123,7 @@ void VideoSceneUIManager::FindBackKeyHandlers() {
 void VideoSceneUIManager::Update() {
     const engine::Input& input = world().input();
     const bool opened = IsVideoPlayerOpened();
+    if (opened) ShowBackdropOnceDecoded();
     if (input.touchCount() > 0 && opened) {
         touchDuration += world().time().deltaTime();
         touch = input.GetTouch(0);
@@ -160,6 +177,8 @@ bool VideoSceneUIManager::IsVideoPlayerOpened() const {
 
 void VideoSceneUIManager::ShowVideoPlayer() {
     if (!IsVideoPlayerOpened()) {
+        // Decoded beside the frame loop: the frame that opens the player does not wait for it.
+        HoldBackdrop(true);
         world().ScreenChanged();
         if (auto* view = videoPlayerObject.Get()) view->transform.localScale = {1, 1, 1};
         if (auto* fitter = aspectRatioFitter.Get()) {
@@ -233,6 +252,7 @@ void VideoSceneUIManager::HideVideoPlayer() {
     if (auto* object = _playerObject.Get()) {
         if (auto* video = object->GetComponent<gui::VideoImage>()) video->ReleasePicture();
     }
+    HoldBackdrop(false);
 }
 
 void VideoSceneUIManager::OnHomeButtonClicked() {

@@ -9,6 +9,8 @@
 // the tap decision runs; a video paused by the button or Space keeps a large play sign
 // in the middle and the control bar up; the up-next preview never shows the video that
 // is playing; and until a video's first picture is ready its thumbnail shows, not black.
+// The large backdrop is decoded as the player opens, beside the frame loop, shows once it is
+// ready, and is let go when the player closes.
 // One per main scene; main thread only.
 #pragma once
 
@@ -132,6 +134,9 @@ private:
     // it): the coming video's thumbnail as the picture's placeholder, and the preview.
     engine::Task ShowComingVideo();
     void SetPausedByUser(bool paused);
+    // The player's backdrop is held while the player is open, and only then.
+    void HoldBackdrop(bool hold);
+    void ShowBackdropOnceDecoded();
     // Whether the seek bar follows playback this frame: in the frames that show a new
     // picture, so that the frames between two pictures have nothing to draw, and at least
     // every SEEK_BAR_SECONDS (a paused video, a file without pictures).
@@ -147,6 +152,7 @@ private:
     engine::Handle<VideoPlayerManager> videoPlayerManager;
     engine::Handle<engine::SceneObject> _playerObject;
     bool _pausedByUser = false;
+    bool _backdropHeld = false;
     static constexpr double SEEK_BAR_SECONDS = 0.5;
     double _seekBarFollowed = -SEEK_BAR_SECONDS;
 };

@@ -1,7 +1,11 @@
 #include "playlist/MediaButtonInfo.h"
 
+#include <array>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/services/Log.h"
 #include "platform/ui/TextCut.h"
@@ -27,6 +31,7 @@ const FieldSpec kFields[] = {
     {"colorCodeForThumbBG", &MediaButtonInfo::colorCodeForThumbBG, true},
     {"mediaAnimationSpritesPath", &MediaButtonInfo::mediaAnimationSpritesPath, false},
 };
+constexpr size_t FIELD_COUNT = std::size(kFields);
 
 // A longer name gives a folder and a file name the file system refuses, so its video could
 // never be stored.
@@ -38,55 +43,229 @@ bool IsPlainFileName(const std::string& name) {
 // Language codes are short ("pt_BR"); a longer key is not one.
 constexpr size_t MAX_LANGUAGE_CODE = 16;
 
-std::string CutName(std::string name, size_t index, const std::string& key) {
-    std::string shown = gui::CutForDisplay(name);
-    if (shown.size() != name.size())
-        services::Log::Error("thumbnaildata row " + std::to_string(index) + ": " + key + " of " +
-                             std::to_string(name.size()) + " bytes cut to " +
-                             std::to_string(gui::MAX_SHOWN_CHARACTERS) + " characters");
-    return shown;
-}
+// What a key of an object held, the last time it was given (a repeated key counts once,
+// as its last value).
+enum class Held { Absent, Null, String, Other };
 
-void ReadNames(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
-    auto names = row.find("mediaNames");
-    if (names == row.end() || names->is_null()) return;
-    auto ignore = [index](const std::string& why) {
-        services::Log::Error("thumbnaildata row " + std::to_string(index) + ": mediaNames " + why);
-    };
-    if (!names->is_object()) return ignore("is not an object, ignored");
-    for (const auto& [code, name] : names->items()) {
-        if (code.empty() || code.size() > MAX_LANGUAGE_CODE) {
-            ignore("entry with a key that is no language code ignored");
-        } else if (!name.is_string()) {
-            ignore("entry " + code + " is not a string, ignored");
-        } else {
-            info.mediaNames[code] = CutName(name.get<std::string>(), index, "mediaNames " + code);
-        }
+// Reads the catalogue as the parser meets it, straight into the rows: no tree of the whole
+// text is built (for a long catalogue many times its size, and freed only to leave the
+// heap in holes), and each string is copied once, at its own size. Log lines
+// wait for the end, so that text that turns out not to be JSON logs only that.
+class CatalogueReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    // Whether the text was a JSON object; `data` and `Flush` tell the rest.
+    bool Finish(bool parsed) { return parsed && _rootIsObject; }
+    VideoPlayerData data;
+    // Writes the log lines of the rows and of the list, in row order.
+    void Flush() const {
+        for (const std::string& line : _lines) services::Log::Error(line);
+        if (_rows == Rows::NotArray) services::Log::Error("thumbnaildata mediaButtonInfo is not an array");
     }
-}
 
-bool ReadRow(const nlohmann::json& row, size_t index, MediaButtonInfo& info) {
-    auto reject = [index](const std::string& why) {
-        services::Log::Error("thumbnaildata row " + std::to_string(index) + " skipped: " + why);
+    bool null() override { return Scalar(Held::Null); }
+    bool boolean(bool value) override {
+        Scalar(Held::Other);
+        if (_skip == 0 && _depth == 1 && _rootKey == RootKey::Slider) data.shouldShowSlider = value;
+        return true;
+    }
+    bool number_integer(number_integer_t) override { return Scalar(Held::Other); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar(Held::Other); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(Held::Other); }
+    bool binary(binary_t&) override { return Scalar(Held::Other); }
+    bool string(string_t& value) override {
+        if (_skip == 0 && _depth == 3 && _field < FIELD_COUNT) {
+            // Copied at its own size: the parser's buffer grew by doubling, and keeps
+            // serving the strings after this one.
+            _row.*kFields[_field].field = std::string(value);
+            _held[_field] = Held::String;
+            return true;
+        }
+        if (_skip == 0 && _depth == 4) {
+            _names[_code] = std::string(value);
+            return true;
+        }
+        return Scalar(Held::Other);
+    }
+
+    bool start_object(std::size_t) override { return Open(true); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool key(string_t& name) override {
+        if (_skip > 0) return true;
+        if (_depth == 1) {
+            _rootKey = name == "mediaButtonInfo"    ? RootKey::Rows
+                       : name == "shouldShowSlider" ? RootKey::Slider
+                                                    : RootKey::Other;
+        } else if (_depth == 3) {
+            _field = FIELD_COUNT;
+            for (size_t i = 0; i < FIELD_COUNT; ++i)
+                if (name == kFields[i].key) _field = i;
+            _inNames = name == "mediaNames";
+        } else if (_depth == 4) {
+            _code = std::move(name);
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         return false;
-    };
-    if (!row.is_object()) return reject("not an object");
-    for (const auto& entry : kFields) {
-        auto it = row.find(entry.key);
-        if (it == row.end() || it->is_null()) {
-            if (entry.required) return reject(std::string("missing ") + entry.key);
-            continue;
-        }
-        if (!it->is_string()) return reject(std::string(entry.key) + " is not a string");
-        info.*entry.field = it->get<std::string>();
     }
-    if (!IsPlainFileName(info.fileDownloadName)) return reject("fileDownloadName is not a plain file name");
-    // The name goes on to the screen, the play history and every analytics event of the
-    // video, so it is cut here, once, as it is shown.
-    info.mediaName = CutName(std::move(info.mediaName), index, "mediaName");
-    ReadNames(row, index, info);
-    return true;
-}
+
+private:
+    enum class RootKey { Other, Rows, Slider };
+    enum class Rows { Absent, Array, NotArray };
+
+    // A value that opens nothing, at the depth the reader is at.
+    bool Scalar(Held held) {
+        if (_skip > 0) return true;
+        if (_depth == 0) return true;  // a root that is no object
+        if (_depth == 1 && _rootKey == RootKey::Rows) StartRows(Rows::NotArray);
+        if (_depth == 1 && _rootKey == RootKey::Slider) data.shouldShowSlider = false;  // the last one counts
+        if (_depth == 2) {
+            RejectRow(_index++, "not an object");
+        } else if (_depth == 3) {
+            if (_field < FIELD_COUNT) _held[_field] = held;
+            if (_inNames) _namesHeld = held;
+        } else if (_depth == 4) {
+            _names[_code] = std::nullopt;
+        }
+        return true;
+    }
+
+    bool Open(bool object) {
+        if (_skip > 0) {
+            ++_skip;
+            return true;
+        }
+        if (_depth == 0) {
+            _rootIsObject = object;
+            if (!object) _skip = 1;
+        } else if (_depth == 1) {
+            if (_rootKey == RootKey::Rows) StartRows(object ? Rows::NotArray : Rows::Array);
+            if (_rootKey == RootKey::Slider) data.shouldShowSlider = false;
+            if (_rootKey != RootKey::Rows || object) _skip = 1;
+        } else if (_depth == 2) {
+            if (object) {
+                _row = {};
+                _held.fill(Held::Absent);
+                _namesHeld = Held::Absent;
+                _names.clear();
+            } else {
+                RejectRow(_index++, "not an object");
+                _skip = 1;
+            }
+        } else if (_depth == 3) {
+            if (_field < FIELD_COUNT) _held[_field] = Held::Other;
+            if (_inNames && object) {
+                _namesHeld = Held::String;  // an object: read on
+                _names.clear();
+            } else {
+                if (_inNames) _namesHeld = Held::Other;
+                _skip = 1;
+            }
+        } else {
+            _names[_code] = std::nullopt;
+            _skip = 1;
+        }
+        if (_skip == 0) ++_depth;
+        return true;
+    }
+
+    bool Close() {
+        if (_skip > 0) {
+            --_skip;
+            return true;
+        }
+        --_depth;
+        if (_depth == 2) EndRow(_index++);
+        return true;
+    }
+
+    void StartRows(Rows rows) {
+        // The list given last is the one that counts.
+        _rows = rows;
+        data.mediaButtonInfo.clear();
+        _fileNames.clear();
+        _lines.clear();
+        _index = 0;
+    }
+
+    void RejectRow(size_t index, const std::string& why) {
+        _lines.push_back("thumbnaildata row " + std::to_string(index) + " skipped: " + why);
+    }
+
+    std::string CutName(std::string name, size_t index, const std::string& key) {
+        const size_t bytes = name.size();
+        std::string shown = gui::CutForDisplay(std::move(name));
+        if (shown.size() != bytes)
+            _lines.push_back("thumbnaildata row " + std::to_string(index) + ": " + key + " of " +
+                             std::to_string(bytes) + " bytes cut to " +
+                             std::to_string(gui::MAX_SHOWN_CHARACTERS) + " characters");
+        return shown;
+    }
+
+    void EndRow(size_t index) {
+        for (size_t i = 0; i < FIELD_COUNT; ++i) {
+            if (_held[i] == Held::Absent || _held[i] == Held::Null) {
+                if (kFields[i].required) return RejectRow(index, std::string("missing ") + kFields[i].key);
+                _row.*kFields[i].field = std::string();
+            } else if (_held[i] != Held::String) {
+                return RejectRow(index, std::string(kFields[i].key) + " is not a string");
+            }
+        }
+        if (!IsPlainFileName(_row.fileDownloadName))
+            return RejectRow(index, "fileDownloadName is not a plain file name");
+        // The name goes on to the screen, the play history and every analytics event of the
+        // video, so it is cut here, once, as it is shown.
+        _row.mediaName = CutName(std::move(_row.mediaName), index, "mediaName");
+        ReadNames(index);
+        // Two rows with one fileDownloadName would share one cached video: the later row
+        // would play the earlier one's.
+        if (!_fileNames.insert(_row.fileDownloadName).second) {
+            _lines.push_back("thumbnaildata row " + std::to_string(index) +
+                             " skipped: fileDownloadName repeats an earlier row's");
+            return;
+        }
+        data.mediaButtonInfo.push_back(std::move(_row));
+    }
+
+    void ReadNames(size_t index) {
+        auto ignore = [&](const std::string& why) {
+            _lines.push_back("thumbnaildata row " + std::to_string(index) + ": mediaNames " + why);
+        };
+        if (_namesHeld == Held::Absent || _namesHeld == Held::Null) return;
+        if (_namesHeld != Held::String) return ignore("is not an object, ignored");
+        for (auto& [code, name] : _names) {
+            if (code.empty() || code.size() > MAX_LANGUAGE_CODE) {
+                ignore("entry with a key that is no language code ignored");
+            } else if (!name) {
+                ignore("entry " + code + " is not a string, ignored");
+            } else {
+                _row.mediaNames[code] = CutName(std::move(*name), index, "mediaNames " + code);
+            }
+        }
+    }
+
+    int _depth = 0;  // 1 in the root object, 2 in the rows, 3 in a row, 4 in its names
+    int _skip = 0;   // the depth within a value that is passed over
+    bool _rootIsObject = false;
+    RootKey _rootKey = RootKey::Other;
+    Rows _rows = Rows::Absent;
+    size_t _index = 0;  // of the row being read, among every element of the rows
+    MediaButtonInfo _row;
+    std::array<Held, FIELD_COUNT> _held{};
+    size_t _field = FIELD_COUNT;  // the row's key being read; FIELD_COUNT for one not read
+    bool _inNames = false;
+    // The row's "mediaNames": String for an object, its entries by code (in code order, as
+    // they are logged), nothing for an entry that is not a string.
+    Held _namesHeld = Held::Absent;
+    std::map<std::string, std::optional<std::string>> _names;
+    std::string _code;
+    std::set<std::string> _fileNames;
+    std::vector<std::string> _lines;
+};
 
 }  // namespace
 
@@ -98,31 +277,12 @@ const std::string& MediaButtonInfo::NameIn(const std::string& language) const {
 }
 
 VideoPlayerData ParseVideoPlayerData(const std::string& text) {
-    VideoPlayerData data;
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    CatalogueReader reader;
+    const bool parsed = nlohmann::json::sax_parse(text, &reader);
+    if (!reader.Finish(parsed)) {
         services::Log::Error("thumbnaildata is not a JSON object");
-        return data;
+        return {};
     }
-    if (auto slider = root.find("shouldShowSlider"); slider != root.end() && slider->is_boolean())
-        data.shouldShowSlider = slider->get<bool>();
-    auto rows = root.find("mediaButtonInfo");
-    if (rows == root.end() || !rows->is_array()) {
-        if (rows != root.end()) services::Log::Error("thumbnaildata mediaButtonInfo is not an array");
-        return data;
-    }
-    // Two rows with one fileDownloadName would share one cached video: the later row
-    // would play the earlier one's.
-    std::set<std::string> fileNames;
-    for (size_t i = 0; i < rows->size(); ++i) {
-        MediaButtonInfo info;
-        if (!ReadRow((*rows)[i], i, info)) continue;
-        if (!fileNames.insert(info.fileDownloadName).second) {
-            services::Log::Error("thumbnaildata row " + std::to_string(i) +
-                                 " skipped: fileDownloadName repeats an earlier row's");
-            continue;
-        }
-        data.mediaButtonInfo.push_back(std::move(info));
-    }
-    return data;
+    reader.Flush();
+    return std::move(reader.data);
 }

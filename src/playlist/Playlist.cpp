@@ -1,6 +1,7 @@
 #include "playlist/Playlist.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "core/IHubServices.h"
 #include "files/FileUtils.h"
@@ -45,6 +46,18 @@ void Playlist::SetThumbnails() {
         services::Log::Error("The playlist has no grid or no media-button template");
     } else if (files) {
         _namesIn = ShownLanguage();
+        // Nothing is written to the cache while the grid is built.
+        const FileUtils::CacheListing listing(*files);
+        // Rows share their icons and often their pictures: each path is looked up once.
+        std::unordered_map<std::string, gui::SpritePtr> sprites;
+        std::unordered_map<std::string, std::vector<gui::SpritePtr>> animations;
+        const auto sprite = [&](const std::string& path) -> const gui::SpritePtr& {
+            auto found = sprites.find(path);
+            if (found == sprites.end())
+                found = sprites.emplace(path, files->GetAsset<gui::SpritePtr>(path)).first;
+            return found->second;
+        };
+        videoThumbnails.reserve(mediaButtonData.mediaButtonInfo.size());
         for (const MediaButtonInfo& row : mediaButtonData.mediaButtonInfo) {
             engine::SceneObject& clone = world().Instantiate(mediaButtonTemplate, *content);
             auto* media = clone.GetComponent<MediaObject>();
@@ -53,18 +66,23 @@ void Playlist::SetThumbnails() {
                 world().Destroy(clone);
                 break;
             }
-            auto thumbnail = files->GetAsset<gui::SpritePtr>(row.thumbnailPath);
-            auto download = files->GetAsset<gui::SpritePtr>(row.downloadButtonSpritPath);
-            auto play = files->GetAsset<gui::SpritePtr>(row.playButtonSprite);
-            auto background = files->GetAsset<gui::SpritePtr>(row.thumbnailBGPath);
             std::vector<gui::SpritePtr> frames;
-            if (!row.mediaAnimationSpritesPath.empty())
-                frames = files->GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath);
+            if (!row.mediaAnimationSpritesPath.empty()) {
+                auto found = animations.find(row.mediaAnimationSpritesPath);
+                if (found == animations.end())
+                    found = animations
+                                .emplace(row.mediaAnimationSpritesPath,
+                                         files->GetAllAssets<gui::SpritePtr>(row.mediaAnimationSpritesPath))
+                                .first;
+                frames = found->second;
+            }
             // Before the data: the button reads the cache through the hub as it is filled.
             media->hub = hub;
-            media->SetMediaData(thumbnail, background, engine::Handle<Playlist>(this), download, play,
-                                row.mediaDownloadableUrl, row.mediaName, row.NameIn(_namesIn),
-                                row.colorCodeForThumbBG, std::move(frames), row.fileDownloadName);
+            media->SetMediaData(sprite(row.thumbnailPath), sprite(row.thumbnailBGPath),
+                                engine::Handle<Playlist>(this), sprite(row.downloadButtonSpritPath),
+                                sprite(row.playButtonSprite), row.mediaDownloadableUrl, row.mediaName,
+                                row.NameIn(_namesIn), row.colorCodeForThumbBG, std::move(frames),
+                                row.fileDownloadName);
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
         }

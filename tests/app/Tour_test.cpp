@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
+#include "platform/services/Language.h"
 #include "support/ReadWholeFile.h"
 #include "support/TempFolder.h"
 
@@ -134,11 +136,32 @@ TEST_F(TourTest, WithoutADisplayThePlainRunToursTheAppAndLeavesAScreenshotPerSte
         EXPECT_FALSE(entry.path().filename().string().starts_with("rhymes-tour-data-")) << entry.path();
 }
 
-TEST_F(TourTest, AGivenDataFolderIsUsedAndKept) {
+TEST_F(TourTest, AGivenDataFolderIsUsedAndKeptWithItsLanguageWhileEachPassShowsItsOwn) {
     const fs::path data = temp.path() / "chosen";
+    const auto storedLanguage = [&] {
+        auto store = backends::SqlitePreferenceStore::Open(data);
+        return store ? (*store)->GetString(services::Language::PREFERENCE_KEY) : "no store";
+    };
+    {
+        fs::create_directories(data);
+        auto store = backends::SqlitePreferenceStore::Open(data);
+        ASSERT_TRUE(store);
+        (*store)->SetString(services::Language::PREFERENCE_KEY, "fr");
+        (*store)->Save();
+    }
     ASSERT_EQ(RunWithoutDisplay("--data-dir " + data.string()), 0)
         << support::ReadWholeFile(out) << support::ReadWholeFile(err);
-    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    // The first passes follow the grown-up's French; the Arabic and Hindi ones show their own
+    // words at the gate, and the stored choice is French still.
+    std::vector<std::string> gates;
+    for (const std::string& line : Lines())
+        if (line.find("parental gate asks") != std::string::npos) gates.push_back(line);
+    ASSERT_GE(gates.size(), 3u) << support::ReadWholeFile(out);
+    EXPECT_TRUE(std::regex_search(gates[0], std::regex("Un|Deux|Trois|Quatre|Cinq|Sept|Huit|Neuf")))
+        << gates[0];
+    EXPECT_NE(gates[gates.size() - 2].find("\xD8"), std::string::npos) << gates[gates.size() - 2];
+    EXPECT_NE(gates.back().find("\xE0\xA4"), std::string::npos) << gates.back();
+    EXPECT_EQ(storedLanguage(), "fr");
     // The downloaded rhyme stays in the given folder.
     bool video = false;
     for (const auto& entry : fs::recursive_directory_iterator(data))

@@ -118,6 +118,44 @@ TEST_F(FileUtilsTest, ALinkWhereTheCacheFolderShouldBeIsRefused) {
     EXPECT_FALSE(fs::exists(decoy.path() / "twinkle" / "twinkle.mp4"));
 }
 
+TEST_F(FileUtilsTest, ACacheListingAnswersForFoldersItDidNotSeeAndLooksInTheOthers) {
+    StubMedia cached, later, gone;
+    cached.name = "cached";
+    later.name = "later";
+    gone.name = "gone";
+    const auto write = [this](const StubMedia& media) {
+        fs::create_directories(files.GetVideoFolderPath(media));
+        std::ofstream(files.GetVideoFilePath(media)) << "video";
+    };
+    {
+        const FileUtils::CacheListing noCacheYet(files);
+        write(cached);
+        EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(cached)));
+    }
+    EXPECT_TRUE(files.CheckIfExist(files.GetVideoFilePath(cached)));
+    write(gone);
+    {
+        const FileUtils::CacheListing listing(files);
+        write(later);
+        fs::remove(files.GetVideoFilePath(gone));
+        EXPECT_TRUE(files.CheckIfExist(files.GetVideoFilePath(cached)));
+        EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(cached, ".webm")));
+        EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(later)));  // not listed
+        EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(gone)));   // listed, looked for
+    }
+    EXPECT_TRUE(files.CheckIfExist(files.GetVideoFilePath(later)));
+
+    // A linked cache folder is not listed, and its videos are refused as before.
+    support::TempFolder decoy;
+    fs::rename(Root(), decoy.path() / "cache");
+    fs::create_symlink(decoy.path() / "cache", Root());
+    support::LogCapture log;
+    const FileUtils::CacheListing linked(files);
+    EXPECT_FALSE(files.CheckIfExist(files.GetVideoFilePath(cached)));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("symbolic link"), std::string::npos);
+}
+
 TEST_F(FileUtilsTest, AssetsResolveThroughTheBundleAndShareSprites) {
     auto first = files.GetAsset<gui::SpritePtr>("icons/Play");
     ASSERT_TRUE(first);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/ui/RecordingRenderer.h"
 #include "platform/ui/TouchRipple.h"
 #include "platform/ui/VideoImage.h"
 #include "player/PlayerSceneFixture.h"
@@ -218,6 +220,30 @@ TEST_F(VideoSceneUIManagerTest, HomeClosesThePlayerAndResumesMusicOnlyWhenSwitch
         EXPECT_TRUE(ui->thumbnailCanvas->enabled());
         EXPECT_EQ(Media(1)->GetMediaStatus(), MediaStatus::PLAY);
         EXPECT_EQ(audio.musicPlaying, musicOn);
+    }
+}
+
+// The large backdrop is decoded beside the frame loop as the player opens, shown from the
+// frame it is ready on, and let go when the player closes.
+TEST_F(VideoSceneUIManagerTest, TheBackdropIsHeldOnlyWhileThePlayerIsOpen) {
+    Cache("b");
+    Load();
+    const gui::SpritePtr backdrop = ui->videoSceneBGSprite;
+    ASSERT_TRUE(backdrop);
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        EXPECT_FALSE(backdrop->resident());
+        playlist->OnMediaClicked(Media(1));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ui->videoSceneBGImage->sprite != backdrop && std::chrono::steady_clock::now() < deadline)
+            RunFrames(1);
+        EXPECT_EQ(ui->videoSceneBGImage->sprite, backdrop);
+        EXPECT_FALSE(backdrop->decoding());
+        testing_ui::RecordingRenderer renderer;  // as the frame draws it
+        ASSERT_NE(backdrop->GetTexture(renderer), nullptr);
+        ui->OnHomeButtonClicked();
+        EXPECT_FALSE(ui->IsVideoPlayerOpened());
+        EXPECT_FALSE(backdrop->resident());
     }
 }
 

@@ -1,5 +1,6 @@
 """ffmpeg command line for one rhyme video: an animated gradient, a swaying motif,
-bouncing balls, the title and the words of the line being sung."""
+bouncing balls and the words of the line being sung. The rhyme's name is left out: the
+app shows it translated, and a picture cannot be."""
 
 from draw import COMIC_BOLD
 
@@ -23,7 +24,7 @@ def font_size(text):
     return max(24, min(46, int((WIDTH - 40) / (0.52 * max(len(text), 1)))))
 
 
-def command(rhyme, motif_png, ball_pngs, audio, title_file, line_files, timings, duration, out, ext):
+def command(rhyme, motif_png, ball_pngs, audio, line_files, timings, duration, out, ext):
     """`line_files[i]` holds the words of line i, sung from timings[i][0] to timings[i][1]."""
     c0, c1 = rhyme["colors"]
     inputs = ["-f", "lavfi", "-i",
@@ -46,8 +47,7 @@ def command(rhyme, motif_png, ball_pngs, audio, title_file, line_files, timings,
     graph += [f"[1:v]scale=170:170,format=rgba,rotate=a='0.22*sin(2.2*t)':c=none:ow=210:oh=210[m]",
               f"[{last}][m]overlay=x='(W-w)/2+170*sin(t*0.8)':y='46+22*abs(sin(t*2.6))':shortest=1[vm]"]
     last = "vm"
-    text = [f"fontfile={COMIC_BOLD}:textfile={title_file}:fontsize=30:fontcolor=white:borderw=4"
-            f":bordercolor=0x3B1F5C:x=(w-text_w)/2:y=14"]
+    text = []
     for (start, end), line_file in zip(timings, line_files):
         with open(line_file, encoding="utf-8") as f:
             size = font_size(f.read())

@@ -1,7 +1,8 @@
 """ImageMagick command lines for every picture in the bundle.
 
 Each function returns one argument list for `convert`; nothing here runs a process.
-Pictures are built from drawn shapes, DejaVu symbol glyphs and Comic Neue text only.
+Pictures are built from drawn shapes and DejaVu symbol glyphs; they carry no words, so a
+picture reads the same in every language and the app's translated labels say the names.
 """
 import math
 
@@ -147,23 +148,14 @@ def _bubbles(w, h, seed, count=7):
     return out
 
 
-def _outlined_text(text, w, h, font, fill, outline, grow):
-    """A transparent layer with `text` fitted into w x h and a thick outline."""
-    layer = ["-size", f"{w}x{h}", "-background", "none", "-font", font, "-fill", fill,
-             "-gravity", "center", f"caption:{text}"]
-    return ["(", *layer, "(", "+clone", "-fill", outline, "-colorize", "100",
-            "-channel", "RGBA", "-morphology", "Dilate", f"Disk:{grow}", "+channel", ")", "+swap", "-composite", ")"]
-
-
-def picture(out, w, h, colors, motif_file, seed, title=None, motif_box=None, rotate=0.0, radius=36):
-    """A rounded, bright card: gradient, bubbles, a motif and an optional outlined title."""
-    mx, my, ms = motif_box or (w // 2 - w // 4, h // 12, min(w // 2, int(h * 0.62)))
+def picture(out, w, h, colors, motif_file, seed, motif_box=None, rotate=0.0, radius=36):
+    """A rounded, bright card: gradient, bubbles and a motif, by default as large as the card's
+    height allows, centred."""
+    ms = int(min(w, h) * 0.86)
+    mx, my, ms = motif_box or ((w - ms) // 2, (h - ms) // 2, ms)
     args = ["-size", f"{w}x{h}", f"gradient:{colors[0]}-{colors[1]}", *_bubbles(w, h, seed),
             "(", motif_file, "-resize", f"{ms}x{ms}", "-background", "none", "-rotate", f"{rotate}", ")",
             "-geometry", f"+{mx}+{my}", "-composite"]
-    if title:
-        args += [*_outlined_text(title, w - 24, int(h * 0.3), COMIC_BOLD, "white", OUTLINE, 4),
-                 "-gravity", "south", "-geometry", "+0+6", "-composite", "-gravity", "northwest"]
     return args + _rounded_mask(w, h, radius) + [out]
 
 
@@ -225,18 +217,14 @@ def key(out, size=160):
             "-fill", "white", "-draw", f"roundrectangle 4,3 {size - 5},{size - 15} 30,30", out]
 
 
-def banner(out, w, h, colors, motif_file, name, maker, seed, badge=None):
-    """A promoted app's large image: its motif, its name and the maker's name."""
-    args = picture("-", w, h, colors, motif_file, seed, None, (40, h // 2 - 170, 340), radius=40)[:-1]
-    args += [*_outlined_text(name, w - 420, 180, COMIC_BOLD, "white", OUTLINE, 5),
-             "-gravity", "northeast", "-geometry", "+30+110", "-composite",
-             *_outlined_text(f"by {maker}", w - 460, 70, COMIC_BOLD, "#FFE066", OUTLINE, 3),
-             "-gravity", "northeast", "-geometry", "+50+300", "-composite", "-gravity", "northwest"]
-    if badge:
+def banner(out, w, h, colors, motif_file, seed, fresh=False):
+    """A promoted app's large image: its emblem, large and centred. A fresh one carries a
+    red burst with a white star in its corner."""
+    args = picture("-", w, h, colors, motif_file, seed, radius=40)[:-1]
+    if fresh:
         args += ["-fill", "#E63946", "-stroke", "white", "-strokewidth", "6",
                  "-draw", "polygon " + _star_points(w - 80, 80, 64, 40, points=8),
-                 "-font", COMIC_BOLD, "-pointsize", "34", "-fill", "white", "-stroke", "none",
-                 "-gravity", "northeast", "-annotate", "+43+60", badge, "-gravity", "northwest"]
+                 "-fill", "white", "-stroke", "none", "-draw", "polygon " + _star_points(w - 80, 82, 30, 13)]
     return args + [out]
 
 

@@ -158,7 +158,7 @@ def app_icon(jobs, out, work):
     folder.mkdir(parents=True, exist_ok=True)
     largest = folder / f"{APP_ICON_SIZES[-1]}.png"
     steps = [["convert", *draw.picture(str(largest), 512, 512, ["#FF8C1A", "#FF4F8B"],
-                                       str(work / "motifs" / "twinkle.png"), 2, None, (56, 56, 400), radius=112)]]
+                                       str(work / "motifs" / "twinkle.png"), 2, (56, 56, 400), radius=112)]]
     steps += [["convert", largest, "-resize", f"{size}x{size}", folder / f"{size}.png"]
               for size in APP_ICON_SIZES[:-1]]
     jobs.add("app icon", *steps)
@@ -173,18 +173,17 @@ def rhyme_art(jobs, out, work, rows, rhymes):
         tint = out / (row["thumbnailBGPath"] + ".png")
         for p in (thumb, tint):
             p.parent.mkdir(parents=True, exist_ok=True)
-        jobs.add_convert(f"thumb {key}", draw.picture(str(thumb), 400, 300, rhyme["colors"], str(motif), i,
-                                                      row["mediaName"]))
+        jobs.add_convert(f"thumb {key}", draw.picture(str(thumb), 400, 300, rhyme["colors"], str(motif), i))
         jobs.add_convert(f"tint {key}", draw.tint_card(str(tint)))
         frames = row.get("mediaAnimationSpritesPath") or ""
         if frames:
             folder = out / frames
             folder.mkdir(parents=True, exist_ok=True)
             for n, (dx, dy, angle) in enumerate(((0, 0, -8), (16, -14, 0), (0, -22, 8), (-16, -14, 0))):
-                box = (100 + dx, 22 + dy + 14, 190)
+                box = (80 + dx, 30 + dy, 240)
                 jobs.add_convert(f"frame {key} {n}", draw.picture(str(folder / f"frame_{n}.png"), 400, 300,
                                                                   rhyme["colors"], str(motif), i + n,
-                                                                  row["mediaName"], box, angle))
+                                                                  box, angle))
 
 
 def videos(jobs, out, work, rows, rhymes):
@@ -195,8 +194,6 @@ def videos(jobs, out, work, rows, rhymes):
         target.parent.mkdir(parents=True, exist_ok=True)
         scratch = work / "video" / key
         scratch.mkdir(parents=True, exist_ok=True)
-        title = scratch / "title.txt"
-        title.write_text(rhyme["title"], encoding="utf-8")
         line_files = []
         for n, (words, _) in enumerate(rhyme["lines"]):
             f = scratch / f"line{n}.txt"
@@ -208,8 +205,7 @@ def videos(jobs, out, work, rows, rhymes):
         balls = [str(work / "balls" / f"{n}.png") for n in range(len(clips.BALL_COLORS))]
         jobs.add(f"video {key}",
                  *sound.melody(scratch, audio, rhyme["lines"], rhyme["bpm"]),
-                 clips.command(rhyme, str(work / "motifs" / f"{key}.png"), balls, str(audio), str(title),
-                               line_files, timings, duration, str(target), target.suffix))
+                 clips.command(rhyme, str(work / "motifs" / f"{key}.png"), balls, str(audio), line_files, timings, duration, str(target), target.suffix))
 
 
 def audio(jobs, out, work):
@@ -247,7 +243,6 @@ def promo(jobs, out, work, assets, promo_root):
     packaged = load_json(assets / "promo.json")
     remote_path, remote_text = remote_promo_catalogue(out, assets, promo_root)
     remote = json.loads(remote_text)
-    maker = art["maker"]
     folder = out / "promo"
     cdn = remote_path.parent
     (cdn / "images").mkdir(parents=True, exist_ok=True)
@@ -262,18 +257,18 @@ def promo(jobs, out, work, assets, promo_root):
         emblem = work / "motifs" / f"promo{i}.png"
         (folder / name).mkdir(parents=True, exist_ok=True)
         thumb = draw.picture(str(folder / f"{name}_thumbnail.png"), 256, 256, look["colors"], str(emblem), i,
-                             None, (28, 28, 200), radius=52)
-        image = draw.banner(str(folder / f"{name}_image.png"), 960, 540, look["colors"], str(emblem), name, maker, i)
+                             (28, 28, 200), radius=52)
+        image = draw.banner(str(folder / f"{name}_image.png"), 960, 540, look["colors"], str(emblem), i)
         jobs.add(f"promo {name}", ["convert", *thumb], ["convert", *image],
                  ["cp", folder / f"{name}_image.png", folder / name / f"{name}_image.png"])
         if name in remote_names:
             file_name = name.replace(" ", "_")
             jobs.add_convert(f"cdn thumb {name}", draw.picture(
                 str(cdn / "images" / f"{file_name}_thumbnail.png"), 256, 256, look["colors"][::-1], str(emblem),
-                i + 5, None, (28, 28, 200), radius=52))
+                i + 5, (28, 28, 200), radius=52))
             jobs.add_convert(f"cdn image {name}", draw.banner(
                 str(cdn / "images" / f"{file_name}_image.png"), 960, 540, look["colors"][::-1], str(emblem),
-                name, maker, i + 5, badge="NEW"))
+                i + 5, fresh=True))
     return art, packaged
 
 

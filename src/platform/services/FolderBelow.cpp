@@ -199,6 +199,8 @@ ErrorOr<> FolderBelow::RemoveFiles(const fs::path& root, const fs::path& folder,
     return RemoveBelow(start->fd(), folder, &matches, 0, intoFolders ? MAX_DEPTH : 0);
 }
 
+std::vector<std::string> FolderBelow::Names() const { return services::Names(_fd); }
+
 ErrorOr<int> FolderBelow::OpenFile(const std::string& name, int flags) const {
     const int fd = ::openat(_fd, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;

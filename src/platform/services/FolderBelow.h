@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/services/Error.h"
 
@@ -39,6 +40,8 @@ public:
     // created 0600 with O_CREAT) and returns its descriptor. A link there is refused with
     // its own message (code ELOOP); nothing there fails with ENOENT.
     ErrorOr<int> OpenFile(const std::string& name, int flags) const;
+    // The names in this folder other than "." and "..", whatever they are.
+    std::vector<std::string> Names() const;
 
     // The content of the regular file `file` below `root`, read without following a link;
     // a file larger than `maxBytes` is refused unread. Nothing (and no error) when nothing

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "platform/services/Platform.h"
@@ -64,9 +63,20 @@ std::optional<std::string> ResourceBundle::LoadText(const std::string& path) con
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read in one piece into a string of the file's size: a long catalogue is megabytes.
+    std::string text;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(*file, error);
+    if (!error) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    // A file that grew meanwhile, or whose size is not known, is read on to its end.
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    return text;
 }
 
 }  // namespace services

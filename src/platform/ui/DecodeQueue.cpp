@@ -31,6 +31,11 @@ std::optional<ImageData> DecodeJob::Take() {
     return std::exchange(_image, std::nullopt);
 }
 
+bool DecodeJob::Done() {
+    std::lock_guard lock(_mutex);
+    return _state == State::Done;
+}
+
 DecodeQueue::DecodeQueue() : _worker([this] { Work(); }) {}
 
 DecodeQueue::~DecodeQueue() {

@@ -29,6 +29,8 @@ public:
     // The image, decoded here if the worker has not begun it, else once the worker has it.
     // The first call gets the image; any later one gets nothing.
     std::optional<ImageData> Take();
+    // Whether the image is decoded (Take would not wait for it).
+    bool Done();
 
 private:
     friend class DecodeQueue;

@@ -30,6 +30,8 @@ public:
         virtual std::optional<ImageData> Take() = 0;
         // Drops pixels prepared and not taken.
         virtual void Forget() = 0;
+        // Whether pixels are being prepared beside the frame loop and are not ready yet.
+        virtual bool Preparing() const { return false; }
     };
 
     Sprite(std::string name, ImageData image);
@@ -49,6 +51,8 @@ public:
     void LetGo() const;
     // Whether a texture or pixels are held now.
     bool resident() const { return _texture || _image.pixels; }
+    // Whether its pixels are being decoded beside the frame loop: drawing it now would wait.
+    bool decoding() const { return !resident() && _source && !_failed && _source->Preparing(); }
 
 private:
     // The pixels once more, for a texture that let its own go: read again from the source,

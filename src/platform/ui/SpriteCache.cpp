@@ -26,6 +26,7 @@ public:
         return image;
     }
     void Forget() override { _job.reset(); }
+    bool Preparing() const override { return _job && !_job->Done(); }
 
 private:
     SpriteCache::Decoder _decode;

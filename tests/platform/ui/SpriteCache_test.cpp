@@ -142,6 +142,45 @@ TEST_F(SpriteCacheTest, ASpriteDrawnBeforeTheWorkerReachesItDecodesWhereItIsDraw
     EXPECT_NE(slow->GetTexture(renderer), nullptr);
 }
 
+// A large picture held just before it is first shown says it is being decoded until the
+// worker has it, so that its holder can show it once it is ready instead of waiting for it.
+TEST_F(SpriteCacheTest, AHeldSpriteIsDecodingUntilTheWorkerHasIt) {
+    WritePng(folder.path() / "thumbs/slow.png", 2, 2);
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> onMainThread = 0;
+    const std::thread::id main = std::this_thread::get_id();
+    gui::SpriteCache lazy{bundle,
+                          [&](const std::filesystem::path& path) {
+                              {
+                                  std::unique_lock lock(mutex);
+                                  released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+                              }
+                              if (std::this_thread::get_id() == main) ++onMainThread;
+                              return gui::DecodeImageFile(path);
+                          },
+                          gui::ReadImageFileSize};
+    testing_ui::RecordingRenderer renderer;
+    auto slow = lazy.Load("thumbs/slow");
+    ASSERT_TRUE(slow);
+    EXPECT_FALSE(slow->decoding());  // not asked for yet: a draw would decode it there
+    slow->Hold();
+    EXPECT_TRUE(slow->decoding());
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (slow->decoding() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(slow->decoding());
+    EXPECT_NE(slow->GetTexture(renderer), nullptr);
+    EXPECT_EQ(onMainThread, 0);
+    EXPECT_FALSE(slow->decoding());  // resident now
+}
+
 // A picture read from a file is kept once: its pixels go once the texture has them, the
 // last holder to let go takes the texture along, and the next draw reads the file again.
 TEST_F(SpriteCacheTest, AFileSpriteKeepsOnlyItsTextureAndReadsItsFileAgainOnceLetGo) {

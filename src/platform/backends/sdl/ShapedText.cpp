@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/sdl/BidiRuns.h"
@@ -148,18 +150,27 @@ std::vector<std::pair<size_t, size_t>> Lines(const std::u32string& text, const s
     return lines;
 }
 
+// How far a drawn piece's ink reaches above and below its baseline; none for a piece
+// without ink (spaces).
+std::optional<std::pair<int, int>> InkReach(SDL_Surface* piece, int ascent) {
+    const std::optional<SDL_Rect> ink = InkOf(piece);
+    if (!ink) return std::nullopt;
+    return std::pair{ascent - ink->y, ink->y + ink->h - ascent};
+}
+
+// Lines sit a line of the text's own font apart, as in a text of that font alone; lines
+// whose letters reach further (the tall line boxes of the Arabic, Devanagari and CJK
+// fonts hold mostly air) move apart only as far as their ink needs to stay clear.
 SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& runs, const TextLook& look) {
-    int ascent = 0, descent = 0, skip = 0;
-    for (const Run& run : runs) {
-        ascent = std::max(ascent, TTF_FontAscent(run.font));
-        descent = std::max(descent, -TTF_FontDescent(run.font));
-        skip = std::max(skip, TTF_FontLineSkip(run.font));
-    }
-    skip = std::max(skip, ascent + descent);
+    const int ownAscent = TTF_FontAscent(look.font), ownDescent = -TTF_FontDescent(look.font);
+    const int ownSkip = std::max(TTF_FontLineSkip(look.font), ownAscent + ownDescent);
+    const int clearance = std::max(1, look.pixelSize / 8);
     struct DrawnLine {
         std::vector<SDL_Surface*> pieces;
-        std::vector<int> offsets;  // from the top of the line to each piece's top
+        std::vector<int> ascents;  // each piece's, from its top to the baseline
         int width = 0;
+        int above = 0, below = 0;  // the ink's reach from the baseline, at least the own font's
+        int inkAbove = 0, inkBelow = 0;
     };
     std::vector<DrawnLine> drawn;
     int widest = 0;
@@ -169,15 +180,27 @@ SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& run
             Prepare(piece.font, piece.script, piece.rightToLeft);
             SDL_Surface* surface = TTF_RenderUTF8_Blended(piece.font, piece.utf8.c_str(), look.color);
             if (!surface) continue;
+            const int ascent = TTF_FontAscent(piece.font);
+            if (const auto reach = InkReach(surface, ascent)) {
+                line.inkAbove = std::max(line.inkAbove, reach->first);
+                line.inkBelow = std::max(line.inkBelow, reach->second);
+            }
             line.pieces.push_back(surface);
-            line.offsets.push_back(ascent - TTF_FontAscent(piece.font));
+            line.ascents.push_back(ascent);
             line.width += surface->w;
         }
+        line.above = std::max(ownAscent, line.inkAbove);
+        line.below = std::max(ownDescent, line.inkBelow);
         widest = std::max(widest, line.width);
         drawn.push_back(std::move(line));
     }
-    const int height = skip * int(drawn.size() - 1) + ascent + descent;
-    SDL_Surface* out = widest > 0
+    std::vector<int> baselines;
+    for (size_t n = 0; n < drawn.size(); ++n)
+        baselines.push_back(n == 0 ? drawn[0].above
+                                   : baselines.back() + std::max(ownSkip, drawn[n - 1].inkBelow + clearance +
+                                                                              drawn[n].inkAbove));
+    const int height = drawn.empty() ? 0 : baselines.back() + drawn.back().below;
+    SDL_Surface* out = widest > 0 && height > 0
                            ? SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888)
                            : nullptr;
     if (out)
@@ -188,9 +211,10 @@ SDL_Surface* RenderMixed(const std::u32string& text, const std::vector<Run>& run
         for (size_t k = 0; k < line.pieces.size(); ++k) {
             SDL_Surface* piece = line.pieces[k];
             if (out) {
-                // Stretches never overlap: each is copied as it is, alpha and all.
-                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-                SDL_Rect target{x, skip * int(n) + line.offsets[k], piece->w, piece->h};
+                // Blended, not copied: a piece's empty top may lie over the line above's
+                // ink, and outside the surface, where its own ink never does.
+                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_BLEND);
+                SDL_Rect target{x, baselines[n] - line.ascents[k], piece->w, piece->h};
                 SDL_BlitSurface(piece, nullptr, out, &target);
             }
             x += piece->w;
@@ -220,7 +244,9 @@ SDL_Surface* RenderShapedText(FontCache& fonts, const std::string& text, const T
     const std::u32string characters = DecodeUtf8(text);
     const std::vector<Run> runs = Runs(fonts, characters, look, HanLanguage(characters, look.appLanguage));
     if (runs.empty()) return nullptr;
-    if (runs.size() > 1 || !OneDirection(characters, runs.front(), look.rightToLeft))
+    // SDL_ttf's own wrapping spaces lines by the font's line box, too tall in a fallback font.
+    if (runs.size() > 1 || runs.front().font != look.font ||
+        !OneDirection(characters, runs.front(), look.rightToLeft))
         return RenderMixed(characters, runs, look);
     const Run& run = runs.front();
     Prepare(run.font, run.script, IsRightToLeft(run.script));

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/backends/sqlite/BackgroundSync.h"
 #include "platform/backends/sqlite/DamagedFile.h"
 #include "platform/backends/sqlite/SoleUse.h"
 #include "platform/services/Log.h"
@@ -115,6 +116,7 @@ services::ErrorOr<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore:
 
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore());
     store->_db = attempt.db;
+    store->_logSync = std::make_unique<BackgroundSync>(fs::path(file.string() + "-wal"), "preferences");
     sqlite3_prepare_v2(store->_db, UPSERT_SQL, -1, &store->_upsert, nullptr);
     sqlite3_prepare_v2(store->_db, DELETE_SQL, -1, &store->_delete, nullptr);
 
@@ -149,6 +151,7 @@ services::ErrorOr<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore:
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    _logSync.reset();  // a sync asked for is done before the close checkpoints the log
     Flush();
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
@@ -257,10 +260,9 @@ void SqlitePreferenceStore::Stored() {
 
 void SqlitePreferenceStore::Save() {
     Flush();
-    // Each write is committed already; the checkpoint syncs the log and the database file.
-    int code = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (code != SQLITE_OK)
-        services::Log::Error(std::string("preferences: save failed: ") + sqlite3_errmsg(_db));
+    // Each write is committed to the log already; a synced log is replayed after a power
+    // loss, so syncing it is all a save needs, and it is done beside the frame loop.
+    if (_logSync) _logSync->Request();
 }
 
 std::map<std::string, services::PreferenceValue> SqlitePreferenceStore::All() { return _values; }

@@ -1,10 +1,11 @@
 // The preference store on an SQLite file ("prefs.sqlite" in the data folder), one typed row
 // per key. Every write commits at once in WAL mode with synchronous=NORMAL, so a write
-// survives the process being killed right after it; Save() checkpoints the log, which also
-// syncs it, so saved values survive a power loss too. A write that fails (a full disk) is
-// kept and tried again with every later write, Save() and the close, never dropped. Reads come from an
-// in-memory copy loaded at open. A file that is not a readable database is moved aside and the store starts
-// empty. Main thread only.
+// survives the process being killed right after it; Save() has the log synced on a thread
+// of its own, so saved values survive a power loss too once that sync is done (moments
+// later; the frame loop does not wait on the disk for it), in the order they were written. A write that fails
+// (a full disk) is kept and tried again with every later write, Save() and the close, never dropped. Reads
+// come from an in-memory copy loaded at open. A file that is not a readable database is moved aside and the
+// store starts empty. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace backends {
+
+class BackgroundSync;
 
 class SqlitePreferenceStore final : public services::IPreferenceStore {
 public:
@@ -53,6 +56,7 @@ private:
     void Stored();
 
     sqlite3* _db = nullptr;
+    std::unique_ptr<BackgroundSync> _logSync;  // of the log file
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     std::map<std::string, services::PreferenceValue> _values;

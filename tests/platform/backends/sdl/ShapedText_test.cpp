@@ -113,16 +113,19 @@ protected:
         return image ? InkOf(*image, 0, 0, image->width, image->height) : Ink{};
     }
 
-    // What the text backend draws in a line of the given direction, as a mask of its alpha.
-    Ink Shaped(const std::string& text, bool rightToLeft) {
+    // What the text backend draws in the given direction, wrapped past `wrap` pixels (0: one
+    // line), as a mask of its alpha; `height` is that of the whole surface.
+    Ink Shaped(const std::string& text, bool rightToLeft, Uint32 wrap = 0, int* height = nullptr) {
         backends::FontCache fonts(&bundle);
         backends::TextLook look;
         look.font = fonts.Get("", SIZE, false);
         look.pixelSize = SIZE;
         look.color = {255, 255, 255, 255};
         look.rightToLeft = rightToLeft;
+        look.wrapPixels = wrap;
         SDL_Surface* surface = backends::RenderShapedText(fonts, text, look);
         if (!surface) return {};
+        if (height) *height = surface->h;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
         gui::ImageData image{argb->w, argb->h, std::make_unique<uint8_t[]>(size_t(argb->w) * argb->h * 4)};
@@ -194,6 +197,37 @@ TEST_F(ShapedTextTest, PiecesArePlacedInTheLanguagesDirection) {
     ASSERT_GT(rightToLeft.width, SIZE);
     EXPECT_GT(Overlap(rightToLeft, Shaped("!Rhymes", false)), 0.95);
     EXPECT_LT(Overlap(rightToLeft, leftToRight), 0.8);
+}
+
+// The rows of a mask that hold no ink, within its bounds: the gaps between lines.
+int EmptyRows(const Ink& ink) {
+    int empty = 0;
+    for (int y = 0; y < ink.height; ++y) {
+        bool lit = false;
+        for (int x = 0; x < ink.width && !lit; ++x) lit = ink.At(x, y);
+        empty += !lit;
+    }
+    return empty;
+}
+
+// A name wrapped onto two lines takes about the height of two lines of the text's own font,
+// whatever script it is in and however tall its fallback font's line box, and its lines'
+// letters stay apart.
+TEST_F(ShapedTextTest, ANameInAnyScriptWrapsOntoTwoLinesOfAboutTheOwnFontsHeight) {
+    int latinHeight = 0;
+    const Ink latin = Shaped("Mary Had a Little Lamb", false, 8 * SIZE, &latinHeight);
+    ASSERT_GT(EmptyRows(latin), 0) << "the Latin name is on one line";
+    for (const char* name :
+         {"كان لدى ماري حمل صغير", "रो रो रो योर बोट", "玛丽有只小羊羔", "メリーさんのひつじ"}) {
+        SCOPED_TRACE(name);
+        int oneLine = 0, twoLines = 0;
+        const Ink whole = Shaped(name, true, 0, &oneLine);
+        const Ink wrapped = Shaped(name, true, Uint32(whole.width * 2 / 3), &twoLines);
+        EXPECT_LT(wrapped.width, whole.width);
+        EXPECT_GE(EmptyRows(wrapped), SIZE / 16) << "the lines touch";
+        EXPECT_LE(twoLines, latinHeight * 5 / 4);
+        EXPECT_GT(twoLines, oneLine + SIZE / 2);
+    }
 }
 
 // A character the text's font lacks comes from another installed font: no box, and mixed
