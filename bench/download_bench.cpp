@@ -93,7 +93,8 @@ void Download(benchmark::State& state, bool ours) {
 void BM_RhymesDownloader(benchmark::State& state) { Download(state, true); }
 void BM_CurlCommandLine(benchmark::State& state) { Download(state, false); }
 
-BENCHMARK(BM_RhymesDownloader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CurlCommandLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// One download each: download_bench.sh runs the two in alternating rounds.
+BENCHMARK(BM_RhymesDownloader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CurlCommandLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

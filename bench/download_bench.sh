@@ -2,10 +2,10 @@
 # Downloads a 256 MB video from a private nginx on loopback into a folder on disk: first
 # the downloader alone (rhymes_fetch, a test tool) against `curl -o` followed by `sync`;
 # then the app itself (headless, a tap on the first button, from the tap until the
-# button's progress ring goes away) against `curl -o` + `sync` and `wget -O` + `sync`,
-# in alternating rounds. Prints the throughput ratio, both peak resident sets and our
-# longest frame for the first, and "app <tool>: <MB/s median lowest highest> peak RSS
-# <MB median>" for the second.
+# button's progress ring goes away) against `curl -o` + `sync` and `wget -O` + `sync`;
+# each in ROUNDS alternating rounds (default 5). Prints "<rhymes|curl>: <MB/s median lowest
+# highest> peak RSS <MB median>" (and our longest frame of any round) for the first, and
+# "app <tool>: <MB/s median lowest highest> peak RSS <MB median>" for the second.
 #
 #   bench/download_bench.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -35,19 +35,22 @@ served=$(bash "$here/../tools/testservers/nginx-serve.sh" start "$serve_dir")
 port=$(awk '/^PORT/{print $2}' <<<"$served")
 state=$(awk '/^DIR/{print $2}' <<<"$served")
 
-json="$work/result.json"
 RHYMES_BENCH_URL="http://127.0.0.1:$port/video.webm" RHYMES_BENCH_OUT="$out_dir/video.webm" \
   RHYMES_FETCH="$build/tools/testservers/rhymes_fetch" \
-  "$build/bench/download_bench" --benchmark_out="$json" --benchmark_out_format=json
-
-python3 - "$json" <<'PY'
-import json, sys
-runs = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-ours, curl = runs["BM_RhymesDownloader"], runs["BM_CurlCommandLine"]
-mb = lambda b: b["bytes_per_second"] / 1e6
-print(f"rhymes: {mb(ours):8.1f} MB/s  peak RSS {ours['peak_rss_MB']:7.1f} MB  longest frame {ours['longest_frame_ms']:.1f} ms")
-print(f"curl:   {mb(curl):8.1f} MB/s  peak RSS {curl['peak_rss_MB']:7.1f} MB")
-print(f"throughput ratio rhymes/curl: {mb(ours) / mb(curl):.2f}")
+  python3 "$here/alternate.py" "$build/bench/download_bench" "${ROUNDS:-5}" \
+  BM_RhymesDownloader/iterations:1/manual_time,BM_CurlCommandLine/iterations:1/manual_time \
+  bytes_per_second,peak_rss_MB,longest_frame_ms >"$work/fetch.txt"
+python3 - "$work/fetch.txt" <<'PY'
+import re, sys
+found = {}
+for line in open(sys.argv[1]):
+    name, counter, median, low, high = re.match(r"(\w+)/\S+ (\w+): (\S+) (\S+) (\S+)", line).groups()
+    found[(name, counter)] = [float(median), float(low), float(high)]
+for name, label in (("BM_RhymesDownloader", "rhymes"), ("BM_CurlCommandLine", "curl")):
+    rate = [v / 1e6 for v in found[(name, "bytes_per_second")]]
+    longest = found.get((name, "longest_frame_ms"))
+    print(f"{label}: {rate[0]:.1f} {rate[1]:.1f} {rate[2]:.1f} MB/s  peak RSS {found[(name, 'peak_rss_MB')][0]:.1f} MB"
+          + (f"  longest frame {longest[2]:.1f} ms" if longest else ""))
 PY
 
 # The app itself: the served file stands as the first rhyme's video of a CDN of its own.
@@ -62,8 +65,8 @@ import os, resource, shutil, statistics, subprocess, sys, time
 rhymes, base, work = sys.argv[1], sys.argv[2], sys.argv[3]
 url = base + "/video.webm"
 button = "Canvas/Grid/Content/MediaButton[0]"
-script = (f"waitfor active {button} 30\nwait 3\ntap {button}\nwaitfor active {button}/DownloadProgress 60\n"
-          f"waitfor inactive {button}/DownloadProgress 600\nquit\n")
+script = (f"waitfor active {button} 30\nwait 3\ntap {button}\nwaitfor active {button}/Body/DownloadProgress 60\n"
+          f"waitfor inactive {button}/Body/DownloadProgress 600\nquit\n")
 
 def app():
     folder = os.path.join(work, "app-data")

@@ -81,8 +81,8 @@ struct Bench {
         fs::create_directories(dataFolder);
         preferences = backends::SqlitePreferenceStore::Open(dataFolder).value();
         platform.preferences = preferences.get();
-        platform.bundle = &bundle;
         platform.dateClock = &dateClock;
+        platform.bundle = &bundle;
         platform.dataFolder = dataFolder;
         world = std::make_unique<engine::World>(std::make_unique<engine::SimulatedClock>());
         window = backends::SdlWindow::Create({"bench", true, 1280, 720, &bundle}).value();

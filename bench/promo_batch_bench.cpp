@@ -1,6 +1,7 @@
 // Ten promo images from a loopback server that answers each after 100 ms: one batch
 // (every request in flight at once) against the same ten fetched one after another, each
-// collected by the frame loop. Reports both times and their ratio (sequential / batch).
+// collected by the frame loop, in alternating rounds. Reports the median of each with its
+// lowest and highest.
 // Starts the fault server from the build tree (tools/testservers/rhymes_faultserver).
 //
 // Also: the peak memory a batch of six 4096 x 4096 images costs when each result is
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BuildConfig.h"
@@ -141,7 +144,9 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
     Session session;
     Owner& owner = session.owner;
 
-    double batchTotal = 0, sequentialTotal = 0;
+    // Each iteration runs the batch, then the same images one after another: alternating
+    // rounds, whose medians and spreads are reported.
+    std::vector<double> batches, sequentials;
     for (auto _ : state) {
         int finished = 0;
         auto start = std::chrono::steady_clock::now();
@@ -163,13 +168,16 @@ void BM_PromoImagesBatchAgainstOneAfterAnother(benchmark::State& state) {
         }
         const double sequential = Seconds(start);
         state.SetIterationTime(batch);
-        batchTotal += batch;
-        sequentialTotal += sequential;
+        batches.push_back(batch * 1000);
+        sequentials.push_back(sequential * 1000);
     }
-    state.counters["batch_ms"] = benchmark::Counter(batchTotal * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["sequential_ms"] =
-        benchmark::Counter(sequentialTotal * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["sequential_over_batch"] = batchTotal > 0 ? sequentialTotal / batchTotal : 0;
+    for (auto [name, times] : {std::pair{"batch_ms", &batches}, std::pair{"sequential_ms", &sequentials}}) {
+        std::sort(times->begin(), times->end());
+        if (times->empty()) continue;
+        state.counters[name] = (*times)[times->size() / 2];
+        state.counters[std::string(name) + "_lowest"] = times->front();
+        state.counters[std::string(name) + "_highest"] = times->back();
+    }
 
     fs::remove_all(root);
 }

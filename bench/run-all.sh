@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds every benchmark in a Release folder of its own, runs them all (each Google
-# Benchmark program, the download comparisons with curl and wget through download_bench.sh,
-# the idle CPU through idle_bench.sh, start-up through startup_bench.sh, memory at rest and
-# the 10,000-row grid through rest_bench.sh) and prints one table: figure, ours, the peer it
-# is measured against, ours / peer. Figures from alternating rounds show the median and,
-# in brackets, the lowest and highest.
+# Benchmark program, the grid's two sizes again in alternating rounds through alternate.py,
+# the download comparisons with curl and wget through download_bench.sh, the idle CPU
+# through idle_bench.sh, start-up through startup_bench.sh, playing in a window through
+# window_playback_bench.sh, memory at rest and the 10,000-row grid through rest_bench.sh,
+# and last the long watch through long_watch_bench.sh, WATCH_MINUTES long, 15 by default)
+# and prints one table: figure, ours, the peer it is measured against, ours / peer.
+# Figures from alternating rounds show the median and, in brackets, the lowest and highest.
 # The table is also written to bench/RESULTS.md with the date and the machine's core count.
 #
 #   bench/run-all.sh [BUILD_DIR]     (default: build-bench; JOBS=n limits the build)
@@ -32,6 +34,10 @@ for bench in "${benches[@]}"; do
   "$build/bench/$bench" --benchmark_out="$work/$bench.json" --benchmark_out_format=json \
     >"$work/$bench.log" 2>&1 || echo "$bench failed (see its output above)" >&2
 done
+echo "running the grid's two sizes in alternating rounds" >&2
+python3 "$here/alternate.py" "$build/bench/grid_bench" 5 \
+  BM_GridFrame/scrolling/iterations:600,BM_GridFrame/scrolling_8_rows/iterations:600 median_frame_ms \
+  >"$work/grid.txt" 2>/dev/null || echo "the grid's alternating rounds failed" >&2
 echo "running download_bench.sh" >&2
 bash "$here/download_bench.sh" "$build" >"$work/download.txt" 2>&1 || echo "download_bench.sh failed" >&2
 echo "running idle_bench.sh" >&2
@@ -42,6 +48,9 @@ echo "running window_playback_bench.sh" >&2
 bash "$here/window_playback_bench.sh" "$build" >"$work/play.txt" 2>&1 || echo "window_playback_bench.sh failed" >&2
 echo "running rest_bench.sh" >&2
 bash "$here/rest_bench.sh" "$build" >"$work/rest.txt" 2>&1 || echo "rest_bench.sh failed" >&2
+echo "running long_watch_bench.sh (${WATCH_MINUTES:-15} minutes)" >&2
+WATCH_MINUTES=${WATCH_MINUTES:-15} bash "$here/long_watch_bench.sh" "$build" >"$work/watch.txt" 2>&1 ||
+  echo "long_watch_bench.sh failed" >&2
 
 python3 - "$work" "$here/RESULTS.md" <<'PY'
 import datetime, json, os, re, sys
@@ -131,18 +140,19 @@ compared("Download, the app's peak resident set MB, start-up included (peer: cur
 download = {}
 try:
     for line in open(os.path.join(work, "download.txt")):
-        m = re.match(r"(rhymes|curl):\s+([\d.]+) MB/s\s+peak RSS\s+([\d.]+) MB(?:\s+longest frame\s+([\d.]+) ms)?", line)
+        m = re.match(r"(rhymes|curl):\s+([\d.]+) ([\d.]+) ([\d.]+) MB/s\s+peak RSS\s+([\d.]+) MB(?:\s+longest frame\s+([\d.]+) ms)?",
+                     line)
         if m:
-            download[m[1]] = (float(m[2]), float(m[3]), float(m[4]) if m[4] else None)
+            download[m[1]] = (tuple(float(v) for v in m.groups()[1:4]), float(m[5]), float(m[6]) if m[6] else None)
 except OSError:
     pass
 ours_dl, curl_dl = download.get("rhymes"), download.get("curl")
-compared("Download 256 MB, the downloader alone (rhymes_fetch test tool), MB/s (peer: curl -o, then sync)",
-         ours_dl and ours_dl[0], curl_dl and curl_dl[0], lambda v: f"{v:.0f}")
-compared("Download, the downloader alone, peak resident set MB (peer: curl -o)", ours_dl and ours_dl[1],
+against("Download 256 MB, the downloader alone (rhymes_fetch test tool), MB/s (peer: curl -o, then sync)",
+        ours_dl and ours_dl[0], curl_dl and curl_dl[0])
+compared("Download, the downloader alone, peak resident set MB, median (peer: curl -o)", ours_dl and ours_dl[1],
          curl_dl and curl_dl[1], lambda v: f"{v:.1f}")
-row("Download, the downloader alone: longest frame while it runs and lands, ms", ours_dl and ours_dl[2], None, None,
-    lambda v: f"{v:.1f}")
+row("Download, the downloader alone: longest frame while it runs and lands, of every round, ms",
+    ours_dl and ours_dl[2], None, None, lambda v: f"{v:.1f}")
 
 # Video: the player path against libmpv alone.
 video = lambda key: counter("video_playback_bench", "BM_PlayerPathAgainstMpv/iterations:1/real_time", key)
@@ -151,16 +161,17 @@ compared("Play a 10 s 720p30 clip, CPU s (reference: a bare libmpv software rend
 compared("Play a 10 s 720p30 clip, CPU s (reference: mpv --vo=null, decoding only, nothing on a screen)", video("ours_cpu_s"),
          video("vo_null_cpu_s"), lambda v: f"{v:.2f}")
 dropped = (video("ours_dropped"), video("sw_loop_dropped"))
-row("Play a 10 s 720p30 clip, frames dropped of 300 (peer: bare libmpv)", dropped[0], dropped[1],
+row("Play a 10 s 720p30 clip, frames dropped of 300 (reference: bare libmpv)", dropped[0], dropped[1],
     None, lambda v: f"{v:.0f}")
 
-# Playing in a real window against the real mpv in the same window size.
-play = spreads("play.txt", r"play (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
+# Playing in a real window, in real time, against the real mpv in the same window size.
+play = spreads("play.txt", r"(play(?:-cpu|-threads)? \S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
 for case, label in (("ours", "default renderer"), ("ours-software", "SDL software renderer asked for")):
-    against(f"Play a 10 s 720p30 clip in a 1280x720 Xvfb window ({label}), peak resident MB (peer: mpv --no-config --vo=x11)",
-            play.get(case), play.get("mpv-x11"))
+    for key, figure in (("play", "peak resident MB"), ("play-cpu", "CPU s over 8 s"), ("play-threads", "threads")):
+        against(f"Play a 10 s 720p30 clip in a 1280x720 Xvfb window ({label}), {figure} (peer: mpv --no-config --vo=x11)",
+                play.get(f"{key} {case}"), play.get(f"{key} mpv-x11"))
     against(f"Play a 10 s 720p30 clip in a window ({label}), peak resident MB (reference: mpv --vo=gpu on Mesa's software GL)",
-            play.get(case), play.get("mpv-gpu"))
+            play.get(f"play {case}"), play.get("play mpv-gpu"))
 
 # The real player screen, against the bare libmpv loop in the same run.
 screen = lambda key: counter("video_playback_bench", "BM_PlayerScreenAgainstMpv/iterations:1/real_time", key)
@@ -199,7 +210,7 @@ for where, label in (("window", "default renderer"), ("window-software", "SDL so
     for peer, peer_label in (("mpv", "mpv --idle --force-window"), ("xterm", "xterm")):
         against(f"At rest on the grid in a 1280x720 Xvfb window ({label}), resident MB (peer: {peer_label})",
                 rest.get(f"rest {where} rss"), rest.get(f"rest {peer} rss"))
-    against(f"At rest in a window ({label}) against headless, resident MB (peer: headless)",
+    against(f"At rest in a window ({label}) against headless, resident MB (reference: headless)",
             rest.get(f"rest {where} rss"), rest.get("rest headless rss"))
 
 # The grid of a 10,000-row catalogue against the bundled one, whole app, headless.
@@ -208,7 +219,7 @@ for large, bundled, label, digits in (
         ("rest 10000 rows rss", "rest headless rss", "resident MB at rest", 3),
         ("rest 10000 rows anon", "rest headless anon", "anonymous MB at rest", 3),
         ("idle 10000 rows cpu", "idle 8 rows cpu", "CPU at rest, % of a core", 2)):
-    against(f"Catalogue of 10,000 rows: {label} (peer: the bundled 8 rows)", rest.get(large), rest.get(bundled),
+    against(f"Catalogue of 10,000 rows: {label} (reference: the bundled 8 rows)", rest.get(large), rest.get(bundled),
             digits)
 
 startup = spreads("startup.txt", r"startup (\S+):\s+([\d.]+) ([\d.]+) ([\d.]+)")
@@ -217,16 +228,18 @@ against("Start-up to the first drawn grid in a 1280x720 Xvfb window and quit, ms
 against("Start-up to the first drawn grid headless and quit, ms (reference: rhymes --version)", startup.get("grid"),
         startup.get("version"))
 
-# Promo images: one batch against one after another.
+# Promo images: one batch against one after another, alternating in each iteration.
 promo = lambda key: counter("promo_batch_bench",
                             "BM_PromoImagesBatchAgainstOneAfterAnother/iterations:5/manual_time", key)
-compared("Ten promo images, 100 ms server delay, ms (peer: one after another)", promo("batch_ms"),
-         promo("sequential_ms"), lambda v: f"{v:.0f}")
+promo_spread = lambda side: (promo(side + "_ms"), promo(side + "_ms_lowest"), promo(side + "_ms_highest")) \
+    if promo(side + "_ms") is not None else None
+against("Ten promo images, 100 ms server delay, ms (reference: the same one after another)", promo_spread("batch"),
+        promo_spread("sequential"))
 large = lambda key: counter("promo_batch_bench", "BM_PromoBatchOfLargeImagesPeakMemory/iterations:1", key)
-compared("Batch of six 4096x4096 promo images, peak resident MB added (peer: one decoded image)",
+compared("Batch of six 4096x4096 promo images, peak resident MB added (reference: one decoded image)",
          large("peak_added_MB"), large("one_image_MB"), lambda v: f"{v:.0f}")
 whole = lambda key: counter("promo_batch_bench", "BM_PromoListOfTwelveLargeAppsPeakMemory/iterations:1", key)
-compared("Promo list of 12 apps, 4096x4096 thumbnails and images, read and shown, peak resident MB added (peer: the 96 MB bound)",
+compared("Promo list of 12 apps, 4096x4096 thumbnails and images, read and shown, peak resident MB added (reference: the 96 MB bound)",
          whole("peak_added_MB"), whole("bound_MB"), lambda v: f"{v:.0f}")
 
 # Grid of 10,000 buttons.
@@ -236,13 +249,13 @@ row("Grid: resident memory added by the scene, MB",
 for case, label in (("at_rest", "at rest"), ("scrolling", "scrolling"), ("at_rest_no_draw", "at rest, no drawing")):
     ms = counter("grid_bench", f"BM_GridFrame/{case}/iterations:600", "median_frame_ms")
     row(f"Grid: median frame, {label}", duration(ms / 1e3 if ms is not None else None))
-grid_ms = lambda case: counter("grid_bench", f"BM_GridFrame/{case}/iterations:600", "median_frame_ms")
-compared("Grid of 10,000 rows: median drawn frame while scrolling, ms (peer: 8 rows)", grid_ms("scrolling"),
-         grid_ms("scrolling_8_rows"), lambda v: f"{v:.2f}")
+grid = spreads("grid.txt", r"BM_GridFrame/(\S+)/iterations:600 median_frame_ms:\s+([\d.e-]+) ([\d.e-]+) ([\d.e-]+)")
+against("Grid of 10,000 rows: median drawn frame while scrolling, ms (reference: 8 rows)", grid.get("scrolling"),
+        grid.get("scrolling_8_rows"))
 
 # Engine frame loop.
 engine = lambda name: seconds("engine_bench", name)
-compared("Engine: frame with 10,000 sleeping tasks (peer: empty frame)",
+compared("Engine: frame with 10,000 sleeping tasks (reference: an empty frame)",
          engine("BM_FrameWithSleepingTasks/10000"), engine("BM_FrameWithSleepingTasks/0"), duration)
 row("Engine: frame with 1,000 tasks resuming every frame",
     duration(engine("BM_FrameWithTasksResumingEveryFrame/1000")))
@@ -260,7 +273,7 @@ for name, label in (("BM_SetInt", "write an int (committed)"), ("BM_GetInt", "re
 summary = lambda plays, days: seconds("watch_summary_bench", f"BM_SummaryOfPlays/plays:{plays}/days:{days}")
 for days, label in ((400, "spread over 400 days"), (7, "all in the last 7 days")):
     ours, empty = summary(100000, days), summary(0, 7)
-    compared(f"Grown-ups tab summary with 100,000 plays {label}, ms (peer: an empty history)",
+    compared(f"Grown-ups tab summary with 100,000 plays {label}, ms (reference: an empty history)",
              ours and ours * 1e3, empty and empty * 1e3, lambda v: f"{v:.3g}")
 
 # Offscreen software renderer.
@@ -273,6 +286,24 @@ without_panel = seconds("sdl_renderer_bench", "BM_TranslucentPanel/panel:0")
 row("Renderer: the control bar's translucent 1240x176 rounded panel over a picture",
     duration(with_panel - without_panel if with_panel is not None and without_panel is not None else None))
 
+# Autoplay for a long watch.
+watch = lines("watch.txt", r"watch (rss highest in minute 2|rss highest in the last 2 minutes|rss growth after 1 min %):\s+([\d.-]+)")
+row("Long watch, autoplay in a window: highest resident MB in minute 2 / in the last 2 minutes",
+    f"{watch['rss highest in minute 2']:.1f} / {watch['rss highest in the last 2 minutes']:.1f}"
+    if "rss highest in minute 2" in watch else None)
+row("Long watch: resident memory growth after the first minute, % (bound: 10)",
+    number(watch.get("rss growth after 1 min %")))
+for key, label in (("threads", "threads"), ("fds", "open descriptors")):
+    found = None
+    try:
+        for line in open(os.path.join(work, "watch.txt")):
+            m = re.match(rf"watch {key} in the first video, highest after:\s+(\d+) (\d+)", line)
+            if m:
+                found = f"{m[1]} / {m[2]}"
+    except OSError:
+        pass
+    row(f"Long watch: highest {label} while the first video plays / after it", found)
+
 header = ("figure", "ours", "peer", "ratio (ours / peer)")
 table = [f"| {' | '.join(header)} |", "|---|---:|---:|---:|"]
 table += [f"| {' | '.join(r)} |" for r in rows]
@@ -284,8 +315,8 @@ with open(results, "w") as out:
     out.write(f"Measured {datetime.date.today().isoformat()} on {os.cpu_count()} cores ({cpu}) by "
               "`bench/run-all.sh` (Release build). Times are per operation; a dash means the figure "
               "has no peer. Figures with a range are the median of alternating rounds of ours and "
-              "the peer, lowest–highest in brackets. A reference is not a program a user would run "
-              "instead: it shows a floor. For MB/s higher is better, for everything else lower.\n\n")
+              "the peer, lowest–highest in brackets. A peer is a program a user would run instead; "
+              "a reference is not: it shows a floor, a bound or the same app in another setting. For MB/s higher is better, for everything else lower.\n\n")
     out.write("\n".join(table) + "\n")
 PY
 echo "written to $here/RESULTS.md" >&2

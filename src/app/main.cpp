@@ -28,5 +28,9 @@ int main(int argc, char** argv) {
     // threshold each is mapped on its own and handed back when freed, where the default
     // rises past them after the first free and keeps their memory in the heap at rest.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Every video starts its decoder threads anew, and each new thread may take a heap of
+    // its own (up to eight per core) that keeps what it held: over a long watch of autoplay
+    // they add up. Two heaps serve the few threads that allocate at once.
+    mallopt(M_ARENA_MAX, 2);
     return app::RunApp(*parsed);
 }

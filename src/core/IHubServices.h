@@ -42,6 +42,8 @@ public:
     // The background music's source, which the player and the break pause and play; null
     // without the start scene's music object.
     virtual AudioSource* musicSource() = 0;
+    // Pauses the background music, when there is any.
+    void PauseMusic();
     // The language the app shows; null where texts are not translated (English).
     virtual const services::Language* language() = 0;
 };

@@ -25,7 +25,7 @@ class SpriteCache;
 namespace services {
 class IImageCodec;
 class ResourceBundle;
-}
+}  // namespace services
 
 class FileUtils {
 public:
@@ -84,6 +84,9 @@ public:
     // The last path segment's text from its last "." on; empty without a dot or when the
     // dot ends the segment.
     static std::string GetExtension(const std::string& mediaFileUrl);
+
+    // The bundle the assets come from; null without one.
+    const services::ResourceBundle* bundle() const { return _bundle; }
 
     // One asset by bundle path; nothing (null / nullopt) when absent. Defined for
     // gui::SpritePtr (shared between callers), std::optional<std::string> (text) and

@@ -39,10 +39,6 @@ void SetSprite(const engine::Handle<T>& image, const gui::SpritePtr& sprite) {
     if (auto* target = image.Get()) target->sprite = sprite;
 }
 
-void PauseMusic(const engine::Handle<IHubServices>& hub) {
-    if (AudioSource* music = hub ? hub->musicSource() : nullptr) music->Pause();
-}
-
 }  // namespace
 
 void VideoSceneUIManager::Awake() { instance = this; }
@@ -187,7 +183,7 @@ void VideoSceneUIManager::ShowVideoPlayer() {
             // the video and the window: a portrait video fills a portrait window.
             fitter->gameObject().transform.Stretch();
         }
-        PauseMusic(hub);
+        if (hub) hub->PauseMusic();
         if (auto* border = playerBorder.Get()) border->SetActive(false);
         if (auto* panel = controlPanel.Get()) panel->SetActive(true);
         if (auto* anim = videoPanelAnim.Get()) anim->SetBool("Zoom", true);

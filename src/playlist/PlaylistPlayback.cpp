@@ -8,7 +8,6 @@
 
 #include "analytics/AnalyticsConst.h"
 #include "analytics/AnalyticsScript.h"
-#include "device/AudioSource.h"
 #include "device/Sounds.h"
 #include "files/FileUtils.h"
 #include "platform/engine/BindWeak.h"
@@ -51,10 +50,6 @@ AnalyticsScript* Analytics(const engine::Handle<IHubServices>& hub) {
 // The hub's sound player, gated by the sounds switch.
 void PlayEffect(const engine::Handle<IHubServices>& hub, SoundClips clip) {
     if (Sounds* sounds = hub ? hub->sounds() : nullptr) sounds->PlayAudio(clip);
-}
-
-void PauseMusic(const engine::Handle<IHubServices>& hub) {
-    if (AudioSource* music = hub ? hub->musicSource() : nullptr) music->Pause();
 }
 
 int IndexOf(const std::vector<engine::Handle<MediaObject>>& list, const IMedia* media) {
@@ -130,7 +125,7 @@ void Playlist::OnMediaClicked(IMedia* tapped) {
             if (AnalyticsScript* analytics = Analytics(hub))
                 analytics->SendEvent(AnalyticsConst::VIDEO_START, AnalyticsConst::VIDEO_START_PARAMETER,
                                      name);
-            PauseMusic(hub);
+            if (hub) hub->PauseMusic();
             PlayVideoIfNoAds(media);
             break;
         case MediaStatus::DOWNLOAD:

@@ -11,7 +11,7 @@ VideoDownloadFlow::VideoDownloadFlow(Hooks hooks, FileUtils& files, const AppGlo
     : _hooks(std::move(hooks)), _files(files), _constants(constants) {}
 
 std::string VideoDownloadFlow::DownloadUrl(const IMedia& media) const {
-    return services::ResolveBundleUrl(_constants.CDN_PATH() + media.GetVideoDownloadableUrl());
+    return services::ResolveBundleUrl(_files.bundle(), _constants.CDN_PATH() + media.GetVideoDownloadableUrl());
 }
 
 void VideoDownloadFlow::DownloadVideo(const engine::Handle<IMedia>& media) {

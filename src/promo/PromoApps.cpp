@@ -79,8 +79,8 @@ PromoApps::~PromoApps() {
             if (task.running()) owner->StopCoroutine(task);
 }
 
-std::string PromoApps::CatalogueUrl() {
-    return services::ResolveBundleUrl(std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH);
+std::string PromoApps::CatalogueUrl(const services::ResourceBundle* bundle) {
+    return services::ResolveBundleUrl(bundle, std::string(build_config::PROMO_ROOT) + CATALOGUE_PATH);
 }
 
 std::filesystem::path PromoApps::CacheFilePath() const { return _platform.cacheFolder / CACHE_FILE; }
@@ -170,7 +170,7 @@ engine::Task PromoApps::LoadDefault() {
 }
 
 engine::Task PromoApps::CheckForNewPromo() {
-    const std::string url = CatalogueUrl();
+    const std::string url = CatalogueUrl(_platform.bundle);
     services::IHttpClient* http = _platform.http;
     std::shared_ptr<services::IHttpRequest> request =
         http ? http->Get(url, services::HttpRequestOptions{.maxBodyBytes = MAX_CATALOGUE_BYTES}) : nullptr;

@@ -30,7 +30,8 @@ class FileUtils;
 
 namespace services {
 struct Platform;
-}
+class ResourceBundle;
+}  // namespace services
 
 namespace promo {
 
@@ -69,8 +70,9 @@ public:
     const PromoAppList& apps() const { return _apps; }
     PromoType promoType() const { return _promoType; }
 
-    // The build's promo root + CATALOGUE_PATH; remote changes of the CDN path do not move it.
-    static std::string CatalogueUrl();
+    // The build's promo root + CATALOGUE_PATH, resolved in `bundle`; remote changes of the
+    // CDN path do not move it.
+    static std::string CatalogueUrl(const services::ResourceBundle* bundle);
     std::filesystem::path CacheFilePath() const;
     std::filesystem::path CacheFolderPath() const;
 

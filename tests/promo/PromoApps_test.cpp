@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -93,7 +94,7 @@ protected:
 
     void ServeText(const std::string& text) {
         promo_test::WriteBytes(served / "moreapps.json", text);
-        http.routes[PromoApps::CatalogueUrl()] = FileUrl(served / "moreapps.json");
+        http.routes[PromoApps::CatalogueUrl(platform.bundle)] = FileUrl(served / "moreapps.json");
     }
 
     void RunUntilDelivered(size_t count = 1) {
@@ -149,7 +150,7 @@ TEST_F(PromoAppsTest, ADownloadedCatalogueFetchesThumbnailsThenImagesAndReplaces
     EXPECT_EQ(promo.promoType(), Type::FRESH);
     EXPECT_EQ(Names(promo.apps()), (std::vector<std::string>{"Demo App", "Tiny", "Third One"}));
     EXPECT_EQ(http.requested,
-              (std::vector<std::string>{PromoApps::CatalogueUrl(), entries[0].thumbnailUrl,
+              (std::vector<std::string>{PromoApps::CatalogueUrl(platform.bundle), entries[0].thumbnailUrl,
                                         entries[1].thumbnailUrl, entries[2].thumbnailUrl, entries[0].imageUrl,
                                         entries[1].imageUrl, entries[2].imageUrl}));
     EXPECT_EQ(StoredVersion(), 2.0f);
@@ -310,7 +311,7 @@ TEST_F(PromoAppsTest, CatalogueFailuresChangeOnlyWhatTheyShould) {
         if (c.route.empty())
             ServeText(c.text);
         else
-            http.routes[PromoApps::CatalogueUrl()] = c.route;
+            http.routes[PromoApps::CatalogueUrl(platform.bundle)] = c.route;
         support::LogCapture log;
         PromoApps& promo = NewCatalogue();
         promo.CheckForUpdate();
@@ -396,6 +397,71 @@ TEST_F(PromoAppsTest, NamesThatMapToOneFileGetFilesOfTheirOwn) {
             ASSERT_NE(promo.apps()[i]->image(), nullptr);
             EXPECT_EQ(promo.apps()[i]->image()->Width(), static_cast<int>(2 * (i + 1)));
         }
+    }
+}
+
+// Keeps every request it forwards, so that a test can wait for each to end.
+struct KeptRequests : services::IHttpClient {
+    explicit KeptRequests(services::IHttpClient& inner) : inner(inner) {}
+    std::shared_ptr<services::IHttpRequest> Get(const std::string& url) override {
+        return Get(url, services::HttpRequestOptions{});
+    }
+    std::shared_ptr<services::IHttpRequest> Get(const std::string& url,
+                                                const services::HttpRequestOptions& options) override {
+        return sent.emplace_back(inner.Get(url, options));
+    }
+    bool AllDone() const {
+        return std::all_of(sent.begin(), sent.end(), [](const auto& r) { return !r || r->IsDone(); });
+    }
+    services::IHttpClient& inner;
+    std::vector<std::shared_ptr<services::IHttpRequest>> sent;
+};
+
+TEST_F(PromoAppsTest, ACatalogueDestroyedWhileItsImagesDownloadIsNeverCalledBack) {
+    support::FaultServer server(served);
+    ServeCatalogue({"Demo App", "Tiny"});
+    NewCatalogue().CheckForUpdate();
+    RunUntilDelivered();
+    const std::string cached = "file://" + dataFolder().string() + "/promo/";
+    const std::string slow = server.Url("/delay/img1_t.png?ms=300");
+    KeptRequests kept(http);
+    platform.http = &kept;
+
+    const struct {
+        const char* name;
+        std::string slowUrl;  // the request the catalogue is destroyed in
+        std::function<void(PromoApps&, int& calls)> start;
+    } cases[] = {
+        {"fresh images", "", [](PromoApps& promo, int&) { promo.CheckForUpdate(); }},
+        {"cached thumbnails", cached + "Tiny_thumbnail.png",
+         [](PromoApps& promo, int&) { promo.LoadExisting(); }},
+        {"cached large images", cached + "Tiny_image.png",
+         [this](PromoApps& promo, int& calls) {
+             promo.LoadExisting();
+             RunUntilDelivered();
+             deliveries.clear();
+             promo.LoadImages([&calls](float) { ++calls; }, [&calls] { ++calls; },
+                              [&calls](const std::string&) { ++calls; });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Entry> entries{{"Demo App", slow, slow}, {"Tiny", slow, slow}};
+        ServeText(Catalogue(entries));
+        if (!c.slowUrl.empty()) http.routes[c.slowUrl] = slow;
+        const std::string waited = c.slowUrl.empty() ? slow : c.slowUrl;
+        const fs::file_time_type written = fs::last_write_time(dataFolder() / "promo.json");
+        int calls = 0;
+        c.start(NewCatalogue(), calls);
+        promo_test::RunUntil(*this, [&] { return Contains(http.requested, waited); });
+        catalogue.reset();
+        promo_test::RunUntil(*this, [&] { return kept.AllDone(); });
+        ASSERT_TRUE(kept.AllDone());
+        RunFrames(10);
+        EXPECT_TRUE(deliveries.empty());
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(fs::last_write_time(dataFolder() / "promo.json"), written) << "the cache is not rewritten";
+        http.routes.erase(c.slowUrl);
     }
 }
 

@@ -19,7 +19,7 @@ protected:
 
     size_t CatalogueRequests() const {
         return static_cast<size_t>(
-            std::count(http.requested.begin(), http.requested.end(), PromoApps::CatalogueUrl()));
+            std::count(http.requested.begin(), http.requested.end(), PromoApps::CatalogueUrl(platform.bundle)));
     }
     std::string FirstName(const promo::PromoAppList& apps) const {
         return apps.empty() ? "" : apps.front()->name;

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/services/Platform.h"
-
 namespace services {
 
 namespace fs = std::filesystem;
@@ -27,8 +25,7 @@ std::string ResourceBundle::ResolveUrl(const std::string& url) const {
     return "file://" + (_root / path).string();
 }
 
-std::string ResolveBundleUrl(const std::string& url) {
-    const ResourceBundle* bundle = Platform::Current().bundle;
+std::string ResolveBundleUrl(const ResourceBundle* bundle, const std::string& url) {
     return bundle ? bundle->ResolveUrl(url) : url;
 }
 

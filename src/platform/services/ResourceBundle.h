@@ -33,7 +33,7 @@ private:
     std::filesystem::path _root;
 };
 
-// ResolveUrl with the installed platform's bundle; the URL as it is when none is installed.
-std::string ResolveBundleUrl(const std::string& url);
+// ResolveUrl with `bundle`; the URL as it is without one.
+std::string ResolveBundleUrl(const ResourceBundle* bundle, const std::string& url);
 
 }  // namespace services

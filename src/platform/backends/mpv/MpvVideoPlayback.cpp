@@ -45,6 +45,11 @@ const char* const kFixedOptions[][2] = {
     // mpv's software renderer aborts on a picture it rotates by 90 or 270 degrees; a filter
     // set in the on_preloaded hook turns the frames upright before they reach it instead.
     {"video-rotate", "no"},
+    // By default mpv runs a decoder thread per core and one more, each with its own frames,
+    // and as many threads again converting pictures: 40 MB more than a 1080p file needs to
+    // play without a dropped frame.
+    {"vd-lavc-threads", "4"},
+    {"zimg-threads", "2"},
 };
 
 // The filter that turns a stream stored at `rotation` degrees (clockwise, as the container
