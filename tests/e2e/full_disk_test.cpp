@@ -43,6 +43,12 @@ TEST_F(FullDiskTest, TheAppStartsPlaysWhatIsCachedAndKeepsTheSecondsWatched) {
         ASSERT_TRUE(app.Send("tap " + Button(0)).value("ok", false));
         ASSERT_TRUE(WaitUntil(app, 3, [&] {
             return Fields(app, PLAYER_SCREEN, "VideoSceneUIManager").value("opened", false);
+        })) << "the cached video did not open";
+        // Watched time counts from the first frame shown; libmpv may take a while to get
+        // there on a loaded machine.
+        ASSERT_TRUE(WaitUntilRealTime(app, 60, [&] {
+            const Json video = Fields(app, "Canvas/VideoPlayer/VideoPanel/Video", "gui::VideoImage");
+            return video.value("playing", false) && video.value("framesShown", 0) > 0;
         })) << "the cached video did not play";
         ASSERT_TRUE(app.Send("wait 20").value("ok", false));
         watched = app.Send("prefs").value("screen_time_seconds", 0);
