@@ -1,5 +1,7 @@
 #include "platform/backends/mpv/MpvVideoPlayback.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -308,6 +310,10 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             }
             break;
         case MPV_EVENT_END_FILE: {
+            // By now the file's demuxer, decoders and frames are gone, freed on mpv's threads
+            // into heaps that keep free pages: they are handed back, or each video of a long
+            // watch would leave a little more of the process resident.
+            malloc_trim(0);
             auto* end = static_cast<const mpv_event_end_file*>(event.data);
             if (_entryId < 0 || end->playlist_entry_id != _entryId) break;
             _entryId = -1;
