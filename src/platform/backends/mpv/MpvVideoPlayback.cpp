@@ -52,6 +52,11 @@ const char* const kFixedOptions[][2] = {
     // play without a dropped frame.
     {"vd-lavc-threads", "4"},
     {"zimg-threads", "2"},
+    // Left to itself the demuxer queues most of a high-bitrate file ahead of the decoder
+    // (25 MB more for a 30 s 720p clip at 7.5 Mbit/s) and keeps what was played for seeking
+    // back; a local file is read again quickly, so a few seconds ahead is enough.
+    {"demuxer-max-bytes", "8MiB"},
+    {"demuxer-max-back-bytes", "0"},
 };
 
 // The filter that turns a stream stored at `rotation` degrees (clockwise, as the container
