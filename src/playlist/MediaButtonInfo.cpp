@@ -1,14 +1,16 @@
 #include "playlist/MediaButtonInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
-#include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "platform/services/Log.h"
 #include "platform/ui/TextCut.h"
+#include "playlist/JsonScanner.h"
 
 namespace {
 
@@ -47,11 +49,11 @@ constexpr size_t MAX_LANGUAGE_CODE = 16;
 // as its last value).
 enum class Held { Absent, Null, String, Other };
 
-// Reads the catalogue as the parser meets it, straight into the rows: no tree of the whole
+// Reads the catalogue as the scanner meets it, straight into the rows: no tree of the whole
 // text is built (for a long catalogue many times its size, and freed only to leave the
-// heap in holes), and each string is copied once, at its own size. Log lines
+// heap in holes), and each string kept is copied once, at its own size. Log lines
 // wait for the end, so that text that turns out not to be JSON logs only that.
-class CatalogueReader final : public nlohmann::json_sax<nlohmann::json> {
+class CatalogueReader final : public JsonEvents {
 public:
     // Whether the text was a JSON object; `data` and `Flush` tell the rest.
     bool Finish(bool parsed) { return parsed && _rootIsObject; }
@@ -62,38 +64,30 @@ public:
         if (_rows == Rows::NotArray) services::Log::Error("thumbnaildata mediaButtonInfo is not an array");
     }
 
-    bool null() override { return Scalar(Held::Null); }
-    bool boolean(bool value) override {
+    void Null() override { Scalar(Held::Null); }
+    void Boolean(bool value) override {
         Scalar(Held::Other);
         if (_skip == 0 && _depth == 1 && _rootKey == RootKey::Slider) data.shouldShowSlider = value;
-        return true;
     }
-    bool number_integer(number_integer_t) override { return Scalar(Held::Other); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar(Held::Other); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar(Held::Other); }
-    bool binary(binary_t&) override { return Scalar(Held::Other); }
-    bool string(string_t& value) override {
+    void Number() override { Scalar(Held::Other); }
+    void String(std::string_view value) override {
         if (_skip == 0 && _depth == 3 && _field < FIELD_COUNT) {
-            // Copied at its own size: the parser's buffer grew by doubling, and keeps
-            // serving the strings after this one.
             _row.*kFields[_field].field = std::string(value);
             _held[_field] = Held::String;
-            return true;
-        }
-        if (_skip == 0 && _depth == 4) {
+        } else if (_skip == 0 && _depth == 4) {
             _names[_code] = std::string(value);
-            return true;
+        } else {
+            Scalar(Held::Other);
         }
-        return Scalar(Held::Other);
     }
 
-    bool start_object(std::size_t) override { return Open(true); }
-    bool start_array(std::size_t) override { return Open(false); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
+    void StartObject() override { Open(true); }
+    void StartArray() override { Open(false); }
+    void EndObject() override { Close(); }
+    void EndArray() override { Close(); }
 
-    bool key(string_t& name) override {
-        if (_skip > 0) return true;
+    void Key(std::string_view name) override {
+        if (_skip > 0) return;
         if (_depth == 1) {
             _rootKey = name == "mediaButtonInfo"    ? RootKey::Rows
                        : name == "shouldShowSlider" ? RootKey::Slider
@@ -104,13 +98,8 @@ public:
                 if (name == kFields[i].key) _field = i;
             _inNames = name == "mediaNames";
         } else if (_depth == 4) {
-            _code = std::move(name);
+            _code = name;
         }
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
     }
 
 private:
@@ -118,9 +107,9 @@ private:
     enum class Rows { Absent, Array, NotArray };
 
     // A value that opens nothing, at the depth the reader is at.
-    bool Scalar(Held held) {
-        if (_skip > 0) return true;
-        if (_depth == 0) return true;  // a root that is no object
+    void Scalar(Held held) {
+        if (_skip > 0) return;
+        if (_depth == 0) return;  // a root that is no object
         if (_depth == 1 && _rootKey == RootKey::Rows) StartRows(Rows::NotArray);
         if (_depth == 1 && _rootKey == RootKey::Slider) data.shouldShowSlider = false;  // the last one counts
         if (_depth == 2) {
@@ -131,13 +120,12 @@ private:
         } else if (_depth == 4) {
             _names[_code] = std::nullopt;
         }
-        return true;
     }
 
-    bool Open(bool object) {
+    void Open(bool object) {
         if (_skip > 0) {
             ++_skip;
-            return true;
+            return;
         }
         if (_depth == 0) {
             _rootIsObject = object;
@@ -170,17 +158,15 @@ private:
             _skip = 1;
         }
         if (_skip == 0) ++_depth;
-        return true;
     }
 
-    bool Close() {
+    void Close() {
         if (_skip > 0) {
             --_skip;
-            return true;
+            return;
         }
         --_depth;
         if (_depth == 2) EndRow(_index++);
-        return true;
     }
 
     void StartRows(Rows rows) {
@@ -237,15 +223,17 @@ private:
         };
         if (_namesHeld == Held::Absent || _namesHeld == Held::Null) return;
         if (_namesHeld != Held::String) return ignore("is not an object, ignored");
+        LanguageNames names;
         for (auto& [code, name] : _names) {
             if (code.empty() || code.size() > MAX_LANGUAGE_CODE) {
                 ignore("entry with a key that is no language code ignored");
             } else if (!name) {
                 ignore("entry " + code + " is not a string, ignored");
             } else {
-                _row.mediaNames[code] = CutName(std::move(*name), index, "mediaNames " + code);
+                names.Add(code, CutName(std::move(*name), index, "mediaNames " + code));
             }
         }
+        _row.mediaNames = names;  // a copy, at its own size rather than the appends' capacity
     }
 
     int _depth = 0;  // 1 in the root object, 2 in the rows, 3 in a row, 4 in its names
@@ -269,16 +257,45 @@ private:
 
 }  // namespace
 
-const std::string& MediaButtonInfo::NameIn(const std::string& language) const {
-    if (auto own = mediaNames.find(language); own != mediaNames.end()) return own->second;
-    if (auto base = mediaNames.find(language.substr(0, language.find('_'))); base != mediaNames.end())
-        return base->second;
+// A name is cut to MAX_SHOWN_CHARACTERS characters of UTF-8 before it is packed.
+static_assert(gui::MAX_SHOWN_CHARACTERS * 4 <= 0xFFFF);
+static_assert(MAX_LANGUAGE_CODE <= 0xFF);
+
+void LanguageNames::Add(std::string_view code, std::string_view name) {
+    const size_t at = _packed.size();
+    _packed.resize(at + 3 + code.size() + name.size());
+    char* out = _packed.data() + at;
+    *out++ = static_cast<char>(code.size());
+    out = std::copy(code.begin(), code.end(), out);
+    *out++ = static_cast<char>(name.size() & 0xFF);
+    *out++ = static_cast<char>(name.size() >> 8);
+    std::copy(name.begin(), name.end(), out);
+}
+
+std::optional<std::string_view> LanguageNames::Find(std::string_view code) const {
+    const std::string_view packed = _packed;
+    for (size_t at = 0; at < packed.size();) {
+        const size_t codeBytes = static_cast<unsigned char>(packed[at]);
+        const std::string_view entryCode = packed.substr(at + 1, codeBytes);
+        at += 1 + codeBytes;
+        const size_t nameBytes = static_cast<unsigned char>(packed[at]) |
+                                 static_cast<size_t>(static_cast<unsigned char>(packed[at + 1])) << 8;
+        at += 2;
+        if (entryCode == code) return packed.substr(at, nameBytes);
+        at += nameBytes;
+    }
+    return std::nullopt;
+}
+
+std::string_view MediaButtonInfo::NameIn(std::string_view language) const {
+    if (auto own = mediaNames.Find(language)) return *own;
+    if (auto base = mediaNames.Find(language.substr(0, language.find('_')))) return *base;
     return mediaName;
 }
 
 VideoPlayerData ParseVideoPlayerData(const std::string& text) {
     CatalogueReader reader;
-    const bool parsed = nlohmann::json::sax_parse(text, &reader);
+    const bool parsed = ScanJson(text, reader);
     if (!reader.Finish(parsed)) {
         services::Log::Error("thumbnaildata is not a JSON object");
         return {};

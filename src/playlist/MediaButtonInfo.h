@@ -4,9 +4,27 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A row's names by language code, packed into one string: a long catalogue keeps every
+// row's names for the next change of language, and a map of them costs several times
+// their text.
+class LanguageNames {
+public:
+    // Codes are at most 255 bytes and names at most 65535; each code is added once.
+    void Add(std::string_view code, std::string_view name);
+    // The name given for `code`, if any.
+    std::optional<std::string_view> Find(std::string_view code) const;
+    bool empty() const { return _packed.empty(); }
+
+private:
+    // Per entry: the code's length (one byte), the code, the name's length (two bytes,
+    // low first), the name.
+    std::string _packed;
+};
 
 struct MediaButtonInfo {
     std::string mediaDownloadableUrl;  // relative to the content CDN base URL
@@ -21,11 +39,11 @@ struct MediaButtonInfo {
     // Optional "mediaNames": the rhyme's name per language code ("fr", "pt_BR"). mediaName
     // stays the rhyme's name in the play history and analytics, and the name shown in a
     // language the row does not name.
-    std::map<std::string, std::string> mediaNames;
+    LanguageNames mediaNames;
 
     // The name shown in `language`: its own, else that of its base language ("pt" for
     // "pt_BR"), else mediaName.
-    const std::string& NameIn(const std::string& language) const;
+    std::string_view NameIn(std::string_view language) const;
 };
 
 struct VideoPlayerData {

@@ -81,7 +81,7 @@ void Playlist::SetThumbnails() {
             media->SetMediaData(sprite(row.thumbnailPath), sprite(row.thumbnailBGPath),
                                 engine::Handle<Playlist>(this), sprite(row.downloadButtonSpritPath),
                                 sprite(row.playButtonSprite), row.mediaDownloadableUrl, row.mediaName,
-                                row.NameIn(_namesIn), row.colorCodeForThumbBG, std::move(frames),
+                                std::string(row.NameIn(_namesIn)), row.colorCodeForThumbBG, std::move(frames),
                                 row.fileDownloadName);
             clone.SetActive(true);
             videoThumbnails.emplace_back(media);
@@ -123,7 +123,7 @@ void Playlist::Update() {
         const auto& rows = mediaButtonData.mediaButtonInfo;
         for (size_t i = 0; i < rows.size() && i < videoThumbnails.size(); ++i)
             if (MediaObject* button = videoThumbnails[i].Get())
-                button->SetShownName(rows[i].NameIn(language));
+                button->SetShownName(std::string(rows[i].NameIn(language)));
     }
     auto* scroll = bigThumbnailParent.Get();
     const engine::SceneObject* content = scroll ? scroll->content.Get() : nullptr;

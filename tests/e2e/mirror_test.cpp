@@ -16,15 +16,15 @@ namespace {
 
 constexpr float WIDTH = 1280;
 constexpr const char* PANEL = "Dialogs/SettingsDialog/Panel";
-constexpr const char* GROWN_UPS = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
+constexpr const char* GROWN_UPS_PANEL = "Dialogs/SettingsDialog/Panel/GrownUpsPanel";
 
-struct Box {
+struct Placed {
     float x = 0, width = 0;
 };
-using Boxes = std::map<std::string, Box>;
+using Placements = std::map<std::string, Placed>;
 
 // Every active object's horizontal extent, by its path (same-named siblings numbered).
-void Collect(const Json& node, const std::string& at, Boxes& boxes) {
+void Collect(const Json& node, const std::string& at, Placements& boxes) {
     if (!node.value("activeInHierarchy", false)) return;
     const Json& rect = node["rect"];
     boxes[at] = {rect.value("x", 0.0f), rect.value("width", 0.0f)};
@@ -35,8 +35,8 @@ void Collect(const Json& node, const std::string& at, Boxes& boxes) {
     }
 }
 
-Boxes Layout(AppSession& app) {
-    Boxes boxes;
+Placements Layout(AppSession& app) {
+    Placements boxes;
     const Json answer = app.Send("dump");
     EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
     std::map<std::string, int> seen;
@@ -59,12 +59,12 @@ bool FollowsPlayback(const std::string& path) {
 
 // Each object of `arabic` is the mirror image of its English self; a key of the gate's
 // keypad is where it is in English, its digits in the same order.
-void ExpectMirrored(const Boxes& english, const Boxes& arabic, const std::string& screen) {
+void ExpectMirrored(const Placements& english, const Placements& arabic, const std::string& screen) {
     int compared = 0;
     for (const auto& [path, box] : arabic) {
         const auto found = english.find(path);
         if (found == english.end() || box.width <= 0 || FollowsPlayback(path)) continue;
-        const Box& left = found->second;
+        const Placed& left = found->second;
         const float expected = IsGateKey(path) ? left.x : WIDTH - left.x - left.width;
         EXPECT_NEAR(box.x, expected, 1.5f) << screen << ": " << path << " (English x " << left.x << ")";
         EXPECT_NEAR(box.width, left.width, 1.5f) << screen << ": " << path;
@@ -87,7 +87,7 @@ protected:
     }
 
     // Lets the screen settle, notes its layout and saves its picture.
-    void Note(AppSession& app, const std::string& code, const std::string& screen, std::vector<Boxes>& out) {
+    void Note(AppSession& app, const std::string& code, const std::string& screen, std::vector<Placements>& out) {
         ASSERT_TRUE(app.Send("wait 0.8").value("ok", false));
         out.push_back(Layout(app));
         const fs::path shot =
@@ -97,8 +97,8 @@ protected:
     }
 
     // The same walk through the app's screens in `code`, with a data folder of its own.
-    std::vector<Boxes> Walk(const std::string& code, const std::vector<std::string>& screens) {
-        std::vector<Boxes> layouts;
+    std::vector<Placements> Walk(const std::string& code, const std::vector<std::string>& screens) {
+        std::vector<Placements> layouts;
         const fs::path folder = temp.path() / code;
         {
             AppSession app(folder, In(code));
@@ -128,7 +128,7 @@ protected:
             note(5);
             Tap(app, std::string(PANEL) + "/GrownUpsTab");
             note(6);
-            Tap(app, std::string(GROWN_UPS) + "/Scroll/Content/Language");
+            Tap(app, std::string(GROWN_UPS_PANEL) + "/Scroll/Content/Language");
             note(7);
             Tap(app, std::string(PANEL) + "/SettingsTab");
             Tap(app, std::string(PANEL) + "/SettingsPanel/DeleteAllVideos");
@@ -191,9 +191,9 @@ TEST_F(MirrorTest, EveryScreenInArabicIsTheMirrorImageOfEnglishButTheKeypad) {
     const std::vector<std::string> screens = {"grid",   "toast",    "player",    "gate",   "settings",
                                               "others", "grownups", "languages", "delete", "feedback",
                                               "rateus", "moreapps", "quit",      "break",  "timeisup"};
-    const std::vector<Boxes> english = Walk("en", screens);
+    const std::vector<Placements> english = Walk("en", screens);
     ASSERT_FALSE(HasFailure()) << "the walk in English went wrong";
-    const std::vector<Boxes> arabic = Walk("ar", screens);
+    const std::vector<Placements> arabic = Walk("ar", screens);
     ASSERT_FALSE(HasFailure()) << "the walk in Arabic went wrong";
     ASSERT_EQ(english.size(), screens.size());
     ASSERT_EQ(arabic.size(), screens.size());
@@ -201,10 +201,10 @@ TEST_F(MirrorTest, EveryScreenInArabicIsTheMirrorImageOfEnglishButTheKeypad) {
 
     // Spot checks that the mirror is the one a reader expects: the first rhyme at the right,
     // Quit in the top-left corner, the keys still 1, 2, 3 from the left.
-    const Boxes& grid = arabic[0];
+    const Placements& grid = arabic[0];
     EXPECT_GT(grid.at("Canvas[0]/Grid[0]/Content[0]/MediaButton[0]").x, WIDTH / 2);
     EXPECT_LT(grid.at("Canvas[0]/MainInteractables[0]/Quit[0]").x, 40);
-    const Boxes& gate = arabic[3];
+    const Placements& gate = arabic[3];
     const std::string keys = "Dialogs[0]/ParentalDialog[0]/Panel[0]/";
     EXPECT_LT(gate.at(keys + "Key1[0]").x, gate.at(keys + "Key2[0]").x);
     EXPECT_LT(gate.at(keys + "Key2[0]").x, gate.at(keys + "Key3[0]").x);
@@ -222,26 +222,26 @@ TEST_F(MirrorTest, ArabicChosenOnTheGrownUpsTabMirrorsTheOpenDialogAndTheGridAtO
     ASSERT_NO_FATAL_FAILURE(OpenSettings(app));
     ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(PANEL) + "/GrownUpsTab"));
     ASSERT_TRUE(app.Send("wait 1").value("ok", false));
-    const Boxes english = Layout(app);
+    const Placements english = Layout(app);
     ASSERT_LT(english.at(firstCard).x, unscrolled - 50) << "the grid did not scroll";
     auto choose = [&](const std::string& code) {
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/Scroll/Content/Language"));
+        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS_PANEL) + "/Scroll/Content/Language"));
         ASSERT_TRUE(
-            WaitUntil(app, 1, [&] { return IsActive(app, std::string(GROWN_UPS) + "/LanguageList"); }));
-        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS) + "/LanguageList/" + code));
+            WaitUntil(app, 1, [&] { return IsActive(app, std::string(GROWN_UPS_PANEL) + "/LanguageList"); }));
+        ASSERT_NO_FATAL_FAILURE(Tap(app, std::string(GROWN_UPS_PANEL) + "/LanguageList/" + code));
         ASSERT_TRUE(app.Send("waitfor prefs language=" + code + " 1").value("ok", false));
         ASSERT_TRUE(app.Send("frames 1").value("ok", false));
     };
 
     ASSERT_NO_FATAL_FAILURE(choose("ar"));
-    EXPECT_TRUE(IsActive(app, GROWN_UPS)) << "the tab was left";
-    const Boxes arabic = Layout(app);
+    EXPECT_TRUE(IsActive(app, GROWN_UPS_PANEL)) << "the tab was left";
+    const Placements arabic = Layout(app);
     ExpectMirrored(english, arabic, "the Grown-ups tab over the grid");
     EXPECT_TRUE(arabic.count("Dialogs[0]/SettingsDialog[0]/Panel[0]/GrownUpsPanel[0]"));
     EXPECT_TRUE(arabic.count(firstCard));
     // The rhymes' names and the limits' digits follow the language too.
     const Json first = CatalogueRows()[0];
-    const std::string limit = std::string(GROWN_UPS) + "/Scroll/Content/Limit15/Label";
+    const std::string limit = std::string(GROWN_UPS_PANEL) + "/Scroll/Content/Limit15/Label";
     EXPECT_FALSE(ButtonLabelled(app, Button(0), first["mediaNames"].value("ar", "")).empty());
     EXPECT_EQ(Fields(app, limit, "gui::Text").value("text", ""), "\u0661\u0665");  // Arabic-Indic 15
     const fs::path shot = fs::path(RHYMES_BINARY_DIR) / "screenshots" / "mirror_switched_ar_grownups.png";
@@ -249,8 +249,8 @@ TEST_F(MirrorTest, ArabicChosenOnTheGrownUpsTabMirrorsTheOpenDialogAndTheGridAtO
     EXPECT_TRUE(app.Send("shot " + shot.string()).value("ok", false));
 
     ASSERT_NO_FATAL_FAILURE(choose("en"));
-    EXPECT_TRUE(IsActive(app, GROWN_UPS));
-    const Boxes back = Layout(app);
+    EXPECT_TRUE(IsActive(app, GROWN_UPS_PANEL));
+    const Placements back = Layout(app);
     EXPECT_FALSE(ButtonLabelled(app, Button(0), first.value("mediaName", "")).empty());
     EXPECT_EQ(Fields(app, limit, "gui::Text").value("text", ""), "15");
     for (const auto& [path, box] : english) {

@@ -14,6 +14,7 @@ namespace e2e {
 namespace {
 
 constexpr const char* VIDEO = "Canvas/VideoPlayer/VideoPanel/Video";
+constexpr const char* PAUSED_SIGN = "Canvas/VideoPlayer/VideoPanel/PausedSymbol";
 
 struct Difference {
     double share = 1;  // of the pixels, those off by more than a filtering error
@@ -89,17 +90,20 @@ protected:
         })) << "the video did not start";
         // The wait ran simulated time, as much as the start took in real time: the control
         // bar may have hidden by now, out of a tap's reach. The keyboard's pause reaches the
-        // player either way, and brings the bar back.
+        // player either way, and brings the bar back, to stay while the video is paused.
         send("press space");
-        // The player pauses on its own clock.
+        // The player pauses on its own clock. Both runs are shot paused, with the large play
+        // sign over the picture and the bar settled in: a tap on the picture would land on
+        // that sign and play the video on, which then runs for however long the rest of the
+        // run takes in real time.
         ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
-            return !Fields(app, VIDEO, "gui::VideoImage").value("playing", true);
-        })) << "the video did not pause";
-        ASSERT_TRUE(WaitUntilRealTime(app, 30, [&] {
-            return Fields(app, VIDEO, "gui::VideoImage").value("framesShown", 0) > 0;
-        })) << "the player showed no picture";
-        // A single tap brings the control bar back however long the picture took.
-        send("tap " + std::string(VIDEO));
+            const Json video = Fields(app, VIDEO, "gui::VideoImage");
+            return !video.value("playing", true) && video.value("framesShown", 0) > 0 &&
+                   IsActive(app, PAUSED_SIGN) &&
+                   Fields(app, "Canvas/VideoPlayer/ControlBar", "gui::Animator").value("clip", "") ==
+                       "Show" &&
+                   Fields(app, "Canvas/VideoSceneUIManager", "PictureClearance").value("shown", 0.0) == 1.0;
+        })) << "the video did not pause with its picture and controls shown";
         send("wait 1");
         shot("player");
         send("tap Canvas/VideoPlayer/ControlBar/Home");

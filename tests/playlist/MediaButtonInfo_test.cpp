@@ -77,10 +77,11 @@ TEST(VideoPlayerData, BadTextAndBadRowsAreLeftOutAndLoggedOnceEach) {
 
 TEST(VideoPlayerData, NamesPerLanguageAreOptionalAndBadEntriesAreLeftOutNotTheRow) {
     std::string row(kGoodRow);
-    row.replace(row.find(R"("extra":1)"), 9,
-                R"("mediaNames":{"fr":"Brille","pt":"Brilha","ja":7,"":"x","a-very-long-key-here":"y",)"
-                R"("ar":")" +
-                    std::string(400, 'x') + R"("})");
+    row.replace(
+        row.find(R"("extra":1)"), 9,
+        R"("mediaNames":{"fr":"Brille","pt":"Brilha","pt_PT":"Brilha, brilha","ja":7,"":"x","a-very-long-key-here":"y",)"
+        R"("ar":")" +
+            std::string(400, 'x') + R"("})");
     support::LogCapture log;
     auto data = ParseVideoPlayerData(std::string(R"({"mediaButtonInfo":[)") + row + "]}");
     ASSERT_EQ(data.mediaButtonInfo.size(), 1u);
@@ -90,9 +91,12 @@ TEST(VideoPlayerData, NamesPerLanguageAreOptionalAndBadEntriesAreLeftOutNotTheRo
         const char* language;
         std::string shown;
     } cases[] = {
-        {"fr", "Brille"}, {"pt_BR", "Brilha"},  // the base language's name
-        {"ja", "A"},                            // its entry was not a string: the default
-        {"de", "A"},      {"ar", std::string(299, 'x') + "\u2026"},
+        {"fr", "Brille"},
+        {"pt_BR", "Brilha"},  // the base language's name
+        {"pt_PT", "Brilha, brilha"},
+        {"ja", "A"},  // its entry was not a string: the default
+        {"de", "A"},
+        {"ar", std::string(299, 'x') + "\u2026"},
     };
     for (const auto& c : cases) EXPECT_EQ(info.NameIn(c.language), c.shown) << c.language;
     EXPECT_EQ(info.mediaName, "A");

@@ -103,6 +103,8 @@ bool OutputFailed(int error) {
 
 // Reply ids of the observed properties.
 enum Observed : uint64_t { TIME_POS = 1, DURATION, WIDTH, HEIGHT };
+// Reply id of an asynchronous stop.
+constexpr uint64_t STOP_REPLY = 100;
 
 }  // namespace
 
@@ -180,6 +182,15 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
     _startedSent = false;
     _firstFrameSent = false;
     _size = {};
+    _entryId = -1;
+    if (_stopsPending > 0) {
+        _waitingPath = absolutePath;
+        return true;
+    }
+    return Load(absolutePath);
+}
+
+bool MpvVideoPlayback::Load(const std::string& absolutePath) {
     const char* command[] = {"loadfile", absolutePath.c_str(), "replace", nullptr};
     mpv_node result{};
     if (_api->command_ret(_mpv, command, &result) < 0) {
@@ -203,6 +214,8 @@ bool MpvVideoPlayback::Open(const std::string& absolutePath, bool autoPlay) {
 
 void MpvVideoPlayback::SetPaused(bool paused) {
     _paused = paused;
+    _pauseWaiting = _stopsPending > 0;
+    if (_pauseWaiting) return;
     int flag = paused ? 1 : 0;
     _api->set_property(_mpv, "pause", MPV_FORMAT_FLAG, &flag);
 }
@@ -218,13 +231,17 @@ void MpvVideoPlayback::Play() {
 void MpvVideoPlayback::Pause() { SetPaused(true); }
 
 void MpvVideoPlayback::Stop() {
-    // Sent in order, not async: an async stop may reach mpv after a loadfile that follows it
-    // and stop the new file. mpv tears the file down later; the main thread does not wait
-    // for that, and what the stopped file still reports is dropped by its entry id.
+    // What the stopped file still reports is dropped by its entry id.
     const char* command[] = {"stop", nullptr};
-    _api->command(_mpv, command);
+    if (_api->command_async(_mpv, STOP_REPLY, command) >= 0) ++_stopsPending;
     _entryId = -1;
+    _waitingPath.clear();
     Forget();
+}
+
+void MpvVideoPlayback::StopsDone() {
+    if (std::exchange(_pauseWaiting, false)) SetPaused(_paused);
+    if (!_waitingPath.empty()) Load(std::exchange(_waitingPath, {}));
 }
 
 // What belonged to the file that was open.
@@ -283,6 +300,9 @@ std::vector<VideoEvent> MpvVideoPlayback::PollEvents() {
 
 void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
     switch (event.event_id) {
+        case MPV_EVENT_COMMAND_REPLY:
+            if (event.reply_userdata == STOP_REPLY && --_stopsPending == 0) StopsDone();
+            break;
         case MPV_EVENT_START_FILE: {
             auto* start = static_cast<const mpv_event_start_file*>(event.data);
             _entryStarted = _entryId >= 0 && start->playlist_entry_id == _entryId;

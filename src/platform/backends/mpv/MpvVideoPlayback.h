@@ -8,6 +8,11 @@
 // position, length and picture size are observed properties, kept as their change
 // events arrive, and a frame is rendered only once mpv says it is there, without waiting
 // for its display time.
+//
+// A stop is sent asynchronously: mpv may take a fifth of a second closing the file's
+// outputs. Until mpv replies to it, mpv's core is not asked anything (a synchronous call
+// would wait behind the stop), and a file opened meanwhile is loaded once the reply
+// comes, so that the stop can never end the file opened after it.
 #pragma once
 
 #include <atomic>
@@ -69,6 +74,10 @@ private:
     void HandlePropertyChange(const mpv_event& event);
     void Forget();
     void SetPaused(bool paused);
+    // Has mpv load the file; false, with an error event, when mpv refuses it.
+    bool Load(const std::string& absolutePath);
+    // Sends what waited for the stops to be done.
+    void StopsDone();
     // Has mpv draw its newest picture (the one last drawn when no other came since).
     bool Render(uint8_t* pixels, int width, int height, size_t stride, services::PixelLayout layout);
     static void OnWakeup(void* self);
@@ -90,6 +99,11 @@ private:
     bool _loaded = false;
     bool _paused = false;
     bool _startedSent = false;
+    // Stops sent that mpv has not yet replied to; the file and the pause state to send
+    // once it has.
+    int _stopsPending = 0;
+    std::string _waitingPath;
+    bool _pauseWaiting = false;
     bool _firstFrameSent = false;
     services::VideoSize _size;
     double _time = 0;

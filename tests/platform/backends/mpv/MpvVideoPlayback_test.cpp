@@ -205,6 +205,39 @@ TEST_F(MpvVideoPlaybackTest, ReplacedOrStoppedFileReportsNothingMore) {
     EXPECT_FALSE(Seen(VideoEventKind::Error));
 }
 
+// mpv replies to a stop only once it has closed the file's outputs; whatever is opened
+// before that must be the file that plays, in the pause state it was opened with.
+TEST_F(MpvVideoPlaybackTest, FileOpenedWhileAStopIsUnderWayIsTheOnePlayed) {
+    // The player closing at the end of a video, and the next one opened paused at once.
+    ASSERT_TRUE(playback->Open((folder / "clip.webm").string(), true));
+    ASSERT_TRUE(Pump([&] { return Seen(VideoEventKind::FinishedPlaying); }));
+    events.clear();
+    playback->Stop();
+    ASSERT_TRUE(playback->Open((folder / "clip.mp4").string(), false));
+    ASSERT_TRUE(Pump([&] { return Seen(VideoEventKind::FirstFrameReady); }));
+    EXPECT_FALSE(Seen(VideoEventKind::Started));
+    EXPECT_FALSE(playback->IsPlaying());
+    playback->Play();
+    ASSERT_TRUE(Pump([&] { return Seen(VideoEventKind::FinishedPlaying); }));
+    EXPECT_EQ(Count(VideoEventKind::Started), 1);
+
+    // Stops one after another with a file opened between them: the second stop drops that
+    // file, and only the one opened last plays.
+    events.clear();
+    frames = 0;
+    playback->Stop();
+    ASSERT_TRUE(playback->Open((folder / "sound.webm").string(), true));
+    playback->Stop();
+    ASSERT_TRUE(playback->Open((folder / "clip.mp4").string(), true));
+    EXPECT_FALSE(playback->IsPlaying());
+    ASSERT_TRUE(Pump([&] { return Seen(VideoEventKind::FinishedPlaying) || Seen(VideoEventKind::Error); }));
+    EXPECT_EQ(Count(VideoEventKind::FirstFrameReady), 1);
+    EXPECT_EQ(Count(VideoEventKind::FinishedPlaying), 1);
+    EXPECT_FALSE(Seen(VideoEventKind::Error));
+    EXPECT_EQ(playback->FrameSize().width, 64);
+    EXPECT_GT(frames, 5);
+}
+
 // The outputs of a headless run ("null") and of a window on a machine without sound.
 struct Output {
     const char* name;
