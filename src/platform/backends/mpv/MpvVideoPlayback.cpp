@@ -1,5 +1,7 @@
 #include "platform/backends/mpv/MpvVideoPlayback.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -50,6 +52,11 @@ const char* const kFixedOptions[][2] = {
     // play without a dropped frame.
     {"vd-lavc-threads", "4"},
     {"zimg-threads", "2"},
+    // Left to itself the demuxer queues most of a high-bitrate file ahead of the decoder
+    // (25 MB more for a 30 s 720p clip at 7.5 Mbit/s) and keeps what was played for seeking
+    // back; a local file is read again quickly, so a few seconds ahead is enough.
+    {"demuxer-max-bytes", "8MiB"},
+    {"demuxer-max-back-bytes", "0"},
 };
 
 // The filter that turns a stream stored at `rotation` degrees (clockwise, as the container
@@ -328,6 +335,10 @@ void MpvVideoPlayback::HandleEvent(const mpv_event& event) {
             }
             break;
         case MPV_EVENT_END_FILE: {
+            // By now the file's demuxer, decoders and frames are gone, freed on mpv's threads
+            // into heaps that keep free pages: they are handed back, or each video of a long
+            // watch would leave a little more of the process resident.
+            malloc_trim(0);
             auto* end = static_cast<const mpv_event_end_file*>(event.data);
             if (_entryId < 0 || end->playlist_entry_id != _entryId) break;
             _entryId = -1;
